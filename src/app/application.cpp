@@ -1,0 +1,84 @@
+#include "app/application.h"
+
+#include "store/database.h"
+#include "store/settings.h"
+#include "store/startup.h"
+#include "store/timerini.h"
+#include "store/trace.h"
+#include "ui/debugconsole.h"
+#include "ui/dialogs.h"
+#include "ui/dispatcher.h"
+#include "ui/mainwindow.h"
+
+#include <QApplication>
+#include <QLocale>
+#include <QStandardPaths>
+
+namespace app {
+
+namespace {
+void showStartupOutcome(const store::StartupResult& result, ui::Dialogs& dialogs)
+{
+    switch (result.outcome) {
+    case store::StartupOutcome::DatabaseError:
+        dialogs.showError(QStringLiteral("Database Error"));
+        return;
+    case store::StartupOutcome::UpgradeError:
+        dialogs.showError(QStringLiteral("Database Error - Error Updating"));
+        return;
+    case store::StartupOutcome::Ready:
+        break;
+    }
+    if (result.refsUpgraded)
+        dialogs.showInformation(QStringLiteral("Verdalo"),
+                                QStringLiteral("Your data has been updated to the latest version.\n"
+                                               "You can now save your rate with each reference."));
+}
+} // namespace
+
+int run(int argc, char** argv)
+{
+    QApplication application(argc, argv);
+    ui::examineCommandLine(QCoreApplication::arguments());
+
+    store::Settings settings;
+    store::Database db;
+    ui::StandardDialogs dialogs;
+    const store::StartupResult started =
+        store::startUp(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation),
+                       QLocale::system().dateFormat(QLocale::ShortFormat), db, settings);
+    showStartupOutcome(started, dialogs);
+    if (started.outcome != store::StartupOutcome::Ready)
+        return 0;
+
+    ui::MainWindow window(settings);
+    dialogs.setOwner(&window);
+    ui::Dispatcher dispatcher(window, db, settings, dialogs);
+    QObject::connect(&window, &ui::MainWindow::controlEvent, &window,
+                     [&dispatcher](ui::Control control, ui::EventType type) { dispatcher.dispatch(control, type); });
+    bool closing = false;
+    QObject::connect(&window, &ui::MainWindow::closeRequested, &window, [&] {
+        if (closing)
+            return;
+        closing = true;
+        dispatcher.saveSettings();
+        QCoreApplication::quit();
+    });
+
+    window.selectPage(started.firstRun ? ui::Page::Setup : ui::Page::Timer1);
+    window.place(settings);
+    window.show();
+    if (started.firstRun)
+        dialogs.showInformation(QStringLiteral("Welcome to Verdalo"),
+                                QStringLiteral("Please set your hourly rate & timer rounding\n"
+                                               "and you are ready to start timing!"));
+    window.applyTimerFont();
+    QApplication::exec();
+
+    store::writePreferences(store::timerIniName, settings, true);
+    store::trace(settings.csvPath);
+    ui::closeConsoleAtExit();
+    return 0;
+}
+
+} // namespace app

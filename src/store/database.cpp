@@ -1,0 +1,193 @@
+#include "store/database.h"
+
+#include <sqlite3.h>
+
+namespace store {
+
+namespace {
+constexpr int busyTimeoutMs = 20000;
+
+bool bindValues(sqlite3_stmt* stmt, const QVariantList& values)
+{
+    for (int i = 0; i < values.size(); ++i) {
+        const QVariant& v = values.at(i);
+        int rc = SQLITE_OK;
+        const int index = i + 1;
+        switch (v.typeId()) {
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong:
+        case QMetaType::Long:
+        case QMetaType::ULong:
+        case QMetaType::Short:
+        case QMetaType::UShort:
+        case QMetaType::Bool:
+            rc = sqlite3_bind_int64(stmt, index, v.toLongLong());
+            break;
+        default:
+            if (v.isNull()) {
+                rc = sqlite3_bind_null(stmt, index);
+            } else {
+                const QByteArray utf8 = v.toString().toUtf8();
+                rc = sqlite3_bind_text(stmt, index, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+            }
+        }
+        if (rc != SQLITE_OK)
+            return false;
+    }
+    return true;
+}
+} // namespace
+
+Database::~Database()
+{
+    close();
+}
+
+bool Database::open(const QString& fileName)
+{
+    close();
+    const QByteArray path = fileName.toUtf8();
+    sqlite3* db = nullptr;
+    const int rc = sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    if (rc != SQLITE_OK) {
+        sqlite3_close(db);
+        return false;
+    }
+    sqlite3_busy_timeout(db, busyTimeoutMs);
+    m_db = db;
+    return true;
+}
+
+void Database::close()
+{
+    finish();
+    if (m_db) {
+        sqlite3_close(m_db);
+        m_db = nullptr;
+    }
+}
+
+sqlite3_stmt* Database::prepare(const QString& sql, const QVariantList& values, QString* expandedSql)
+{
+    if (expandedSql)
+        *expandedSql = sql;
+    if (!m_db)
+        return nullptr;
+    const QByteArray text = sql.toUtf8();
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(m_db, text.constData(), int(text.size()), &stmt, nullptr) != SQLITE_OK || !stmt) {
+        sqlite3_finalize(stmt);
+        return nullptr;
+    }
+    if (!bindValues(stmt, values)) {
+        sqlite3_finalize(stmt);
+        return nullptr;
+    }
+    if (expandedSql) {
+        if (char* expanded = sqlite3_expanded_sql(stmt)) {
+            *expandedSql = QString::fromUtf8(expanded);
+            sqlite3_free(expanded);
+        }
+    }
+    return stmt;
+}
+
+bool Database::execute(const QString& sql, const QVariantList& values, QString* expandedSql)
+{
+    sqlite3_stmt* stmt = prepare(sql, values, expandedSql);
+    if (!stmt)
+        return false;
+    int rc = SQLITE_ROW;
+    while (rc == SQLITE_ROW)
+        rc = sqlite3_step(stmt);
+    sqlite3_finalize(stmt);
+    return rc == SQLITE_DONE;
+}
+
+bool Database::executeScript(const QString& sql)
+{
+    if (!m_db)
+        return false;
+    return sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+bool Database::query(const QString& sql, const QVariantList& values, QString* expandedSql)
+{
+    finish();
+    m_query = prepare(sql, values, expandedSql);
+    return m_query != nullptr;
+}
+
+bool Database::next()
+{
+    // SQLite would restart a finished query on a further step; a finished query stays finished.
+    if (!m_query || m_exhausted)
+        return false;
+    m_hasRow = sqlite3_step(m_query) == SQLITE_ROW;
+    m_exhausted = !m_hasRow;
+    return m_hasRow;
+}
+
+QString Database::columnText(int column) const
+{
+    if (!m_query || !m_hasRow)
+        return {};
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(m_query, column));
+    if (!text)
+        return {};
+    return QString::fromUtf8(text, sqlite3_column_bytes(m_query, column));
+}
+
+qint64 Database::columnInt64(int column) const
+{
+    if (!m_query || !m_hasRow)
+        return 0;
+    return sqlite3_column_int64(m_query, column);
+}
+
+int Database::columnCount() const
+{
+    return m_query ? sqlite3_column_count(m_query) : 0;
+}
+
+void Database::finish()
+{
+    if (m_query) {
+        sqlite3_finalize(m_query);
+        m_query = nullptr;
+    }
+    m_hasRow = false;
+    m_exhausted = false;
+}
+
+qint64 Database::lastInsertRowId() const
+{
+    return m_db ? sqlite3_last_insert_rowid(m_db) : 0;
+}
+
+QString Database::lastError() const
+{
+    return m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QStringLiteral("database not open");
+}
+
+Transaction::Transaction(Database& db) : m_db(db), m_active(db.execute(QStringLiteral("BEGIN;"))) {}
+
+Transaction::~Transaction()
+{
+    if (m_active)
+        (void)m_db.execute(QStringLiteral("ROLLBACK;"));
+}
+
+bool Transaction::commit()
+{
+    if (!m_active)
+        return false;
+    if (!m_db.execute(QStringLiteral("COMMIT;")))
+        return false;
+    m_active = false;
+    return true;
+}
+
+} // namespace store

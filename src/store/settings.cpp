@@ -1,0 +1,40 @@
+#include "store/settings.h"
+
+#include "store/database.h"
+#include "store/trace.h"
+#include "store/wholenumber.h"
+
+namespace store {
+
+SystemRowLoad loadSystemRow(Database& db, Settings& settings)
+{
+    if (!db.query(QStringLiteral("SELECT * FROM system WHERE rowid=1;")))
+        return SystemRowLoad::QueryFailed;
+    db.next();
+    const int rate = wholeNumber32(db.columnText(0));
+    const int rounding = wholeNumber32(db.columnText(1));
+    db.finish();
+    if (rate == 0) {
+        trace(QStringLiteral("system NOT loaded"));
+        return SystemRowLoad::Missing;
+    }
+    settings.defaultRate = rate;
+    settings.roundingStep = rounding;
+    return SystemRowLoad::Loaded;
+}
+
+bool saveSettings(Database& db, const QString& rateText, const QString& roundingText, const QString& dateFormat)
+{
+    bool saved = false;
+    if (isPlainDigits(rateText) && isPlainDigits(roundingText) && wholeNumber(rateText) != 0) {
+        QString statement;
+        saved = db.execute(QStringLiteral("UPDATE system SET rate=?1, rnding=?2, datefmt=?3 WHERE rowid=1;"),
+                           {wholeNumber(rateText), wholeNumber(roundingText), dateFormat}, &statement);
+        trace(statement);
+    }
+    trace(saved ? QStringLiteral("Updated system") : QStringLiteral("Error updating system!"));
+    db.close();
+    return saved;
+}
+
+} // namespace store

@@ -1,0 +1,120 @@
+#include "store/startup.h"
+
+#include "store/database.h"
+#include "store/datetext.h"
+#include "store/settings.h"
+#include "store/timerini.h"
+#include "store/trace.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace store {
+
+namespace {
+// Opening for reading and writing creates the file when its folder exists; only a missing folder needs
+// the folder made and the file created.
+void ensureDatabaseFile(const QString& dataFolder)
+{
+    QFile file(dataFolder + databaseFileName);
+    if (file.open(QIODevice::ReadWrite))
+        return;
+    QDir().mkpath(dataFolder.isEmpty() ? QStringLiteral(".") : dataFolder);
+    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        trace(QStringLiteral("Database file created"));
+}
+} // namespace
+
+QString dataFolderPath(const QString& appDataBase)
+{
+    if (appDataBase.isEmpty())
+        return QStringLiteral("timer/");
+    QString folder = appDataBase;
+    if (!folder.endsWith(u'/'))
+        folder += u'/';
+    return folder + QStringLiteral("timer/");
+}
+
+bool createTablesIfNew(Database& db, const Settings& settings)
+{
+    if (!db.execute(QStringLiteral("CREATE TABLE refs (name VARCHAR(255), rate INT);"))) {
+        trace(QStringLiteral("Tables already exists!"));
+        return false;
+    }
+    (void)db.execute(QStringLiteral(
+        "CREATE TABLE jobs (refid INT,datetime VARCHAR(255),duration INT,checked INT,desc VARCHAR(255));"));
+    (void)db.execute(QStringLiteral(
+        "CREATE TABLE system (rate INT, rnding int,datefmt VARCHAR(255), username VARCHAR(255), pref VARCHAR(255));"));
+    trace(QStringLiteral("Tables created"));
+    const QString insert = QStringLiteral("INSERT INTO system VALUES (%1,%2,'%3','','');")
+                               .arg(settings.defaultRate)
+                               .arg(settings.roundingStep)
+                               .arg(settings.dateFormat);
+    if (!db.execute(insert))
+        trace(QStringLiteral("Defaults NOT Set!"));
+    return true;
+}
+
+RefsUpgrade upgradeRefs(Database& db, int defaultRate)
+{
+    QString refsSql;
+    if (db.query(QStringLiteral("SELECT sql FROM sqlite_master where name='refs';"))) {
+        while (db.next())
+            refsSql = db.columnText(0);
+        db.finish();
+    }
+    trace(refsSql);
+    if (refsSql.contains(QStringLiteral("rate INT"))) {
+        trace(QStringLiteral("refs db is up to date"));
+        return RefsUpgrade::UpToDate;
+    }
+    trace(QStringLiteral("rate not found, refs db needs updating!"));
+    if (!db.execute(QStringLiteral("ALTER TABLE refs ADD COLUMN rate INT;"))) {
+        trace(QStringLiteral("ERROR - cannot update refs database"));
+        return RefsUpgrade::Failed;
+    }
+    (void)db.execute(QStringLiteral("UPDATE refs SET rate=%1;").arg(defaultRate));
+    trace(QStringLiteral("rate field added to refs db and all rates set to system rate"));
+    return RefsUpgrade::Upgraded;
+}
+
+StartupResult startUp(const QString& appDataBase, const QString& shortDatePattern, Database& db, Settings& settings)
+{
+    StartupResult result;
+    const QString dataFolder = dataFolderPath(appDataBase);
+    trace(dataFolder + databaseFileName);
+    ensureDatabaseFile(dataFolder);
+    QDir::setCurrent(dataFolder);
+
+    const QString firstCharacter = shortDatePattern.left(1);
+    trace(firstCharacter);
+    settings.dateFormat = dateFormatForPattern(shortDatePattern);
+
+    if (!db.open(databaseFileName)) {
+        result.outcome = StartupOutcome::DatabaseError;
+        return result;
+    }
+    trace(QStringLiteral("Connected to ") + databaseFileName);
+
+    result.firstRun = createTablesIfNew(db, settings);
+
+    if (loadSystemRow(db, settings) == SystemRowLoad::Missing) {
+        result.outcome = StartupOutcome::DatabaseError;
+        return result;
+    }
+    loadPreferences(timerIniName, settings);
+
+    switch (upgradeRefs(db, settings.defaultRate)) {
+    case RefsUpgrade::UpToDate:
+        break;
+    case RefsUpgrade::Upgraded:
+        result.refsUpgraded = true;
+        break;
+    case RefsUpgrade::Failed:
+        result.outcome = StartupOutcome::UpgradeError;
+        break;
+    }
+    return result;
+}
+
+} // namespace store

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QString>
+
+namespace store {
+
+class Database;
+struct Settings;
+
+/// The database's name, relative to the data folder (the current directory).
+inline const QString databaseFileName = QStringLiteral("timer.dat");
+
+/// The data folder: appDataBase (the per-user data folder, possibly empty) followed by "timer/".
+QString dataFolderPath(const QString& appDataBase);
+
+enum class StartupOutcome {
+    Ready,         ///< the database is open, set up and loaded
+    DatabaseError, ///< the database could not be opened or its system row is missing
+    UpgradeError,  ///< the older refs table could not be given its rate column
+};
+
+struct StartupResult {
+    StartupOutcome outcome = StartupOutcome::Ready;
+    bool firstRun = false;     ///< this start created the tables: open on the Setup page and welcome the user
+    bool refsUpgraded = false; ///< the refs table was given its rate column: tell the user once
+};
+
+/// Everything start-up does before the window: makes the data folder and an empty timer.dat exist, makes
+/// the folder the current directory, decides the date format from the short-date pattern, opens the
+/// database, creates the tables and the default row when it is new, loads the system row and timer.ini,
+/// and upgrades an older refs table. Traces each step; shows nothing.
+[[nodiscard]] StartupResult startUp(const QString& appDataBase, const QString& shortDatePattern, Database& db,
+                                    Settings& settings);
+
+/// Creates the three tables and the default system row when refs does not exist yet; true when it
+/// created them. Traces "Tables created" (and "Defaults NOT Set!") or "Tables already exists!".
+bool createTablesIfNew(Database& db, const Settings& settings);
+
+enum class RefsUpgrade { UpToDate, Upgraded, Failed };
+
+/// Adds the rate column to a refs table of the older layout and gives every reference defaultRate.
+RefsUpgrade upgradeRefs(Database& db, int defaultRate);
+
+} // namespace store

@@ -1,0 +1,78 @@
+#pragma once
+
+#include <QString>
+
+namespace ui {
+
+/// The number of every control the program reads, writes or hears from; each control carries its number
+/// as its object name.
+enum class Control : int {
+    ReportListing = 31,
+    ReportReference = 32,
+
+    Start1 = 100,
+    Stop1 = 101,
+    Pause1 = 102,
+    Clear1 = 103,
+    Save1 = 104,
+    Display1 = 105,
+    Notes1 = 106,
+    Reference1 = 107,
+
+    Start2 = 108,
+    Stop2 = 109,
+    Pause2 = 110,
+    Clear2 = 111,
+    Save2 = 112,
+    Display2 = 113,
+    Notes2 = 114,
+    Reference2 = 115,
+
+    Rate1 = 116,
+    Rate2 = 117,
+
+    Unreported = 118,
+    AllRecords = 119,
+    DateRange = 120,
+    DateFromLabel = 121,
+    DateFrom = 122,
+    DateToLabel = 123,
+    DateTo = 124,
+    Pdf = 125,
+    Csv = 126,
+
+    HourlyRate = 129,
+    Rounding = 130,
+
+    ProductName = 134,
+    WebLink = 135,
+    Restore = 136,
+
+    ReferenceTable = 137,
+    DeleteTicked = 138,
+    DeleteAll = 139,
+    DeleteBefore = 140,
+    BeforeDate = 141,
+
+    Window = 143,
+    TabPanel = 144,
+};
+
+/// What the user did to a control.
+enum class EventType {
+    Clicked,  ///< a button, option button or the link was used
+    Changed,  ///< the user changed the text or the choice
+    FocusIn,  ///< the control gained the keyboard focus
+    FocusOut, ///< the control lost the keyboard focus
+};
+
+/// The object name a control carries: its number in decimal.
+inline QString objectNameOf(Control control)
+{
+    return QString::number(int(control));
+}
+
+/// The indexes of the tab panel's pages.
+enum class Page : int { Timer1 = 0, Timer2 = 1, Reports = 2, Data = 3, Setup = 4, About = 5 };
+
+} // namespace ui

@@ -1,0 +1,60 @@
+#include "ui/dialogs.h"
+
+#include <QFileDialog>
+#include <QMessageBox>
+
+namespace ui {
+
+namespace {
+const QString caption = QStringLiteral("Verdalo");
+
+QString runFileDialog(QWidget* owner, QFileDialog::AcceptMode mode, const QString& title, const QString& defaultFile,
+                      const QString& filter)
+{
+    QFileDialog dialog(owner, title);
+    dialog.setAcceptMode(mode);
+    // AnyFile: the open dialog too accepts a name that does not exist; the caller checks it.
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
+    dialog.setNameFilter(filter);
+    dialog.setDefaultSuffix(QString());
+    const qsizetype slash = defaultFile.lastIndexOf(u'/');
+    if (slash >= 0) {
+        dialog.setDirectory(defaultFile.left(slash + 1));
+        dialog.selectFile(defaultFile.mid(slash + 1));
+    } else {
+        dialog.selectFile(defaultFile);
+    }
+    if (dialog.exec() != QDialog::Accepted)
+        return {};
+    const QStringList files = dialog.selectedFiles();
+    return files.isEmpty() ? QString() : files.first();
+}
+} // namespace
+
+void StandardDialogs::showError(const QString& text)
+{
+    QMessageBox::critical(m_owner, caption, text);
+}
+
+void StandardDialogs::showInformation(const QString& title, const QString& text)
+{
+    QMessageBox::information(m_owner, title, text);
+}
+
+bool StandardDialogs::askYesNo(const QString& title, const QString& text)
+{
+    return QMessageBox::question(m_owner, title, text, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+}
+
+QString StandardDialogs::chooseSaveFile(const QString& title, const QString& defaultFile, const QString& filter)
+{
+    return runFileDialog(m_owner, QFileDialog::AcceptSave, title, defaultFile, filter);
+}
+
+QString StandardDialogs::chooseOpenFile(const QString& title, const QString& defaultFile, const QString& filter)
+{
+    return runFileDialog(m_owner, QFileDialog::AcceptOpen, title, defaultFile, filter);
+}
+
+} // namespace ui

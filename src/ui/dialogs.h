@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+namespace ui {
+
+/// Every question, message and file choice the program puts to the user goes through here, so tests can
+/// answer without a display.
+class Dialogs {
+public:
+    virtual ~Dialogs() = default;
+
+    /// A failure: caption "Verdalo", error icon, OK.
+    virtual void showError(const QString& text) = 0;
+    /// A notice: information icon, OK.
+    virtual void showInformation(const QString& caption, const QString& text) = 0;
+    /// A confirmation with a question icon; true only for Yes.
+    virtual bool askYesNo(const QString& caption, const QString& text) = 0;
+    /// A save-file dialog that asks nothing before replacing a file and adds no extension; empty when
+    /// cancelled. defaultFile is the folder to open in and the proposed name.
+    virtual QString chooseSaveFile(const QString& title, const QString& defaultFile, const QString& filter) = 0;
+    /// An open-file dialog that accepts the name of a file that does not exist; empty when cancelled.
+    virtual QString chooseOpenFile(const QString& title, const QString& defaultFile, const QString& filter) = 0;
+};
+
+/// The real dialogs: QMessageBox and QFileDialog, owned by the main window once it exists.
+class StandardDialogs : public Dialogs {
+public:
+    void setOwner(QWidget* owner) { m_owner = owner; }
+
+    void showError(const QString& text) override;
+    void showInformation(const QString& caption, const QString& text) override;
+    bool askYesNo(const QString& caption, const QString& text) override;
+    QString chooseSaveFile(const QString& title, const QString& defaultFile, const QString& filter) override;
+    QString chooseOpenFile(const QString& title, const QString& defaultFile, const QString& filter) override;
+
+private:
+    QWidget* m_owner = nullptr;
+};
+
+} // namespace ui

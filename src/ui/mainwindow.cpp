@@ -1,0 +1,341 @@
+#include "ui/mainwindow.h"
+
+#include "store/settings.h"
+#include "ui/hyperlink.h"
+
+#include <QAbstractButton>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QIcon>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpressionValidator>
+#include <QScreen>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTreeWidget>
+
+#include <algorithm>
+#include <cmath>
+
+namespace ui {
+
+int CompactTabStyle::pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const
+{
+    // Six tabs share 325 pixels; the usual spacing would push the last ones out of sight.
+    if (metric == PM_TabBarTabHSpace)
+        return 12;
+    return QProxyStyle::pixelMetric(metric, option, widget);
+}
+
+namespace {
+constexpr int clientWidth = 340;
+constexpr int clientHeight = 250;
+
+const QStringList roundingSteps = {QStringLiteral("0"),  QStringLiteral("1"),  QStringLiteral("5"),
+                                   QStringLiteral("6"),  QStringLiteral("10"), QStringLiteral("15"),
+                                   QStringLiteral("30"), QStringLiteral("60")};
+
+struct TimerNumbers {
+    Control start, stop, pause, clear, save, display, reference, rate, notes;
+};
+
+const TimerNumbers timerNumbers[] = {
+    {Control::Start1, Control::Stop1, Control::Pause1, Control::Clear1, Control::Save1, Control::Display1,
+     Control::Reference1, Control::Rate1, Control::Notes1},
+    {Control::Start2, Control::Stop2, Control::Pause2, Control::Clear2, Control::Save2, Control::Display2,
+     Control::Reference2, Control::Rate2, Control::Notes2},
+};
+
+QLineEdit* digitsOnlyField(const QString& text, const QString& accessibleName)
+{
+    auto* field = new QLineEdit(text);
+    // The validator filters pasted text too, so only digits ever reach the field.
+    field->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), field));
+    field->setAccessibleName(accessibleName);
+    return field;
+}
+
+QPlainTextEdit* multiLineField(bool readOnly, const QString& accessibleName)
+{
+    auto* field = new QPlainTextEdit;
+    field->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    field->setReadOnly(readOnly);
+    field->setTabChangesFocus(false);
+    if (!accessibleName.isEmpty())
+        field->setAccessibleName(accessibleName);
+    return field;
+}
+
+QDateEdit* datePicker()
+{
+    auto* picker = new QDateEdit(QDate::currentDate());
+    picker->setCalendarPopup(true);
+    return picker;
+}
+} // namespace
+
+MainWindow::MainWindow(const store::Settings& settings, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
+      m_defaultRateText(QString::number(settings.defaultRate))
+{
+    setObjectName(objectNameOf(Control::Window));
+    setWindowTitle(QStringLiteral("Verdalo"));
+    QIcon icon;
+    for (int size : {16, 32, 48})
+        icon.addFile(QStringLiteral(":/verdalo/icon-%1.png").arg(size), QSize(size, size));
+    setWindowIcon(icon);
+    setFixedSize(clientWidth, clientHeight);
+    // The page layouts are drawn for a small dialog font; the desktop's usual 10 points would clip the
+    // captions, so the window keeps the desktop's face at dialog size.
+    QFont dialogFont = font();
+    dialogFont.setPixelSize(10);
+    setFont(dialogFont);
+
+    m_tabs = new QTabWidget(this);
+    m_tabs->setObjectName(objectNameOf(Control::TabPanel));
+    m_tabs->setGeometry(8, 8, 325, 235);
+    m_tabs->setUsesScrollButtons(false);
+    m_tabs->tabBar()->setStyle(&m_tabStyle);
+    m_controls.insert(int(Control::TabPanel), m_tabs);
+
+    const auto addPage = [this](const QString& caption) {
+        auto* page = new QWidget;
+        m_tabs->addTab(page, caption);
+        return page;
+    };
+    buildTimerPage(addPage(QStringLiteral("Timer 1")), 0);
+    buildTimerPage(addPage(QStringLiteral("Timer 2")), 1);
+    buildReportsPage(addPage(QStringLiteral("Reports")));
+    buildDataPage(addPage(QStringLiteral("Data")));
+    buildSetupPage(addPage(QStringLiteral("Setup")), settings);
+    buildAboutPage(addPage(QStringLiteral("About")));
+}
+
+template <typename T> T* MainWindow::add(QWidget* page, Control number, const QRect& geometry, T* widget)
+{
+    widget->setParent(page);
+    widget->setGeometry(geometry);
+    widget->setObjectName(objectNameOf(number));
+    m_controls.insert(int(number), widget);
+    return widget;
+}
+
+void MainWindow::addLabel(QWidget* page, const QRect& geometry, const QString& text)
+{
+    auto* label = new QLabel(text, page);
+    label->setTextFormat(Qt::PlainText);
+    // A caption is shown whole: the desktop's face may run a little wider than the layout was drawn for.
+    QRect fitted = geometry;
+    fitted.setWidth(std::max(geometry.width(), label->sizeHint().width()));
+    label->setGeometry(fitted);
+}
+
+void MainWindow::emitOnClick(Control number)
+{
+    auto* button = control<QAbstractButton>(number);
+    connect(button, &QAbstractButton::clicked, this,
+            [this, number] { Q_EMIT controlEvent(number, EventType::Clicked); });
+}
+
+void MainWindow::buildTimerPage(QWidget* page, int timer)
+{
+    const TimerNumbers& n = timerNumbers[timer];
+    add(page, n.start, {130, 10, 70, 30}, new QPushButton(QStringLiteral("Start")));
+    add(page, n.stop, {130, 10, 70, 30}, new QPushButton(QStringLiteral("Stop")));
+    add(page, n.pause, {220, 10, 70, 30}, new QPushButton(QStringLiteral("Pause")));
+    add(page, n.clear, {130, 10, 70, 30}, new QPushButton(QStringLiteral("Clear")));
+    add(page, n.save, {220, 10, 70, 30}, new QPushButton(QStringLiteral("Save")));
+    for (Control hidden : {n.stop, n.pause, n.clear, n.save})
+        widget(hidden)->hide();
+    for (Control button : {n.start, n.stop, n.pause, n.clear, n.save})
+        emitOnClick(button);
+
+    auto* display = add(page, n.display, {10, 10, 106, 30}, new QLabel(QStringLiteral(" 00:00:00")));
+    display->setTextFormat(Qt::PlainText);
+
+    auto* reference = add(page, n.reference, {62, 50, 180, 21}, new QComboBox);
+    reference->setEditable(true);
+    reference->setInsertPolicy(QComboBox::NoInsert);
+    reference->setAccessibleName(QStringLiteral("Reference"));
+    const Control referenceNumber = n.reference;
+    connect(reference->lineEdit(), &QLineEdit::textEdited, this,
+            [this, referenceNumber] { Q_EMIT controlEvent(referenceNumber, EventType::Changed); });
+    connect(reference, &QComboBox::textActivated, this,
+            [this, referenceNumber] { Q_EMIT controlEvent(referenceNumber, EventType::Changed); });
+
+    addLabel(page, {10, 53, 50, 20}, QStringLiteral("Reference"));
+    addLabel(page, {245, 53, 33, 20}, QStringLiteral("Rate $"));
+    add(page, n.rate, {278, 50, 30, 20}, digitsOnlyField(m_defaultRateText, QStringLiteral("Rate $")));
+    addLabel(page, {10, 75, 30, 20}, QStringLiteral("Notes"));
+    add(page, n.notes, {10, 95, 297, 100}, multiLineField(false, QStringLiteral("Notes")));
+}
+
+void MainWindow::buildReportsPage(QWidget* page)
+{
+    add(page, Control::ReportListing, {10, 75, 297, 125}, multiLineField(true, QStringLiteral("Report")));
+    auto* reference = add(page, Control::ReportReference, {65, 10, 175, 21}, new QComboBox);
+    reference->setAccessibleName(QStringLiteral("Reference"));
+    addLabel(page, {10, 13, 50, 20}, QStringLiteral("Reference"));
+
+    auto* pdf = add(page, Control::Pdf, {245, 9, 30, 23}, new QPushButton(QStringLiteral("Pdf")));
+    pdf->setToolTip(QStringLiteral("View report in your Pdf viewer"));
+    auto* csv = add(page, Control::Csv, {280, 9, 30, 23}, new QPushButton(QStringLiteral("Csv")));
+    csv->setToolTip(QStringLiteral("Export data in Csv (Excel) format"));
+
+    auto* unreported = add(page, Control::Unreported, {10, 35, 72, 15}, new QRadioButton(QStringLiteral("Unreported")));
+    add(page, Control::AllRecords, {90, 35, 67, 15}, new QRadioButton(QStringLiteral("All records")));
+    add(page, Control::DateRange, {170, 35, 77, 15}, new QRadioButton(QStringLiteral("Date Range")));
+
+    auto* fromLabel = add(page, Control::DateFromLabel, {10, 54, 52, 15}, new QLabel(QStringLiteral("Date from")));
+    add(page, Control::DateFrom, {65, 52, 82, 20}, datePicker())->setAccessibleName(QStringLiteral("Date from"));
+    auto* toLabel = add(page, Control::DateToLabel, {160, 54, 52, 15}, new QLabel(QStringLiteral("Date to")));
+    add(page, Control::DateTo, {200, 52, 82, 20}, datePicker())->setAccessibleName(QStringLiteral("Date to"));
+    fromLabel->setTextFormat(Qt::PlainText);
+    toLabel->setTextFormat(Qt::PlainText);
+
+    unreported->setChecked(true);
+    for (Control hidden : {Control::DateFrom, Control::DateTo, Control::DateFromLabel, Control::DateToLabel})
+        widget(hidden)->hide();
+    for (Control button : {Control::Pdf, Control::Csv, Control::Unreported, Control::AllRecords, Control::DateRange})
+        emitOnClick(button);
+}
+
+void MainWindow::buildDataPage(QWidget* page)
+{
+    addLabel(page, {10, 13, 300, 15}, QStringLiteral("Tick to delete reference"));
+    auto* list = add(page, Control::ReferenceTable, {10, 28, 298, 143}, new QTreeWidget);
+    list->setColumnCount(3);
+    list->setHeaderLabels({QStringLiteral("Reference"), QStringLiteral("Rate"), QString()});
+    list->setColumnWidth(0, 240);
+    list->setColumnWidth(1, 35);
+    // The row id column is never seen; it is read back when ticked references are deleted.
+    list->setColumnHidden(2, true);
+    list->setRootIsDecorated(false);
+    list->setSelectionMode(QAbstractItemView::SingleSelection);
+    list->setAccessibleName(QStringLiteral("Tick to delete reference"));
+
+    add(page, Control::DeleteTicked, {9, 178, 80, 24}, new QPushButton(QStringLiteral("Delete Ticked")));
+    add(page, Control::DeleteAll, {99, 178, 60, 24}, new QPushButton(QStringLiteral("Delete All")));
+    add(page, Control::DeleteBefore, {169, 178, 50, 24}, new QPushButton(QStringLiteral("Before")));
+    add(page, Control::BeforeDate, {225, 180, 82, 20}, datePicker())->setAccessibleName(QStringLiteral("Before"));
+    for (Control button : {Control::DeleteTicked, Control::DeleteAll, Control::DeleteBefore})
+        emitOnClick(button);
+}
+
+void MainWindow::buildSetupPage(QWidget* page, const store::Settings& settings)
+{
+    auto* restore = add(page, Control::Restore, {50, 15, 70, 30}, new QPushButton(QStringLiteral("Restore")));
+    restore->setToolTip(QStringLiteral("Restore references and data from previous backup file"));
+    emitOnClick(Control::Restore);
+
+    addLabel(page, {180, 25, 70, 15}, QStringLiteral("Hourly Rate $"));
+    auto* rate = add(page, Control::HourlyRate, {250, 22, 30, 20},
+                     digitsOnlyField(m_defaultRateText, QStringLiteral("Hourly Rate $")));
+    connect(rate, &QLineEdit::textEdited, this,
+            [this] { Q_EMIT controlEvent(Control::HourlyRate, EventType::Changed); });
+    rate->installEventFilter(this);
+
+    addLabel(page, {48, 60, 120, 15}, QStringLiteral("Round time up to nearest"));
+    auto* rounding = add(page, Control::Rounding, {182, 58, 40, 20}, new QComboBox);
+    rounding->addItems(roundingSteps);
+    rounding->setCurrentIndex(int(roundingSteps.indexOf(QString::number(settings.roundingStep))));
+    rounding->setAccessibleName(QStringLiteral("Round time up to nearest"));
+    addLabel(page, {225, 60, 60, 15}, QStringLiteral("minutes"));
+    addLabel(page, {80, 75, 100, 15}, QStringLiteral("(0 is no rounding)"));
+}
+
+void MainWindow::buildAboutPage(QWidget* page)
+{
+    addLabel(page, {280, 0, 30, 15}, QStringLiteral("V1.12"));
+    auto* name = add(page, Control::ProductName, {100, 20, 250, 30}, new QLabel(QStringLiteral("Verdalo")));
+    name->setTextFormat(Qt::PlainText);
+}
+
+QString MainWindow::text(Control number) const
+{
+    QWidget* w = widget(number);
+    if (auto* field = qobject_cast<QLineEdit*>(w))
+        return field->text();
+    if (auto* list = qobject_cast<QComboBox*>(w))
+        return list->currentText();
+    if (auto* label = qobject_cast<QLabel*>(w))
+        return label->text();
+    if (auto* button = qobject_cast<QAbstractButton*>(w))
+        return button->text();
+    if (auto* multi = qobject_cast<QPlainTextEdit*>(w))
+        return multi->toPlainText();
+    return {};
+}
+
+void MainWindow::place(const store::Settings& settings)
+{
+    if (!settings.windowCentred) {
+        // Halves go to the even neighbour, as the stored position is rounded.
+        move(int(std::nearbyint(settings.windowLeft)), int(std::nearbyint(settings.windowTop)));
+        return;
+    }
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        QRect frame = frameGeometry();
+        frame.moveCenter(screen->availableGeometry().center());
+        move(frame.topLeft());
+    }
+}
+
+void MainWindow::selectPage(Page page)
+{
+    m_tabs->setCurrentIndex(int(page));
+}
+
+void MainWindow::applyTimerFont()
+{
+    QFont timerFont(QStringLiteral("Quartz MS"), 18, QFont::Bold);
+    timerFont.setStyleHint(QFont::TypeWriter);
+    // Quartz MS is a narrow LCD face; a wider substitute is shrunk until a whole reading fits the display.
+    const int displayWidth = widget(Control::Display1)->width();
+    QFont displayFont = timerFont;
+    while (displayFont.pointSize() > 8 &&
+           QFontMetrics(displayFont).horizontalAdvance(QStringLiteral(" 00:00:00")) > displayWidth - 2)
+        displayFont.setPointSize(displayFont.pointSize() - 1);
+    const struct {
+        Control display;
+        QColor text;
+    } displays[] = {{Control::Display1, QColor(29, 223, 4)}, {Control::Display2, QColor(29, 223, 0)}};
+    for (const auto& d : displays) {
+        auto* label = control<QLabel>(d.display);
+        label->setFont(displayFont);
+        label->setAutoFillBackground(true);
+        QPalette p = label->palette();
+        p.setColor(QPalette::Window, Qt::black);
+        p.setColor(QPalette::WindowText, d.text);
+        label->setPalette(p);
+    }
+    widget(Control::ProductName)->setFont(timerFont);
+}
+
+void MainWindow::closeEvent(QCloseEvent* event)
+{
+    // The window stays on screen through the shut-down (the backup dialog opens over it).
+    event->ignore();
+    Q_EMIT closeRequested();
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == widget(Control::HourlyRate)) {
+        if (event->type() == QEvent::FocusIn)
+            Q_EMIT controlEvent(Control::HourlyRate, EventType::FocusIn);
+        else if (event->type() == QEvent::FocusOut)
+            Q_EMIT controlEvent(Control::HourlyRate, EventType::FocusOut);
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+} // namespace ui

@@ -1,0 +1,205 @@
+#include "store/startup.h"
+
+#include "store/database.h"
+#include "store/settings.h"
+#include "store/trace.h"
+#include "tempdatahome.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTest>
+
+using namespace store;
+
+namespace {
+enum class Before { NoFolder, FolderWithoutFile, LaterRun, OldRefs, NotADatabase, NoSystemRow };
+
+const QString oldLayout = QStringLiteral(
+    "CREATE TABLE refs (name VARCHAR(255));"
+    "INSERT INTO refs VALUES ('Acme');"
+    "INSERT INTO refs VALUES ('Bolt');"
+    "CREATE TABLE jobs (refid INT,datetime VARCHAR(255),duration INT,checked INT,desc VARCHAR(255));"
+    "CREATE TABLE system (rate INT, rnding int,datefmt VARCHAR(255), username VARCHAR(255), pref VARCHAR(255));"
+    "INSERT INTO system VALUES (45,15,'dd/mm/yy','','');");
+
+const QByteArray notADatabase = QByteArray("These are my notes, not a database.\n").repeated(40);
+
+void prepare(const TempDataHome& home, Before before)
+{
+    switch (before) {
+    case Before::NoFolder:
+        break;
+    case Before::FolderWithoutFile:
+        QDir().mkpath(home.dataFolder());
+        break;
+    case Before::LaterRun:
+        QVERIFY(home.writeDatabase(currentSchemaSql(60, 10)));
+        break;
+    case Before::OldRefs:
+        QVERIFY(home.writeDatabase(oldLayout));
+        break;
+    case Before::NotADatabase:
+        QVERIFY(home.writeFile(databaseFileName, notADatabase));
+        break;
+    case Before::NoSystemRow:
+        QVERIFY(home.writeDatabase(currentSchemaSql() + QStringLiteral("DELETE FROM system;")));
+        break;
+    }
+}
+
+// Collects trace lines with the temporary data folder written as <data>/.
+struct TraceCapture {
+    explicit TraceCapture(const QString& dataFolder)
+    {
+        enableTrace([this, dataFolder](const QString& line) {
+            lines << QString(line).replace(dataFolder, QStringLiteral("<data>/"));
+        });
+    }
+    ~TraceCapture() { disableTrace(); }
+    QStringList lines;
+};
+} // namespace
+
+Q_DECLARE_METATYPE(Before)
+Q_DECLARE_METATYPE(StartupOutcome)
+
+class TestStartup : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void startUp_data();
+    void startUp();
+    void upgradedDatabaseIsUpToDateNextTime();
+    void dataFolderPath_data();
+    void dataFolderPath();
+};
+
+void TestStartup::startUp_data()
+{
+    QTest::addColumn<Before>("before");
+    QTest::addColumn<QString>("pattern");
+    QTest::addColumn<StartupOutcome>("outcome");
+    QTest::addColumn<bool>("firstRun");
+    QTest::addColumn<bool>("upgraded");
+    QTest::addColumn<QStringList>("traces");
+    QTest::addColumn<QStringList>("refs");
+    QTest::addColumn<QStringList>("system");
+
+    const QString refsSql = QStringLiteral("CREATE TABLE refs (name VARCHAR(255), rate INT)");
+    const QStringList newRow{QStringLiteral("60|10|dd/mm/yy||")};
+
+    QTest::newRow("first run, no folder") << Before::NoFolder << "dd.MM.yyyy" << StartupOutcome::Ready << true << false
+                                          << QStringList{"<data>/timer.dat",       "Database file created", "d",
+                                                         "Connected to timer.dat", "Tables created",        refsSql,
+                                                         "refs db is up to date"}
+                                          << QStringList{} << newRow;
+    QTest::newRow("folder without file") << Before::FolderWithoutFile << "M/d/yyyy" << StartupOutcome::Ready << true
+                                         << false << QStringList{"<data>/timer.dat", "M",     "Connected to timer.dat",
+                                                                 "Tables created",   refsSql, "refs db is up to date"}
+                                         << QStringList{} << QStringList{"60|10|mm/dd/yy||"};
+    QTest::newRow("later run") << Before::LaterRun << "d/MM/yyyy" << StartupOutcome::Ready << false << false
+                               << QStringList{"<data>/timer.dat",       "d",     "Connected to timer.dat",
+                                              "Tables already exists!", refsSql, "refs db is up to date"}
+                               << QStringList{} << newRow;
+    QTest::newRow("older refs table") << Before::OldRefs << "yyyy-MM-dd" << StartupOutcome::Ready << false << true
+                                      << QStringList{"<data>/timer.dat",
+                                                     "y",
+                                                     "Connected to timer.dat",
+                                                     "Tables already exists!",
+                                                     "CREATE TABLE refs (name VARCHAR(255))",
+                                                     "rate not found, refs db needs updating!",
+                                                     "rate field added to refs db and all rates set to system rate"}
+                                      << QStringList{"Acme|45", "Bolt|45"} << QStringList{"45|15|dd/mm/yy||"};
+    QTest::newRow("not a database") << Before::NotADatabase << "dd/MM/yy" << StartupOutcome::UpgradeError << false
+                                    << false
+                                    << QStringList{"<data>/timer.dat",
+                                                   "d",
+                                                   "Connected to timer.dat",
+                                                   "Tables already exists!",
+                                                   "",
+                                                   "rate not found, refs db needs updating!",
+                                                   "ERROR - cannot update refs database"}
+                                    << QStringList{} << QStringList{};
+    QTest::newRow("system row missing") << Before::NoSystemRow << "dd/MM/yy" << StartupOutcome::DatabaseError << false
+                                        << false
+                                        << QStringList{"<data>/timer.dat", "d", "Connected to timer.dat",
+                                                       "Tables already exists!", "system NOT loaded"}
+                                        << QStringList{} << QStringList{};
+}
+
+void TestStartup::startUp()
+{
+    QFETCH(Before, before);
+    QFETCH(QString, pattern);
+    QFETCH(StartupOutcome, outcome);
+    QFETCH(bool, firstRun);
+    QFETCH(bool, upgraded);
+    QFETCH(QStringList, traces);
+    QFETCH(QStringList, refs);
+    QFETCH(QStringList, system);
+
+    TempDataHome home;
+    prepare(home, before);
+    TraceCapture capture(home.dataFolder());
+    Database db;
+    Settings settings;
+    const StartupResult result = store::startUp(home.base(), pattern, db, settings);
+    QCOMPARE(result.outcome, outcome);
+    QCOMPARE(result.firstRun, firstRun);
+    QCOMPARE(result.refsUpgraded, upgraded);
+    QCOMPARE(capture.lines, traces);
+    QCOMPARE(QDir::current().canonicalPath() + u'/', QDir(home.dataFolder()).canonicalPath() + u'/');
+    db.close();
+
+    if (before == Before::NotADatabase) {
+        QCOMPARE(home.readFile(databaseFileName), notADatabase);
+        return;
+    }
+    if (outcome != StartupOutcome::Ready)
+        return;
+    QCOMPARE(home.rows(QStringLiteral("SELECT name, rate FROM refs ORDER BY name;")), refs);
+    QCOMPARE(home.rows(QStringLiteral("SELECT * FROM system;")), system);
+    QCOMPARE(settings.defaultRate, system.first().section(u'|', 0, 0).toInt());
+    QCOMPARE(settings.roundingStep, system.first().section(u'|', 1, 1).toInt());
+    QCOMPARE(settings.dateFormat, pattern.startsWith(u'd') ? dayFirstFormat : monthFirstFormat);
+    QVERIFY(settings.windowCentred); // no timer.ini yet
+}
+
+void TestStartup::upgradedDatabaseIsUpToDateNextTime()
+{
+    TempDataHome home;
+    QVERIFY(home.writeDatabase(oldLayout));
+    {
+        Database db;
+        Settings settings;
+        QVERIFY(store::startUp(home.base(), QStringLiteral("d"), db, settings).refsUpgraded);
+    }
+    TraceCapture capture(home.dataFolder());
+    Database db;
+    Settings settings;
+    const StartupResult again = store::startUp(home.base(), QStringLiteral("d"), db, settings);
+    QCOMPARE(again.outcome, StartupOutcome::Ready);
+    QVERIFY(!again.refsUpgraded);
+    QCOMPARE(capture.lines.last(), QStringLiteral("refs db is up to date"));
+}
+
+void TestStartup::dataFolderPath_data()
+{
+    QTest::addColumn<QString>("base");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("plain") << "/home/me/.local/share"
+                           << "/home/me/.local/share/timer/";
+    QTest::newRow("trailing slash") << "/data/"
+                                    << "/data/timer/";
+    QTest::newRow("no data folder") << ""
+                                    << "timer/";
+}
+
+void TestStartup::dataFolderPath()
+{
+    QFETCH(QString, base);
+    QFETCH(QString, expected);
+    QCOMPARE(store::dataFolderPath(base), expected);
+}
+
+QTEST_GUILESS_MAIN(TestStartup)
+#include "tst_startup.moc"

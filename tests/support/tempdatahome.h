@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QString>
+#include <QTemporaryDir>
+
+/// A fresh per-user data folder for one test: XDG_DATA_HOME and HOME point into a temporary folder
+/// that is removed afterwards, so no test touches a real data folder. The working directory is put
+/// back on destruction, since start-up moves into the data folder.
+class TempDataHome {
+public:
+    TempDataHome();
+    ~TempDataHome();
+    TempDataHome(const TempDataHome&) = delete;
+    TempDataHome& operator=(const TempDataHome&) = delete;
+
+    /// The folder XDG_DATA_HOME names.
+    QString base() const;
+    /// The program's data folder inside it, ending in "/" (it may not exist yet).
+    QString dataFolder() const;
+    /// Creates the data folder and a timer.dat built from the given SQL statements.
+    bool writeDatabase(const QString& sql) const;
+    /// Creates the data folder and a file in it with the given bytes.
+    bool writeFile(const QString& name, const QByteArray& bytes) const;
+    /// The bytes of a file in the data folder, empty when it cannot be read.
+    QByteArray readFile(const QString& name) const;
+    /// Runs a query on the data folder's timer.dat and gives each row as its columns joined by "|".
+    QStringList rows(const QString& sql) const;
+
+private:
+    QTemporaryDir m_dir;
+    QString m_oldCwd;
+    QByteArray m_oldXdg;
+    QByteArray m_oldHome;
+};
+
+/// SQL that builds the current layout with the default system row, as a first run leaves it.
+QString currentSchemaSql(int defaultRate = 60, int roundingStep = 10);

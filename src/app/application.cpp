@@ -9,6 +9,9 @@
 #include "ui/dialogs.h"
 #include "ui/dispatcher.h"
 #include "ui/mainwindow.h"
+#include "ui/referencelists.h"
+#include "ui/session.h"
+#include "ui/timerslot.h"
 
 #include <QApplication>
 #include <QLocale>
@@ -53,7 +56,10 @@ int run(int argc, char** argv)
 
     ui::MainWindow window(settings);
     dialogs.setOwner(&window);
-    ui::Dispatcher dispatcher(window, db, settings, dialogs);
+    ui::TimerSlot timer1(0, window, timing::steadyClock());
+    ui::TimerSlot timer2(1, window, timing::steadyClock());
+    ui::Session session{window, db, settings, dialogs, timer1, timer2};
+    ui::Dispatcher dispatcher(session);
     QObject::connect(&window, &ui::MainWindow::controlEvent, &window,
                      [&dispatcher](ui::Control control, ui::EventType type) { dispatcher.dispatch(control, type); });
     bool closing = false;
@@ -65,6 +71,7 @@ int run(int argc, char** argv)
         QCoreApplication::quit();
     });
 
+    ui::refillLists(window, db, ui::KeepNone);
     window.selectPage(started.firstRun ? ui::Page::Setup : ui::Page::Timer1);
     window.place(settings);
     window.show();

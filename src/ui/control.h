@@ -72,6 +72,23 @@ inline QString objectNameOf(Control control)
     return QString::number(int(control));
 }
 
+/// The controls of one timer's page.
+struct TimerControls {
+    Control start, stop, pause, clear, save, display, reference, rate, notes;
+};
+
+/// The controls of Timer 1 (index 0) or Timer 2 (index 1).
+inline const TimerControls& timerControls(int index)
+{
+    static const TimerControls timers[] = {
+        {Control::Start1, Control::Stop1, Control::Pause1, Control::Clear1, Control::Save1, Control::Display1,
+         Control::Reference1, Control::Rate1, Control::Notes1},
+        {Control::Start2, Control::Stop2, Control::Pause2, Control::Clear2, Control::Save2, Control::Display2,
+         Control::Reference2, Control::Rate2, Control::Notes2},
+    };
+    return timers[index];
+}
+
 /// The indexes of the tab panel's pages.
 enum class Page : int { Timer1 = 0, Timer2 = 1, Reports = 2, Data = 3, Setup = 4, About = 5 };
 

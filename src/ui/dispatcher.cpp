@@ -1,20 +1,52 @@
 #include "ui/dispatcher.h"
 
 #include "store/settings.h"
-#include "ui/dialogs.h"
+#include "store/trace.h"
 #include "ui/mainwindow.h"
+#include "ui/referencelists.h"
+#include "ui/session.h"
+#include "ui/timerhandlers.h"
+#include "ui/timerslot.h"
 
 namespace ui {
 
-Dispatcher::Dispatcher(MainWindow& window, store::Database& db, store::Settings& settings, Dialogs& dialogs)
-    : m_window(window), m_db(db), m_settings(settings), m_dialogs(dialogs)
-{
-}
+Dispatcher::Dispatcher(Session& session) : m_session(session) {}
 
 void Dispatcher::dispatch(Control control, EventType type)
 {
-    (void)type;
+    Session& s = m_session;
     switch (control) {
+    case Control::Start1:
+        store::trace(QStringLiteral("You pressed Start1"));
+        s.timer1.startOrResume();
+        break;
+    case Control::Start2:
+        s.timer2.startOrResume();
+        break;
+    case Control::Stop1:
+    case Control::Stop2:
+        stopTimer(s, s.timer(control == Control::Stop1 ? 0 : 1));
+        break;
+    case Control::Pause1:
+    case Control::Pause2:
+        s.timer(control == Control::Pause1 ? 0 : 1).pause();
+        break;
+    case Control::Clear1:
+    case Control::Clear2:
+        clearTimer(s, s.timer(control == Control::Clear1 ? 0 : 1));
+        break;
+    case Control::Save1:
+    case Control::Save2:
+        saveTimer(s, s.timer(control == Control::Save1 ? 0 : 1));
+        break;
+    case Control::Reference1:
+    case Control::Reference2:
+        if (type == EventType::Changed)
+            referenceListChanged(s, s.timer(control == Control::Reference1 ? 0 : 1));
+        break;
+    case Control::HourlyRate:
+        defaultRateEdited(s);
+        break;
     default:
         break;
     }
@@ -23,22 +55,22 @@ void Dispatcher::dispatch(Control control, EventType type)
 
 void Dispatcher::applyDateRangeStep(Control control)
 {
-    const Control rangeControls[] = {Control::DateFrom, Control::DateTo, Control::DateFromLabel, Control::DateToLabel};
     bool show = false;
     if (control == Control::DateRange)
         show = true;
     else if (control != Control::Unreported && control != Control::AllRecords)
         return;
-    for (Control c : rangeControls)
-        m_window.widget(c)->setVisible(show);
+    for (Control c : {Control::DateFrom, Control::DateTo, Control::DateFromLabel, Control::DateToLabel})
+        m_session.window.widget(c)->setVisible(show);
 }
 
 void Dispatcher::saveSettings()
 {
-    store::saveSettings(m_db, m_window.text(Control::HourlyRate), m_window.text(Control::Rounding),
-                        m_settings.dateFormat);
-    m_settings.windowLeft = float(m_window.pos().x());
-    m_settings.windowTop = float(m_window.pos().y());
+    MainWindow& window = m_session.window;
+    store::saveSettings(m_session.db, window.text(Control::HourlyRate), window.text(Control::Rounding),
+                        m_session.settings.dateFormat);
+    m_session.settings.windowLeft = float(window.pos().x());
+    m_session.settings.windowTop = float(window.pos().y());
 }
 
 } // namespace ui

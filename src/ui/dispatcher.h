@@ -2,21 +2,15 @@
 
 #include "ui/control.h"
 
-namespace store {
-class Database;
-struct Settings;
-} // namespace store
-
 namespace ui {
 
-class Dialogs;
-class MainWindow;
+struct Session;
 
 /// Runs the operation that belongs to each user action on a numbered control, one at a time, then the
 /// date-range step that every control event goes through.
 class Dispatcher {
 public:
-    Dispatcher(MainWindow& window, store::Database& db, store::Settings& settings, Dialogs& dialogs);
+    explicit Dispatcher(Session& session);
 
     /// Handles one control event.
     void dispatch(Control control, EventType type);
@@ -28,10 +22,7 @@ public:
 private:
     void applyDateRangeStep(Control control);
 
-    MainWindow& m_window;
-    store::Database& m_db;
-    store::Settings& m_settings;
-    Dialogs& m_dialogs;
+    Session& m_session;
 };
 
 } // namespace ui

@@ -119,6 +119,13 @@ MainWindow::MainWindow(const store::Settings& settings, QWidget* parent)
     buildAboutPage(addPage(QStringLiteral("About")));
 }
 
+MainWindow::~MainWindow()
+{
+    // Tearing the controls down moves the focus and can make a list report a choice; by then the
+    // operations that would hear of it are gone.
+    blockSignals(true);
+}
+
 template <typename T> T* MainWindow::add(QWidget* page, Control number, const QRect& geometry, T* widget)
 {
     widget->setParent(page);
@@ -216,6 +223,8 @@ void MainWindow::buildDataPage(QWidget* page)
     list->setHeaderLabels({QStringLiteral("Reference"), QStringLiteral("Rate"), QString()});
     list->setColumnWidth(0, 240);
     list->setColumnWidth(1, 35);
+    // The columns keep their widths; a stretched last column would widen Rate to fill the list.
+    list->header()->setStretchLastSection(false);
     // The row id column is never seen; it is read back when ticked references are deleted.
     list->setColumnHidden(2, true);
     list->setRootIsDecorated(false);

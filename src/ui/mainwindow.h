@@ -29,6 +29,7 @@ public:
     /// Builds the window and every control, with the Setup page and the rate fields showing the
     /// settings; the reference lists stay empty and the timer font is not yet applied.
     explicit MainWindow(const store::Settings& settings, QWidget* parent = nullptr);
+    ~MainWindow() override;
 
     /// The control with that number, or nullptr when it is not of type T.
     template <typename T> T* control(Control number) const { return qobject_cast<T*>(m_controls.value(int(number))); }

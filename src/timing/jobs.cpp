@@ -1,0 +1,27 @@
+#include "timing/jobs.h"
+
+#include "store/database.h"
+#include "store/datetext.h"
+#include "store/trace.h"
+
+namespace timing {
+
+QString jobDescription(const QString& notes)
+{
+    return QString(notes).replace(u'\'', u'"');
+}
+
+bool recordJob(store::Database& db, qint64 refId, qint64 durationMs, const QString& notes, const QDate& day)
+{
+    // Bound as texts, as the columns have always been written; their INT affinity stores the numbers.
+    QString statement;
+    const bool added = db.execute(QStringLiteral("INSERT INTO jobs VALUES (?,?,?,?,?);"),
+                                  {QString::number(refId), store::storedDateOf(day), QString::number(durationMs),
+                                   QStringLiteral("0"), jobDescription(notes)},
+                                  &statement);
+    store::trace(statement);
+    store::trace(added ? QStringLiteral("Added Job") : QStringLiteral("Error adding!"));
+    return added;
+}
+
+} // namespace timing

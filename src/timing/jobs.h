@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+
+namespace store {
+class Database;
+}
+
+namespace timing {
+
+/// The notes as a job keeps them: every apostrophe turned into a double quote.
+QString jobDescription(const QString& notes);
+
+/// Writes one job: the reference's row id, the stored date of day, the exact milliseconds, not yet
+/// reported, and the notes. Traces the statement with its values and "Added Job" or "Error adding!";
+/// true when the row was written.
+[[nodiscard]] bool recordJob(store::Database& db, qint64 refId, qint64 durationMs, const QString& notes,
+                             const QDate& day);
+
+} // namespace timing

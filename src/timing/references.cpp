@@ -1,0 +1,83 @@
+#include "timing/references.h"
+
+#include "store/database.h"
+#include "store/trace.h"
+#include "store/wholenumber.h"
+
+namespace timing {
+
+std::optional<std::vector<Reference>> listReferences(store::Database& db)
+{
+    if (!db.query(QStringLiteral("SELECT name,rate, rowid FROM refs order by upper(name);")))
+        return std::nullopt;
+    std::vector<Reference> refs;
+    while (db.next())
+        refs.push_back({db.columnText(0), db.columnText(1), db.columnInt64(2)});
+    db.finish();
+    return refs;
+}
+
+qint64 lookUpName(store::Database& db, const QString& name, int mode)
+{
+    if (!db.query(QStringLiteral("SELECT rowid, rate FROM refs WHERE name=?;"), {name}))
+        return 0;
+    qint64 rowId = 0;
+    qint64 rate = 0;
+    while (db.next()) {
+        rowId = store::wholeNumber(db.columnText(0));
+        rate = store::wholeNumber32(db.columnText(1));
+    }
+    db.finish();
+    if (mode > 0) {
+        const bool updated = db.execute(QStringLiteral("UPDATE refs SET rate=%1 WHERE rowid=%2;").arg(mode).arg(rowId));
+        store::trace(updated ? QStringLiteral("Updated rate") : QStringLiteral("Error updating rate!"));
+        return rowId;
+    }
+    return mode < 0 ? rate : rowId;
+}
+
+qint64 addReference(store::Database& db, const QString& name, int rate)
+{
+    if (!db.execute(QStringLiteral("INSERT INTO refs VALUES (?,?);"), {name, qint64(rate)})) {
+        store::trace(QStringLiteral("Error adding to Refs, illegal characters in ") + name);
+        return 0;
+    }
+    qint64 rowId = 0;
+    if (db.query(QStringLiteral("SELECT last_insert_rowid();"))) {
+        while (db.next())
+            rowId = db.columnInt64(0);
+        db.finish();
+    }
+    store::trace(QStringLiteral("Added Rec:%1>>%2 rate %3").arg(rowId).arg(name).arg(rate));
+    return rowId;
+}
+
+QString withoutApostrophes(const QString& text)
+{
+    return QString(text).remove(u'\'');
+}
+
+void traceFirstApostrophe(const QString& text)
+{
+    const qsizetype at = text.indexOf(u'\'');
+    if (at >= 0)
+        store::trace(QStringLiteral("Quote at:") + QString::number(at + 1));
+}
+
+bool isBlankName(const QString& name)
+{
+    return name.trimmed().isEmpty();
+}
+
+Registration registerReference(store::Database& db, const QString& name, int rate)
+{
+    Registration result;
+    result.rowId = lookUpName(db, name, rate);
+    if (result.rowId == 0) {
+        result.rowId = addReference(db, name, rate);
+        result.added = true;
+    }
+    return result;
+}
+
+} // namespace timing

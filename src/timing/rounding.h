@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QtGlobal>
+
+namespace timing {
+
+/// A duration in milliseconds rounded up to whole steps of stepMinutes (0 or less: unchanged). The
+/// quotient is taken to single precision before rounding up, so a duration a hair above a whole number
+/// of steps counts as that number.
+qint64 roundDuration(qint64 milliseconds, int stepMinutes);
+
+/// The cost in whole currency units of milliseconds at an hourly rate, each division truncating.
+qint64 costOf(qint64 milliseconds, qint64 hourlyRate);
+
+} // namespace timing

@@ -1,0 +1,125 @@
+#include "ui/referencelists.h"
+
+#include "store/settings.h"
+#include "store/trace.h"
+#include "store/wholenumber.h"
+#include "timing/references.h"
+#include "ui/mainwindow.h"
+#include "ui/session.h"
+#include "ui/timerslot.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTreeWidget>
+
+#include <algorithm>
+
+namespace ui {
+
+void refillLists(MainWindow& window, store::Database& db, int keepMask)
+{
+    auto* list1 = window.control<QComboBox>(Control::Reference1);
+    auto* list2 = window.control<QComboBox>(Control::Reference2);
+    auto* reports = window.control<QComboBox>(Control::ReportReference);
+    auto* data = window.control<QTreeWidget>(Control::ReferenceTable);
+
+    QString kept1;
+    QString kept2;
+    if (keepMask & KeepTimer1) {
+        kept1 = list1->currentText();
+        store::trace(QStringLiteral("Saving Ref1"));
+    }
+    if (keepMask & KeepTimer2) {
+        kept2 = list2->currentText();
+        store::trace(QStringLiteral("Saving Ref2"));
+    }
+
+    for (QComboBox* list : {list1, list2, reports})
+        list->clear();
+    data->clear();
+
+    if (const auto refs = timing::listReferences(db)) {
+        QStringList names;
+        names.reserve(qsizetype(refs->size()));
+        QList<QTreeWidgetItem*> rows;
+        rows.reserve(qsizetype(refs->size()));
+        for (const timing::Reference& ref : *refs) {
+            names << ref.name;
+            auto* row = new QTreeWidgetItem(QStringList{ref.name, ref.rate, QString::number(ref.rowId)});
+            row->setFlags(row->flags() | Qt::ItemIsUserCheckable);
+            row->setCheckState(0, Qt::Unchecked);
+            rows << row;
+        }
+        // Whole lists at once: one call per list keeps a refill of thousands of references quick.
+        for (QComboBox* list : {list1, reports, list2})
+            list->addItems(names);
+        data->addTopLevelItems(rows);
+    } else {
+        store::trace(QStringLiteral("Error sorting ref names"));
+    }
+
+    // Adding items chooses the first one; the lists start with nothing chosen.
+    for (QComboBox* list : {list1, list2, reports})
+        list->setCurrentIndex(-1);
+    if (keepMask & KeepTimer1) {
+        list1->setEditText(kept1);
+        store::trace(QStringLiteral("Setting Ref1"));
+    }
+    if (keepMask & KeepTimer2) {
+        list2->setEditText(kept2);
+        store::trace(QStringLiteral("Setting Ref2"));
+    }
+}
+
+int keepOtherTimer(const TimerSlot& timer)
+{
+    return timer.index() == 0 ? KeepTimer2 : KeepTimer1;
+}
+
+QString cleanListText(Session& session, const TimerSlot& timer)
+{
+    auto* list = session.window.control<QComboBox>(timer.controls().reference);
+    const QString text = list->currentText();
+    const QString cleaned = timing::withoutApostrophes(text);
+    if (cleaned != text) {
+        // Keep the caret where it was, less the apostrophes removed before it.
+        QLineEdit* edit = list->lineEdit();
+        const int caret = edit->cursorPosition();
+        const int removedBefore = int(text.left(caret).count(u'\''));
+        list->setEditText(cleaned);
+        edit->setCursorPosition(caret - removedBefore);
+    }
+    return cleaned;
+}
+
+int rateFieldValue(Session& session, const TimerSlot& timer)
+{
+    return std::max(0, store::wholeNumber32(session.window.text(timer.controls().rate)));
+}
+
+void referenceListChanged(Session& session, TimerSlot& timer)
+{
+    const QString name =
+        timer.index() == 0 ? session.window.text(timer.controls().reference) : cleanListText(session, timer);
+    timer.rate = int(timing::lookUpName(session.db, name, timing::rateOnly));
+    const int shown = timer.rate > 0 ? timer.rate : session.settings.defaultRate;
+    session.window.control<QLineEdit>(timer.controls().rate)->setText(QString::number(shown));
+}
+
+void defaultRateEdited(Session& session)
+{
+    session.settings.defaultRate = store::wholeNumber32(session.window.text(Control::HourlyRate));
+    for (TimerSlot* timer : {&session.timer1, &session.timer2}) {
+        if (!timer->isRunning() && session.window.text(timer->controls().reference).isEmpty())
+            session.window.control<QLineEdit>(timer->controls().rate)
+                ->setText(QString::number(session.settings.defaultRate));
+    }
+}
+
+void refreshFromSetup(Session& session)
+{
+    session.settings.defaultRate = store::wholeNumber32(session.window.text(Control::HourlyRate));
+    session.settings.roundingStep = store::wholeNumber32(session.window.text(Control::Rounding));
+}
+
+} // namespace ui

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QString>
+
+namespace store {
+class Database;
+}
+
+namespace ui {
+
+class MainWindow;
+struct Session;
+class TimerSlot;
+
+/// Bits of a refill's keep mask: the typed text of a timer's reference list survives the refill.
+enum KeepText : int { KeepNone = 0, KeepTimer1 = 1, KeepTimer2 = 2, KeepBoth = 3 };
+
+/// Fills the two timers' lists, the Reports list and the Data list with every reference in name order;
+/// the kept timers' texts are put back, every other list ends with nothing chosen. Traces "Saving RefN"
+/// and "Setting RefN" for the kept texts, "Error sorting ref names" when the query fails.
+void refillLists(MainWindow& window, store::Database& db, int keepMask);
+
+/// The keep mask that keeps the other timer's text when timer (0 or 1) adds a reference.
+int keepOtherTimer(const TimerSlot& timer);
+
+/// The user changed a timer's reference text: the rate field follows the reference's stored rate, or
+/// the default rate when it has none. Timer 2 drops apostrophes at once.
+void referenceListChanged(Session& session, TimerSlot& timer);
+
+/// Any event of the Setup page's hourly-rate field: the default rate follows it, and so does the rate
+/// field of every idle timer whose reference text is empty.
+void defaultRateEdited(Session& session);
+
+/// Takes the Setup page's hourly rate and rounding step into the settings, as every rounding does.
+void refreshFromSetup(Session& session);
+
+/// Removes the apostrophes from a timer's reference text, writes it back and gives it.
+QString cleanListText(Session& session, const TimerSlot& timer);
+
+/// The timer's rate field as a rate: a whole number, never negative, at most the 32-bit limit.
+int rateFieldValue(Session& session, const TimerSlot& timer);
+
+} // namespace ui

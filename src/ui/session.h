@@ -1,0 +1,27 @@
+#pragma once
+
+namespace store {
+class Database;
+struct Settings;
+} // namespace store
+
+namespace ui {
+
+class Dialogs;
+class MainWindow;
+class TimerSlot;
+
+/// The run-wide state every operation works on, owned by the application and passed by reference.
+struct Session {
+    MainWindow& window;
+    store::Database& db;
+    store::Settings& settings;
+    Dialogs& dialogs;
+    TimerSlot& timer1;
+    TimerSlot& timer2;
+
+    TimerSlot& timer(int index) const { return index == 0 ? timer1 : timer2; }
+    TimerSlot& otherTimer(int index) const { return index == 0 ? timer2 : timer1; }
+};
+
+} // namespace ui

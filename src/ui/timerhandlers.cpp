@@ -1,0 +1,82 @@
+#include "ui/timerhandlers.h"
+
+#include "store/datetext.h"
+#include "store/settings.h"
+#include "store/trace.h"
+#include "timing/jobs.h"
+#include "timing/references.h"
+#include "timing/rounding.h"
+#include "ui/dialogs.h"
+#include "ui/mainwindow.h"
+#include "ui/referencelists.h"
+#include "ui/session.h"
+#include "ui/timerslot.h"
+
+#include <QComboBox>
+#include <QDate>
+
+namespace ui {
+
+namespace {
+void traceTimer1Stop(Session& session, const TimerSlot& timer)
+{
+    refreshFromSetup(session);
+    const qint64 elapsed = timer.stoppedElapsed();
+    const qint64 rounded = timing::roundDuration(elapsed, session.settings.roundingStep);
+    store::trace(QString::number(elapsed));
+    store::trace(QString::number(rounded));
+    store::trace(store::durationText(rounded));
+    store::trace(u'$' + QString::number(timing::costOf(rounded, session.settings.defaultRate)));
+}
+
+void putBackName(Session& session, const TimerSlot& timer, const QString& name)
+{
+    session.window.control<QComboBox>(timer.controls().reference)->setEditText(name);
+}
+} // namespace
+
+void stopTimer(Session& session, TimerSlot& timer)
+{
+    timer.stop();
+    if (timer.index() == 0 && store::traceEnabled())
+        traceTimer1Stop(session, timer);
+
+    const QString name = cleanListText(session, timer);
+    timer.rate = rateFieldValue(session, timer);
+    if (timing::isBlankName(name))
+        return;
+    if (timing::registerReference(session.db, name, timer.rate).added) {
+        refillLists(session.window, session.db, keepOtherTimer(timer));
+        putBackName(session, timer, name);
+    }
+}
+
+void clearTimer(Session& session, TimerSlot& timer)
+{
+    timer.resetToIdle(session.settings.defaultRate);
+}
+
+void saveTimer(Session& session, TimerSlot& timer)
+{
+    timing::traceFirstApostrophe(session.window.text(timer.controls().reference));
+    const QString name = cleanListText(session, timer);
+    if (timing::isBlankName(name)) {
+        session.dialogs.showError(QStringLiteral("To Save you MUST have a reference!"));
+        return;
+    }
+    timer.rate = rateFieldValue(session, timer);
+    const timing::Registration reference = timing::registerReference(session.db, name, timer.rate);
+    if (reference.added)
+        refillLists(session.window, session.db, keepOtherTimer(timer));
+
+    const QString notes = session.window.text(timer.controls().notes);
+    if (!timing::recordJob(session.db, reference.rowId, timer.stoppedElapsed(), notes, QDate::currentDate())) {
+        // The refill emptied this timer's text; put it back so the timing can be saved again as it was.
+        putBackName(session, timer, name);
+        session.dialogs.showError(QStringLiteral("Error saving the job!\nThe timing is kept; try Save again."));
+        return;
+    }
+    timer.resetToIdle(session.settings.defaultRate);
+}
+
+} // namespace ui

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "timing/stopwatch.h"
+#include "ui/control.h"
+
+#include <QTimer>
+
+namespace ui {
+
+class MainWindow;
+
+/// One of the two timers on screen: its stopwatch, its controls, and the refresher that redraws the
+/// display every 50 ms while it runs. Running means the refresher is active.
+class TimerSlot {
+public:
+    /// index 0 is Timer 1, index 1 Timer 2.
+    TimerSlot(int index, MainWindow& window, timing::Clock clock);
+    TimerSlot(const TimerSlot&) = delete;
+    TimerSlot& operator=(const TimerSlot&) = delete;
+
+    int index() const { return m_index; }
+    const TimerControls& controls() const { return timerControls(m_index); }
+
+    /// Start or Resume: counts on from the banked time and starts the refresher.
+    void startOrResume();
+    /// Banks the time so far and shows it; the button offers Resume.
+    void pause();
+    /// Takes the stop reading and shows the stopped time; Clear and Save are offered.
+    void stop();
+    /// Back to Idle: display at zero, notes and reference text emptied, the rate field at defaultRate.
+    void resetToIdle(int defaultRate);
+
+    bool isRunning() const { return m_refresher.isActive(); }
+    timing::TimerState state() const { return m_watch.state(); }
+    /// The stop reading minus the start reading, in milliseconds.
+    qint64 stoppedElapsed() const { return m_watch.stoppedElapsed(); }
+
+    /// The rate last read from the rate field, or found when the reference list last changed.
+    int rate = 0;
+
+private:
+    void showButtons();
+    void showElapsed();
+
+    int m_index;
+    MainWindow& m_window;
+    timing::Stopwatch m_watch;
+    QTimer m_refresher;
+};
+
+} // namespace ui

@@ -1,0 +1,147 @@
+#include "timing/references.h"
+
+#include "store/database.h"
+#include "store/trace.h"
+#include "tempdatahome.h"
+
+#include <QTest>
+
+using namespace timing;
+
+namespace {
+struct OpenDatabase {
+    explicit OpenDatabase(const QString& extraSql)
+    {
+        QVERIFY(home.writeDatabase(currentSchemaSql() + extraSql));
+        QVERIFY(db.open(home.dataFolder() + QStringLiteral("timer.dat")));
+        store::enableTrace([this](const QString& line) { traces << line; });
+    }
+    ~OpenDatabase() { store::disableTrace(); }
+    TempDataHome home;
+    store::Database db;
+    QStringList traces;
+};
+
+QStringList names(const std::vector<Reference>& refs)
+{
+    QStringList out;
+    for (const Reference& r : refs)
+        out << r.name;
+    return out;
+}
+} // namespace
+
+class TestReferences : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void listedInUpperCaseNameOrder();
+    void lookUpModes_data();
+    void lookUpModes();
+    void namesAreBoundNotSpliced();
+    void registerAtStop_data();
+    void registerAtStop();
+    void cleaning();
+};
+
+void TestReferences::listedInUpperCaseNameOrder()
+{
+    OpenDatabase t(QStringLiteral("INSERT INTO refs VALUES ('banana', 5);"
+                                  "INSERT INTO refs VALUES ('cherry', NULL);"
+                                  "INSERT INTO refs VALUES ('Apple', 7);"));
+    const auto refs = listReferences(t.db);
+    QVERIFY(refs);
+    QCOMPARE(names(*refs), (QStringList{"Apple", "banana", "cherry"}));
+    QCOMPARE(refs->at(0).rate, QStringLiteral("7"));
+    QCOMPARE(refs->at(0).rowId, qint64(3));
+    QCOMPARE(refs->at(2).rate, QString()); // an absent rate shows as an empty cell
+
+    (void)t.db.execute(QStringLiteral("DROP TABLE refs;"));
+    QVERIFY(!listReferences(t.db));
+}
+
+void TestReferences::lookUpModes_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<qint64>("result");
+    QTest::addColumn<QString>("storedRates");
+    QTest::newRow("row id") << "Smith" << 0 << qint64(2) << "30,40,0";
+    QTest::newRow("rate") << "Smith" << -1 << qint64(40) << "30,40,0";
+    QTest::newRow("set rate") << "Smith" << 55 << qint64(2) << "30,55,0";
+    QTest::newRow("case counts") << "SMITH" << 0 << qint64(0) << "30,40,0";
+    QTest::newRow("trailing space counts") << "Smith " << -1 << qint64(0) << "30,40,0";
+    QTest::newRow("rate 0 stored") << "Zed" << -1 << qint64(0) << "30,40,0";
+    QTest::newRow("no match sets nothing") << "Nobody" << 99 << qint64(0) << "30,40,0";
+}
+
+void TestReferences::lookUpModes()
+{
+    QFETCH(QString, name);
+    QFETCH(int, mode);
+    QFETCH(qint64, result);
+    QFETCH(QString, storedRates);
+    OpenDatabase t(QStringLiteral("INSERT INTO refs VALUES ('smith', 30);"
+                                  "INSERT INTO refs VALUES ('Smith', 40);"
+                                  "INSERT INTO refs VALUES ('Zed', 0);"));
+    QCOMPARE(lookUpName(t.db, name, mode), result);
+    QCOMPARE(t.home.rows(QStringLiteral("SELECT rate FROM refs ORDER BY rowid;")).join(u','), storedRates);
+    QCOMPARE(t.traces, mode > 0 ? QStringList{QStringLiteral("Updated rate")} : QStringList{});
+}
+
+void TestReferences::namesAreBoundNotSpliced()
+{
+    OpenDatabase t(QString{});
+    const QString name = QStringLiteral("x\"); DELETE FROM system; --");
+    const qint64 id = addReference(t.db, name, 12);
+    QCOMPARE(id, qint64(1));
+    QCOMPARE(lookUpName(t.db, name, rowIdOnly), id);
+    QCOMPARE(t.traces, QStringList{QStringLiteral("Added Rec:1>>") + name + QStringLiteral(" rate 12")});
+    QCOMPARE(t.home.rows(QStringLiteral("SELECT count(*) FROM system;")), QStringList{"1"});
+
+    (void)t.db.execute(QStringLiteral("DROP TABLE refs;"));
+    t.traces.clear();
+    QCOMPARE(addReference(t.db, QStringLiteral("Acme"), 5), qint64(0));
+    QCOMPARE(t.traces, QStringList{"Error adding to Refs, illegal characters in Acme"});
+    QCOMPARE(lookUpName(t.db, QStringLiteral("Acme"), rowIdOnly), qint64(0));
+}
+
+void TestReferences::registerAtStop_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("rate");
+    QTest::addColumn<bool>("added");
+    QTest::addColumn<QStringList>("rows");
+    QTest::newRow("new name at 40") << "Bolt" << 40 << true << QStringList{"Acme|25", "Bolt|40"};
+    QTest::newRow("existing at 40") << "Acme" << 40 << false << QStringList{"Acme|40"};
+    QTest::newRow("existing with empty or 0 rate keeps its rate") << "Acme" << 0 << false << QStringList{"Acme|25"};
+    QTest::newRow("new name with rate 0") << "Bolt" << 0 << true << QStringList{"Acme|25", "Bolt|0"};
+    QTest::newRow("lower case is another name") << "acme" << 0 << true << QStringList{"Acme|25", "acme|0"};
+}
+
+void TestReferences::registerAtStop()
+{
+    QFETCH(QString, name);
+    QFETCH(int, rate);
+    QFETCH(bool, added);
+    QFETCH(QStringList, rows);
+    OpenDatabase t(QStringLiteral("INSERT INTO refs VALUES ('Acme', 25);"));
+    const Registration r = registerReference(t.db, name, rate);
+    QCOMPARE(r.added, added);
+    QCOMPARE(r.rowId, qint64(added ? 2 : 1));
+    QCOMPARE(t.home.rows(QStringLiteral("SELECT name, rate FROM refs ORDER BY rowid;")), rows);
+}
+
+void TestReferences::cleaning()
+{
+    OpenDatabase t(QString{});
+    QCOMPARE(withoutApostrophes(QStringLiteral(" O'Brien's ")), QStringLiteral(" OBriens "));
+    traceFirstApostrophe(QStringLiteral("O'Brien's"));
+    traceFirstApostrophe(QStringLiteral("Plain"));
+    QCOMPARE(t.traces, QStringList{"Quote at:2"});
+    QVERIFY(isBlankName(QStringLiteral("   ")));
+    QVERIFY(isBlankName(QString()));
+    QVERIFY(!isBlankName(QStringLiteral(" a ")));
+}
+
+QTEST_GUILESS_MAIN(TestReferences)
+#include "tst_references.moc"

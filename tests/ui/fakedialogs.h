@@ -1,0 +1,34 @@
+#pragma once
+
+#include "ui/dialogs.h"
+
+#include <QStringList>
+
+/// Answers every dialog from a script and records what was shown, so window tests need no display.
+class FakeDialogs : public ui::Dialogs {
+public:
+    void showError(const QString& text) override { shown << QStringLiteral("error: ") + text; }
+    void showInformation(const QString& caption, const QString& text) override
+    {
+        shown << QStringLiteral("information: ") + caption + QStringLiteral(": ") + text;
+    }
+    bool askYesNo(const QString& caption, const QString& text) override
+    {
+        shown << QStringLiteral("question: ") + caption + QStringLiteral(": ") + text;
+        return answerYes;
+    }
+    QString chooseSaveFile(const QString& title, const QString& defaultFile, const QString&) override
+    {
+        shown << QStringLiteral("save: ") + title + QStringLiteral(" [") + defaultFile + u']';
+        return fileToChoose;
+    }
+    QString chooseOpenFile(const QString& title, const QString& defaultFile, const QString&) override
+    {
+        shown << QStringLiteral("open: ") + title + QStringLiteral(" [") + defaultFile + u']';
+        return fileToChoose;
+    }
+
+    QStringList shown;
+    bool answerYes = true;
+    QString fileToChoose;
+};

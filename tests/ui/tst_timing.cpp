@@ -1,0 +1,380 @@
+#include "fakedialogs.h"
+#include "store/database.h"
+#include "store/settings.h"
+#include "store/trace.h"
+#include "tempdatahome.h"
+#include "ui/dispatcher.h"
+#include "ui/mainwindow.h"
+#include "ui/referencelists.h"
+#include "ui/session.h"
+#include "ui/timerslot.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+#include <QTreeWidget>
+
+#include <memory>
+
+using ui::Control;
+
+namespace {
+// The whole window on a real timer.dat, wired as the program wires it, with a clock the test moves.
+struct Fixture {
+    explicit Fixture(const QString& sql = {}, int defaultRate = 60)
+    {
+        QVERIFY(home.writeDatabase(currentSchemaSql(defaultRate, 15) + sql));
+        QVERIFY(db.open(home.dataFolder() + QStringLiteral("timer.dat")));
+        settings.defaultRate = defaultRate;
+        settings.roundingStep = 15;
+        window = std::make_unique<ui::MainWindow>(settings);
+        timer1 = std::make_unique<ui::TimerSlot>(0, *window, [this] { return now; });
+        timer2 = std::make_unique<ui::TimerSlot>(1, *window, [this] { return now; });
+        session = std::make_unique<ui::Session>(ui::Session{*window, db, settings, dialogs, *timer1, *timer2});
+        dispatcher = std::make_unique<ui::Dispatcher>(*session);
+        QObject::connect(window.get(), &ui::MainWindow::controlEvent, window.get(),
+                         [this](Control c, ui::EventType t) { dispatcher->dispatch(c, t); });
+        ui::refillLists(*window, db, ui::KeepNone);
+        window->applyTimerFont();
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    }
+
+    // The page holding a control is brought to the front first, as a user would.
+    void showPageOf(Control c)
+    {
+        auto* tabs = window->control<QTabWidget>(Control::TabPanel);
+        for (int i = 0; i < tabs->count(); ++i) {
+            if (tabs->widget(i)->isAncestorOf(window->widget(c)))
+                tabs->setCurrentIndex(i);
+        }
+    }
+    void click(Control c)
+    {
+        showPageOf(c);
+        auto* button = window->control<QAbstractButton>(c);
+        QVERIFY2(button->isVisible(), qPrintable(ui::objectNameOf(c)));
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
+    void typeReference(Control list, const QString& text)
+    {
+        showPageOf(list);
+        QLineEdit* edit = window->control<QComboBox>(list)->lineEdit();
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Delete);
+        QTest::keyClicks(edit, text);
+    }
+    void typeInto(Control field, const QString& text)
+    {
+        showPageOf(field);
+        QWidget* w = window->widget(field);
+        w->setFocus();
+        if (auto* line = qobject_cast<QLineEdit*>(w))
+            line->selectAll();
+        QTest::keyClick(w, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(w, Qt::Key_Delete);
+        QTest::keyClicks(w, text);
+    }
+    QString text(Control c) const { return window->text(c); }
+    QStringList items(Control list) const
+    {
+        QStringList out;
+        auto* combo = window->control<QComboBox>(list);
+        for (int i = 0; i < combo->count(); ++i)
+            out << combo->itemText(i);
+        return out;
+    }
+    QStringList dataRows() const
+    {
+        QStringList out;
+        auto* tree = window->control<QTreeWidget>(Control::ReferenceTable);
+        for (int i = 0; i < tree->topLevelItemCount(); ++i) {
+            const QTreeWidgetItem* row = tree->topLevelItem(i);
+            out << row->text(0) + u'|' + row->text(1) + u'|' + row->text(2);
+        }
+        return out;
+    }
+
+    TempDataHome home;
+    store::Database db;
+    store::Settings settings;
+    FakeDialogs dialogs;
+    qint64 now = 5'000'000;
+    std::unique_ptr<ui::MainWindow> window;
+    std::unique_ptr<ui::TimerSlot> timer1;
+    std::unique_ptr<ui::TimerSlot> timer2;
+    std::unique_ptr<ui::Session> session;
+    std::unique_ptr<ui::Dispatcher> dispatcher;
+};
+
+bool shown(const Fixture& f, Control c)
+{
+    return !f.window->widget(c)->isHidden();
+}
+} // namespace
+
+class TestTiming : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void wholeTimingOnEachTimer_data();
+    void wholeTimingOnEachTimer();
+    void pauseShowsResume();
+    void saveNeedsAReference();
+    void failedInsertKeepsTheTiming();
+    void listsInNameOrderEverywhere();
+    void stopRegistersTheReference_data();
+    void stopRegistersTheReference();
+    void otherTimersTextSurvivesARefill();
+    void rateFollowsTheChosenReference();
+    void timer2DropsApostrophesAtOnce();
+    void hourlyRateUpdatesIdleTimersOnly();
+    void timer1StopTraces();
+};
+
+void TestTiming::wholeTimingOnEachTimer_data()
+{
+    QTest::addColumn<int>("index");
+    QTest::newRow("Timer 1") << 0;
+    QTest::newRow("Timer 2") << 1;
+}
+
+void TestTiming::wholeTimingOnEachTimer()
+{
+    QFETCH(int, index);
+    Fixture f;
+    const ui::TimerControls& c = ui::timerControls(index);
+    f.click(c.start);
+    QVERIFY(shown(f, c.stop) && shown(f, c.pause) && !shown(f, c.start));
+    f.now += 61'234;
+    QTRY_COMPARE(f.text(c.display), QStringLiteral(" 00:01:01")); // the refresher redraws on its own
+    f.typeReference(c.reference, QStringLiteral("Acme"));
+    f.typeInto(c.notes, QStringLiteral("it's done"));
+    f.typeInto(c.rate, QStringLiteral("75"));
+    f.click(c.stop);
+    f.now += 600'000; // what happens after Stop does not count
+    QVERIFY(shown(f, c.clear) && shown(f, c.save) && !shown(f, c.stop));
+    QCOMPARE(f.text(c.display), QStringLiteral(" 00:01:01"));
+    QCOMPARE(f.items(Control::ReportReference), QStringList{"Acme"});
+
+    f.click(c.save);
+    QVERIFY(f.dialogs.shown.isEmpty());
+    const QString today = QDate::currentDate().toString(QStringLiteral("yyyyMMdd"));
+    QCOMPARE(f.home.rows(QStringLiteral("SELECT refid, datetime, duration, checked, desc FROM jobs;")),
+             QStringList{QStringLiteral("1|") + today + QStringLiteral("|61234|0|it\"s done")});
+    QCOMPARE(f.home.rows(QStringLiteral("SELECT name, rate FROM refs;")), QStringList{"Acme|75"});
+    // Idle again
+    QVERIFY(shown(f, c.start) && !shown(f, c.save) && !shown(f, c.clear));
+    QCOMPARE(f.text(c.start), QStringLiteral("Start"));
+    QCOMPARE(f.text(c.display), QStringLiteral(" 00:00:00"));
+    QCOMPARE(f.text(c.reference), QString());
+    QCOMPARE(f.text(c.notes), QString());
+    QCOMPARE(f.text(c.rate), QStringLiteral("60"));
+}
+
+void TestTiming::pauseShowsResume()
+{
+    Fixture f;
+    f.click(Control::Start1);
+    f.click(Control::Start2);
+    f.now += 1000;
+    f.click(Control::Pause1);
+    QCOMPARE(f.text(Control::Start1), QStringLiteral("Resume"));
+    QVERIFY(!f.timer1->isRunning());
+    QVERIFY(f.timer2->isRunning());
+    f.now += 50'000;
+    QCOMPARE(f.text(Control::Display1), QStringLiteral(" 00:00:01"));
+    QTRY_COMPARE(f.text(Control::Display2), QStringLiteral(" 00:00:51"));
+    f.click(Control::Start1);
+    f.now += 2000;
+    f.click(Control::Stop1);
+    QCOMPARE(f.timer1->stoppedElapsed(), qint64(3000));
+    f.click(Control::Clear1);
+    QCOMPARE(f.text(Control::Start1), QStringLiteral("Start"));
+    QCOMPARE(f.home.rows(QStringLiteral("SELECT count(*) FROM jobs;")), QStringList{"0"});
+}
+
+void TestTiming::saveNeedsAReference()
+{
+    Fixture f;
+    f.click(Control::Start1);
+    f.now += 5000;
+    f.typeReference(Control::Reference1, QStringLiteral("   "));
+    f.click(Control::Stop1);
+    f.click(Control::Save1);
+    QCOMPARE(f.dialogs.shown, QStringList{"error: To Save you MUST have a reference!"});
+    QVERIFY(shown(f, Control::Save1));
+    QCOMPARE(f.home.rows(QStringLiteral("SELECT count(*) FROM refs;")), QStringList{"0"});
+
+    f.typeReference(Control::Reference1, QStringLiteral("Bolt"));
+    f.click(Control::Save1);
+    QCOMPARE(f.dialogs.shown.size(), 1);
+    QCOMPARE(f.home.rows(QStringLiteral("SELECT refid, duration FROM jobs;")), QStringList{"1|5000"});
+    QVERIFY(shown(f, Control::Start1));
+}
+
+void TestTiming::failedInsertKeepsTheTiming()
+{
+    Fixture f;
+    f.click(Control::Start2);
+    f.now += 7000;
+    f.typeReference(Control::Reference2, QStringLiteral("Cobalt"));
+    f.typeInto(Control::Notes2, QStringLiteral("keep me"));
+    f.typeInto(Control::Rate2, QStringLiteral("90"));
+    f.click(Control::Stop2);
+    QVERIFY(f.db.execute(QStringLiteral("DROP TABLE jobs;")));
+    f.click(Control::Save2);
+    QCOMPARE(f.dialogs.shown, QStringList{"error: Error saving the job!\nThe timing is kept; try Save again."});
+    QVERIFY(shown(f, Control::Save2) && shown(f, Control::Clear2));
+    QCOMPARE(f.text(Control::Reference2), QStringLiteral("Cobalt"));
+    QCOMPARE(f.text(Control::Notes2), QStringLiteral("keep me"));
+    QCOMPARE(f.text(Control::Rate2), QStringLiteral("90"));
+    QCOMPARE(f.text(Control::Display2), QStringLiteral(" 00:00:07"));
+
+    QVERIFY(f.db.execute(QStringLiteral(
+        "CREATE TABLE jobs (refid INT,datetime VARCHAR(255),duration INT,checked INT,desc VARCHAR(255));")));
+    f.click(Control::Save2);
+    QCOMPARE(f.home.rows(QStringLiteral("SELECT refid, duration, desc FROM jobs;")), QStringList{"1|7000|keep me"});
+}
+
+void TestTiming::listsInNameOrderEverywhere()
+{
+    Fixture f(QStringLiteral("INSERT INTO refs VALUES ('banana', 5);"
+                             "INSERT INTO refs VALUES ('cherry', NULL);"
+                             "INSERT INTO refs VALUES ('Apple', 0);"));
+    const QStringList order{"Apple", "banana", "cherry"};
+    QCOMPARE(f.items(Control::Reference1), order);
+    QCOMPARE(f.items(Control::Reference2), order);
+    QCOMPARE(f.items(Control::ReportReference), order);
+    QCOMPARE(f.dataRows(), (QStringList{"Apple|0|3", "banana|5|1", "cherry||2"}));
+    QCOMPARE(f.text(Control::Reference1), QString());
+    QCOMPARE(f.text(Control::ReportReference), QString());
+    QVERIFY(f.window->control<QTreeWidget>(Control::ReferenceTable)->isColumnHidden(2));
+}
+
+void TestTiming::stopRegistersTheReference_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("rateField");
+    QTest::addColumn<QStringList>("refs");
+    QTest::newRow("new name at 40") << "Bolt"
+                                    << "40" << QStringList{"Acme|25", "Bolt|40"};
+    QTest::newRow("existing at 40") << "Acme"
+                                    << "40" << QStringList{"Acme|40"};
+    QTest::newRow("existing, empty rate field") << "Acme"
+                                                << "" << QStringList{"Acme|25"};
+    QTest::newRow("existing, rate 0") << "Acme"
+                                      << "0" << QStringList{"Acme|25"};
+    QTest::newRow("new name, rate 0") << "Bolt"
+                                      << "0" << QStringList{"Acme|25", "Bolt|0"};
+    QTest::newRow("O'Brien is cleaned") << "O'Brien"
+                                        << "30" << QStringList{"Acme|25", "OBrien|30"};
+    QTest::newRow("trailing space is another name") << "Acme "
+                                                    << "30" << QStringList{"Acme|25", "Acme |30"};
+    QTest::newRow("only spaces adds nothing") << "   "
+                                              << "30" << QStringList{"Acme|25"};
+    QTest::newRow("beyond 32 bits is the largest rate") << "Huge"
+                                                        << "99999999999" << QStringList{"Acme|25", "Huge|2147483647"};
+}
+
+void TestTiming::stopRegistersTheReference()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, rateField);
+    QFETCH(QStringList, refs);
+    Fixture f(QStringLiteral("INSERT INTO refs VALUES ('Acme', 25);"));
+    f.click(Control::Start1);
+    f.typeReference(Control::Reference1, typed);
+    f.typeInto(Control::Rate1, rateField);
+    f.click(Control::Stop1);
+    QCOMPARE(f.home.rows(QStringLiteral("SELECT name, rate FROM refs ORDER BY rowid;")), refs);
+    QCOMPARE(f.text(Control::Reference1), QString(typed).remove(u'\''));
+    QVERIFY(f.dialogs.shown.isEmpty());
+}
+
+void TestTiming::otherTimersTextSurvivesARefill()
+{
+    Fixture f(QStringLiteral("INSERT INTO refs VALUES ('Acme', 25);"));
+    f.typeReference(Control::Reference2, QStringLiteral("half typed"));
+    f.window->control<QComboBox>(Control::ReportReference)->setCurrentIndex(0);
+    f.click(Control::Start1);
+    f.typeReference(Control::Reference1, QStringLiteral("Zulu"));
+    f.click(Control::Stop1);
+    QCOMPARE(f.items(Control::Reference1), (QStringList{"Acme", "Zulu"}));
+    QCOMPARE(f.text(Control::Reference1), QStringLiteral("Zulu"));
+    QCOMPARE(f.text(Control::Reference2), QStringLiteral("half typed"));
+    QCOMPARE(f.text(Control::ReportReference), QString());
+}
+
+void TestTiming::rateFollowsTheChosenReference()
+{
+    Fixture f(QStringLiteral("INSERT INTO refs VALUES ('Acme', 25);"
+                             "INSERT INTO refs VALUES ('Free', 0);"));
+    f.typeReference(Control::Reference1, QStringLiteral("Acm"));
+    QCOMPARE(f.text(Control::Rate1), QStringLiteral("60"));
+    QTest::keyClicks(f.window->control<QComboBox>(Control::Reference1)->lineEdit(), QStringLiteral("e"));
+    QCOMPARE(f.text(Control::Rate1), QStringLiteral("25"));
+    QCOMPARE(f.timer1->rate, 25);
+
+    // Choosing from the list counts as a change too; a stored rate of 0 shows the default rate.
+    auto* list = f.window->control<QComboBox>(Control::Reference1);
+    Q_EMIT list->textActivated(QStringLiteral("Free"));
+    list->setCurrentIndex(1);
+    Q_EMIT list->textActivated(list->currentText());
+    QCOMPARE(f.text(Control::Rate1), QStringLiteral("60"));
+}
+
+void TestTiming::timer2DropsApostrophesAtOnce()
+{
+    Fixture f;
+    f.typeReference(Control::Reference2, QStringLiteral("O'Bri"));
+    QCOMPARE(f.text(Control::Reference2), QStringLiteral("OBri"));
+    QTest::keyClicks(f.window->control<QComboBox>(Control::Reference2)->lineEdit(), QStringLiteral("en"));
+    QCOMPARE(f.text(Control::Reference2), QStringLiteral("OBrien"));
+    f.typeReference(Control::Reference1, QStringLiteral("O'Bri"));
+    QCOMPARE(f.text(Control::Reference1), QStringLiteral("O'Bri")); // Timer 1 cleans only at Stop and Save
+}
+
+void TestTiming::hourlyRateUpdatesIdleTimersOnly()
+{
+    Fixture f;
+    f.typeReference(Control::Reference2, QStringLiteral("Acme"));
+    f.typeInto(Control::HourlyRate, QStringLiteral("55"));
+    QCOMPARE(f.settings.defaultRate, 55);
+    QCOMPARE(f.text(Control::Rate1), QStringLiteral("55"));
+    QCOMPARE(f.text(Control::Rate2), QStringLiteral("60")); // has a reference text
+
+    f.click(Control::Start1);
+    f.typeInto(Control::HourlyRate, QStringLiteral("70"));
+    QCOMPARE(f.text(Control::Rate1), QStringLiteral("55")); // running
+
+    // Entering and leaving the field counts as an edit even without typing.
+    f.click(Control::Stop1);
+    f.click(Control::Clear1);
+    QCOMPARE(f.text(Control::Rate1), QStringLiteral("70"));
+    f.window->control<QLineEdit>(Control::Rate1)->setText(QStringLiteral("1"));
+    f.window->widget(Control::HourlyRate)->setFocus();
+    f.window->widget(Control::Notes1)->setFocus();
+    QCOMPARE(f.text(Control::Rate1), QStringLiteral("70"));
+}
+
+void TestTiming::timer1StopTraces()
+{
+    Fixture f;
+    QStringList traces;
+    store::enableTrace([&traces](const QString& line) { traces << line; });
+    f.click(Control::Start1);
+    f.now += 61'000;
+    f.click(Control::Stop1);
+    f.click(Control::Start2);
+    f.click(Control::Stop2);
+    store::disableTrace();
+    QCOMPARE(traces, (QStringList{"You pressed Start1", "61000", "900000", " 00:15:00", "$15"}));
+}
+
+QTEST_MAIN(TestTiming)
+#include "tst_timing.moc"

@@ -1,5 +1,6 @@
 #include "ui/dialogs.h"
 
+#include <QDesktopServices>
 #include <QFileDialog>
 #include <QMessageBox>
 
@@ -55,6 +56,11 @@ QString StandardDialogs::chooseSaveFile(const QString& title, const QString& def
 QString StandardDialogs::chooseOpenFile(const QString& title, const QString& defaultFile, const QString& filter)
 {
     return runFileDialog(m_owner, QFileDialog::AcceptOpen, title, defaultFile, filter);
+}
+
+void StandardDialogs::openExternally(const QUrl& url)
+{
+    QDesktopServices::openUrl(url);
 }
 
 } // namespace ui

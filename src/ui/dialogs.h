@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QUrl>
 
 class QWidget;
 
@@ -23,6 +24,8 @@ public:
     virtual QString chooseSaveFile(const QString& title, const QString& defaultFile, const QString& filter) = 0;
     /// An open-file dialog that accepts the name of a file that does not exist; empty when cancelled.
     virtual QString chooseOpenFile(const QString& title, const QString& defaultFile, const QString& filter) = 0;
+    /// Hands a document or web address to the program the desktop associates with it, without waiting.
+    virtual void openExternally(const QUrl& url) = 0;
 };
 
 /// The real dialogs: QMessageBox and QFileDialog, owned by the main window once it exists.
@@ -35,6 +38,7 @@ public:
     bool askYesNo(const QString& caption, const QString& text) override;
     QString chooseSaveFile(const QString& title, const QString& defaultFile, const QString& filter) override;
     QString chooseOpenFile(const QString& title, const QString& defaultFile, const QString& filter) override;
+    void openExternally(const QUrl& url) override;
 
 private:
     QWidget* m_owner = nullptr;

@@ -4,6 +4,7 @@
 #include "store/trace.h"
 #include "ui/mainwindow.h"
 #include "ui/referencelists.h"
+#include "ui/reporthandlers.h"
 #include "ui/session.h"
 #include "ui/timerhandlers.h"
 #include "ui/timerslot.h"
@@ -43,6 +44,12 @@ void Dispatcher::dispatch(Control control, EventType type)
     case Control::Reference2:
         if (type == EventType::Changed)
             referenceListChanged(s, s.timer(control == Control::Reference1 ? 0 : 1));
+        break;
+    case Control::Pdf:
+        makeReport(s, ReportKind::Pdf);
+        break;
+    case Control::Csv:
+        makeReport(s, ReportKind::Csv);
         break;
     case Control::HourlyRate:
         defaultRateEdited(s);

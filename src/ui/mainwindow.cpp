@@ -42,17 +42,6 @@ const QStringList roundingSteps = {QStringLiteral("0"),  QStringLiteral("1"),  Q
                                    QStringLiteral("6"),  QStringLiteral("10"), QStringLiteral("15"),
                                    QStringLiteral("30"), QStringLiteral("60")};
 
-struct TimerNumbers {
-    Control start, stop, pause, clear, save, display, reference, rate, notes;
-};
-
-const TimerNumbers timerNumbers[] = {
-    {Control::Start1, Control::Stop1, Control::Pause1, Control::Clear1, Control::Save1, Control::Display1,
-     Control::Reference1, Control::Rate1, Control::Notes1},
-    {Control::Start2, Control::Stop2, Control::Pause2, Control::Clear2, Control::Save2, Control::Display2,
-     Control::Reference2, Control::Rate2, Control::Notes2},
-};
-
 QLineEdit* digitsOnlyField(const QString& text, const QString& accessibleName)
 {
     auto* field = new QLineEdit(text);
@@ -67,7 +56,8 @@ QPlainTextEdit* multiLineField(bool readOnly, const QString& accessibleName)
     auto* field = new QPlainTextEdit;
     field->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     field->setReadOnly(readOnly);
-    field->setTabChangesFocus(false);
+    // Tab moves on through the page, as in every other field of the window.
+    field->setTabChangesFocus(true);
     if (!accessibleName.isEmpty())
         field->setAccessibleName(accessibleName);
     return field;
@@ -154,7 +144,7 @@ void MainWindow::emitOnClick(Control number)
 
 void MainWindow::buildTimerPage(QWidget* page, int timer)
 {
-    const TimerNumbers& n = timerNumbers[timer];
+    const TimerControls& n = timerControls(timer);
     add(page, n.start, {130, 10, 70, 30}, new QPushButton(QStringLiteral("Start")));
     add(page, n.stop, {130, 10, 70, 30}, new QPushButton(QStringLiteral("Stop")));
     add(page, n.pause, {220, 10, 70, 30}, new QPushButton(QStringLiteral("Pause")));
@@ -200,6 +190,16 @@ void MainWindow::buildReportsPage(QWidget* page)
     auto* unreported = add(page, Control::Unreported, {10, 35, 72, 15}, new QRadioButton(QStringLiteral("Unreported")));
     add(page, Control::AllRecords, {90, 35, 67, 15}, new QRadioButton(QStringLiteral("All records")));
     add(page, Control::DateRange, {170, 35, 77, 15}, new QRadioButton(QStringLiteral("Date Range")));
+    // The desktop's indicator and face run wider than the layout was drawn for: each option takes the
+    // width its caption needs, up to where the next one starts.
+    const struct {
+        Control option;
+        int room;
+    } options[] = {{Control::Unreported, 78}, {Control::AllRecords, 78}, {Control::DateRange, 135}};
+    for (const auto& o : options) {
+        QWidget* w = widget(o.option);
+        w->resize(std::clamp(w->sizeHint().width(), w->width(), o.room), w->height());
+    }
 
     auto* fromLabel = add(page, Control::DateFromLabel, {10, 54, 52, 15}, new QLabel(QStringLiteral("Date from")));
     add(page, Control::DateFrom, {65, 52, 82, 20}, datePicker())->setAccessibleName(QStringLiteral("Date from"));

@@ -28,6 +28,8 @@ public:
         return fileToChoose;
     }
 
+    void openExternally(const QUrl& url) override { shown << QStringLiteral("open: ") + url.toString(); }
+
     QStringList shown;
     bool answerYes = true;
     QString fileToChoose;

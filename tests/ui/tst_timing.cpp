@@ -1,13 +1,5 @@
-#include "fakedialogs.h"
-#include "store/database.h"
-#include "store/settings.h"
 #include "store/trace.h"
-#include "tempdatahome.h"
-#include "ui/dispatcher.h"
-#include "ui/mainwindow.h"
-#include "ui/referencelists.h"
-#include "ui/session.h"
-#include "ui/timerslot.h"
+#include "windowfixture.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -23,95 +15,6 @@
 using ui::Control;
 
 namespace {
-// The whole window on a real timer.dat, wired as the program wires it, with a clock the test moves.
-struct Fixture {
-    explicit Fixture(const QString& sql = {}, int defaultRate = 60)
-    {
-        QVERIFY(home.writeDatabase(currentSchemaSql(defaultRate, 15) + sql));
-        QVERIFY(db.open(home.dataFolder() + QStringLiteral("timer.dat")));
-        settings.defaultRate = defaultRate;
-        settings.roundingStep = 15;
-        window = std::make_unique<ui::MainWindow>(settings);
-        timer1 = std::make_unique<ui::TimerSlot>(0, *window, [this] { return now; });
-        timer2 = std::make_unique<ui::TimerSlot>(1, *window, [this] { return now; });
-        session = std::make_unique<ui::Session>(ui::Session{*window, db, settings, dialogs, *timer1, *timer2});
-        dispatcher = std::make_unique<ui::Dispatcher>(*session);
-        QObject::connect(window.get(), &ui::MainWindow::controlEvent, window.get(),
-                         [this](Control c, ui::EventType t) { dispatcher->dispatch(c, t); });
-        ui::refillLists(*window, db, ui::KeepNone);
-        window->applyTimerFont();
-        window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-    }
-
-    // The page holding a control is brought to the front first, as a user would.
-    void showPageOf(Control c)
-    {
-        auto* tabs = window->control<QTabWidget>(Control::TabPanel);
-        for (int i = 0; i < tabs->count(); ++i) {
-            if (tabs->widget(i)->isAncestorOf(window->widget(c)))
-                tabs->setCurrentIndex(i);
-        }
-    }
-    void click(Control c)
-    {
-        showPageOf(c);
-        auto* button = window->control<QAbstractButton>(c);
-        QVERIFY2(button->isVisible(), qPrintable(ui::objectNameOf(c)));
-        QTest::mouseClick(button, Qt::LeftButton);
-    }
-    void typeReference(Control list, const QString& text)
-    {
-        showPageOf(list);
-        QLineEdit* edit = window->control<QComboBox>(list)->lineEdit();
-        edit->setFocus();
-        edit->selectAll();
-        QTest::keyClick(edit, Qt::Key_Delete);
-        QTest::keyClicks(edit, text);
-    }
-    void typeInto(Control field, const QString& text)
-    {
-        showPageOf(field);
-        QWidget* w = window->widget(field);
-        w->setFocus();
-        if (auto* line = qobject_cast<QLineEdit*>(w))
-            line->selectAll();
-        QTest::keyClick(w, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClick(w, Qt::Key_Delete);
-        QTest::keyClicks(w, text);
-    }
-    QString text(Control c) const { return window->text(c); }
-    QStringList items(Control list) const
-    {
-        QStringList out;
-        auto* combo = window->control<QComboBox>(list);
-        for (int i = 0; i < combo->count(); ++i)
-            out << combo->itemText(i);
-        return out;
-    }
-    QStringList dataRows() const
-    {
-        QStringList out;
-        auto* tree = window->control<QTreeWidget>(Control::ReferenceTable);
-        for (int i = 0; i < tree->topLevelItemCount(); ++i) {
-            const QTreeWidgetItem* row = tree->topLevelItem(i);
-            out << row->text(0) + u'|' + row->text(1) + u'|' + row->text(2);
-        }
-        return out;
-    }
-
-    TempDataHome home;
-    store::Database db;
-    store::Settings settings;
-    FakeDialogs dialogs;
-    qint64 now = 5'000'000;
-    std::unique_ptr<ui::MainWindow> window;
-    std::unique_ptr<ui::TimerSlot> timer1;
-    std::unique_ptr<ui::TimerSlot> timer2;
-    std::unique_ptr<ui::Session> session;
-    std::unique_ptr<ui::Dispatcher> dispatcher;
-};
-
 bool shown(const Fixture& f, Control c)
 {
     return !f.window->widget(c)->isHidden();

@@ -1,0 +1,96 @@
+#!/usr/bin/env bash
+# Installs the Debian 12 packages that building and running Verdalo need and this machine lacks.
+#
+#   scripts/deps.sh             build and run packages
+#   scripts/deps.sh --test      the same, plus the tools the tests use
+#   scripts/deps.sh --dry-run   only show what apt-get would do (apt-get install -s, lists as they are);
+#                               combines with --test
+#
+# Only missing packages are installed. Runs apt-get as root, or through sudo for other users.
+set -euo pipefail
+
+# The xcb platform plugin ships in libqt6gui6 (a dependency of qt6-base-dev); without any font Qt draws
+# no text at all, so a font is listed even though a desktop normally has one.
+build_packages=(build-essential cmake qt6-base-dev libhpdf-dev libsqlite3-dev fonts-dejavu-core)
+# xauth: Xvfb recommends it; listed so a machine that skips recommends still gets the same X server setup.
+test_packages=(xvfb xauth xdotool x11-utils poppler-utils qpdf imagemagick libpoppler-cpp-dev sqlite3 clang-format)
+# A window manager, so a close request reaches the program as a user's would. Its recommends (themes,
+# menus, a session manager) are not needed for that.
+test_packages_without_recommends=(openbox wmctrl)
+
+with_tests=false
+dry_run=false
+for arg in "$@"; do
+    case $arg in
+    --test) with_tests=true ;;
+    --dry-run) dry_run=true ;;
+    *)
+        echo "usage: $0 [--test] [--dry-run]" >&2
+        exit 2
+        ;;
+    esac
+done
+
+# Prints those of the given packages that are not installed.
+missing_of() {
+    local package status
+    for package in "$@"; do
+        status=$(dpkg-query -W -f='${db:Status-Status}' "$package" 2>/dev/null || true)
+        [[ $status == installed ]] || echo "$package"
+    done
+}
+
+as_root=()
+if ((EUID != 0)) && ! $dry_run; then
+    if ! command -v sudo >/dev/null; then
+        echo "deps.sh: packages are missing; run this as root or install sudo" >&2
+        exit 1
+    fi
+    as_root=(sudo)
+fi
+
+apt_get() {
+    "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get "$@"
+}
+
+lists_updated=false
+update_lists() {
+    $lists_updated && return 0
+    echo "deps.sh: apt-get update"
+    apt_get update -q
+    lists_updated=true
+}
+
+# install [apt-get options...] -- packages...
+install() {
+    local options=()
+    while [[ $1 != -- ]]; do
+        options+=("$1")
+        shift
+    done
+    shift
+    local packages
+    mapfile -t packages < <(missing_of "$@")
+    ((${#packages[@]} > 0)) || return 0
+    echo "deps.sh: installing ${packages[*]}"
+    if $dry_run; then
+        apt_get install -s "${options[@]}" "${packages[@]}"
+        return
+    fi
+    # A fresh machine (or container image) often has no package lists at all.
+    if ! compgen -G '/var/lib/apt/lists/*_Packages*' >/dev/null; then
+        update_lists
+    fi
+    # Lists that are merely old can name versions the mirror no longer has: refresh them once and retry.
+    if ! apt_get install -y -q "${options[@]}" "${packages[@]}"; then
+        $lists_updated && return 1
+        update_lists
+        apt_get install -y -q "${options[@]}" "${packages[@]}"
+    fi
+}
+
+install -- "${build_packages[@]}"
+if $with_tests; then
+    install -- "${test_packages[@]}"
+    install --no-install-recommends -- "${test_packages_without_recommends[@]}"
+fi

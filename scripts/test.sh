@@ -1,0 +1,65 @@
+#!/usr/bin/env bash
+# Everything CI checks, in order; stops at the first failure with a non-zero status.
+#   1. the test tools are installed
+#   2. the C++ sources are formatted as .clang-format says
+#   3. build/: warnings as errors, all tests
+#   4. build-asan/: the same under AddressSanitizer and UndefinedBehaviorSanitizer
+set -euo pipefail
+
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+cd "$root"
+
+started=$SECONDS
+current_stage=
+stage() {
+    current_stage=$1
+    printf '\n==> [%s] %s\n\n' "$(date +%H:%M:%S)" "$current_stage"
+}
+report_failure() {
+    local status=$?
+    if ((status != 0)); then
+        printf '\n==> FAILED (status %d) in stage: %s\n' "$status" "$current_stage" >&2
+    fi
+}
+trap report_failure EXIT
+
+# One compiler per core, but at most one per 2 GiB of memory (a Qt source can take more than 1 GiB, more
+# under the sanitizers) and never more than 8.
+build_jobs() {
+    local jobs mem_gib
+    jobs=$(nproc)
+    mem_gib=$(awk '/^MemAvailable:/ { print int($2 / 1048576) }' /proc/meminfo)
+    if ((mem_gib / 2 < jobs)); then jobs=$((mem_gib / 2)); fi
+    if ((jobs > 8)); then jobs=8; fi
+    if ((jobs < 1)); then jobs=1; fi
+    echo "$jobs"
+}
+jobs=$(build_jobs)
+
+# build_and_test <build folder> <cmake options...>
+build_and_test() {
+    local dir=$1
+    shift
+    stage "configure $dir ($*)"
+    cmake -S . -B "$dir" -DVERDALO_WERROR=ON "$@"
+    stage "build $dir (-j $jobs)"
+    cmake --build "$dir" -j "$jobs"
+    stage "test $dir"
+    ctest --test-dir "$dir" --output-on-failure -j "$jobs"
+}
+
+stage "install missing packages (scripts/deps.sh --test)"
+scripts/deps.sh --test
+
+stage "check formatting ($(clang-format --version))"
+mapfile -t sources < <(find src tests bench -type f \( -name '*.cpp' -o -name '*.h' \) | sort)
+if ((${#sources[@]} > 0)); then
+    clang-format --dry-run --Werror "${sources[@]}"
+fi
+echo "${#sources[@]} files formatted correctly"
+
+build_and_test build
+build_and_test build-asan -DVERDALO_SANITIZE=ON
+
+current_stage=
+printf '\n==> all checks passed in %d s\n' "$((SECONDS - started))"

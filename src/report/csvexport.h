@@ -1,0 +1,49 @@
+#pragma once
+
+#include "report/reportrun.h"
+
+#include <QFile>
+
+#include <functional>
+
+namespace report {
+
+/// A field as spreadsheets read it back: in double quotes, each double quote inside written twice.
+QString quotedField(const QString& text);
+
+/// One job's line: reference, date, minutes (unquoted), rate and the notes with line feeds as ", ".
+QByteArray csvLine(const ReportHeader& header, const ReportJob& job);
+
+/// The header line of every export.
+QByteArray csvHeaderLine();
+
+/// Writes the report as a CSV file the user chooses at the first job, and opens it with its program.
+class CsvExport : public ReportOutput {
+public:
+    /// Asks for the file to write, proposing defaultPath; empty when cancelled.
+    using ChooseFile = std::function<QString(const QString& defaultPath)>;
+    using OpenFile = std::function<void(const QString& path)>;
+
+    /// rememberedPath is the remembered CSV path: proposed first, and replaced by every path chosen.
+    /// documentsFolder is where a first export is proposed.
+    CsvExport(QString& rememberedPath, QString documentsFolder, ChooseFile choose, OpenFile open);
+
+    Step begin(const ReportHeader& header) override;
+    Step rowStart() override;
+    void row(const ReportJob& job) override;
+    bool finish(const ReportTotals& totals) override;
+    void finishEmpty() override {}
+    QString fileName() const override { return m_path; }
+
+private:
+    QString& m_rememberedPath;
+    QString m_documentsFolder;
+    ChooseFile m_choose;
+    OpenFile m_open;
+    ReportHeader m_header;
+    QString m_path;
+    QFile m_file;
+    bool m_writeFailed = false;
+};
+
+} // namespace report

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QString>
+
+#include <memory>
+
+namespace report {
+
+/// A PDF document written as a sequence of cells on A4 portrait pages, measured in millimetres from the
+/// top-left corner: margins of 10 mm, text inset 1 mm into its cell, an automatic page break where a cell
+/// would end below 277 mm, borders 0.2 mm wide, black text and lines, the standard Helvetica faces in
+/// WinAnsi encoding (not embedded). Every operation on a document that failed is harmless; save() then
+/// returns false.
+class PdfDocument {
+public:
+    enum class Style { Regular, Bold };
+    enum class Align { Left, Centre };
+    /// Border values: 0, or a negative sum of the edges to draw.
+    static constexpr int NoBorder = 0, LeftEdge = -1, TopEdge = -2, RightEdge = -4, BottomEdge = -8;
+
+    /// A new document without a page yet; it opens at page 1 fitted to its width, pages in one column.
+    PdfDocument();
+    ~PdfDocument();
+    /// A moved-from document may only be assigned to or destroyed.
+    PdfDocument(PdfDocument&&) noexcept;
+    PdfDocument& operator=(PdfDocument&&) noexcept;
+    PdfDocument(const PdfDocument&) = delete;
+    PdfDocument& operator=(const PdfDocument&) = delete;
+
+    /// Whether the document was created and no operation on it has failed since.
+    bool isValid() const;
+    /// Starts a new page with the position at the top-left margins (10, 10); font and colours carry over.
+    void addPage();
+    /// The colour that fills cells, each part 0 to 255. No cell here is filled, so it changes nothing
+    /// visible; the text stays black.
+    void setFillColour(int red, int green, int blue);
+    /// The face and size in points (16 pt = 5.64 mm) of the text from now on, across page breaks.
+    void setFont(Style style, double sizePoints);
+    /// Writes text on one line in a cell of w x h mm at the current position, first starting a new page at
+    /// the same x when the cell would end below the break line (a page is added if there is none). A
+    /// trailing line feed and then a trailing carriage return are dropped; the text is not clipped.
+    /// lineFeed 0 moves right by w; 1 moves to the left margin h lower.
+    void cell(double w, double h, const QString& text, int border = NoBorder, int lineFeed = 0,
+              Align align = Align::Left);
+    /// Writes text in cells of w x h mm one below the other at the current x, split at line feeds and
+    /// wrapped at spaces to fit w less the insets (an over-wide word is broken); an empty text gives one
+    /// empty line. Afterwards the position is at the left margin below the last line. Returns the text
+    /// left over, which is always empty since the number of lines is not limited.
+    QString multiCell(double w, double h, const QString& text);
+    /// Moves to the left margin, h mm lower; never starts a page.
+    void lineBreak(double h);
+    /// Writes the whole document to fileName, creating or replacing it only once all of it is written.
+    /// False when the file cannot be written or the document has failed before.
+    [[nodiscard]] bool save(const QString& fileName);
+
+    /// The current position in mm from the page's left and top edges.
+    double x() const;
+    double y() const;
+    /// The number of pages so far.
+    int pageCount() const;
+
+private:
+    struct State;
+    std::unique_ptr<State> m_state;
+};
+
+} // namespace report

@@ -1,0 +1,75 @@
+#include "report/pdfreport.h"
+
+#include "store/datetext.h"
+
+#include <QFile>
+
+#include <utility>
+
+namespace report {
+
+namespace {
+constexpr double fontSize = 16;
+constexpr double dateWidth = 30;
+constexpr double timeWidth = 30;
+constexpr double descriptionWidth = 142;
+constexpr double rowHeight = 8;
+constexpr double titleHeight = 15;
+constexpr double rowGap = 2;
+} // namespace
+
+PdfReport::PdfReport(OpenFile open, QString fileName) : m_open(std::move(open)), m_fileName(std::move(fileName)) {}
+
+Step PdfReport::begin(const ReportHeader& header)
+{
+    // A viewer that holds the file open would make the save fail after all the work; find out first.
+    {
+        QFile probe(m_fileName);
+        if (!probe.open(QIODevice::ReadWrite))
+            return Step::Failed;
+    }
+    m_doc = std::make_unique<PdfDocument>();
+    PdfDocument& doc = *m_doc;
+    doc.addPage();
+    doc.setFillColour(255, 255, 255);
+    doc.setFont(PdfDocument::Style::Bold, fontSize);
+    doc.cell(descriptionWidth, titleHeight, QStringLiteral("Timer Report"), PdfDocument::NoBorder, 1,
+             PdfDocument::Align::Centre);
+    doc.cell(descriptionWidth, titleHeight, QStringLiteral("Reference : ") + header.referenceName,
+             PdfDocument::NoBorder, 1);
+    doc.setFont(PdfDocument::Style::Regular, fontSize);
+    doc.cell(dateWidth, rowHeight, QStringLiteral("Date"), PdfDocument::BottomEdge, 0);
+    doc.cell(timeWidth, rowHeight, QStringLiteral("hh:mm:ss"), PdfDocument::BottomEdge, 0);
+    doc.cell(descriptionWidth, rowHeight, QStringLiteral("Description"), PdfDocument::BottomEdge, 1);
+    return Step::Go;
+}
+
+void PdfReport::row(const ReportJob& job)
+{
+    PdfDocument& doc = *m_doc;
+    doc.cell(dateWidth, rowHeight, job.displayDate);
+    doc.cell(timeWidth, rowHeight, store::durationText(job.roundedMs));
+    const QString remainder = doc.multiCell(descriptionWidth, rowHeight, job.description);
+    doc.cell(descriptionWidth, rowHeight, remainder);
+    doc.lineBreak(rowGap);
+}
+
+bool PdfReport::finish(const ReportTotals& totals)
+{
+    PdfDocument& doc = *m_doc;
+    doc.cell(dateWidth, rowHeight, QStringLiteral("Total"), PdfDocument::TopEdge, 0);
+    doc.cell(timeWidth, rowHeight, store::durationText(totals.totalMs), PdfDocument::TopEdge, 0);
+    doc.cell(descriptionWidth, rowHeight, QStringLiteral("@ $%1 per hour = $%2").arg(totals.rate).arg(totals.amount),
+             PdfDocument::TopEdge, 1);
+    if (!doc.save(m_fileName))
+        return false;
+    m_open(m_fileName);
+    return true;
+}
+
+void PdfReport::finishEmpty()
+{
+    (void)m_doc->save(m_fileName);
+}
+
+} // namespace report

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "report/pdfdocument.h"
+#include "report/reportrun.h"
+
+#include <functional>
+#include <memory>
+
+namespace report {
+
+/// Writes the report to report.pdf in the current directory (the data folder) and opens it in the
+/// PDF viewer.
+class PdfReport : public ReportOutput {
+public:
+    using OpenFile = std::function<void(const QString& path)>;
+
+    explicit PdfReport(OpenFile open, QString fileName = QStringLiteral("report.pdf"));
+
+    Step begin(const ReportHeader& header) override;
+    Step rowStart() override { return Step::Go; }
+    void row(const ReportJob& job) override;
+    bool finish(const ReportTotals& totals) override;
+    void finishEmpty() override;
+    QString fileName() const override { return m_fileName; }
+
+private:
+    OpenFile m_open;
+    QString m_fileName;
+    std::unique_ptr<PdfDocument> m_doc;
+};
+
+} // namespace report

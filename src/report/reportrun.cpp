@@ -1,0 +1,115 @@
+#include "report/reportrun.h"
+
+#include "store/database.h"
+#include "store/datetext.h"
+#include "store/trace.h"
+#include "store/wholenumber.h"
+#include "timing/references.h"
+#include "timing/rounding.h"
+
+#include <cmath>
+
+namespace report {
+
+namespace {
+QString filterText(const ReportRequest& request)
+{
+    switch (request.selection) {
+    case Selection::Unreported:
+        return QStringLiteral(" AND checked=0");
+    case Selection::DateRange:
+        return QStringLiteral(" AND datetime BETWEEN '") + store::storedDateOf(request.from) +
+               QStringLiteral("' AND '") + store::storedDateOf(request.to) + u'\'';
+    case Selection::AllRecords:
+        break;
+    }
+    return {};
+}
+
+QString listingLine(const QString& displayDate, qint64 durationMs, const QString& description)
+{
+    QString line;
+    line.reserve(20 + description.size());
+    line += displayDate;
+    line += QStringLiteral(" -");
+    line += store::durationText(durationMs);
+    line += u' ';
+    line += description;
+    return line;
+}
+
+void markReported(store::Database& db, qint64 referenceId)
+{
+    const QString statement = QStringLiteral("UPDATE jobs set checked=1 where refid='%1';").arg(referenceId);
+    const bool marked = db.execute(statement);
+    store::trace(statement);
+    store::trace(marked ? QStringLiteral("Jobs to checked") : QStringLiteral("Error updating!"));
+}
+} // namespace
+
+qint64 amountFor(qint64 totalMs, qint64 hourlyRate)
+{
+    return qint64(std::floor(float(double(totalMs) * double(hourlyRate) / 3600000.0)));
+}
+
+QString reportQuery(qint64 referenceId, const ReportRequest& request)
+{
+    return QStringLiteral("SELECT * FROM jobs where refid='%1'").arg(referenceId) + filterText(request) + u';';
+}
+
+ReportOutcome runReport(store::Database& db, const ReportRequest& request, ReportOutput& output,
+                        const std::function<void(const QString& line)>& listLine)
+{
+    if (timing::isBlankName(request.referenceName))
+        return ReportOutcome::NoReference;
+
+    const qint64 referenceId = timing::lookUpName(db, request.referenceName, timing::rowIdOnly);
+    qint64 rate = timing::lookUpName(db, request.referenceName, timing::rateOnly);
+    if (rate < 1)
+        rate = request.defaultRate;
+
+    const QString query = reportQuery(referenceId, request);
+    store::trace(query);
+    if (!db.query(query))
+        return ReportOutcome::QueryFailed;
+
+    const auto ended = [&db](Step step) {
+        db.finish();
+        return step == Step::Failed ? ReportOutcome::OutputFailed : ReportOutcome::Cancelled;
+    };
+    if (const Step step = output.begin({request.referenceName, rate}); step != Step::Go)
+        return ended(step);
+
+    qint64 totalMs = 0;
+    bool anyJob = false;
+    while (db.next()) {
+        if (const Step step = output.rowStart(); step != Step::Go)
+            return ended(step);
+        const QString storedDate = db.columnText(1);
+        const qint64 durationMs = store::wholeNumber(db.columnText(2));
+        const QString description = db.columnText(4);
+        anyJob = true;
+
+        ReportJob job{store::displayDateOf(storedDate, request.dateFormat),
+                      timing::roundDuration(durationMs, request.roundingStep), description};
+        listLine(listingLine(job.displayDate, durationMs, description));
+        output.row(job);
+        totalMs += job.roundedMs;
+    }
+    db.finish();
+
+    if (!anyJob) {
+        listLine(QStringLiteral("No Records Found"));
+        output.finishEmpty();
+        return ReportOutcome::NoRecords;
+    }
+    if (!output.finish({totalMs, rate, amountFor(totalMs, rate)}))
+        return ReportOutcome::OutputFailed;
+    store::trace(QString::number(totalMs / 60000) + QStringLiteral(" minutes"));
+
+    if (request.selection == Selection::Unreported)
+        markReported(db, referenceId);
+    return ReportOutcome::Done;
+}
+
+} // namespace report

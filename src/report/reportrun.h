@@ -1,0 +1,90 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+
+#include <functional>
+
+namespace store {
+class Database;
+}
+
+namespace report {
+
+/// Which of a reference's jobs a report takes.
+enum class Selection { Unreported, AllRecords, DateRange };
+
+struct ReportRequest {
+    QString referenceName; ///< as the Reports list shows it, untrimmed
+    Selection selection = Selection::Unreported;
+    QDate from; ///< both ends included, for a date range
+    QDate to;
+    int defaultRate = 0;  ///< used when the reference has no rate of its own
+    int roundingStep = 0; ///< minutes; 0 is no rounding
+    QString dateFormat;
+};
+
+/// What the outputs write before the first job.
+struct ReportHeader {
+    QString referenceName;
+    qint64 rate = 0; ///< the reference's own rate, or the default one
+};
+
+/// One job as the outputs write it.
+struct ReportJob {
+    QString displayDate;
+    qint64 roundedMs = 0; ///< the stored time rounded up to the rounding step
+    QString description;
+};
+
+struct ReportTotals {
+    qint64 totalMs = 0; ///< the sum of the rounded times
+    qint64 rate = 0;
+    qint64 amount = 0; ///< whole currency units, rounded down
+};
+
+/// How one output step went.
+enum class Step {
+    Go,     ///< carry on
+    Stop,   ///< end the run quietly (the user cancelled)
+    Failed, ///< end the run: the output file could not be written
+};
+
+/// A report's output. The run calls begin() once after the query, rowStart() and row() for each job,
+/// then finish() when it wrote at least one job or finishEmpty() when there was none.
+class ReportOutput {
+public:
+    virtual ~ReportOutput() = default;
+    virtual Step begin(const ReportHeader& header) = 0;
+    virtual Step rowStart() = 0;
+    virtual void row(const ReportJob& job) = 0;
+    /// Completes the output and opens it; false when the file could not be written whole, in which case
+    /// nothing is opened.
+    virtual bool finish(const ReportTotals& totals) = 0;
+    virtual void finishEmpty() = 0;
+    /// The file the output writes, for the message when it cannot be written.
+    virtual QString fileName() const = 0;
+};
+
+enum class ReportOutcome {
+    NoReference,  ///< no reference chosen: nothing done
+    QueryFailed,  ///< the jobs could not be read
+    Cancelled,    ///< the user chose no file
+    OutputFailed, ///< the output file could not be written; nothing was marked
+    NoRecords,    ///< "No Records Found" was listed
+    Done,
+};
+
+/// The amount for a total at an hourly rate: whole currency units, rounded down.
+qint64 amountFor(qint64 totalMs, qint64 hourlyRate);
+
+/// The query text for a reference's jobs under a selection.
+QString reportQuery(qint64 referenceId, const ReportRequest& request);
+
+/// Makes one report: reads the reference's jobs one at a time, lists each through listLine, hands each to
+/// output, totals them and, for an unreported report that was written, marks the reference's jobs as
+/// reported. Traces the query, the total minutes and the marking.
+ReportOutcome runReport(store::Database& db, const ReportRequest& request, ReportOutput& output,
+                        const std::function<void(const QString& line)>& listLine);
+
+} // namespace report

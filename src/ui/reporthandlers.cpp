@@ -1,0 +1,114 @@
+#include "ui/reporthandlers.h"
+
+#include "report/csvexport.h"
+#include "report/pdfreport.h"
+#include "report/reportrun.h"
+#include "store/settings.h"
+#include "ui/dialogs.h"
+#include "ui/mainwindow.h"
+#include "ui/referencelists.h"
+#include "ui/session.h"
+#include "ui/timerslot.h"
+
+#include <QDateEdit>
+#include <QFileInfo>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QStandardPaths>
+#include <QStringList>
+
+#include <memory>
+
+namespace ui {
+
+namespace {
+// Lines reach the listing in batches: one widget call per job would make a long report crawl.
+class Listing {
+public:
+    explicit Listing(QPlainTextEdit* edit) : m_edit(edit) {}
+    ~Listing() { flush(); }
+    Listing(const Listing&) = delete;
+    Listing& operator=(const Listing&) = delete;
+
+    void add(const QString& line)
+    {
+        m_pending << line;
+        if (m_pending.size() >= batchSize)
+            flush();
+    }
+    void flush()
+    {
+        if (m_pending.isEmpty())
+            return;
+        m_edit->appendPlainText(m_pending.join(u'\n'));
+        m_pending.clear();
+    }
+
+private:
+    static constexpr qsizetype batchSize = 5000;
+    QPlainTextEdit* m_edit;
+    QStringList m_pending;
+};
+
+report::Selection selectionOf(const MainWindow& window)
+{
+    if (window.control<QRadioButton>(Control::Unreported)->isChecked())
+        return report::Selection::Unreported;
+    if (window.control<QRadioButton>(Control::DateRange)->isChecked())
+        return report::Selection::DateRange;
+    return report::Selection::AllRecords;
+}
+
+QString documentsFolder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+}
+} // namespace
+
+void makeReport(Session& session, ReportKind kind)
+{
+    MainWindow& window = session.window;
+    for (TimerSlot* timer : {&session.timer1, &session.timer2}) {
+        if (timer->isRunning())
+            timer->pause();
+    }
+    auto* listingField = window.control<QPlainTextEdit>(Control::ReportListing);
+    listingField->clear();
+
+    refreshFromSetup(session);
+    report::ReportRequest request;
+    request.referenceName = window.text(Control::ReportReference);
+    request.selection = selectionOf(window);
+    request.from = window.control<QDateEdit>(Control::DateFrom)->date();
+    request.to = window.control<QDateEdit>(Control::DateTo)->date();
+    request.defaultRate = session.settings.defaultRate;
+    request.roundingStep = session.settings.roundingStep;
+    request.dateFormat = session.settings.dateFormat;
+
+    Dialogs& dialogs = session.dialogs;
+    const auto open = [&dialogs](const QString& path) {
+        dialogs.openExternally(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()));
+    };
+    std::unique_ptr<report::ReportOutput> output;
+    if (kind == ReportKind::Pdf) {
+        output = std::make_unique<report::PdfReport>(open);
+    } else {
+        const auto choose = [&dialogs](const QString& proposed) {
+            return dialogs.chooseSaveFile(QStringLiteral("Please choose file to save"), proposed,
+                                          QStringLiteral("CSV for Excel (*.csv)"));
+        };
+        output = std::make_unique<report::CsvExport>(session.settings.csvPath, documentsFolder(), choose, open);
+    }
+
+    report::ReportOutcome outcome;
+    {
+        Listing listing(listingField);
+        outcome =
+            report::runReport(session.db, request, *output, [&listing](const QString& line) { listing.add(line); });
+    }
+    if (outcome == report::ReportOutcome::OutputFailed)
+        dialogs.showError(QStringLiteral("Error creating ") + output->fileName() +
+                          QStringLiteral("\nIs the file already open?"));
+}
+
+} // namespace ui

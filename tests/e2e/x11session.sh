@@ -1,0 +1,172 @@
+# shellcheck shell=bash
+# Sourced by the end-to-end scripts: a private X server (Xvfb) with a window manager (openbox), a temporary
+# HOME and data folder, and helpers to start the program, find its windows and close it like a user would.
+# Everything started here is stopped, and the temporary folder removed, when the sourcing script exits.
+#
+#   start_x11_session      Xvfb on a free display, openbox in it, $session_dir with home/ and data/
+#   start_app <binary>     starts it in the session ($app_pid; its output goes to $session_dir/app-N.log)
+#   close_app              asks the window manager to close the "Verdalo" window, fails unless the
+#                          program then exits with status 0
+#   wait_for_window <re>   prints the id of the first shown window whose title matches <re>, fails after
+#                          $wait_seconds
+#   window_exists <re>     whether a shown window's title matches <re> (window_absent: the opposite)
+#   press_return_in <id>   focuses the window and presses Return in it
+#   wait_until <what> <command...>   runs the command until it succeeds, fails after $wait_seconds
+
+# Generous: a sanitizer build starts several times slower, and a loaded machine slower still.
+wait_seconds=${VERDALO_E2E_WAIT:-60}
+
+session_dir=
+xvfb_pid=
+wm_pid=
+app_pid=
+app_runs=0
+
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+require_tools() {
+    local tool
+    for tool in Xvfb openbox wmctrl xdotool xwininfo "$@"; do
+        command -v "$tool" >/dev/null || fail "$tool is not installed (scripts/deps.sh --test installs it)"
+    done
+}
+
+# Stops a process we started, if it still runs, and reaps it.
+stop_process() {
+    local pid=$1
+    [[ -n $pid ]] || return 0
+    kill "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+}
+
+end_x11_session() {
+    local status=$?
+    stop_process "$app_pid"
+    stop_process "$wm_pid"
+    stop_process "$xvfb_pid"
+    if [[ -n $session_dir ]]; then
+        if ((status != 0)); then
+            local log
+            for log in "$session_dir"/*.log; do
+                [[ -s $log ]] || continue
+                echo "--- ${log##*/}" >&2
+                cat "$log" >&2
+            done
+        fi
+        rm -rf "$session_dir"
+    fi
+    exit "$status"
+}
+
+wait_until() {
+    local what=$1 tries=$((wait_seconds * 5))
+    shift
+    until "$@"; do
+        ((--tries > 0)) || fail "timed out waiting until $what"
+        sleep 0.2
+    done
+}
+
+# A process that has exited but is not yet reaped still answers kill -0, so look at its state instead.
+process_running() {
+    local stat
+    stat=$(cat "/proc/$1/stat" 2>/dev/null) || return 1
+    stat=${stat##*) }
+    [[ ${stat%% *} != Z ]]
+}
+
+process_ended() {
+    ! process_running "$1"
+}
+
+window_exists() {
+    xdotool search --onlyvisible --name "$1" >/dev/null 2>&1
+}
+
+window_absent() {
+    ! window_exists "$1"
+}
+
+xvfb_ready() {
+    process_running "$xvfb_pid" || fail "Xvfb did not start"
+    [[ $(cat "$session_dir/display") == *[0-9]* ]]
+}
+
+window_manager_ready() {
+    process_running "$wm_pid" || fail "openbox did not start"
+    wmctrl -m >/dev/null 2>&1
+}
+
+wait_for_window() {
+    local id
+    id=$(timeout "$wait_seconds" xdotool search --sync --onlyvisible --name "$1" 2>/dev/null | head -n 1) || true
+    [[ -n $id ]] || return 1
+    echo "$id"
+}
+
+press_return_in() {
+    # Keys typed with XTEST go to the focused window, so make sure it is that one.
+    timeout "$wait_seconds" xdotool windowactivate --sync "$1" >/dev/null || fail "could not focus window $1"
+    xdotool key --clearmodifiers Return
+}
+
+# The program and the window manager get a small, known environment rather than the caller's desktop
+# session (its D-Bus, theme and XDG folders); sanitizer settings pass through. Used as
+# `env -i "${session_vars[@]}" command &`, so $! is the command itself (env execs it).
+session_vars=()
+set_session_vars() {
+    session_vars=(
+        PATH="$PATH" DISPLAY="$DISPLAY" HOME="$session_dir/home"
+        XDG_DATA_HOME="$session_dir/data" XDG_CONFIG_HOME="$session_dir/home/.config"
+        XDG_CACHE_HOME="$session_dir/home/.cache" XDG_RUNTIME_DIR="$session_dir/runtime"
+        LANG=C.UTF-8 LC_ALL=C.UTF-8 TZ=UTC QT_QPA_PLATFORM=xcb
+    )
+    local name
+    for name in ASAN_OPTIONS LSAN_OPTIONS UBSAN_OPTIONS; do
+        if [[ -n ${!name:-} ]]; then session_vars+=("$name=${!name}"); fi
+    done
+}
+
+start_x11_session() {
+    session_dir=$(mktemp -d "${TMPDIR:-/tmp}/verdalo-e2e.XXXXXX")
+    trap end_x11_session EXIT
+    trap 'exit 143' TERM
+    trap 'exit 130' INT
+    mkdir -p "$session_dir/home" "$session_dir/data" "$session_dir/runtime"
+    chmod 700 "$session_dir/runtime"
+
+    # -displayfd: Xvfb picks a free display number itself and writes it to that descriptor once it accepts
+    # connections, so parallel runs never collide and there is no start-up race.
+    Xvfb -displayfd 3 -nolisten tcp -noreset -screen 0 1280x1024x24 \
+        3>"$session_dir/display" >"$session_dir/xvfb.log" 2>&1 &
+    xvfb_pid=$!
+    wait_until "Xvfb is ready" xvfb_ready
+    DISPLAY=":$(head -n 1 "$session_dir/display")"
+    export DISPLAY
+    set_session_vars
+
+    # Without a window manager there is no close request to send (xdotool windowclose destroys the window
+    # behind the program's back) and no frame around the window.
+    env -i "${session_vars[@]}" openbox >"$session_dir/openbox.log" 2>&1 &
+    wm_pid=$!
+    wait_until "openbox manages the screen" window_manager_ready
+    echo "X session on $DISPLAY"
+}
+
+start_app() {
+    app_runs=$((app_runs + 1))
+    env -i "${session_vars[@]}" "$@" >"$session_dir/app-$app_runs.log" 2>&1 &
+    app_pid=$!
+}
+
+close_app() {
+    wmctrl -F -c Verdalo || fail "wmctrl found no window titled Verdalo"
+    wait_until "the program exits after its window is closed" process_ended "$app_pid"
+    local status=0
+    wait "$app_pid" || status=$?
+    app_pid=
+    ((status == 0)) || fail "the program exited with status $status (log: app-$app_runs.log)"
+}

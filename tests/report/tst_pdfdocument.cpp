@@ -1,0 +1,502 @@
+#include "report/pdfdocument.h"
+
+#include "pdftext.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QJsonArray>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <ctime>
+#include <optional>
+
+using namespace report;
+using Style = PdfDocument::Style;
+using Align = PdfDocument::Align;
+
+namespace {
+
+constexpr double Tolerance = 0.05; // mm; poppler rounds its boxes
+
+// The words of a saved document, or nothing when it could not be saved or read.
+std::optional<PdfContents> savedContents(PdfDocument& pdf, const QString& fileName)
+{
+    if (!pdf.save(fileName))
+        return std::nullopt;
+    PdfContents contents = readPdf(fileName);
+    if (!contents.loaded)
+        return std::nullopt;
+    return contents;
+}
+
+std::optional<PdfLine> lineWith(const QList<PdfLine>& lines, const QString& text)
+{
+    for (const PdfLine& line : lines) {
+        if (line.text == text)
+            return line;
+    }
+    return std::nullopt;
+}
+
+// How thick a line through (x, y) mm is, summed across it in mm.
+double thicknessAcross(const PdfRaster& raster, double x, double y, bool vertical)
+{
+    double dark = 0;
+    for (double step = -0.5; step < 0.5; step += 0.1)
+        dark += vertical ? raster.darkness(x + step, y) : raster.darkness(x, y + step);
+    return dark * 0.1;
+}
+
+QJsonValue resolved(const QJsonObject& objects, const QJsonValue& reference)
+{
+    return objects.value(QStringLiteral("obj:") + reference.toString()).toObject().value(QStringLiteral("value"));
+}
+
+} // namespace
+
+class TestPdfDocument : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void documentSettings();
+    void textPlacement_data();
+    void textPlacement();
+    void borderEdges_data();
+    void borderEdges();
+    void pageBreak_data();
+    void pageBreak();
+    void reportRowsMoveOnAfterTheTwentyThird();
+    void multiCell_data();
+    void multiCell();
+    void multiCellContinuesOnTheNextPage();
+    void textIsPrintedExactly_data();
+    void textIsPrintedExactly();
+    void saveReplacesOnlyAWrittenFile();
+
+private:
+    QString path(const QString& name) const { return m_dir.filePath(name); }
+
+    QTemporaryDir m_dir;
+    QString m_headFile;
+    PdfContents m_head;
+    QList<PdfLine> m_headLines;
+};
+
+// The head of a report and one row, as the report writes them, then a second page.
+void TestPdfDocument::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    // A zone east of UTC by a fraction of an hour shows whether the creation date keeps the local offset.
+    const QByteArray previousZone = qgetenv("TZ");
+    qputenv("TZ", "IST-5:30");
+    tzset();
+    PdfDocument pdf;
+    if (previousZone.isNull())
+        qunsetenv("TZ");
+    else
+        qputenv("TZ", previousZone);
+    tzset();
+    QVERIFY(pdf.isValid());
+    QCOMPARE(pdf.pageCount(), 0);
+
+    pdf.addPage();
+    pdf.setFillColour(255, 255, 255);
+    pdf.setFont(Style::Bold, 16);
+    pdf.cell(142, 15, QStringLiteral("Timer Report"), PdfDocument::NoBorder, 1, Align::Centre);
+    pdf.cell(142, 15, QStringLiteral("Reference : Client"), PdfDocument::NoBorder, 1);
+    pdf.setFont(Style::Regular, 16);
+    pdf.cell(30, 8, QStringLiteral("Date"), PdfDocument::BottomEdge, 0);
+    pdf.cell(30, 8, QStringLiteral("hh:mm:ss"), PdfDocument::BottomEdge, 0);
+    pdf.cell(142, 8, QStringLiteral("Description"), PdfDocument::BottomEdge, 1);
+    QCOMPARE(pdf.y(), 48.0);
+    pdf.cell(30, 8, QStringLiteral("15/03/2024"));
+    pdf.cell(30, 8, QStringLiteral(" 01:50:00"));
+    QCOMPARE(pdf.x(), 70.0);
+    QCOMPARE(pdf.multiCell(142, 8, QStringLiteral("Meeting")), QString());
+    pdf.lineBreak(2);
+    QCOMPARE(pdf.y(), 58.0);
+    pdf.cell(40, 8, QStringLiteral("Wider than its cell"), PdfDocument::NoBorder, 1, Align::Centre);
+    pdf.setFont(Style::Regular, 8);
+    pdf.cell(50, 10, QStringLiteral("Small"), PdfDocument::NoBorder, 1);
+    pdf.setFont(Style::Bold, 16);
+    pdf.addPage();
+    QCOMPARE(pdf.pageCount(), 2);
+    QCOMPARE(pdf.x(), 10.0);
+    QCOMPARE(pdf.y(), 10.0);
+    pdf.cell(100, 8, QStringLiteral("Second page"));
+
+    m_headFile = path(QStringLiteral("head.pdf"));
+    const std::optional<PdfContents> contents = savedContents(pdf, m_headFile);
+    QVERIFY(contents);
+    m_head = *contents;
+    m_headLines = pdfLines(m_head.words);
+}
+
+void TestPdfDocument::documentSettings()
+{
+    QString problems;
+    QVERIFY2(qpdfCheck(m_headFile, &problems), qPrintable(problems));
+    QVERIFY(m_head.pdfMajor > 1 || (m_head.pdfMajor == 1 && m_head.pdfMinor >= 3));
+
+    QCOMPARE(m_head.pageSizes.size(), 2);
+    for (const QSizeF& size : m_head.pageSizes) {
+        QVERIFY(qAbs(size.width() - 210.0) < 0.01);
+        QVERIFY(qAbs(size.height() - 297.0) < 0.01);
+    }
+
+    QCOMPARE(m_head.fonts.size(), 2);
+    for (const PdfFont& font : m_head.fonts) {
+        QVERIFY2(font.name == QStringLiteral("Helvetica") || font.name == QStringLiteral("Helvetica-Bold"),
+                 qPrintable(font.name));
+        QVERIFY(font.type1);
+        QVERIFY(!font.embedded);
+    }
+
+    QVERIFY(m_head.oneColumnLayout);
+    const QJsonObject objects = qpdfObjects(m_headFile);
+    const QJsonObject catalog =
+        resolved(objects, objects.value(QStringLiteral("trailer")).toObject().value(QStringLiteral("value"))
+                              .toObject()
+                              .value(QStringLiteral("/Root")))
+            .toObject();
+    QCOMPARE(catalog.value(QStringLiteral("/PageLayout")).toString(), QStringLiteral("/OneColumn"));
+    QJsonValue openAction = catalog.value(QStringLiteral("/OpenAction"));
+    if (openAction.isString())
+        openAction = resolved(objects, openAction);
+    const QJsonArray destination = openAction.toArray();
+    const QJsonArray pages =
+        resolved(objects, catalog.value(QStringLiteral("/Pages"))).toObject().value(QStringLiteral("/Kids")).toArray();
+    QCOMPARE(destination.size(), 3);
+    QCOMPARE(destination.at(0), pages.at(0));
+    QCOMPARE(destination.at(1).toString(), QStringLiteral("/FitH"));
+
+    for (const QString& key : m_head.infoKeys)
+        QVERIFY2(key == QStringLiteral("CreationDate") || key == QStringLiteral("Producer"), qPrintable(key));
+    const QRegularExpressionMatch date =
+        QRegularExpression(QStringLiteral("^D:(\\d{14})\\+05'30'$")).match(m_head.creationDate);
+    QVERIFY2(date.hasMatch(), qPrintable(m_head.creationDate));
+    const QDateTime created = QDateTime::fromString(date.captured(1), QStringLiteral("yyyyMMddHHmmss"));
+    const QDateTime nowInZone = QDateTime::currentDateTimeUtc().addSecs(5 * 3600 + 30 * 60);
+    QVERIFY(qAbs(QDateTime(created.date(), created.time(), Qt::UTC).secsTo(nowInZone)) < 300);
+
+    // The white fill colour must not reach the text.
+    const std::optional<PdfLine> title = lineWith(m_headLines, QStringLiteral("Timer Report"));
+    QVERIFY(title);
+    const PdfRaster raster = renderPdfPage(m_headFile, 1);
+    double darkest = 0;
+    for (double x = title->box.left(); x < title->box.right(); x += 0.1)
+        darkest = qMax(darkest, raster.darkness(x, title->baseline - 1.0));
+    QVERIFY(darkest > 0.9);
+}
+
+void TestPdfDocument::textPlacement_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("page");
+    QTest::addColumn<bool>("centred");
+    QTest::addColumn<double>("x"); // the text's left edge, or its centre when centred
+    QTest::addColumn<double>("baseline");
+    QTest::addColumn<QString>("font");
+
+    const QString bold = QStringLiteral("Helvetica-Bold");
+    const QString regular = QStringLiteral("Helvetica");
+    // Baselines stand at y + h / 2 + 0.3 x the font size: 1.693 mm for 16 points.
+    QTest::newRow("title centred in its cell") << QStringLiteral("Timer Report") << 1 << true << 81.0 << 19.193 << bold;
+    QTest::newRow("reference line") << QStringLiteral("Reference : Client") << 1 << false << 11.0 << 34.193 << bold;
+    QTest::newRow("first heading") << QStringLiteral("Date") << 1 << false << 11.0 << 45.693 << regular;
+    QTest::newRow("second heading") << QStringLiteral("hh:mm:ss") << 1 << false << 41.0 << 45.693 << regular;
+    QTest::newRow("third heading") << QStringLiteral("Description") << 1 << false << 71.0 << 45.693 << regular;
+    QTest::newRow("row date") << QStringLiteral("15/03/2024") << 1 << false << 11.0 << 53.693 << regular;
+    // The leading blank is printed: one Helvetica space, 0.278 em, before the digits.
+    QTest::newRow("row time after its blank") << QStringLiteral("01:50:00") << 1 << false << 42.569 << 53.693 << regular;
+    QTest::newRow("row description") << QStringLiteral("Meeting") << 1 << false << 71.0 << 53.693 << regular;
+    QTest::newRow("centred text is not cut") << QStringLiteral("Wider than its cell") << 1 << true << 30.0 << 63.693
+                                             << regular;
+    QTest::newRow("baseline follows the size") << QStringLiteral("Small") << 1 << false << 11.0 << 71.847 << regular;
+    QTest::newRow("font carries over to a new page")
+        << QStringLiteral("Second page") << 2 << false << 11.0 << 15.693 << bold;
+}
+
+void TestPdfDocument::textPlacement()
+{
+    QFETCH(QString, text);
+    QFETCH(int, page);
+    QFETCH(bool, centred);
+    QFETCH(double, x);
+    QFETCH(double, baseline);
+    QFETCH(QString, font);
+
+    const std::optional<PdfLine> line = lineWith(m_headLines, text);
+    QVERIFY(line);
+    QCOMPARE(line->page, page);
+    const double actualX = centred ? line->box.center().x() : line->box.left();
+    QVERIFY2(qAbs(actualX - x) < Tolerance, qPrintable(QString::number(actualX)));
+    QVERIFY2(qAbs(line->baseline - baseline) < Tolerance, qPrintable(QString::number(line->baseline)));
+    QCOMPARE(line->font, font);
+}
+
+void TestPdfDocument::borderEdges_data()
+{
+    QTest::addColumn<int>("border");
+    QTest::addColumn<bool>("left");
+    QTest::addColumn<bool>("top");
+    QTest::addColumn<bool>("right");
+    QTest::addColumn<bool>("bottom");
+
+    QTest::newRow("none") << PdfDocument::NoBorder << false << false << false << false;
+    QTest::newRow("top edge") << PdfDocument::TopEdge << false << true << false << false;
+    QTest::newRow("bottom edge") << PdfDocument::BottomEdge << false << false << false << true;
+    QTest::newRow("left and right") << PdfDocument::LeftEdge + PdfDocument::RightEdge << true << false << true << false;
+    QTest::newRow("all four") << PdfDocument::LeftEdge + PdfDocument::TopEdge + PdfDocument::RightEdge +
+                                     PdfDocument::BottomEdge
+                              << true << true << true << true;
+}
+
+void TestPdfDocument::borderEdges()
+{
+    QFETCH(int, border);
+    QFETCH(bool, left);
+    QFETCH(bool, top);
+    QFETCH(bool, right);
+    QFETCH(bool, bottom);
+
+    PdfDocument pdf;
+    pdf.addPage();
+    pdf.lineBreak(10);
+    pdf.cell(10, 20, QString());
+    pdf.cell(50, 20, QString(), border); // 20 to 70 across, 20 to 40 down
+    const QString file = path(QStringLiteral("border.pdf"));
+    QVERIFY(pdf.save(file));
+    const PdfRaster raster = renderPdfPage(file, 1);
+    QVERIFY(raster.width > 0);
+
+    // A drawn edge is 0.2 mm thick; an edge not drawn leaves the page white.
+    const auto drawn = [](double thickness) { return thickness > 0.14 && thickness < 0.26; };
+    const auto blank = [](double thickness) { return thickness < 0.02; };
+    const double edges[4] = {thicknessAcross(raster, 20, 30, true), thicknessAcross(raster, 45, 20, false),
+                             thicknessAcross(raster, 70, 30, true), thicknessAcross(raster, 45, 40, false)};
+    const bool wanted[4] = {left, top, right, bottom};
+    for (int edge = 0; edge < 4; ++edge)
+        QVERIFY2(wanted[edge] ? drawn(edges[edge]) : blank(edges[edge]),
+                 qPrintable(QStringLiteral("edge %1: %2 mm").arg(edge).arg(edges[edge])));
+}
+
+void TestPdfDocument::pageBreak_data()
+{
+    QTest::addColumn<double>("y");
+    QTest::addColumn<double>("h");
+    QTest::addColumn<int>("page");
+    QTest::addColumn<double>("top");
+
+    QTest::newRow("ends on the break line") << 269.0 << 8.0 << 1 << 269.0;
+    QTest::newRow("ends below the break line") << 269.5 << 8.0 << 2 << 10.0;
+    QTest::newRow("taller than the rest of the page") << 100.0 << 180.0 << 2 << 10.0;
+}
+
+void TestPdfDocument::pageBreak()
+{
+    QFETCH(double, y);
+    QFETCH(double, h);
+    QFETCH(int, page);
+    QFETCH(double, top);
+
+    PdfDocument pdf;
+    pdf.setFont(Style::Regular, 16);
+    pdf.addPage();
+    pdf.lineBreak(y - 10);
+    pdf.cell(60, 1, QString());
+    pdf.cell(50, h, QStringLiteral("Placed"));
+    QCOMPARE(pdf.pageCount(), page);
+    QCOMPARE(pdf.x(), 120.0);
+    QCOMPARE(pdf.y(), top);
+
+    const std::optional<PdfContents> contents = savedContents(pdf, path(QStringLiteral("break.pdf")));
+    QVERIFY(contents);
+    QCOMPARE(contents->words.size(), 1);
+    const PdfWord& word = contents->words.first();
+    QCOMPARE(word.page, page);
+    QVERIFY(qAbs(word.box.left() - 71.0) < Tolerance);
+    QVERIFY(qAbs(word.baseline - (top + h / 2 + 1.693)) < Tolerance);
+}
+
+// Rows of 8 + 2 from 48: the 23rd starts at 268; its empty remainder cell would end at 284, so it starts
+// page 2, where the gap is taken and the 24th row starts at 12.
+void TestPdfDocument::reportRowsMoveOnAfterTheTwentyThird()
+{
+    PdfDocument pdf;
+    pdf.setFont(Style::Regular, 16);
+    pdf.addPage();
+    pdf.lineBreak(38);
+    QCOMPARE(pdf.y(), 48.0);
+    for (int row = 1; row <= 24; ++row) {
+        pdf.cell(30, 8, QStringLiteral("Row%1").arg(row));
+        pdf.cell(30, 8, QStringLiteral("time"));
+        const QString rest = pdf.multiCell(142, 8, QStringLiteral("notes"));
+        pdf.cell(142, 8, rest);
+        pdf.lineBreak(2);
+        if (row == 23) {
+            QCOMPARE(pdf.pageCount(), 2);
+            QCOMPARE(pdf.y(), 12.0);
+        }
+    }
+    QCOMPARE(pdf.pageCount(), 2);
+
+    const std::optional<PdfContents> contents = savedContents(pdf, path(QStringLiteral("rows.pdf")));
+    QVERIFY(contents);
+    const QList<PdfLine> lines = pdfLines(contents->words, 20.0);
+    const std::optional<PdfLine> row23 = lineWith(lines, QStringLiteral("Row23 time notes"));
+    const std::optional<PdfLine> row24 = lineWith(lines, QStringLiteral("Row24 time notes"));
+    QVERIFY(row23);
+    QVERIFY(row24);
+    QCOMPARE(row23->page, 1);
+    QVERIFY(qAbs(row23->baseline - (268 + 5.693)) < Tolerance);
+    QCOMPARE(row24->page, 2);
+    QVERIFY(qAbs(row24->baseline - (12 + 5.693)) < Tolerance);
+    QCOMPARE(lines.last().text, row24->text);
+}
+
+void TestPdfDocument::multiCell_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("lines"); // as printed, one per 8 mm line
+
+    const QString word10 = QStringLiteral("aaaaaaaaaa"); // 31.4 mm at 16 points; four and their spaces fit 140
+    const QString ten = QStringList(10, word10).join(QLatin1Char(' '));
+    const QString four = QStringList(4, word10).join(QLatin1Char(' '));
+    QTest::newRow("three lines from line feeds") << QStringLiteral("one\ntwo\nthree")
+                                                 << QStringList{QStringLiteral("one"), QStringLiteral("two"),
+                                                                QStringLiteral("three")};
+    QTest::newRow("trailing line feed ignored")
+        << QStringLiteral("one\ntwo\n") << QStringList{QStringLiteral("one"), QStringLiteral("two")};
+    QTest::newRow("empty line kept") << QStringLiteral("one\n\nthree")
+                                     << QStringList{QStringLiteral("one"), QString(), QStringLiteral("three")};
+    QTest::newRow("carriage returns dropped")
+        << QStringLiteral("one\r\ntwo\r\n") << QStringList{QStringLiteral("one"), QStringLiteral("two")};
+    QTest::newRow("empty text is one line") << QString() << QStringList{QString()};
+    QTest::newRow("wrapped at spaces") << ten << QStringList{four, four, word10 + QLatin1Char(' ') + word10};
+    // W is 0.944 em, 5.33 mm: 26 of them fit 140 mm.
+    QTest::newRow("over-wide word broken")
+        << QString(60, QLatin1Char('W'))
+        << QStringList{QString(26, QLatin1Char('W')), QString(26, QLatin1Char('W')), QString(8, QLatin1Char('W'))};
+    // 45 of a are 141.2 mm: within the cell but not within its insets.
+    QTest::newRow("insets kept free")
+        << QString(45, QLatin1Char('a')) << QStringList{QString(44, QLatin1Char('a')), QStringLiteral("a")};
+    QTest::newRow("wrapped then broken") << word10 + QLatin1Char(' ') + QString(30, QLatin1Char('W'))
+                                         << QStringList{word10, QString(26, QLatin1Char('W')), QStringLiteral("WWWW")};
+}
+
+void TestPdfDocument::multiCell()
+{
+    QFETCH(QString, text);
+    QFETCH(QStringList, lines);
+
+    PdfDocument pdf;
+    pdf.setFont(Style::Regular, 16);
+    pdf.addPage();
+    pdf.cell(60, 8, QString());
+    QCOMPARE(pdf.multiCell(142, 8, text), QString());
+    QCOMPARE(pdf.x(), 10.0);
+    QCOMPARE(pdf.y(), 10.0 + 8 * lines.size());
+
+    const std::optional<PdfContents> contents = savedContents(pdf, path(QStringLiteral("multi.pdf")));
+    QVERIFY(contents);
+    QList<PdfLine> printed = pdfLines(contents->words);
+    for (int row = 0; row < lines.size(); ++row) {
+        if (lines[row].isEmpty())
+            continue;
+        QVERIFY2(!printed.isEmpty(), qPrintable(lines[row]));
+        const PdfLine line = printed.takeFirst();
+        QCOMPARE(line.text, lines[row]);
+        QCOMPARE(line.page, 1);
+        QVERIFY(qAbs(line.box.left() - 71.0) < Tolerance);
+        QVERIFY(line.box.width() <= 140.0);
+        QVERIFY(qAbs(line.baseline - (10 + 8 * row + 5.693)) < Tolerance);
+    }
+    QVERIFY(printed.isEmpty());
+}
+
+void TestPdfDocument::multiCellContinuesOnTheNextPage()
+{
+    PdfDocument pdf;
+    pdf.setFont(Style::Regular, 16);
+    pdf.addPage();
+    pdf.lineBreak(251);
+    pdf.cell(60, 8, QString());
+    pdf.multiCell(142, 8, QStringLiteral("one\ntwo\nthree"));
+    QCOMPARE(pdf.pageCount(), 2);
+    QCOMPARE(pdf.x(), 10.0);
+    QCOMPARE(pdf.y(), 18.0);
+
+    const std::optional<PdfContents> contents = savedContents(pdf, path(QStringLiteral("continued.pdf")));
+    QVERIFY(contents);
+    const QList<PdfLine> lines = pdfLines(contents->words);
+    QCOMPARE(lines.size(), 3);
+    const int pages[3] = {1, 1, 2};
+    const double tops[3] = {261, 269, 10};
+    for (int i = 0; i < 3; ++i) {
+        QCOMPARE(lines[i].page, pages[i]);
+        QVERIFY(qAbs(lines[i].box.left() - 71.0) < Tolerance);
+        QVERIFY(qAbs(lines[i].baseline - (tops[i] + 5.693)) < Tolerance);
+    }
+}
+
+void TestPdfDocument::textIsPrintedExactly_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("shown");
+
+    QTest::newRow("parentheses") << QStringLiteral("(a) b) (c") << QStringLiteral("(a) b) (c");
+    QTest::newRow("backslashes") << QStringLiteral("a\\b \\\\ c\\") << QStringLiteral("a\\b \\\\ c\\");
+    QTest::newRow("code page letters") << QStringLiteral("café €5 – Œuvre") << QStringLiteral("café €5 – Œuvre");
+    QTest::newRow("nearest letters") << QStringLiteral("ťź 中") << QStringLiteral("tz ?");
+    QTest::newRow("line end dropped") << QStringLiteral("done\r\n") << QStringLiteral("done");
+}
+
+void TestPdfDocument::textIsPrintedExactly()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, shown);
+
+    PdfDocument pdf;
+    pdf.setFont(Style::Regular, 16);
+    pdf.addPage();
+    pdf.cell(100, 8, text, PdfDocument::NoBorder, 1);
+    pdf.multiCell(100, 8, text);
+    const QString file = path(QStringLiteral("text.pdf"));
+    const std::optional<PdfContents> contents = savedContents(pdf, file);
+    QVERIFY(contents);
+    const QList<PdfLine> lines = pdfLines(contents->words);
+    QCOMPARE(lines.size(), 2);
+    QCOMPARE(lines[0].text, shown);
+    QCOMPARE(lines[1].text, shown);
+    QString problems;
+    QVERIFY2(qpdfCheck(file, &problems), qPrintable(problems));
+}
+
+void TestPdfDocument::saveReplacesOnlyAWrittenFile()
+{
+    PdfDocument pdf;
+    pdf.setFont(Style::Regular, 16);
+    pdf.addPage();
+    pdf.cell(100, 8, QStringLiteral("Saved"));
+
+    QVERIFY(!pdf.save(path(QStringLiteral("missing/report.pdf"))));
+    QVERIFY(!QFile::exists(path(QStringLiteral("missing/report.pdf"))));
+
+    const QString file = path(QStringLiteral("report.pdf"));
+    QFile old(file);
+    QVERIFY(old.open(QIODevice::WriteOnly));
+    old.write("an older report");
+    old.close();
+    QVERIFY(pdf.save(file));
+    const PdfContents contents = readPdf(file);
+    QVERIFY(contents.loaded);
+    const QList<PdfLine> lines = pdfLines(contents.words);
+    QCOMPARE(lines.size(), 1);
+    QCOMPARE(lines.first().text, QStringLiteral("Saved"));
+}
+
+QTEST_GUILESS_MAIN(TestPdfDocument)
+#include "tst_pdfdocument.moc"

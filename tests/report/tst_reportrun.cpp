@@ -1,0 +1,239 @@
+#include "report/reportrun.h"
+
+#include "store/database.h"
+#include "store/trace.h"
+#include "tempdatahome.h"
+
+#include <QTest>
+
+using namespace report;
+
+namespace {
+// Records what the run hands to its output; each step's answer can be scripted.
+class RecordingOutput : public ReportOutput {
+public:
+    Step begin(const ReportHeader& header) override
+    {
+        calls << QStringLiteral("begin %1 @%2").arg(header.referenceName).arg(header.rate);
+        return beginAnswer;
+    }
+    Step rowStart() override
+    {
+        calls << QStringLiteral("rowStart");
+        return rowStartAnswer;
+    }
+    void row(const ReportJob& job) override
+    {
+        calls << QStringLiteral("row %1 %2 %3").arg(job.displayDate).arg(job.roundedMs).arg(job.description);
+    }
+    bool finish(const ReportTotals& totals) override
+    {
+        calls << QStringLiteral("finish %1 @%2 = %3").arg(totals.totalMs).arg(totals.rate).arg(totals.amount);
+        return finishAnswer;
+    }
+    void finishEmpty() override { calls << QStringLiteral("finishEmpty"); }
+    QString fileName() const override { return QStringLiteral("out"); }
+
+    QStringList calls;
+    Step beginAnswer = Step::Go;
+    Step rowStartAnswer = Step::Go;
+    bool finishAnswer = true;
+};
+
+// Acme (rate 45) has three jobs: 20 min reported on 1 Mar, 90 min on 15 Mar, 61 s on 2 Apr; Free has
+// rate 0 and one job. Saved out of date order on purpose.
+const QString jobsSql = QStringLiteral("INSERT INTO refs VALUES ('Acme', 45);"
+                                       "INSERT INTO refs VALUES ('Free', 0);"
+                                       "INSERT INTO jobs VALUES (1, '20240315', 5400000, 0, 'Design review');"
+                                       "INSERT INTO jobs VALUES (1, '20240301', 1200000, 1, 'first\nsecond');"
+                                       "INSERT INTO jobs VALUES (2, '20240310', 600000, 0, 'free work');"
+                                       "INSERT INTO jobs VALUES (1, '20240402', 61000, 0, '');");
+
+struct Run {
+    explicit Run(const QString& sql = jobsSql)
+    {
+        QVERIFY(home.writeDatabase(currentSchemaSql() + sql));
+        QVERIFY(db.open(home.dataFolder() + QStringLiteral("timer.dat")));
+        request.referenceName = QStringLiteral("Acme");
+        request.defaultRate = 60;
+        request.roundingStep = 15;
+        request.dateFormat = QStringLiteral("dd/mm/yy");
+    }
+    ReportOutcome go()
+    {
+        store::enableTrace([this](const QString& line) { traces << line; });
+        const ReportOutcome outcome = runReport(db, request, output, [this](const QString& l) { listing << l; });
+        store::disableTrace();
+        return outcome;
+    }
+    QStringList checked() const { return home.rows(QStringLiteral("SELECT checked FROM jobs ORDER BY rowid;")); }
+
+    TempDataHome home;
+    store::Database db;
+    ReportRequest request;
+    RecordingOutput output;
+    QStringList listing;
+    QStringList traces;
+};
+} // namespace
+
+Q_DECLARE_METATYPE(Selection)
+Q_DECLARE_METATYPE(Step)
+Q_DECLARE_METATYPE(ReportOutcome)
+
+class TestReportRun : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void selections_data();
+    void selections();
+    void unreportedMarksThenFindsNothing();
+    void defaultRateWhenTheReferenceHasNone();
+    void endedRunsMarkNothing_data();
+    void endedRunsMarkNothing();
+    void noReferenceDoesNothing();
+    void amounts_data();
+    void amounts();
+};
+
+void TestReportRun::selections_data()
+{
+    QTest::addColumn<Selection>("selection");
+    QTest::addColumn<QDate>("from");
+    QTest::addColumn<QDate>("to");
+    QTest::addColumn<QString>("query");
+    QTest::addColumn<QStringList>("listing");
+
+    const QStringList march15{"15/03/24 - 01:30:00 Design review"};
+    const QString april = QStringLiteral("02/04/24 - 00:01:01 ");
+    QTest::newRow("unreported") << Selection::Unreported << QDate() << QDate()
+                                << "SELECT * FROM jobs where refid='1' AND checked=0;"
+                                << (march15 + QStringList{april});
+    QTest::newRow("all records, in saving order")
+        << Selection::AllRecords << QDate() << QDate() << "SELECT * FROM jobs where refid='1';"
+        << QStringList{march15.first(), "01/03/24 - 00:20:00 first\nsecond", april};
+    QTest::newRow("range takes both end days")
+        << Selection::DateRange << QDate(2024, 3, 1) << QDate(2024, 3, 15)
+        << "SELECT * FROM jobs where refid='1' AND datetime BETWEEN '20240301' AND '20240315';"
+        << QStringList{march15.first(), "01/03/24 - 00:20:00 first\nsecond"};
+    QTest::newRow("one-day range")
+        << Selection::DateRange << QDate(2024, 4, 2) << QDate(2024, 4, 2)
+        << "SELECT * FROM jobs where refid='1' AND datetime BETWEEN '20240402' AND '20240402';" << QStringList{april};
+    QTest::newRow("from after to")
+        << Selection::DateRange << QDate(2024, 4, 2) << QDate(2024, 3, 1)
+        << "SELECT * FROM jobs where refid='1' AND datetime BETWEEN '20240402' AND '20240301';"
+        << QStringList{"No Records Found"};
+}
+
+void TestReportRun::selections()
+{
+    QFETCH(Selection, selection);
+    QFETCH(QDate, from);
+    QFETCH(QDate, to);
+    QFETCH(QString, query);
+    QFETCH(QStringList, listing);
+    Run run;
+    run.request.selection = selection;
+    run.request.from = from;
+    run.request.to = to;
+    const ReportOutcome outcome = run.go();
+    QCOMPARE(run.traces.first(), query);
+    QCOMPARE(run.listing, listing);
+    QCOMPARE(outcome, listing == QStringList{"No Records Found"} ? ReportOutcome::NoRecords : ReportOutcome::Done);
+    if (selection != Selection::Unreported)
+        QCOMPARE(run.checked(), (QStringList{"0", "1", "0", "0"})); // only an unreported report marks
+}
+
+void TestReportRun::unreportedMarksThenFindsNothing()
+{
+    Run run;
+    QCOMPARE(run.go(), ReportOutcome::Done);
+    // Rounded to 15 minutes: 90 min stays, 61 s counts 15 min; the listing shows the stored times.
+    QCOMPARE(run.output.calls, (QStringList{"begin Acme @45", "rowStart", "row 15/03/24 5400000 Design review",
+                                            "rowStart", "row 02/04/24 900000 ", "finish 6300000 @45 = 78"}));
+    QCOMPARE(run.traces, (QStringList{"SELECT * FROM jobs where refid='1' AND checked=0;", "105 minutes",
+                                      "UPDATE jobs set checked=1 where refid='1';", "Jobs to checked"}));
+    QCOMPARE(run.checked(), (QStringList{"1", "1", "0", "1"}));
+
+    run.output.calls.clear();
+    run.listing.clear();
+    QCOMPARE(run.go(), ReportOutcome::NoRecords);
+    QCOMPARE(run.listing, QStringList{"No Records Found"});
+    QCOMPARE(run.output.calls, (QStringList{"begin Acme @45", "finishEmpty"}));
+}
+
+void TestReportRun::defaultRateWhenTheReferenceHasNone()
+{
+    Run run;
+    run.request.referenceName = QStringLiteral("Free");
+    run.request.roundingStep = 0;
+    QCOMPARE(run.go(), ReportOutcome::Done);
+    QCOMPARE(run.output.calls.last(), QStringLiteral("finish 600000 @60 = 10"));
+
+    Run unknown;
+    unknown.request.referenceName = QStringLiteral("Nobody");
+    QCOMPARE(unknown.go(), ReportOutcome::NoRecords);
+    QCOMPARE(unknown.traces.first(), QStringLiteral("SELECT * FROM jobs where refid='0' AND checked=0;"));
+}
+
+void TestReportRun::endedRunsMarkNothing_data()
+{
+    QTest::addColumn<Step>("begin");
+    QTest::addColumn<Step>("rowStart");
+    QTest::addColumn<bool>("finish");
+    QTest::addColumn<ReportOutcome>("outcome");
+    QTest::addColumn<int>("listed");
+    QTest::newRow("report.pdf cannot be written")
+        << Step::Failed << Step::Go << true << ReportOutcome::OutputFailed << 0;
+    QTest::newRow("file dialog cancelled") << Step::Go << Step::Stop << true << ReportOutcome::Cancelled << 0;
+    QTest::newRow("CSV file cannot be created") << Step::Go << Step::Failed << true << ReportOutcome::OutputFailed << 0;
+    QTest::newRow("file not written whole") << Step::Go << Step::Go << false << ReportOutcome::OutputFailed << 2;
+}
+
+void TestReportRun::endedRunsMarkNothing()
+{
+    QFETCH(Step, begin);
+    QFETCH(Step, rowStart);
+    QFETCH(bool, finish);
+    QFETCH(ReportOutcome, outcome);
+    QFETCH(int, listed);
+    Run run;
+    run.output.beginAnswer = begin;
+    run.output.rowStartAnswer = rowStart;
+    run.output.finishAnswer = finish;
+    QCOMPARE(run.go(), outcome);
+    QCOMPARE(run.listing.size(), listed);
+    QCOMPARE(run.checked(), (QStringList{"0", "1", "0", "0"}));
+    QCOMPARE(run.traces.size(), 1); // the query; no total, no marking
+}
+
+void TestReportRun::noReferenceDoesNothing()
+{
+    Run run;
+    run.request.referenceName = QStringLiteral("   ");
+    QCOMPARE(run.go(), ReportOutcome::NoReference);
+    QVERIFY(run.output.calls.isEmpty());
+    QVERIFY(run.traces.isEmpty());
+}
+
+void TestReportRun::amounts_data()
+{
+    QTest::addColumn<qint64>("totalMs");
+    QTest::addColumn<qint64>("rate");
+    QTest::addColumn<qint64>("amount");
+    QTest::newRow("1 h 50 min at 45 rounds down") << qint64(6600000) << qint64(45) << qint64(82);
+    QTest::newRow("10 min at 50") << qint64(600000) << qint64(50) << qint64(8);
+    QTest::newRow("2 h at 45") << qint64(7200000) << qint64(45) << qint64(90);
+    QTest::newRow("25 h at 40") << qint64(90000000) << qint64(40) << qint64(1000);
+    QTest::newRow("700 h, beyond 32-bit milliseconds") << qint64(2520000000) << qint64(50) << qint64(35000);
+}
+
+void TestReportRun::amounts()
+{
+    QFETCH(qint64, totalMs);
+    QFETCH(qint64, rate);
+    QFETCH(qint64, amount);
+    QCOMPARE(amountFor(totalMs, rate), amount);
+}
+
+QTEST_GUILESS_MAIN(TestReportRun)
+#include "tst_reportrun.moc"

@@ -1,0 +1,597 @@
+#include "fakedialogs.h"
+#include "store/database.h"
+#include "store/settings.h"
+#include "ui/dialogs.h"
+#include "ui/dispatcher.h"
+#include "ui/mainwindow.h"
+#include "ui/session.h"
+#include "ui/timerslot.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+#include <QTreeWidget>
+#include <QValidator>
+#include <QWindow>
+
+#include <functional>
+
+using ui::Control;
+using ui::EventType;
+using ui::MainWindow;
+
+namespace {
+
+enum class Kind {
+    Button,
+    Label,
+    EditableList,
+    List,
+    DigitsField,
+    MultiLineField,
+    ReadOnlyMultiLineField,
+    OptionButton,
+    DatePicker,
+    CheckboxList,
+};
+
+using Action = std::function<void(MainWindow&)>;
+
+store::Settings settingsWith(int defaultRate, int roundingStep)
+{
+    store::Settings settings;
+    settings.defaultRate = defaultRate;
+    settings.roundingStep = roundingStep;
+    return settings;
+}
+
+/// The tab page index a control sits on, or -1 when it is not directly on a page.
+int pageOf(const MainWindow& window, const QWidget* control)
+{
+    return window.control<QTabWidget>(Control::TabPanel)->indexOf(control->parentWidget());
+}
+
+/// The numbered control a widget belongs to: itself, or the control whose inner field it is.
+int controlNumberOf(QWidget* widget, const QWidget* page)
+{
+    while (widget && widget->parentWidget() != page)
+        widget = widget->parentWidget();
+    bool numbered = false;
+    const int number = widget ? widget->objectName().toInt(&numbered) : 0;
+    return numbered ? number : -1;
+}
+
+/// The numbered controls that repeated Tab (or Shift+Tab) presses visit on the shown page, starting from
+/// the tab bar and ending when the focus is back on it. A control that keeps the focus for several presses
+/// (the sections of a date picker, a notes field taking Tab as text) counts once.
+QList<int> tabWalk(MainWindow& window, Qt::Key key)
+{
+    auto* tabs = window.control<QTabWidget>(Control::TabPanel);
+    const Qt::KeyboardModifiers modifiers = key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier;
+    tabs->tabBar()->setFocus(Qt::TabFocusReason);
+    QList<int> visited;
+    for (int press = 0; press < 20; ++press) {
+        QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+        if (QApplication::focusWidget() == tabs->tabBar())
+            break;
+        const int number = controlNumberOf(QApplication::focusWidget(), tabs->currentWidget());
+        if (visited.isEmpty() || visited.last() != number)
+            visited << number;
+    }
+    return visited;
+}
+
+QList<int> numbers(std::initializer_list<Control> controls)
+{
+    QList<int> result;
+    for (Control c : controls)
+        result << int(c);
+    return result;
+}
+
+bool showAndActivate(MainWindow& window)
+{
+    window.show();
+    window.activateWindow();
+    return QTest::qWaitForWindowActive(&window);
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Kind)
+Q_DECLARE_METATYPE(Action)
+Q_DECLARE_METATYPE(ui::Page)
+
+class TestMainWindow : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void controlIsBuiltAsLaidOut_data();
+    void controlIsBuiltAsLaidOut();
+    void screenReaderNameIsCaptionBeside_data();
+    void screenReaderNameIsCaptionBeside();
+    void windowHasFixedClientAreaAndSixTabs();
+    void referenceTableHasHiddenRowIdColumn();
+    void rateFieldsShowDefaultRate();
+    void roundingListShowsStoredStep_data();
+    void roundingListShowsStoredStep();
+    void tabVisitsControlsInCreationOrder_data();
+    void tabVisitsControlsInCreationOrder();
+    void rateFieldTakesOnlyDigits_data();
+    void rateFieldTakesOnlyDigits();
+    void dateRangeStepFollowsOptionButtons_data();
+    void dateRangeStepFollowsOptionButtons();
+    void programmaticChangeRaisesNoEvent_data();
+    void programmaticChangeRaisesNoEvent();
+    void userChangesToReferenceListRaiseChanged();
+    void enteringAndLeavingHourlyRateRaisesFocusEvents();
+    void closeRequestKeepsWindowOpen();
+};
+
+void TestMainWindow::controlIsBuiltAsLaidOut_data()
+{
+    QTest::addColumn<Control>("number");
+    QTest::addColumn<Kind>("kind");
+    QTest::addColumn<int>("page");
+    QTest::addColumn<QRect>("geometry");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("toolTip");
+    QTest::addColumn<bool>("hidden");
+
+    const QString none;
+    for (int page : {0, 1}) {
+        const ui::TimerControls& t = ui::timerControls(page);
+        const auto row = [page](const char* what) -> QTestData& {
+            return QTest::addRow("Timer %d %s", page + 1, what);
+        };
+        row("Start") << t.start << Kind::Button << page << QRect(130, 10, 70, 30) << "Start" << none << false;
+        row("Stop") << t.stop << Kind::Button << page << QRect(130, 10, 70, 30) << "Stop" << none << true;
+        row("Pause") << t.pause << Kind::Button << page << QRect(220, 10, 70, 30) << "Pause" << none << true;
+        row("Clear") << t.clear << Kind::Button << page << QRect(130, 10, 70, 30) << "Clear" << none << true;
+        row("Save") << t.save << Kind::Button << page << QRect(220, 10, 70, 30) << "Save" << none << true;
+        row("display") << t.display << Kind::Label << page << QRect(10, 10, 106, 30) << " 00:00:00" << none << false;
+        row("reference") << t.reference << Kind::EditableList << page << QRect(62, 50, 180, 21) << "" << none << false;
+        row("rate") << t.rate << Kind::DigitsField << page << QRect(278, 50, 30, 20) << "45" << none << false;
+        row("notes") << t.notes << Kind::MultiLineField << page << QRect(10, 95, 297, 100) << "" << none << false;
+    }
+
+    QTest::newRow("Reports listing") << Control::ReportListing << Kind::ReadOnlyMultiLineField << 2
+                                     << QRect(10, 75, 297, 125) << "" << none << false;
+    QTest::newRow("Reports reference") << Control::ReportReference << Kind::List << 2 << QRect(65, 10, 175, 21) << ""
+                                       << none << false;
+    QTest::newRow("Reports Pdf") << Control::Pdf << Kind::Button << 2 << QRect(245, 9, 30, 23) << "Pdf"
+                                 << "View report in your Pdf viewer" << false;
+    QTest::newRow("Reports Csv") << Control::Csv << Kind::Button << 2 << QRect(280, 9, 30, 23) << "Csv"
+                                 << "Export data in Csv (Excel) format" << false;
+    QTest::newRow("Reports Unreported") << Control::Unreported << Kind::OptionButton << 2 << QRect(10, 35, 72, 15)
+                                        << "Unreported" << none << false;
+    QTest::newRow("Reports All records") << Control::AllRecords << Kind::OptionButton << 2 << QRect(90, 35, 67, 15)
+                                         << "All records" << none << false;
+    QTest::newRow("Reports Date Range") << Control::DateRange << Kind::OptionButton << 2 << QRect(170, 35, 77, 15)
+                                        << "Date Range" << none << false;
+    QTest::newRow("Reports Date from label")
+        << Control::DateFromLabel << Kind::Label << 2 << QRect(10, 54, 52, 15) << "Date from" << none << true;
+    QTest::newRow("Reports Date from") << Control::DateFrom << Kind::DatePicker << 2 << QRect(65, 52, 82, 20) << ""
+                                       << none << true;
+    QTest::newRow("Reports Date to label")
+        << Control::DateToLabel << Kind::Label << 2 << QRect(160, 54, 52, 15) << "Date to" << none << true;
+    QTest::newRow("Reports Date to") << Control::DateTo << Kind::DatePicker << 2 << QRect(200, 52, 82, 20) << "" << none
+                                     << true;
+
+    QTest::newRow("Data reference table")
+        << Control::ReferenceTable << Kind::CheckboxList << 3 << QRect(10, 28, 298, 143) << "" << none << false;
+    QTest::newRow("Data Delete Ticked") << Control::DeleteTicked << Kind::Button << 3 << QRect(9, 178, 80, 24)
+                                        << "Delete Ticked" << none << false;
+    QTest::newRow("Data Delete All") << Control::DeleteAll << Kind::Button << 3 << QRect(99, 178, 60, 24)
+                                     << "Delete All" << none << false;
+    QTest::newRow("Data Before") << Control::DeleteBefore << Kind::Button << 3 << QRect(169, 178, 50, 24) << "Before"
+                                 << none << false;
+    QTest::newRow("Data Before date") << Control::BeforeDate << Kind::DatePicker << 3 << QRect(225, 180, 82, 20) << ""
+                                      << none << false;
+
+    QTest::newRow("Setup Restore") << Control::Restore << Kind::Button << 4 << QRect(50, 15, 70, 30) << "Restore"
+                                   << "Restore references and data from previous backup file" << false;
+    QTest::newRow("Setup hourly rate") << Control::HourlyRate << Kind::DigitsField << 4 << QRect(250, 22, 30, 20)
+                                       << "45" << none << false;
+    QTest::newRow("Setup rounding") << Control::Rounding << Kind::List << 4 << QRect(182, 58, 40, 20) << "15" << none
+                                    << false;
+
+    QTest::newRow("About product name") << Control::ProductName << Kind::Label << 5 << QRect(100, 20, 250, 30)
+                                        << "Verdalo" << none << false;
+}
+
+void TestMainWindow::controlIsBuiltAsLaidOut()
+{
+    QFETCH(Control, number);
+    QFETCH(Kind, kind);
+    QFETCH(int, page);
+    QFETCH(QRect, geometry);
+    QFETCH(QString, text);
+    QFETCH(QString, toolTip);
+    QFETCH(bool, hidden);
+
+    const MainWindow window(settingsWith(45, 15));
+    QWidget* control = window.findChild<QWidget*>(ui::objectNameOf(number));
+    QVERIFY(control);
+    QCOMPARE(window.widget(number), control);
+    QCOMPARE(pageOf(window, control), page);
+    if (qobject_cast<QRadioButton*>(control)) {
+        // An option may widen to show its whole caption, but never into the next one.
+        QCOMPARE(control->pos(), geometry.topLeft());
+        QCOMPARE(control->height(), geometry.height());
+        QVERIFY(control->width() >= geometry.width());
+        for (Control next : {Control::AllRecords, Control::DateRange}) {
+            if (window.widget(next)->x() > control->x())
+                QVERIFY(control->geometry().right() < window.widget(next)->x());
+        }
+    } else {
+        QCOMPARE(control->geometry(), geometry);
+    }
+    QCOMPARE(window.text(number), text);
+    QCOMPARE(control->toolTip(), toolTip);
+    QCOMPARE(control->isHidden(), hidden);
+
+    switch (kind) {
+    case Kind::Button:
+        QVERIFY(qobject_cast<QPushButton*>(control));
+        break;
+    case Kind::Label:
+        QVERIFY(qobject_cast<QLabel*>(control));
+        break;
+    case Kind::EditableList:
+    case Kind::List: {
+        auto* list = qobject_cast<QComboBox*>(control);
+        QVERIFY(list);
+        QCOMPARE(list->isEditable(), kind == Kind::EditableList);
+        break;
+    }
+    case Kind::DigitsField: {
+        auto* field = qobject_cast<QLineEdit*>(control);
+        QVERIFY(field);
+        QVERIFY(field->validator());
+        QString digits = QStringLiteral("0123456789");
+        QString letter = QStringLiteral("1a");
+        int position = 0;
+        QCOMPARE(field->validator()->validate(digits, position), QValidator::Acceptable);
+        QCOMPARE(field->validator()->validate(letter, position), QValidator::Invalid);
+        break;
+    }
+    case Kind::MultiLineField:
+    case Kind::ReadOnlyMultiLineField: {
+        auto* field = qobject_cast<QPlainTextEdit*>(control);
+        QVERIFY(field);
+        QCOMPARE(field->isReadOnly(), kind == Kind::ReadOnlyMultiLineField);
+        QCOMPARE(field->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+        break;
+    }
+    case Kind::OptionButton: {
+        auto* option = qobject_cast<QRadioButton*>(control);
+        QVERIFY(option);
+        QVERIFY(option->autoExclusive());
+        QCOMPARE(option->isChecked(), number == Control::Unreported);
+        break;
+    }
+    case Kind::DatePicker: {
+        auto* picker = qobject_cast<QDateEdit*>(control);
+        QVERIFY(picker);
+        QVERIFY(picker->calendarPopup());
+        QCOMPARE(picker->date(), QDate::currentDate());
+        break;
+    }
+    case Kind::CheckboxList:
+        QVERIFY(qobject_cast<QTreeWidget*>(control));
+        break;
+    }
+}
+
+void TestMainWindow::screenReaderNameIsCaptionBeside_data()
+{
+    QTest::addColumn<Control>("number");
+    QTest::addColumn<QString>("name");
+
+    QTest::newRow("Timer 1 reference") << Control::Reference1 << "Reference";
+    QTest::newRow("Timer 1 rate") << Control::Rate1 << "Rate $";
+    QTest::newRow("Timer 1 notes") << Control::Notes1 << "Notes";
+    QTest::newRow("Timer 2 reference") << Control::Reference2 << "Reference";
+    QTest::newRow("Timer 2 rate") << Control::Rate2 << "Rate $";
+    QTest::newRow("Timer 2 notes") << Control::Notes2 << "Notes";
+    QTest::newRow("Reports reference") << Control::ReportReference << "Reference";
+    QTest::newRow("Setup hourly rate") << Control::HourlyRate << "Hourly Rate $";
+    QTest::newRow("Setup rounding") << Control::Rounding << "Round time up to nearest";
+    // A label's name would hide its text: the displays must read out their time.
+    QTest::newRow("Timer 1 display") << Control::Display1 << "";
+    QTest::newRow("Timer 2 display") << Control::Display2 << "";
+    QTest::newRow("Timer 1 Start") << Control::Start1 << "";
+}
+
+void TestMainWindow::screenReaderNameIsCaptionBeside()
+{
+    QFETCH(Control, number);
+    QFETCH(QString, name);
+
+    const MainWindow window(settingsWith(45, 15));
+    QCOMPARE(window.widget(number)->accessibleName(), name);
+}
+
+void TestMainWindow::windowHasFixedClientAreaAndSixTabs()
+{
+    const MainWindow window(settingsWith(45, 15));
+    QCOMPARE(window.objectName(), QStringLiteral("143"));
+    QCOMPARE(window.windowTitle(), QStringLiteral("Verdalo"));
+    QCOMPARE(window.minimumSize(), QSize(340, 250));
+    QCOMPARE(window.maximumSize(), QSize(340, 250));
+    QCOMPARE(window.size(), QSize(340, 250));
+    QVERIFY(window.windowFlags() & Qt::WindowMinimizeButtonHint);
+    QVERIFY(!(window.windowFlags() & Qt::WindowMaximizeButtonHint));
+
+    auto* tabs = window.control<QTabWidget>(Control::TabPanel);
+    QVERIFY(tabs);
+    QCOMPARE(tabs->objectName(), QStringLiteral("144"));
+    QCOMPARE(tabs->parentWidget(), &window);
+    QCOMPARE(tabs->geometry(), QRect(8, 8, 325, 235));
+    QStringList captions;
+    for (int i = 0; i < tabs->count(); ++i)
+        captions << tabs->tabText(i);
+    QCOMPARE(captions, QStringList({"Timer 1", "Timer 2", "Reports", "Data", "Setup", "About"}));
+}
+
+void TestMainWindow::referenceTableHasHiddenRowIdColumn()
+{
+    MainWindow window(settingsWith(45, 15));
+    auto* table = window.control<QTreeWidget>(Control::ReferenceTable);
+    QVERIFY(table);
+    window.selectPage(ui::Page::Data);
+    QVERIFY(showAndActivate(window));
+    QCOMPARE(table->columnCount(), 3);
+    QTreeWidgetItem* header = table->headerItem();
+    QCOMPARE(header->text(0), QStringLiteral("Reference"));
+    QCOMPARE(header->text(1), QStringLiteral("Rate"));
+    QCOMPARE(header->text(2), QString());
+    QCOMPARE(table->columnWidth(0), 240);
+    QCOMPARE(table->columnWidth(1), 35);
+    QVERIFY(table->isColumnHidden(2));
+    QCOMPARE(table->selectionMode(), QAbstractItemView::SingleSelection);
+    QCOMPARE(table->topLevelItemCount(), 0);
+}
+
+void TestMainWindow::rateFieldsShowDefaultRate()
+{
+    const MainWindow window(settingsWith(120, 10));
+    for (Control field : {Control::Rate1, Control::Rate2, Control::HourlyRate})
+        QCOMPARE(window.text(field), QStringLiteral("120"));
+}
+
+void TestMainWindow::roundingListShowsStoredStep_data()
+{
+    QTest::addColumn<int>("step");
+    QTest::addColumn<QString>("shown");
+
+    QTest::newRow("no rounding") << 0 << "0";
+    QTest::newRow("quarter hour") << 15 << "15";
+    QTest::newRow("hour") << 60 << "60";
+    QTest::newRow("step not in the list") << 20 << "";
+}
+
+void TestMainWindow::roundingListShowsStoredStep()
+{
+    QFETCH(int, step);
+    QFETCH(QString, shown);
+
+    const MainWindow window(settingsWith(45, step));
+    auto* list = window.control<QComboBox>(Control::Rounding);
+    QVERIFY(list);
+    QStringList items;
+    for (int i = 0; i < list->count(); ++i)
+        items << list->itemText(i);
+    QCOMPARE(items, QStringList({"0", "1", "5", "6", "10", "15", "30", "60"}));
+    QCOMPARE(window.text(Control::Rounding), shown);
+}
+
+void TestMainWindow::tabVisitsControlsInCreationOrder_data()
+{
+    QTest::addColumn<ui::Page>("page");
+    QTest::addColumn<Qt::Key>("key");
+    QTest::addColumn<QList<int>>("order");
+
+    // Hidden buttons are skipped, and the three option buttons share one stop.
+    QTest::newRow("Timer 1") << ui::Page::Timer1 << Qt::Key_Tab
+                             << numbers({Control::Start1, Control::Reference1, Control::Rate1, Control::Notes1});
+    QTest::newRow("Timer 1 backwards") << ui::Page::Timer1 << Qt::Key_Backtab
+                                       << numbers(
+                                              {Control::Notes1, Control::Rate1, Control::Reference1, Control::Start1});
+    QTest::newRow("Timer 2") << ui::Page::Timer2 << Qt::Key_Tab
+                             << numbers({Control::Start2, Control::Reference2, Control::Rate2, Control::Notes2});
+    QTest::newRow("Reports") << ui::Page::Reports << Qt::Key_Tab
+                             << numbers({Control::ReportListing, Control::ReportReference, Control::Pdf, Control::Csv,
+                                         Control::Unreported});
+    QTest::newRow("Data") << ui::Page::Data << Qt::Key_Tab
+                          << numbers({Control::ReferenceTable, Control::DeleteTicked, Control::DeleteAll,
+                                      Control::DeleteBefore, Control::BeforeDate});
+    QTest::newRow("Setup") << ui::Page::Setup << Qt::Key_Tab
+                           << numbers({Control::Restore, Control::HourlyRate, Control::Rounding});
+}
+
+void TestMainWindow::tabVisitsControlsInCreationOrder()
+{
+    QFETCH(ui::Page, page);
+    QFETCH(Qt::Key, key);
+    QFETCH(QList<int>, order);
+
+    MainWindow window(settingsWith(45, 15));
+    window.selectPage(page);
+    QVERIFY(showAndActivate(window));
+    QCOMPARE(tabWalk(window, key), order);
+}
+
+void TestMainWindow::rateFieldTakesOnlyDigits_data()
+{
+    QTest::addColumn<Control>("field");
+
+    QTest::newRow("Timer 1 rate") << Control::Rate1;
+    QTest::newRow("Timer 2 rate") << Control::Rate2;
+    QTest::newRow("Setup hourly rate") << Control::HourlyRate;
+}
+
+void TestMainWindow::rateFieldTakesOnlyDigits()
+{
+    QFETCH(Control, field);
+
+    MainWindow window(settingsWith(45, 15));
+    auto* edit = window.control<QLineEdit>(field);
+    QVERIFY(edit);
+    edit->clear();
+    QTest::keyClicks(edit, QStringLiteral("4a5"));
+    QCOMPARE(edit->text(), QStringLiteral("45"));
+
+    QApplication::clipboard()->setText(QStringLiteral("7x"));
+    QTest::keySequence(edit, QKeySequence::Paste);
+    QCOMPARE(edit->text(), QStringLiteral("45"));
+
+    QApplication::clipboard()->setText(QStringLiteral("0"));
+    QTest::keySequence(edit, QKeySequence::Paste);
+    QCOMPARE(edit->text(), QStringLiteral("450"));
+}
+
+void TestMainWindow::dateRangeStepFollowsOptionButtons_data()
+{
+    QTest::addColumn<QList<int>>("clicks");
+    QTest::addColumn<bool>("shown");
+
+    QTest::newRow("Date Range shows") << numbers({Control::DateRange}) << true;
+    QTest::newRow("Unreported hides") << numbers({Control::DateRange, Control::Unreported}) << false;
+    QTest::newRow("All records hides") << numbers({Control::DateRange, Control::AllRecords}) << false;
+    QTest::newRow("other control keeps shown") << numbers({Control::DateRange, Control::DeleteTicked}) << true;
+    QTest::newRow("other control keeps hidden")
+        << numbers({Control::DateRange, Control::AllRecords, Control::DeleteTicked}) << false;
+}
+
+void TestMainWindow::dateRangeStepFollowsOptionButtons()
+{
+    QFETCH(QList<int>, clicks);
+    QFETCH(bool, shown);
+
+    store::Settings settings = settingsWith(45, 15);
+    store::Database db;
+    FakeDialogs dialogs;
+    dialogs.answerYes = false;
+    MainWindow window(settings);
+    ui::TimerSlot timer1(0, window, [] { return qint64(0); });
+    ui::TimerSlot timer2(1, window, [] { return qint64(0); });
+    ui::Session session{window, db, settings, dialogs, timer1, timer2};
+    ui::Dispatcher dispatcher(session);
+    QObject::connect(&window, &MainWindow::controlEvent, &window,
+                     [&dispatcher](Control control, EventType type) { dispatcher.dispatch(control, type); });
+    QVERIFY(showAndActivate(window));
+
+    for (int number : clicks) {
+        QWidget* button = window.widget(Control(number));
+        window.selectPage(ui::Page(pageOf(window, button)));
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
+
+    for (Control c : {Control::DateFromLabel, Control::DateFrom, Control::DateToLabel, Control::DateTo})
+        QCOMPARE(window.widget(c)->isHidden(), !shown);
+    QCOMPARE(dialogs.shown, QStringList());
+}
+
+void TestMainWindow::programmaticChangeRaisesNoEvent_data()
+{
+    QTest::addColumn<Action>("change");
+
+    const auto list = [](MainWindow& w, Control c) { return w.control<QComboBox>(c); };
+    QTest::newRow("reference list set text")
+        << Action([list](MainWindow& w) { list(w, Control::Reference1)->setEditText(QStringLiteral("Acme")); });
+    QTest::newRow("reference list add item and choose") << Action([list](MainWindow& w) {
+        list(w, Control::Reference1)->addItem(QStringLiteral("Acme"));
+        list(w, Control::Reference1)->addItem(QStringLiteral("Bolt"));
+        list(w, Control::Reference1)->setCurrentIndex(1);
+    });
+    QTest::newRow("reference list clear") << Action([list](MainWindow& w) {
+        list(w, Control::Reference1)->addItem(QStringLiteral("Acme"));
+        list(w, Control::Reference1)->clear();
+    });
+    QTest::newRow("hourly rate set text")
+        << Action([](MainWindow& w) { w.control<QLineEdit>(Control::HourlyRate)->setText(QStringLiteral("70")); });
+    QTest::newRow("rate set text") << Action(
+        [](MainWindow& w) { w.control<QLineEdit>(Control::Rate1)->setText(QStringLiteral("70")); });
+    QTest::newRow("option button set checked")
+        << Action([](MainWindow& w) { w.control<QRadioButton>(Control::DateRange)->setChecked(true); });
+    QTest::newRow("select page") << Action([](MainWindow& w) { w.selectPage(ui::Page::Setup); });
+}
+
+void TestMainWindow::programmaticChangeRaisesNoEvent()
+{
+    QFETCH(Action, change);
+
+    MainWindow window(settingsWith(45, 15));
+    QSignalSpy events(&window, &MainWindow::controlEvent);
+    change(window);
+    QCOMPARE(events.count(), 0);
+}
+
+void TestMainWindow::userChangesToReferenceListRaiseChanged()
+{
+    MainWindow window(settingsWith(45, 15));
+    window.selectPage(ui::Page::Timer1);
+    QVERIFY(showAndActivate(window));
+    auto* list = window.control<QComboBox>(Control::Reference1);
+    list->addItems({QStringLiteral("Acme"), QStringLiteral("Bolt")});
+    list->setEditText(QString());
+    list->setFocus(Qt::TabFocusReason);
+    QSignalSpy events(&window, &MainWindow::controlEvent);
+
+    QTest::keyClicks(list->lineEdit(), QStringLiteral("ab"));
+    QTest::keyClick(list, Qt::Key_Down);
+
+    QCOMPARE(events.count(), 3);
+    for (const QList<QVariant>& event : events) {
+        QCOMPARE(event.at(0).value<Control>(), Control::Reference1);
+        QCOMPARE(event.at(1).value<EventType>(), EventType::Changed);
+    }
+}
+
+void TestMainWindow::enteringAndLeavingHourlyRateRaisesFocusEvents()
+{
+    MainWindow window(settingsWith(45, 15));
+    window.selectPage(ui::Page::Setup);
+    QVERIFY(showAndActivate(window));
+    window.widget(Control::Restore)->setFocus(Qt::TabFocusReason);
+    QSignalSpy events(&window, &MainWindow::controlEvent);
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), window.widget(Control::HourlyRate));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+
+    QCOMPARE(events.count(), 2);
+    QCOMPARE(events.at(0).at(0).value<Control>(), Control::HourlyRate);
+    QCOMPARE(events.at(0).at(1).value<EventType>(), EventType::FocusIn);
+    QCOMPARE(events.at(1).at(0).value<Control>(), Control::HourlyRate);
+    QCOMPARE(events.at(1).at(1).value<EventType>(), EventType::FocusOut);
+}
+
+void TestMainWindow::closeRequestKeepsWindowOpen()
+{
+    MainWindow window(settingsWith(45, 15));
+    QVERIFY(showAndActivate(window));
+    QSignalSpy requests(&window, &MainWindow::closeRequested);
+
+    // The platform's close goes through the window handle, as the title bar's close button does.
+    window.windowHandle()->close();
+
+    QCOMPARE(requests.count(), 1);
+    QVERIFY(window.isVisible());
+}
+
+QTEST_MAIN(TestMainWindow)
+#include "tst_mainwindow.moc"

@@ -1,0 +1,151 @@
+#include "windowfixture.h"
+
+#include <QDateEdit>
+#include <QDir>
+#include <QFile>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+
+namespace {
+const QString twoJobs = QStringLiteral("INSERT INTO refs VALUES ('Acme', 45);"
+                                       "INSERT INTO jobs VALUES (1, '20240315', 1200000, 0, 'Design review');"
+                                       "INSERT INTO jobs VALUES (1, '20240316', 61000, 0, 'call');");
+
+void chooseReference(Fixture& f, const QString& name)
+{
+    auto* list = f.window->control<QComboBox>(Control::ReportReference);
+    list->setCurrentIndex(list->findText(name));
+}
+
+QString listing(const Fixture& f)
+{
+    return f.text(Control::ReportListing);
+}
+
+QStringList checked(const Fixture& f)
+{
+    return f.home.rows(QStringLiteral("SELECT checked FROM jobs ORDER BY rowid;"));
+}
+} // namespace
+
+class TestReports : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void noReferencePausesRunningTimersOnly();
+    void pdfOfUnreportedJobsThenNothing();
+    void unwritableReportPdfMarksNothing();
+    void csvExportRemembersItsPath();
+    void cancelledCsvDialogMarksNothing();
+    void dateRangeFromThePickers();
+    void roundingStepTakesEffectAtOnce();
+};
+
+void TestReports::noReferencePausesRunningTimersOnly()
+{
+    Fixture f(twoJobs);
+    f.window->control<QPlainTextEdit>(Control::ReportListing)->setPlainText(QStringLiteral("old"));
+    f.click(Control::Start1);
+    f.click(Control::Start2);
+    f.click(Control::Stop2);
+    f.click(Control::Pdf);
+    QCOMPARE(f.text(Control::Start1), QStringLiteral("Resume"));
+    QVERIFY(!f.timer1->isRunning());
+    QCOMPARE(f.timer2->state(), timing::TimerState::Stopped);
+    QCOMPARE(listing(f), QString());
+    QVERIFY(f.dialogs.shown.isEmpty());
+    QVERIFY(!QFile::exists(f.home.dataFolder() + QStringLiteral("report.pdf")));
+}
+
+void TestReports::pdfOfUnreportedJobsThenNothing()
+{
+    Fixture f(twoJobs);
+    QDir::setCurrent(f.home.dataFolder());
+    chooseReference(f, QStringLiteral("Acme"));
+    f.click(Control::Pdf);
+    QCOMPARE(listing(f), QStringLiteral("15/03/24 - 00:20:00 Design review\n16/03/24 - 00:01:01 call"));
+    const QString pdf = f.home.dataFolder() + QStringLiteral("report.pdf");
+    QVERIFY(QFile(pdf).size() > 0);
+    QCOMPARE(f.dialogs.shown, QStringList{QStringLiteral("open: ") + QUrl::fromLocalFile(pdf).toString()});
+    QCOMPARE(checked(f), (QStringList{"1", "1"}));
+
+    f.dialogs.shown.clear();
+    f.click(Control::Pdf);
+    QCOMPARE(listing(f), QStringLiteral("No Records Found"));
+    QVERIFY(f.dialogs.shown.isEmpty()); // rewritten, not opened
+}
+
+void TestReports::unwritableReportPdfMarksNothing()
+{
+    Fixture f(twoJobs);
+    QDir::setCurrent(f.home.dataFolder());
+    QVERIFY(QDir().mkdir(f.home.dataFolder() + QStringLiteral("report.pdf"))); // cannot be opened as a file
+    chooseReference(f, QStringLiteral("Acme"));
+    f.click(Control::Pdf);
+    QCOMPARE(f.dialogs.shown, QStringList{"error: Error creating report.pdf\nIs the file already open?"});
+    QCOMPARE(listing(f), QString());
+    QCOMPARE(checked(f), (QStringList{"0", "0"}));
+}
+
+void TestReports::csvExportRemembersItsPath()
+{
+    Fixture f(twoJobs);
+    const QString first = f.home.base() + QStringLiteral("/jobs.csv");
+    f.dialogs.fileToChoose = first;
+    chooseReference(f, QStringLiteral("Acme"));
+    f.window->control<QRadioButton>(Control::AllRecords)->click();
+    f.click(Control::Csv);
+    QCOMPARE(f.dialogs.shown, (QStringList{QStringLiteral("save: Please choose file to save [") + f.home.base() +
+                                               QStringLiteral("/Documents/Verdalo.csv]"),
+                                           QStringLiteral("open: ") + QUrl::fromLocalFile(first).toString()}));
+    QCOMPARE(f.settings.csvPath, first);
+    QFile file(first);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), QByteArray("\"Reference\",\"Date\",\"Minutes\",\"Rate\",\"Description\"\r\n"
+                                        "\"Acme\",\"15/03/24\",30,\"45\",\"Design review\"\r\n"
+                                        "\"Acme\",\"16/03/24\",15,\"45\",\"call\"\r\n"));
+    QCOMPARE(checked(f), (QStringList{"0", "0"})); // all records marks nothing
+
+    f.dialogs.shown.clear();
+    f.click(Control::Csv);
+    QCOMPARE(f.dialogs.shown.first(), QStringLiteral("save: Please choose file to save [") + first + u']');
+}
+
+void TestReports::cancelledCsvDialogMarksNothing()
+{
+    Fixture f(twoJobs);
+    f.settings.csvPath = QStringLiteral("/earlier/jobs.csv");
+    chooseReference(f, QStringLiteral("Acme"));
+    f.click(Control::Csv);
+    QCOMPARE(f.dialogs.shown.size(), 1);
+    QCOMPARE(listing(f), QString());
+    QCOMPARE(checked(f), (QStringList{"0", "0"}));
+    QCOMPARE(f.settings.csvPath, QStringLiteral("/earlier/jobs.csv"));
+}
+
+void TestReports::dateRangeFromThePickers()
+{
+    Fixture f(twoJobs);
+    f.dialogs.fileToChoose = f.home.base() + QStringLiteral("/range.csv");
+    chooseReference(f, QStringLiteral("Acme"));
+    f.click(Control::DateRange);
+    f.window->control<QDateEdit>(Control::DateFrom)->setDate(QDate(2024, 3, 16));
+    f.window->control<QDateEdit>(Control::DateTo)->setDate(QDate(2024, 3, 16));
+    f.click(Control::Csv);
+    QCOMPARE(listing(f), QStringLiteral("16/03/24 - 00:01:01 call"));
+}
+
+void TestReports::roundingStepTakesEffectAtOnce()
+{
+    Fixture f(twoJobs);
+    f.dialogs.fileToChoose = f.home.base() + QStringLiteral("/r.csv");
+    chooseReference(f, QStringLiteral("Acme"));
+    f.window->control<QComboBox>(Control::Rounding)->setCurrentText(QStringLiteral("60"));
+    f.click(Control::Csv);
+    QFile file(f.dialogs.fileToChoose);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY(file.readAll().contains("\"15/03/24\",60,\"45\""));
+    QCOMPARE(f.settings.roundingStep, 60);
+}
+
+QTEST_MAIN(TestReports)
+#include "tst_reports.moc"

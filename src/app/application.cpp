@@ -5,6 +5,7 @@
 #include "store/startup.h"
 #include "store/timerini.h"
 #include "store/trace.h"
+#include "ui/backuphandlers.h"
 #include "ui/debugconsole.h"
 #include "ui/dialogs.h"
 #include "ui/dispatcher.h"
@@ -67,7 +68,7 @@ int run(int argc, char** argv)
         if (closing)
             return;
         closing = true;
-        dispatcher.saveSettings();
+        ui::saveSetupSettings(session);
         QCoreApplication::quit();
     });
 
@@ -80,8 +81,15 @@ int run(int argc, char** argv)
                                 QStringLiteral("Please set your hourly rate & timer rounding\n"
                                                "and you are ready to start timing!"));
     window.applyTimerFont();
+    QObject::connect(&window, &ui::MainWindow::controlEvent, &window, [&session] {
+        if (session.endNow)
+            QCoreApplication::quit();
+    });
     QApplication::exec();
+    if (session.endNow)
+        return 0;
 
+    ui::offerBackup(session);
     store::writePreferences(store::timerIniName, settings, true);
     store::trace(settings.csvPath);
     ui::closeConsoleAtExit();

@@ -147,7 +147,7 @@ void PdfDocument::State::strokeEdges(double w, double h, int edges)
         HPDF_Page_MoveTo(page, right, top);
         HPDF_Page_LineTo(page, right, bottom);
     }
-    if (edges & 2) {
+    if (edges & 8) {
         HPDF_Page_MoveTo(page, left, bottom);
         HPDF_Page_LineTo(page, right, bottom);
     }
@@ -217,7 +217,11 @@ PdfDocument::PdfDocument() : m_state(std::make_unique<State>())
         s.failed = true;
         return;
     }
-    HPDF_SetCompressionMode(s.pdf, HPDF_COMP_ALL);
+    if (HPDF_SetCompressionMode(s.pdf, HPDF_COMP_ALL) != HPDF_OK) {
+        // A libharu built without zlib refuses; uncompressed content is just as valid.
+        HPDF_ResetError(s.pdf);
+        s.failed = false;
+    }
     HPDF_SetPageLayout(s.pdf, HPDF_PAGE_LAYOUT_ONE_COLUMN);
     for (std::size_t face = 0; face < FontNames.size(); ++face) {
         s.fonts[face] = HPDF_GetFont(s.pdf, FontNames[face], "WinAnsiEncoding");

@@ -47,10 +47,20 @@ Database::~Database()
 
 bool Database::open(const QString& fileName)
 {
+    return openWith(fileName, SQLITE_OPEN_READWRITE);
+}
+
+bool Database::openReadOnly(const QString& fileName)
+{
+    return openWith(fileName, SQLITE_OPEN_READONLY);
+}
+
+bool Database::openWith(const QString& fileName, int flags)
+{
     close();
     const QByteArray path = fileName.toUtf8();
     sqlite3* db = nullptr;
-    const int rc = sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    const int rc = sqlite3_open_v2(path.constData(), &db, flags, nullptr);
     if (rc != SQLITE_OK) {
         sqlite3_close(db);
         return false;

@@ -22,6 +22,9 @@ public:
     /// held elsewhere before an operation fails. Closes any earlier connection first.
     [[nodiscard]] bool open(const QString& fileName);
 
+    /// Opens an existing file for reading only, to look at a database that is not ours yet.
+    [[nodiscard]] bool openReadOnly(const QString& fileName);
+
     /// Releases the open query, if any, and the connection; later operations fail until open() again.
     void close();
 
@@ -60,6 +63,7 @@ public:
     QString lastError() const;
 
 private:
+    bool openWith(const QString& fileName, int flags);
     sqlite3_stmt* prepare(const QString& sql, const QVariantList& values, QString* expandedSql);
 
     sqlite3* m_db = nullptr;

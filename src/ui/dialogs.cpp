@@ -1,8 +1,10 @@
 #include "ui/dialogs.h"
 
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QProcess>
 
 namespace ui {
 
@@ -61,6 +63,11 @@ QString StandardDialogs::chooseOpenFile(const QString& title, const QString& def
 void StandardDialogs::openExternally(const QUrl& url)
 {
     QDesktopServices::openUrl(url);
+}
+
+bool StandardDialogs::startProgramAgain()
+{
+    return QProcess::startDetached(QCoreApplication::applicationFilePath(), {});
 }
 
 } // namespace ui

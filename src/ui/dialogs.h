@@ -26,6 +26,8 @@ public:
     virtual QString chooseOpenFile(const QString& title, const QString& defaultFile, const QString& filter) = 0;
     /// Hands a document or web address to the program the desktop associates with it, without waiting.
     virtual void openExternally(const QUrl& url) = 0;
+    /// Starts this program again as a new process with no arguments; false when it could not be started.
+    virtual bool startProgramAgain() = 0;
 };
 
 /// The real dialogs: QMessageBox and QFileDialog, owned by the main window once it exists.
@@ -39,6 +41,7 @@ public:
     QString chooseSaveFile(const QString& title, const QString& defaultFile, const QString& filter) override;
     QString chooseOpenFile(const QString& title, const QString& defaultFile, const QString& filter) override;
     void openExternally(const QUrl& url) override;
+    bool startProgramAgain() override;
 
 private:
     QWidget* m_owner = nullptr;

@@ -2,6 +2,10 @@
 
 #include "store/settings.h"
 #include "store/trace.h"
+#include "ui/about.h"
+#include "ui/backuphandlers.h"
+#include "ui/datahandlers.h"
+#include "ui/dialogs.h"
 #include "ui/mainwindow.h"
 #include "ui/referencelists.h"
 #include "ui/reporthandlers.h"
@@ -51,6 +55,21 @@ void Dispatcher::dispatch(Control control, EventType type)
     case Control::Csv:
         makeReport(s, ReportKind::Csv);
         break;
+    case Control::Restore:
+        restoreBackup(s);
+        break;
+    case Control::DeleteTicked:
+        deleteTicked(s);
+        break;
+    case Control::DeleteAll:
+        deleteEverything(s);
+        break;
+    case Control::DeleteBefore:
+        deleteBefore(s);
+        break;
+    case Control::WebLink:
+        s.dialogs.openExternally(productWebPage());
+        break;
     case Control::HourlyRate:
         defaultRateEdited(s);
         break;
@@ -69,15 +88,6 @@ void Dispatcher::applyDateRangeStep(Control control)
         return;
     for (Control c : {Control::DateFrom, Control::DateTo, Control::DateFromLabel, Control::DateToLabel})
         m_session.window.widget(c)->setVisible(show);
-}
-
-void Dispatcher::saveSettings()
-{
-    MainWindow& window = m_session.window;
-    store::saveSettings(m_session.db, window.text(Control::HourlyRate), window.text(Control::Rounding),
-                        m_session.settings.dateFormat);
-    m_session.settings.windowLeft = float(window.pos().x());
-    m_session.settings.windowTop = float(window.pos().y());
 }
 
 } // namespace ui

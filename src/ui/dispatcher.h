@@ -15,10 +15,6 @@ public:
     /// Handles one control event.
     void dispatch(Control control, EventType type);
 
-    /// Stores the Setup page's hourly rate and rounding step, closes the database and takes the
-    /// window's position for timer.ini.
-    void saveSettings();
-
 private:
     void applyDateRangeStep(Control control);
 

@@ -1,6 +1,7 @@
 #include "ui/mainwindow.h"
 
 #include "store/settings.h"
+#include "ui/about.h"
 #include "ui/hyperlink.h"
 
 #include <QAbstractButton>
@@ -10,6 +11,7 @@
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QIcon>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -111,9 +113,14 @@ MainWindow::MainWindow(const store::Settings& settings, QWidget* parent)
 
 MainWindow::~MainWindow()
 {
-    // Tearing the controls down moves the focus and can make a list report a choice; by then the
-    // operations that would hear of it are gone.
-    blockSignals(true);
+    // Tearing the controls down moves the focus and can make a list report a choice; by then this
+    // window and the operations that would hear of it are gone.
+    for (QWidget* control : std::as_const(m_controls)) {
+        control->removeEventFilter(this);
+        control->disconnect(this);
+        if (auto* list = qobject_cast<QComboBox*>(control); list && list->lineEdit())
+            list->lineEdit()->disconnect(this);
+    }
 }
 
 template <typename T> T* MainWindow::add(QWidget* page, Control number, const QRect& geometry, T* widget)
@@ -264,8 +271,23 @@ void MainWindow::buildSetupPage(QWidget* page, const store::Settings& settings)
 void MainWindow::buildAboutPage(QWidget* page)
 {
     addLabel(page, {280, 0, 30, 15}, QStringLiteral("V1.12"));
+    QImage logo;
+    if (logo.load(QStringLiteral(":/verdalo/logo.png"), "PNG")) {
+        auto* picture = new QLabel(page);
+        picture->setPixmap(QPixmap::fromImage(logo));
+        picture->setGeometry(30, 15, logo.width(), logo.height());
+    }
     auto* name = add(page, Control::ProductName, {100, 20, 250, 30}, new QLabel(QStringLiteral("Verdalo")));
     name->setTextFormat(Qt::PlainText);
+    addLabel(page, {102, 50, 200, 15}, makerLine(QDate::currentDate()));
+    int y = 80;
+    for (const QString& line : descriptionLines()) {
+        addLabel(page, {10, y, 300, 15}, line);
+        y += 20;
+    }
+    addLabel(page, {10, 160, 300, 15}, QStringLiteral("For more information or to view the help documentation visit"));
+    auto* link = add(page, Control::WebLink, {60, 180, 190, 15}, new Hyperlink(productWebPageText()));
+    connect(link, &Hyperlink::clicked, this, [this] { Q_EMIT controlEvent(Control::WebLink, EventType::Clicked); });
 }
 
 QString MainWindow::text(Control number) const

@@ -116,6 +116,15 @@ void defaultRateEdited(Session& session)
     }
 }
 
+void saveSetupSettings(Session& session)
+{
+    MainWindow& window = session.window;
+    store::saveSettings(session.db, window.text(Control::HourlyRate), window.text(Control::Rounding),
+                        session.settings.dateFormat);
+    session.settings.windowLeft = float(window.pos().x());
+    session.settings.windowTop = float(window.pos().y());
+}
+
 void refreshFromSetup(Session& session)
 {
     session.settings.defaultRate = store::wholeNumber32(session.window.text(Control::HourlyRate));

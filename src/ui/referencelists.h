@@ -34,6 +34,10 @@ void defaultRateEdited(Session& session);
 /// Takes the Setup page's hourly rate and rounding step into the settings, as every rounding does.
 void refreshFromSetup(Session& session);
 
+/// Stores the Setup page's hourly rate and rounding step, closes the database and takes the window's
+/// position for timer.ini.
+void saveSetupSettings(Session& session);
+
 /// Removes the apostrophes from a timer's reference text, writes it back and gives it.
 QString cleanListText(Session& session, const TimerSlot& timer);
 

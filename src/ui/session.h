@@ -19,6 +19,8 @@ struct Session {
     Dialogs& dialogs;
     TimerSlot& timer1;
     TimerSlot& timer2;
+    /// Set when a restore has started the program again: this run ends at once, skipping the exit sequence.
+    bool endNow = false;
 
     TimerSlot& timer(int index) const { return index == 0 ? timer1 : timer2; }
     TimerSlot& otherTimer(int index) const { return index == 0 ? timer2 : timer1; }

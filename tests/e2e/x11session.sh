@@ -5,8 +5,9 @@
 #
 #   start_x11_session      Xvfb on a free display, openbox in it, $session_dir with home/ and data/
 #   start_app <binary>     starts it in the session ($app_pid; its output goes to $session_dir/app-N.log)
-#   close_app              asks the window manager to close the "Verdalo" window, fails unless the
-#                          program then exits with status 0
+#   close_app [backup]     asks the window manager to close the "Verdalo" window, answers the backup
+#                          dialog (cancels it, or saves to the given path), fails unless the program
+#                          then exits with status 0
 #   wait_for_window <re>   prints the id of the first shown window whose title matches <re>, fails after
 #                          $wait_seconds
 #   window_exists <re>     whether a shown window's title matches <re> (window_absent: the opposite)
@@ -162,8 +163,20 @@ start_app() {
     app_pid=$!
 }
 
+# Every normal exit offers a backup first: cancelled here unless a path to save it to is given.
 close_app() {
+    local backup_to=${1:-}
     wmctrl -F -c Verdalo || fail "wmctrl found no window titled Verdalo"
+    local dialog
+    dialog=$(wait_for_window '^Please choose location to save your data backup') || fail "no backup dialog at exit"
+    timeout "$wait_seconds" xdotool windowactivate --sync "$dialog" >/dev/null || fail "could not focus the backup dialog"
+    if [[ -n $backup_to ]]; then
+        xdotool key --clearmodifiers ctrl+a
+        xdotool type --delay 5 "$backup_to"
+        xdotool key --clearmodifiers Return
+    else
+        xdotool key --clearmodifiers Escape
+    fi
     wait_until "the program exits after its window is closed" process_ended "$app_pid"
     local status=0
     wait "$app_pid" || status=$?

@@ -156,11 +156,9 @@ void TestPdfDocument::documentSettings()
 
     QVERIFY(m_head.oneColumnLayout);
     const QJsonObject objects = qpdfObjects(m_headFile);
-    const QJsonObject catalog =
-        resolved(objects, objects.value(QStringLiteral("trailer")).toObject().value(QStringLiteral("value"))
-                              .toObject()
-                              .value(QStringLiteral("/Root")))
-            .toObject();
+    const QJsonObject trailer =
+        objects.value(QStringLiteral("trailer")).toObject().value(QStringLiteral("value")).toObject();
+    const QJsonObject catalog = resolved(objects, trailer.value(QStringLiteral("/Root"))).toObject();
     QCOMPARE(catalog.value(QStringLiteral("/PageLayout")).toString(), QStringLiteral("/OneColumn"));
     QJsonValue openAction = catalog.value(QStringLiteral("/OpenAction"));
     if (openAction.isString())
@@ -210,10 +208,11 @@ void TestPdfDocument::textPlacement_data()
     QTest::newRow("third heading") << QStringLiteral("Description") << 1 << false << 71.0 << 45.693 << regular;
     QTest::newRow("row date") << QStringLiteral("15/03/2024") << 1 << false << 11.0 << 53.693 << regular;
     // The leading blank is printed: one Helvetica space, 0.278 em, before the digits.
-    QTest::newRow("row time after its blank") << QStringLiteral("01:50:00") << 1 << false << 42.569 << 53.693 << regular;
+    QTest::newRow("row time after its blank")
+        << QStringLiteral("01:50:00") << 1 << false << 42.569 << 53.693 << regular;
     QTest::newRow("row description") << QStringLiteral("Meeting") << 1 << false << 71.0 << 53.693 << regular;
-    QTest::newRow("centred text is not cut") << QStringLiteral("Wider than its cell") << 1 << true << 30.0 << 63.693
-                                             << regular;
+    QTest::newRow("centred text is not cut")
+        << QStringLiteral("Wider than its cell") << 1 << true << 30.0 << 63.693 << regular;
     QTest::newRow("baseline follows the size") << QStringLiteral("Small") << 1 << false << 11.0 << 71.847 << regular;
     QTest::newRow("font carries over to a new page")
         << QStringLiteral("Second page") << 2 << false << 11.0 << 15.693 << bold;
@@ -365,9 +364,9 @@ void TestPdfDocument::multiCell_data()
     const QString word10 = QStringLiteral("aaaaaaaaaa"); // 31.4 mm at 16 points; four and their spaces fit 140
     const QString ten = QStringList(10, word10).join(QLatin1Char(' '));
     const QString four = QStringList(4, word10).join(QLatin1Char(' '));
-    QTest::newRow("three lines from line feeds") << QStringLiteral("one\ntwo\nthree")
-                                                 << QStringList{QStringLiteral("one"), QStringLiteral("two"),
-                                                                QStringLiteral("three")};
+    QTest::newRow("three lines from line feeds")
+        << QStringLiteral("one\ntwo\nthree")
+        << QStringList{QStringLiteral("one"), QStringLiteral("two"), QStringLiteral("three")};
     QTest::newRow("trailing line feed ignored")
         << QStringLiteral("one\ntwo\n") << QStringList{QStringLiteral("one"), QStringLiteral("two")};
     QTest::newRow("empty line kept") << QStringLiteral("one\n\nthree")
@@ -381,8 +380,8 @@ void TestPdfDocument::multiCell_data()
         << QString(60, QLatin1Char('W'))
         << QStringList{QString(26, QLatin1Char('W')), QString(26, QLatin1Char('W')), QString(8, QLatin1Char('W'))};
     // 45 of a are 141.2 mm: within the cell but not within its insets.
-    QTest::newRow("insets kept free")
-        << QString(45, QLatin1Char('a')) << QStringList{QString(44, QLatin1Char('a')), QStringLiteral("a")};
+    QTest::newRow("insets kept free") << QString(45, QLatin1Char('a'))
+                                      << QStringList{QString(44, QLatin1Char('a')), QStringLiteral("a")};
     QTest::newRow("wrapped then broken") << word10 + QLatin1Char(' ') + QString(30, QLatin1Char('W'))
                                          << QStringList{word10, QString(26, QLatin1Char('W')), QStringLiteral("WWWW")};
 }

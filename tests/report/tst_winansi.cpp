@@ -21,7 +21,9 @@ void TestWinAnsi::printedBytes_data()
 
     QTest::newRow("ascii with brackets") << QStringLiteral("Job (a) \\ b\t$5") << QByteArray("Job (a) \\ b\t$5");
     QTest::newRow("latin-1 letter") << QStringLiteral("café") << QByteArray("caf\xE9");
-    QTest::newRow("euro and dashes") << QStringLiteral("€5 – “ok” — ‰") << QByteArray("\x80" "5 \x96 \x93ok\x94 \x97 \x89");
+    QTest::newRow("euro and dashes") << QStringLiteral("€5 – “ok” — ‰")
+                                     << QByteArray("\x80"
+                                                   "5 \x96 \x93ok\x94 \x97 \x89");
     QTest::newRow("code page letters") << QStringLiteral("ŠšŽžŒœŸƒ") << QByteArray("\x8A\x9A\x8E\x9E\x8C\x9C\x9F\x83");
     QTest::newRow("nearest letter") << QStringLiteral("ťźőĉ") << QByteArray("tzoc");
     QTest::newRow("ligature") << QStringLiteral("ﬁle") << QByteArray("file");

@@ -55,8 +55,8 @@ PdfContents readPdf(const QString& fileName)
         contents.infoKeys.append(QString::fromStdString(key));
     contents.creationDate = fromUstring(document->info_key("CreationDate"));
     for (const poppler::font_info& font : document->fonts())
-        contents.fonts.append({QString::fromStdString(font.name()), font.type() == poppler::font_info::type1,
-                               font.is_embedded()});
+        contents.fonts.append(
+            {QString::fromStdString(font.name()), font.type() == poppler::font_info::type1, font.is_embedded()});
     for (int index = 0; index < document->pages(); ++index) {
         const std::unique_ptr<poppler::page> page(document->create_page(index));
         if (page == nullptr)

@@ -41,9 +41,9 @@ struct PdfContents {
     int pdfMinor = 0;
     bool oneColumnLayout = false;
     QStringList infoKeys;
-    QString creationDate; ///< as written, e.g. "D:20240315143000+01'00'"
+    QString creationDate;    ///< as written, e.g. "D:20240315143000+01'00'"
     QList<QSizeF> pageSizes; ///< in mm
-    QList<PdfWord> words; ///< page by page in reading order
+    QList<PdfWord> words;    ///< page by page in reading order
     QList<PdfFont> fonts;
 };
 

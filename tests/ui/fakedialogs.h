@@ -30,7 +30,14 @@ public:
 
     void openExternally(const QUrl& url) override { shown << QStringLiteral("open: ") + url.toString(); }
 
+    bool startProgramAgain() override
+    {
+        shown << QStringLiteral("start again");
+        return canStartAgain;
+    }
+
     QStringList shown;
+    bool canStartAgain = true;
     bool answerYes = true;
     QString fileToChoose;
 };

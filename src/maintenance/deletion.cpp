@@ -1,0 +1,51 @@
+#include "maintenance/deletion.h"
+
+#include "store/database.h"
+#include "store/datetext.h"
+#include "store/trace.h"
+
+namespace maintenance {
+
+bool deleteReference(store::Database& db, qint64 rowId)
+{
+    // One transaction: a failure half-way never leaves jobs without their reference.
+    store::Transaction transaction(db);
+    if (!db.execute(QStringLiteral("DELETE FROM refs WHERE rowid=%1;").arg(rowId))) {
+        store::trace(QStringLiteral("Error deleting!"));
+        return false;
+    }
+    store::trace(QStringLiteral("Deleted Rec:%1").arg(rowId));
+    if (!db.execute(QStringLiteral("DELETE FROM jobs WHERE refid=%1;").arg(rowId)) || !transaction.commit()) {
+        store::trace(QStringLiteral("Error deleting!"));
+        return false;
+    }
+    store::trace(QStringLiteral("Jobs deleted"));
+    return true;
+}
+
+bool deleteAll(store::Database& db)
+{
+    store::Transaction transaction(db);
+    if (!db.execute(QStringLiteral("DELETE FROM refs;"))) {
+        store::trace(QStringLiteral("Error deleting all!"));
+        return false;
+    }
+    store::trace(QStringLiteral("Deleted all refs records!"));
+    if (!db.execute(QStringLiteral("DELETE FROM jobs;")) || !transaction.commit()) {
+        store::trace(QStringLiteral("Error deleting all!"));
+        return false;
+    }
+    store::trace(QStringLiteral("All Jobs deleted"));
+    return true;
+}
+
+bool deleteJobsBefore(store::Database& db, const QDate& day)
+{
+    const bool deleted =
+        db.execute(QStringLiteral("DELETE FROM jobs WHERE datetime < '%1';").arg(store::storedDateOf(day)));
+    store::trace(deleted ? QStringLiteral("All Jobs deleted before date")
+                         : QStringLiteral("Error deleting before date!"));
+    return deleted;
+}
+
+} // namespace maintenance

@@ -1,0 +1,80 @@
+#include "ui/backuphandlers.h"
+
+#include "store/backup.h"
+#include "store/database.h"
+#include "store/settings.h"
+#include "store/startup.h"
+#include "store/timerini.h"
+#include "store/trace.h"
+#include "ui/dialogs.h"
+#include "ui/referencelists.h"
+#include "ui/session.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+namespace ui {
+
+namespace {
+const QString dataFilter = QStringLiteral("Data (*.dat)");
+
+QString defaultFile(const Session& session)
+{
+    return store::defaultBackupFile(session.settings.backupPath,
+                                    QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+}
+} // namespace
+
+void offerBackup(Session& session)
+{
+    const QFileInfo database(store::databaseFileName);
+    const qint64 size = database.exists() ? database.size() : -1;
+    const QString chosen = session.dialogs.chooseSaveFile(store::backupTitle(size), defaultFile(session), dataFilter);
+    if (chosen.isEmpty())
+        return;
+    if (!store::copyWhole(store::databaseFileName, chosen)) {
+        session.dialogs.showError(QStringLiteral("Backup failed!"));
+        return;
+    }
+    session.settings.backupPath = chosen;
+    store::trace(chosen);
+}
+
+void restoreBackup(Session& session)
+{
+    if (!session.dialogs.askYesNo(QStringLiteral("Restore Data File"),
+                                  QStringLiteral("Are you sure you want to restore a data file?\n"
+                                                 "Any existing data will be overwritten!")))
+        return;
+    const QString chosen = session.dialogs.chooseOpenFile(QStringLiteral("Please choose a timer.dat to restore"),
+                                                          defaultFile(session), dataFilter);
+    store::trace(store::databaseFileName);
+    store::trace(chosen);
+    if (!store::isNamedTimerDat(chosen))
+        return;
+
+    const QString databasePath = QDir::current().absoluteFilePath(store::databaseFileName);
+    // Looked at before anything is touched: a file that is not one of ours must not replace the data.
+    const bool usable = QFileInfo(chosen).canonicalFilePath() != QFileInfo(databasePath).canonicalFilePath() &&
+                        store::isVerdaloDatabase(chosen);
+    bool replaced = false;
+    if (usable) {
+        saveSetupSettings(session);
+        store::writePreferences(store::timerIniName, session.settings, false);
+        replaced = store::replaceDatabase(chosen, databasePath);
+        if (replaced && session.dialogs.startProgramAgain()) {
+            session.endNow = true;
+            return;
+        }
+    }
+    if (!replaced)
+        session.dialogs.showError(QStringLiteral("Can't restore backup!"));
+    // Every operation expects the database open; the settings save closed it.
+    if (!session.db.isOpen())
+        (void)session.db.open(store::databaseFileName);
+    if (replaced)
+        refillLists(session.window, session.db, KeepBoth);
+}
+
+} // namespace ui

@@ -1,27 +1,46 @@
 #!/usr/bin/env bash
-# Takes a picture of the main window, with its window-manager frame, as it looks on a first start
-# (fresh data folder, welcome box dismissed), in a private X server.
-#
-#   scripts/screenshot.sh <path-to-verdalo> <out.png>      e.g. scripts/screenshot.sh build/verdalo docs/window.png
+# Takes a picture of each page of the real window under Xvfb, with a few references and jobs in place,
+# for the README: scripts/screenshot.sh <path-to-verdalo> <folder>  writes <folder>/page-1.png ... page-6.png
 set -euo pipefail
 
-app=${1:?usage: screenshot.sh <path-to-verdalo> <out.png>}
-out=${2:?usage: screenshot.sh <path-to-verdalo> <out.png>}
+app=${1:?usage: screenshot.sh <path-to-verdalo> <folder>}
+out=${2:?usage: screenshot.sh <path-to-verdalo> <folder>}
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+mkdir -p "$out"
+out=$(cd "$out" && pwd)
 
-# shellcheck source-path=SCRIPTDIR source=../tests/e2e/x11session.sh
 source "$root/tests/e2e/x11session.sh"
-require_tools import
+require_tools import sqlite3
 start_x11_session
 
+# The first start creates the database; the welcome is dismissed and the program closed again.
 start_app "$app"
 welcome=$(wait_for_window '^Welcome to Verdalo$') || fail "no welcome box appeared"
 press_return_in "$welcome"
 wait_until "the welcome box closes" window_absent '^Welcome to Verdalo$'
-main_window=$(wait_for_window '^Verdalo$') || fail "no Verdalo window"
-# Let the window finish painting after the box above it went away.
-sleep 1
-# -frame: include the frame openbox drew around the window.
-import -frame -window "$main_window" "$out"
+wait_for_window '^Verdalo$' >/dev/null || fail "no Verdalo window"
 close_app
-echo "wrote $out"
+
+today=$(date +%Y%m%d)
+sqlite3 "$session_dir/data/timer/timer.dat" <<SQL
+INSERT INTO refs VALUES ('Acme Ltd', 45);
+INSERT INTO refs VALUES ('Harbour Café', 60);
+INSERT INTO refs VALUES ('Website redesign', 55);
+INSERT INTO jobs VALUES (1, '$today', 5400000, 0, 'Design review with the client');
+INSERT INTO jobs VALUES (1, '$today', 1200000, 0, 'Phone call about the invoice');
+INSERT INTO jobs VALUES (2, '$today', 2700000, 0, 'Menu layout');
+SQL
+
+start_app "$app"
+main_window=$(wait_for_window '^Verdalo$') || fail "no Verdalo window"
+timeout "$wait_seconds" xdotool windowactivate --sync "$main_window" >/dev/null
+sleep 1
+# The middle of each tab, in the window's own coordinates (the tab panel starts at 8,8).
+tab_x=(34 84 135 179 218 260)
+for page in 1 2 3 4 5 6; do
+    xdotool mousemove --window "$main_window" "${tab_x[page - 1]}" 20 click 1
+    sleep 0.5
+    import -frame -window "$main_window" "$out/page-$page.png"
+done
+close_app
+echo "wrote $out/page-1.png ... page-6.png"

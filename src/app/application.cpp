@@ -43,6 +43,8 @@ void showStartupOutcome(const store::StartupResult& result, ui::Dialogs& dialogs
 int run(int argc, char** argv)
 {
     QApplication application(argc, argv);
+    // Wayland compositors and desktop shells match the window to its installed desktop entry by this name.
+    QApplication::setDesktopFileName(QStringLiteral("org.verdalo.Verdalo"));
     ui::examineCommandLine(QCoreApplication::arguments());
 
     store::Settings settings;

@@ -39,6 +39,8 @@ int CompactTabStyle::pixelMetric(PixelMetric metric, const QStyleOption* option,
 namespace {
 constexpr int clientWidth = 340;
 constexpr int clientHeight = 250;
+// What a line of text starting 10 pixels into the About page has before the panel's edge.
+constexpr int aboutTextRoom = 300;
 
 const QStringList roundingSteps = {QStringLiteral("0"),  QStringLiteral("1"),  QStringLiteral("5"),
                                    QStringLiteral("6"),  QStringLiteral("10"), QStringLiteral("15"),
@@ -65,18 +67,35 @@ QPlainTextEdit* multiLineField(bool readOnly, const QString& accessibleName)
     return field;
 }
 
-QDateEdit* datePicker()
+QDateEdit* datePicker(const QString& dateFormat)
 {
     auto* picker = new QDateEdit(QDate::currentDate());
     picker->setCalendarPopup(true);
+    // Numeric, in the run's day or month first order: a month name would not fit the picker.
+    picker->setDisplayFormat(dateFormat == store::dayFirstFormat ? QStringLiteral("dd/MM/yyyy")
+                                                                 : QStringLiteral("MM/dd/yyyy"));
     return picker;
+}
+
+// The largest face, at most base, in which every line fits within room pixels.
+QFont fittingFont(QFont base, const QStringList& lines, int room)
+{
+    const auto widest = [&lines](const QFont& f) {
+        int w = 0;
+        for (const QString& line : lines)
+            w = std::max(w, QFontMetrics(f).horizontalAdvance(line));
+        return w;
+    };
+    while (base.pixelSize() > 7 && widest(base) > room)
+        base.setPixelSize(base.pixelSize() - 1);
+    return base;
 }
 } // namespace
 
 MainWindow::MainWindow(const store::Settings& settings, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
-      m_defaultRateText(QString::number(settings.defaultRate))
+      m_defaultRateText(QString::number(settings.defaultRate)), m_dateFormat(settings.dateFormat)
 {
     setObjectName(objectNameOf(Control::Window));
     setWindowTitle(QStringLiteral("Verdalo"));
@@ -132,7 +151,7 @@ template <typename T> T* MainWindow::add(QWidget* page, Control number, const QR
     return widget;
 }
 
-void MainWindow::addLabel(QWidget* page, const QRect& geometry, const QString& text)
+QLabel* MainWindow::addLabel(QWidget* page, const QRect& geometry, const QString& text)
 {
     auto* label = new QLabel(text, page);
     label->setTextFormat(Qt::PlainText);
@@ -140,6 +159,7 @@ void MainWindow::addLabel(QWidget* page, const QRect& geometry, const QString& t
     QRect fitted = geometry;
     fitted.setWidth(std::max(geometry.width(), label->sizeHint().width()));
     label->setGeometry(fitted);
+    return label;
 }
 
 void MainWindow::emitOnClick(Control number)
@@ -209,9 +229,11 @@ void MainWindow::buildReportsPage(QWidget* page)
     }
 
     auto* fromLabel = add(page, Control::DateFromLabel, {10, 54, 52, 15}, new QLabel(QStringLiteral("Date from")));
-    add(page, Control::DateFrom, {65, 52, 82, 20}, datePicker())->setAccessibleName(QStringLiteral("Date from"));
+    add(page, Control::DateFrom, {65, 52, 82, 20}, datePicker(m_dateFormat))
+        ->setAccessibleName(QStringLiteral("Date from"));
     auto* toLabel = add(page, Control::DateToLabel, {160, 54, 52, 15}, new QLabel(QStringLiteral("Date to")));
-    add(page, Control::DateTo, {200, 52, 82, 20}, datePicker())->setAccessibleName(QStringLiteral("Date to"));
+    add(page, Control::DateTo, {200, 52, 82, 20}, datePicker(m_dateFormat))
+        ->setAccessibleName(QStringLiteral("Date to"));
     fromLabel->setTextFormat(Qt::PlainText);
     toLabel->setTextFormat(Qt::PlainText);
 
@@ -241,7 +263,8 @@ void MainWindow::buildDataPage(QWidget* page)
     add(page, Control::DeleteTicked, {9, 178, 80, 24}, new QPushButton(QStringLiteral("Delete Ticked")));
     add(page, Control::DeleteAll, {99, 178, 60, 24}, new QPushButton(QStringLiteral("Delete All")));
     add(page, Control::DeleteBefore, {169, 178, 50, 24}, new QPushButton(QStringLiteral("Before")));
-    add(page, Control::BeforeDate, {225, 180, 82, 20}, datePicker())->setAccessibleName(QStringLiteral("Before"));
+    add(page, Control::BeforeDate, {225, 180, 82, 20}, datePicker(m_dateFormat))
+        ->setAccessibleName(QStringLiteral("Before"));
     for (Control button : {Control::DeleteTicked, Control::DeleteAll, Control::DeleteBefore})
         emitOnClick(button);
 }
@@ -280,12 +303,15 @@ void MainWindow::buildAboutPage(QWidget* page)
     auto* name = add(page, Control::ProductName, {100, 20, 250, 30}, new QLabel(QStringLiteral("Verdalo")));
     name->setTextFormat(Qt::PlainText);
     addLabel(page, {102, 50, 200, 15}, makerLine(QDate::currentDate()));
+    const QStringList lines = descriptionLines()
+                              << QStringLiteral("For more information or to view the help documentation visit");
+    // All five lines in one face, small enough for the longest to stay on the page.
+    const QFont textFont = fittingFont(font(), lines, aboutTextRoom);
     int y = 80;
-    for (const QString& line : descriptionLines()) {
-        addLabel(page, {10, y, 300, 15}, line);
+    for (const QString& line : lines) {
+        addLabel(page, {10, y, 300, 15}, line)->setFont(textFont);
         y += 20;
     }
-    addLabel(page, {10, 160, 300, 15}, QStringLiteral("For more information or to view the help documentation visit"));
     auto* link = add(page, Control::WebLink, {60, 180, 190, 15}, new Hyperlink(productWebPageText()));
     connect(link, &Hyperlink::clicked, this, [this] { Q_EMIT controlEvent(Control::WebLink, EventType::Clicked); });
 }

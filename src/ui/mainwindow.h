@@ -6,6 +6,7 @@
 #include <QProxyStyle>
 #include <QWidget>
 
+class QLabel;
 class QTabWidget;
 
 namespace store {
@@ -67,13 +68,14 @@ private:
     void buildAboutPage(QWidget* page);
 
     template <typename T> T* add(QWidget* page, Control number, const QRect& geometry, T* widget);
-    void addLabel(QWidget* page, const QRect& geometry, const QString& text);
+    QLabel* addLabel(QWidget* page, const QRect& geometry, const QString& text);
     void emitOnClick(Control number);
 
     CompactTabStyle m_tabStyle;
     QTabWidget* m_tabs = nullptr;
     QHash<int, QWidget*> m_controls;
     QString m_defaultRateText;
+    QString m_dateFormat;
 };
 
 } // namespace ui

@@ -1,0 +1,122 @@
+#include "store/backup.h"
+
+#include "tempdatahome.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTest>
+
+using namespace store;
+
+class TestBackup : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void title_data();
+    void title();
+    void defaultFile();
+    void restorableName_data();
+    void restorableName();
+    void onlyOurDatabasesAreRestorable();
+    void copyWholeKeepsTheOldCopyOnFailure();
+    void replaceDatabase();
+};
+
+void TestBackup::title_data()
+{
+    QTest::addColumn<qint64>("size");
+    QTest::addColumn<QString>("ends");
+    QTest::newRow("a little over 24 thousand bytes") << qint64(24576) << "size 24kb";
+    QTest::newRow("under a thousand") << qint64(999) << "size 0kb";
+    QTest::newRow("missing file") << qint64(-1) << "size 0kb";
+}
+
+void TestBackup::title()
+{
+    QFETCH(qint64, size);
+    QFETCH(QString, ends);
+    const QString title = backupTitle(size);
+    QVERIFY(title.startsWith(QStringLiteral("Please choose location to save your data backup, timer.dat - ")));
+    QVERIFY2(title.endsWith(ends), qPrintable(title));
+}
+
+void TestBackup::defaultFile()
+{
+    QCOMPARE(defaultBackupFile(QString(), QStringLiteral("/home/me/Documents")),
+             QStringLiteral("/home/me/Documents/timer.dat"));
+    QCOMPARE(defaultBackupFile(QStringLiteral("/media/usb/timer.dat"), QStringLiteral("/home/me/Documents")),
+             QStringLiteral("/media/usb/timer.dat"));
+}
+
+void TestBackup::restorableName_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("timer.dat") << "/media/usb/timer.dat" << true;
+    QTest::newRow("Windows path") << "C:\\backup\\timer.dat" << true;
+    QTest::newRow("case counts") << "/media/usb/Timer.dat" << false;
+    QTest::newRow("other name") << "/media/usb/backup.dat" << false;
+    QTest::newRow("no extension") << "/media/usb/mybackup" << false;
+    QTest::newRow("cancelled") << "" << false;
+}
+
+void TestBackup::restorableName()
+{
+    QFETCH(QString, path);
+    QFETCH(bool, accepted);
+    QCOMPARE(isNamedTimerDat(path), accepted);
+}
+
+void TestBackup::onlyOurDatabasesAreRestorable()
+{
+    TempDataHome home;
+    QVERIFY(home.writeDatabase(currentSchemaSql()));
+    QVERIFY(isVerdaloDatabase(home.dataFolder() + QStringLiteral("timer.dat")));
+
+    QVERIFY(home.writeFile(QStringLiteral("notes.dat"), QByteArray("just some text\n").repeated(100)));
+    QVERIFY(!isVerdaloDatabase(home.dataFolder() + QStringLiteral("notes.dat")));
+    QVERIFY(!isVerdaloDatabase(home.dataFolder() + QStringLiteral("missing.dat")));
+    QVERIFY(!QFile::exists(home.dataFolder() + QStringLiteral("missing.dat"))); // looking creates nothing
+
+    TempDataHome other;
+    QVERIFY(other.writeDatabase(QStringLiteral("CREATE TABLE refs (name VARCHAR(255), rate INT);")));
+    QVERIFY(!isVerdaloDatabase(other.dataFolder() + QStringLiteral("timer.dat")));
+}
+
+void TestBackup::copyWholeKeepsTheOldCopyOnFailure()
+{
+    TempDataHome home;
+    QVERIFY(home.writeFile(QStringLiteral("timer.dat"), "new data"));
+    QVERIFY(home.writeFile(QStringLiteral("backup.dat"), "old backup"));
+    QVERIFY(
+        copyWhole(home.dataFolder() + QStringLiteral("timer.dat"), home.dataFolder() + QStringLiteral("backup.dat")));
+    QCOMPARE(home.readFile(QStringLiteral("backup.dat")), QByteArray("new data"));
+
+    QVERIFY(
+        !copyWhole(home.dataFolder() + QStringLiteral("gone.dat"), home.dataFolder() + QStringLiteral("backup.dat")));
+    QCOMPARE(home.readFile(QStringLiteral("backup.dat")), QByteArray("new data"));
+    QVERIFY(
+        !copyWhole(home.dataFolder() + QStringLiteral("timer.dat"), home.base() + QStringLiteral("/no/such/x.dat")));
+    QCOMPARE(QDir(home.dataFolder()).entryList(QDir::Files).join(u','), QStringLiteral("backup.dat,timer.dat"));
+}
+
+void TestBackup::replaceDatabase()
+{
+    TempDataHome home;
+    QVERIFY(home.writeFile(QStringLiteral("timer.dat"), "current"));
+    const QString database = home.dataFolder() + QStringLiteral("timer.dat");
+    QVERIFY(QDir().mkpath(home.base() + QStringLiteral("/usb")));
+    QFile backup(home.base() + QStringLiteral("/usb/timer.dat"));
+    QVERIFY(backup.open(QIODevice::WriteOnly));
+    backup.write("restored");
+    backup.close();
+
+    QVERIFY(!store::replaceDatabase(database, database)); // the database itself
+    QVERIFY(!store::replaceDatabase(home.base() + QStringLiteral("/usb/none.dat"), database));
+    QCOMPARE(home.readFile(QStringLiteral("timer.dat")), QByteArray("current"));
+    QVERIFY(store::replaceDatabase(backup.fileName(), database));
+    QCOMPARE(home.readFile(QStringLiteral("timer.dat")), QByteArray("restored"));
+    QCOMPARE(QDir(home.dataFolder()).entryList(QDir::Files), QStringList{"timer.dat"});
+}
+
+QTEST_GUILESS_MAIN(TestBackup)
+#include "tst_backup.moc"

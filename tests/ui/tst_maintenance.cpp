@@ -1,0 +1,237 @@
+#include "store/timerini.h"
+#include "ui/about.h"
+#include "ui/backuphandlers.h"
+#include "windowfixture.h"
+
+#include <QDateEdit>
+#include <QFile>
+
+namespace {
+const QString data = QStringLiteral("INSERT INTO refs VALUES ('Acme', 45);"
+                                    "INSERT INTO refs VALUES ('Bolt', 30);"
+                                    "INSERT INTO refs VALUES ('Cobalt', 20);"
+                                    "INSERT INTO jobs VALUES (1, '20240101', 1000, 0, 'a');"
+                                    "INSERT INTO jobs VALUES (2, '20240102', 2000, 0, 'b');"
+                                    "INSERT INTO jobs VALUES (3, '20240103', 3000, 0, 'c');");
+
+void tick(Fixture& f, const QString& name)
+{
+    auto* list = f.window->control<QTreeWidget>(Control::ReferenceTable);
+    list->findItems(name, Qt::MatchExactly).first()->setCheckState(0, Qt::Checked);
+}
+
+QStringList names(const Fixture& f)
+{
+    return f.home.rows(QStringLiteral("SELECT name FROM refs ORDER BY rowid;"));
+}
+
+QStringList jobRefs(const Fixture& f)
+{
+    return f.home.rows(QStringLiteral("SELECT refid FROM jobs ORDER BY rowid;"));
+}
+
+QString ticks(const Fixture& f)
+{
+    QString out;
+    auto* list = f.window->control<QTreeWidget>(Control::ReferenceTable);
+    for (int i = 0; i < list->topLevelItemCount(); ++i)
+        out += list->topLevelItem(i)->checkState(0) == Qt::Checked ? u'x' : u'-';
+    return out;
+}
+
+QByteArray bytesOf(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+} // namespace
+
+class TestMaintenance : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void deleteTickedAsksOnlyWhenSomethingIsTicked();
+    void deleteTickedNoClearsTheTicks();
+    void deleteTickedYesDeletesOnlyTheTicked();
+    void deleteAllKeepsTheSettings();
+    void beforeAsksWithTheDisplayDate();
+    void backupProposesDocumentsThenTheRememberedPath();
+    void failedBackupIsReportedAndNotRemembered();
+    void restoreRefused_data();
+    void restoreRefused();
+    void restoreReplacesTheDatabase();
+    void makerLine_data();
+    void makerLine();
+};
+
+void TestMaintenance::deleteTickedAsksOnlyWhenSomethingIsTicked()
+{
+    Fixture f(data);
+    f.click(Control::DeleteTicked);
+    QVERIFY(f.dialogs.shown.isEmpty());
+    QCOMPARE(names(f).size(), 3);
+}
+
+void TestMaintenance::deleteTickedNoClearsTheTicks()
+{
+    Fixture f(data);
+    f.dialogs.answerYes = false;
+    tick(f, QStringLiteral("Bolt"));
+    f.click(Control::DeleteTicked);
+    QCOMPARE(f.dialogs.shown, QStringList{"question: Verdalo: Are you sure you want to delete all ticked references?\n"
+                                          "This cannot be undone!"});
+    QCOMPARE(names(f).size(), 3);
+    QCOMPARE(ticks(f), QStringLiteral("---"));
+}
+
+void TestMaintenance::deleteTickedYesDeletesOnlyTheTicked()
+{
+    Fixture f(data);
+    f.typeReference(Control::Reference1, QStringLiteral("Bolt"));
+    f.typeReference(Control::Reference2, QStringLiteral("half typed"));
+    tick(f, QStringLiteral("Acme"));
+    tick(f, QStringLiteral("Cobalt"));
+    f.click(Control::DeleteTicked);
+    QCOMPARE(names(f), QStringList{"Bolt"});
+    QCOMPARE(jobRefs(f), QStringList{"2"});
+    QCOMPARE(f.dataRows(), QStringList{"Bolt|30|2"});
+    QCOMPARE(f.text(Control::Reference1), QStringLiteral("Bolt"));
+    QCOMPARE(f.text(Control::Reference2), QStringLiteral("half typed"));
+}
+
+void TestMaintenance::deleteAllKeepsTheSettings()
+{
+    Fixture f(data);
+    f.click(Control::DeleteAll);
+    QCOMPARE(f.dialogs.shown,
+             QStringList{"question: Verdalo: Are you sure you want to delete all data?\nThis cannot be undone!"});
+    QVERIFY(names(f).isEmpty());
+    QVERIFY(jobRefs(f).isEmpty());
+    QVERIFY(f.items(Control::Reference1).isEmpty());
+    QVERIFY(f.dataRows().isEmpty());
+    QCOMPARE(f.home.rows(QStringLiteral("SELECT rate, rnding FROM system;")), QStringList{"60|15"});
+}
+
+void TestMaintenance::beforeAsksWithTheDisplayDate()
+{
+    Fixture f(data);
+    f.window->control<QDateEdit>(Control::BeforeDate)->setDate(QDate(2024, 1, 2));
+    f.click(Control::DeleteBefore);
+    QCOMPARE(f.dialogs.shown, QStringList{"question: Verdalo: Are you sure you want to delete all Data before "
+                                          "02/01/24 ?\nThis cannot be undone!"});
+    QCOMPARE(jobRefs(f), (QStringList{"2", "3"}));
+    QCOMPARE(names(f).size(), 3);
+}
+
+void TestMaintenance::backupProposesDocumentsThenTheRememberedPath()
+{
+    Fixture f(data);
+    f.db.close(); // as the settings save leaves it at exit
+    const QString size = QString::number(QFile(f.home.dataFolder() + QStringLiteral("timer.dat")).size() / 1000);
+    const QString target = f.home.base() + QStringLiteral("/copy.dat");
+    f.dialogs.fileToChoose = target;
+    ui::offerBackup(*f.session);
+    QCOMPARE(f.dialogs.shown,
+             QStringList{QStringLiteral("save: Please choose location to save your data backup, "
+                                        "timer.dat - size ") +
+                         size + QStringLiteral("kb [") + f.home.base() + QStringLiteral("/Documents/timer.dat]")});
+    QCOMPARE(bytesOf(target), f.home.readFile(QStringLiteral("timer.dat")));
+    QCOMPARE(f.settings.backupPath, target);
+
+    f.dialogs.shown.clear();
+    f.dialogs.fileToChoose.clear(); // cancelled: nothing changes
+    ui::offerBackup(*f.session);
+    QVERIFY(f.dialogs.shown.first().endsWith(QStringLiteral(" [") + target + u']'));
+    QCOMPARE(f.settings.backupPath, target);
+}
+
+void TestMaintenance::failedBackupIsReportedAndNotRemembered()
+{
+    Fixture f(data);
+    f.settings.backupPath = QStringLiteral("/earlier/timer.dat");
+    f.dialogs.fileToChoose = f.home.base() + QStringLiteral("/no/such/folder/timer.dat");
+    ui::offerBackup(*f.session);
+    QCOMPARE(f.dialogs.shown.last(), QStringLiteral("error: Backup failed!"));
+    QCOMPARE(f.settings.backupPath, QStringLiteral("/earlier/timer.dat"));
+}
+
+void TestMaintenance::restoreRefused_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("content"); // empty: a copy of a real database
+    QTest::addColumn<QString>("message");
+    QTest::newRow("Timer.dat") << "usb/Timer.dat" << QByteArray() << "";
+    QTest::newRow("backup.dat") << "usb/backup.dat" << QByteArray() << "";
+    QTest::newRow("not a database") << "usb/timer.dat" << QByteArray("not a database\n").repeated(50)
+                                    << "error: Can't restore backup!";
+    QTest::newRow("the database itself") << "timer/timer.dat" << QByteArray() << "error: Can't restore backup!";
+}
+
+void TestMaintenance::restoreRefused()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, content);
+    QFETCH(QString, message);
+    Fixture f(data);
+    const QString chosen = f.home.base() + u'/' + name;
+    QDir().mkpath(QFileInfo(chosen).path());
+    if (!QFile::exists(chosen)) {
+        QFile file(chosen);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(content.isEmpty() ? f.home.readFile(QStringLiteral("timer.dat")) : content);
+    }
+    const QByteArray before = f.home.readFile(QStringLiteral("timer.dat"));
+    f.dialogs.fileToChoose = chosen;
+    f.click(Control::Restore);
+    QCOMPARE(f.dialogs.shown.last(), message.isEmpty() ? f.dialogs.shown.at(1) : message);
+    QVERIFY(!f.dialogs.shown.contains(QStringLiteral("start again")));
+    QVERIFY(!f.session->endNow);
+    QCOMPARE(f.home.readFile(QStringLiteral("timer.dat")), before);
+    // The program goes on working on its database.
+    QVERIFY(f.db.isOpen());
+    f.click(Control::Start1);
+    f.typeReference(Control::Reference1, QStringLiteral("Still here"));
+    f.click(Control::Stop1);
+    QVERIFY(names(f).contains(QStringLiteral("Still here")));
+}
+
+void TestMaintenance::restoreReplacesTheDatabase()
+{
+    Fixture f(data);
+    TempDataHome other;
+    QVERIFY(other.writeDatabase(currentSchemaSql(80, 30) + QStringLiteral("INSERT INTO refs VALUES ('Zed', 9);")));
+    const QString backup = other.dataFolder() + QStringLiteral("timer.dat");
+    f.settings.csvPath = QStringLiteral("/home/me/jobs.csv");
+    f.settings.backupPath = QStringLiteral("/media/usb/timer.dat");
+    f.dialogs.fileToChoose = backup;
+    f.click(Control::Restore);
+    QCOMPARE(f.dialogs.shown,
+             (QStringList{"question: Restore Data File: Are you sure you want to restore a data file?\n"
+                          "Any existing data will be overwritten!",
+                          "open: Please choose a timer.dat to restore [/media/usb/timer.dat]", "start again"}));
+    QVERIFY(f.session->endNow);
+    QCOMPARE(f.home.readFile(QStringLiteral("timer.dat")), bytesOf(backup));
+    const QByteArray ini = f.home.readFile(store::timerIniName);
+    QVERIFY(ini.contains("Backup = /media/usb/timer.dat\r\n"));
+    QVERIFY(!ini.contains("CSVPath"));
+}
+
+void TestMaintenance::makerLine_data()
+{
+    QTest::addColumn<QDate>("today");
+    QTest::addColumn<QString>("ending");
+    QTest::newRow("2015") << QDate(2015, 6, 1) << " 2015";
+    QTest::newRow("2016") << QDate(2016, 1, 1) << " 2015-2016";
+    QTest::newRow("2026") << QDate(2026, 12, 20) << " 2015-2026";
+}
+
+void TestMaintenance::makerLine()
+{
+    QFETCH(QDate, today);
+    QFETCH(QString, ending);
+    const QString line = ui::makerLine(today);
+    QVERIFY2(line.endsWith(ending), qPrintable(line));
+    QCOMPARE(line.chopped(ending.size()), ui::makerLine(QDate(2015, 1, 1)).chopped(5));
+}
+
+QTEST_MAIN(TestMaintenance)
+#include "tst_maintenance.moc"

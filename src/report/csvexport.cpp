@@ -15,11 +15,14 @@ QString quotedField(const QString& text)
     QString field;
     field.reserve(text.size() + 2);
     field += u'"';
-    for (QChar c : text) {
-        if (c == u'"')
-            field += u'"';
-        field += c;
+    // Copied in whole pieces between the quotes to double, as most fields hold none.
+    qsizetype from = 0;
+    for (qsizetype at = text.indexOf(u'"'); at >= 0; at = text.indexOf(u'"', from)) {
+        field += QStringView(text).mid(from, at - from + 1);
+        field += u'"';
+        from = at + 1;
     }
+    field += QStringView(text).mid(from);
     field += u'"';
     return field;
 }

@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Builds the benchmarks and the program (Release) and runs every benchmark, printing their figures and
+# collecting them in <build-dir>/bench-figures.txt. Figures never fail the run; only a benchmark that
+# cannot run does.
+#
+#   bench/run.sh [build-dir]      build-bench/ at the top of the tree unless given
+set -euo pipefail
+
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+build=${1:-$root/build-bench}
+
+# A folder that is already configured keeps its build type and options.
+if [[ ! -f $build/CMakeCache.txt ]]; then
+    cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release
+fi
+cmake --build "$build" -j "$(nproc)" --target verdalo bench_refill bench_report bench_listing
+
+figures=$build/bench-figures.txt
+: >"$figures"
+run() {
+    echo "== $*" | tee -a "$figures"
+    "$@" 2>&1 | tee -a "$figures"
+}
+
+run "$build/bench/bench_refill"
+run "$build/bench/bench_listing"
+run "$build/bench/bench_report"
+if command -v Xvfb >/dev/null; then
+    run "$root/bench/timer_cost.sh" "$build/verdalo"
+else
+    echo "timer_cost.sh skipped: Xvfb is not installed (scripts/deps.sh --test)" | tee -a "$figures"
+fi
+echo "figures in $figures"

@@ -13,7 +13,9 @@ set -euo pipefail
 # no text at all, so a font is listed even though a desktop normally has one.
 build_packages=(build-essential cmake qt6-base-dev libhpdf-dev libsqlite3-dev fonts-dejavu-core)
 # xauth: Xvfb recommends it; listed so a machine that skips recommends still gets the same X server setup.
-test_packages=(xvfb xauth xdotool x11-utils poppler-utils qpdf imagemagick libpoppler-cpp-dev sqlite3 clang-format)
+# desktop-file-utils, appstream: validate the desktop entry and the AppStream file that are installed.
+test_packages=(xvfb xauth xdotool x11-utils poppler-utils qpdf imagemagick libpoppler-cpp-dev sqlite3 clang-format
+    desktop-file-utils appstream)
 # A window manager, so a close request reaches the program as a user's would. Its recommends (themes,
 # menus, a session manager) are not needed for that.
 test_packages_without_recommends=(openbox wmctrl)

@@ -3,7 +3,8 @@
 #   1. the test tools are installed
 #   2. the C++ sources are formatted as .clang-format says
 #   3. build/: warnings as errors, all tests
-#   4. build-asan/: the same under AddressSanitizer and UndefinedBehaviorSanitizer
+#   4. the Debian package of build/: built, installed with apt-get, started under Xvfb, removed again
+#   5. build-asan/: the same tests under AddressSanitizer and UndefinedBehaviorSanitizer
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -59,6 +60,15 @@ fi
 echo "${#sources[@]} files formatted correctly"
 
 build_and_test build
+
+# A stage of its own rather than a ctest, so that running ctest never installs anything into the system.
+stage "package build/ as a .deb, install it, run it, remove it"
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' build/CMakeCache.txt)
+deb=build/verdalo_${version}_$(dpkg --print-architecture).deb
+rm -f "$deb"
+(cd build && cpack -G DEB)
+tests/packaging/installed_package.sh "$deb" "$version"
+
 build_and_test build-asan -DVERDALO_SANITIZE=ON
 
 current_stage=

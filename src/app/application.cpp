@@ -64,7 +64,12 @@ int run(int argc, char** argv)
     ui::Session session{window, db, settings, dialogs, timer1, timer2};
     ui::Dispatcher dispatcher(session);
     QObject::connect(&window, &ui::MainWindow::controlEvent, &window,
-                     [&dispatcher](ui::Control control, ui::EventType type) { dispatcher.dispatch(control, type); });
+                     [&dispatcher, &session](ui::Control control, ui::EventType type) {
+                         dispatcher.dispatch(control, type);
+                         // A restore has started the program again on the restored data.
+                         if (session.endNow)
+                             QCoreApplication::quit();
+                     });
     bool closing = false;
     QObject::connect(&window, &ui::MainWindow::closeRequested, &window, [&] {
         if (closing)
@@ -83,10 +88,6 @@ int run(int argc, char** argv)
                                 QStringLiteral("Please set your hourly rate & timer rounding\n"
                                                "and you are ready to start timing!"));
     window.applyTimerFont();
-    QObject::connect(&window, &ui::MainWindow::controlEvent, &window, [&session] {
-        if (session.endNow)
-            QCoreApplication::quit();
-    });
     QApplication::exec();
     if (session.endNow)
         return 0;

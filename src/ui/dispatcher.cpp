@@ -1,6 +1,5 @@
 #include "ui/dispatcher.h"
 
-#include "store/settings.h"
 #include "store/trace.h"
 #include "ui/about.h"
 #include "ui/backuphandlers.h"

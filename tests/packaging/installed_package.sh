@@ -1,0 +1,144 @@
+#!/usr/bin/env bash
+# The Debian package as a user gets it: its control fields and files are checked, it is installed with
+# apt-get, the installed /usr/bin/verdalo is started in its own X server on an empty data folder and closed,
+# and the package is removed again together with whatever its installation pulled in, so the machine is
+# left as it was. (If verdalo was installed before, it is replaced by this package and stays installed.)
+#
+#   tests/packaging/installed_package.sh <verdalo_VERSION_ARCH.deb> <version>
+#
+# Needs root, or sudo for apt-get; exits 77 (skipped) where dpkg and apt-get are not usable.
+set -euo pipefail
+
+deb=${1:?usage: installed_package.sh <deb> <version>}
+version=${2:?usage: installed_package.sh <deb> <version>}
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+id=org.verdalo.Verdalo
+
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+for tool in dpkg dpkg-deb dpkg-query apt-get; do
+    if ! command -v "$tool" >/dev/null; then
+        echo "SKIP: $tool is not installed; this check needs a Debian system"
+        exit 77
+    fi
+done
+as_root=()
+if ((EUID != 0)); then
+    if ! command -v sudo >/dev/null; then
+        echo "SKIP: installing a package needs root or sudo"
+        exit 77
+    fi
+    as_root=(sudo)
+fi
+for tool in desktop-file-validate appstreamcli; do
+    command -v "$tool" >/dev/null || fail "$tool is not installed (scripts/deps.sh --test installs it)"
+done
+[[ -f $deb ]] || fail "no package at $deb"
+
+installed_packages() {
+    dpkg-query -W -f='${db:Status-Status} ${binary:Package}\n' | awk '$1 == "installed" { print $2 }' | sort
+}
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/verdalo-deb.XXXXXX")
+was_installed=false
+# Worked out again at exit, so that an installation that failed half-way is undone as well.
+cleanup() {
+    local status=$? remove=()
+    if [[ -f $work/before ]]; then
+        mapfile -t remove < <(installed_packages | comm -13 "$work/before" -)
+        local state
+        state=$(dpkg-query -W -f='${db:Status-Status}' verdalo 2>/dev/null || true)
+        if ! $was_installed && [[ -n $state && $state != not-installed && " ${remove[*]} " != *" verdalo "* ]]; then
+            remove+=(verdalo)
+        fi
+    fi
+    if ((${#remove[@]} > 0)); then
+        echo "removing ${remove[*]}"
+        "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get remove -y -q -o DPkg::Lock::Timeout=120 \
+            "${remove[@]}" || echo "WARNING: could not remove ${remove[*]}" >&2
+    fi
+    rm -rf "$work"
+    exit "$status"
+}
+trap cleanup EXIT
+trap 'exit 143' TERM
+trap 'exit 130' INT
+
+field() {
+    dpkg-deb -f "$deb" "$1"
+}
+[[ $(field Package) == verdalo ]] || fail "the package is named '$(field Package)', not verdalo"
+[[ $(field Version) == "$version" ]] || fail "the package's version is '$(field Version)', not $version"
+depends=$(field Depends)
+for needed in fonts-dejavu-core libqt6widgets6 libhpdf-2.3.0 libsqlite3-0; do
+    [[ ", $depends," == *", $needed "* || ", $depends," == *", $needed,"* ]] ||
+        fail "the package does not depend on $needed (Depends: $depends)"
+done
+
+# Exactly the installed tree, under /usr, as files a package may own.
+expected=$(
+    cat <<LIST
+./usr/bin/verdalo
+./usr/share/applications/$id.desktop
+./usr/share/icons/hicolor/16x16/apps/$id.png
+./usr/share/icons/hicolor/32x32/apps/$id.png
+./usr/share/icons/hicolor/48x48/apps/$id.png
+./usr/share/metainfo/$id.metainfo.xml
+LIST
+)
+files=$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { print $6 }' | sort)
+[[ $files == "$expected" ]] || fail "the package holds other files than expected:
+$(diff <(echo "$expected") <(echo "$files") || true)"
+mkdir "$work/unpacked"
+dpkg-deb -x "$deb" "$work/unpacked"
+desktop-file-validate "$work/unpacked/usr/share/applications/$id.desktop" || fail "desktop-file-validate rejects the entry"
+appstreamcli validate-tree --no-net "$work/unpacked" || fail "appstreamcli rejects the packaged files"
+
+# apt-get takes a local package only as a path; copied where its unprivileged download user can read it,
+# rather than having it fall back to reading the file as root with a notice.
+cp "$deb" "$work/verdalo.deb"
+chmod 755 "$work"
+chmod 644 "$work/verdalo.deb"
+installed_packages >"$work/before.now"
+grep -qx 'verdalo' "$work/before.now" && was_installed=true
+mv "$work/before.now" "$work/before"
+# --reinstall: the same version already installed would otherwise be kept rather than replaced.
+# --no-install-recommends: xdg-utils would bring some fifty packages (perl, a terminal) and may upgrade
+# installed ones, which removing them again does not undo; the program starts without it.
+"${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --reinstall --no-install-recommends \
+    -o DPkg::Lock::Timeout=120 "$work/verdalo.deb"
+if $was_installed; then
+    echo "NOTE: verdalo was installed before this check; it is now version $version and stays installed"
+fi
+echo "newly installed: $(installed_packages | comm -13 "$work/before" - | tr '\n' ' ')"
+
+[[ $(dpkg-query -W -f='${Version}' verdalo) == "$version" ]] || fail "dpkg does not list verdalo $version"
+[[ -x /usr/bin/verdalo ]] || fail "/usr/bin/verdalo is not installed"
+missing=$(ldd /usr/bin/verdalo | grep 'not found' || true)
+[[ -z $missing ]] || fail "the installed program misses libraries: $missing"
+
+# The X session runs in a subshell: x11session.sh sets its own exit trap, and the package must still be
+# removed by this script's trap afterwards.
+(
+    # shellcheck source-path=SCRIPTDIR source=../e2e/x11session.sh
+    source "$here/../e2e/x11session.sh"
+    require_tools xprop
+    start_x11_session
+    start_app /usr/bin/verdalo
+    welcome=$(wait_for_window '^Welcome to Verdalo$') || fail "the installed program showed no welcome box"
+    press_return_in "$welcome"
+    wait_until "the welcome box closes" window_absent '^Welcome to Verdalo$'
+    main_window=$(wait_for_window '^Verdalo$') || fail "the installed program showed no Verdalo window"
+    # Desktops group a window under its desktop entry by the class half of WM_CLASS.
+    wm_class=$(xprop -id "$main_window" WM_CLASS | sed -n 's/.*= "[^"]*", "\([^"]*\)"$/\1/p')
+    startup_class=$(sed -n 's/^StartupWMClass=//p' "/usr/share/applications/$id.desktop")
+    [[ -n $wm_class && $wm_class == "$startup_class" ]] ||
+        fail "the window's class is '$wm_class', the desktop entry expects '$startup_class'"
+    close_app
+    [[ -f $session_dir/data/timer/timer.dat ]] || fail "the installed program wrote no timer.dat in its data folder"
+)
+
+echo "PASS"

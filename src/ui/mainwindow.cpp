@@ -188,6 +188,8 @@ void MainWindow::buildTimerPage(QWidget* page, int timer)
     auto* reference = add(page, n.reference, {62, 50, 180, 21}, new QComboBox);
     reference->setEditable(true);
     reference->setInsertPolicy(QComboBox::NoInsert);
+    // No inline completion: a half-typed new name must not turn into an existing one behind the user's back.
+    reference->setCompleter(nullptr);
     reference->setAccessibleName(QStringLiteral("Reference"));
     const Control referenceNumber = n.reference;
     connect(reference->lineEdit(), &QLineEdit::textEdited, this,

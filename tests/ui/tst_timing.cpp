@@ -218,6 +218,7 @@ void TestTiming::rateFollowsTheChosenReference()
     Fixture f(QStringLiteral("INSERT INTO refs VALUES ('Acme', 25);"
                              "INSERT INTO refs VALUES ('Free', 0);"));
     f.typeReference(Control::Reference1, QStringLiteral("Acm"));
+    QCOMPARE(f.text(Control::Reference1), QStringLiteral("Acm")); // no name is completed behind the user's back
     QCOMPARE(f.text(Control::Rate1), QStringLiteral("60"));
     QTest::keyClicks(f.window->control<QComboBox>(Control::Reference1)->lineEdit(), QStringLiteral("e"));
     QCOMPARE(f.text(Control::Rate1), QStringLiteral("25"));

@@ -24,17 +24,8 @@ report_failure() {
 }
 trap report_failure EXIT
 
-# One compiler per core, but at most one per 2 GiB of memory (a Qt source can take more than 1 GiB, more
-# under the sanitizers) and never more than 8.
-build_jobs() {
-    local jobs mem_gib
-    jobs=$(nproc)
-    mem_gib=$(awk '/^MemAvailable:/ { print int($2 / 1048576) }' /proc/meminfo)
-    if ((mem_gib / 2 < jobs)); then jobs=$((mem_gib / 2)); fi
-    if ((jobs > 8)); then jobs=8; fi
-    if ((jobs < 1)); then jobs=1; fi
-    echo "$jobs"
-}
+# shellcheck source=buildjobs.sh
+source "$root/scripts/buildjobs.sh"
 jobs=$(build_jobs)
 
 # build_and_test <build folder> <cmake options...>

@@ -3,6 +3,7 @@
 #include "store/datetext.h"
 #include "ui/mainwindow.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -54,7 +55,10 @@ void TimerSlot::resetToIdle(int defaultRate)
     m_watch.clear();
     showElapsed();
     m_window.control<QPlainTextEdit>(controls().notes)->clear();
-    m_window.control<QComboBox>(controls().reference)->setEditText(QString());
+    // Nothing chosen, so the empty text does not leave an entry selected behind it.
+    auto* reference = m_window.control<QComboBox>(controls().reference);
+    reference->setCurrentIndex(-1);
+    reference->setEditText(QString());
     m_window.control<QLineEdit>(controls().rate)->setText(QString::number(defaultRate));
     showButtons();
 }
@@ -64,11 +68,30 @@ void TimerSlot::showButtons()
     const timing::Buttons b = timing::buttonsFor(m_watch.state());
     const TimerControls& c = controls();
     m_window.control<QPushButton>(c.start)->setText(b.startCaption);
-    m_window.widget(c.start)->setVisible(b.start);
-    m_window.widget(c.stop)->setVisible(b.stop);
-    m_window.widget(c.pause)->setVisible(b.pause);
-    m_window.widget(c.clear)->setVisible(b.clear);
-    m_window.widget(c.save)->setVisible(b.save);
+    const struct {
+        Control button;
+        bool shown;
+    } buttons[] = {{c.start, b.start}, {c.stop, b.stop}, {c.pause, b.pause}, {c.clear, b.clear}, {c.save, b.save}};
+
+    // The pressed button gives way to the first one shown, which takes the keyboard focus; left to itself
+    // the focus would move on into the reference list and take the next keys typed there.
+    QWidget* focused = QApplication::focusWidget();
+    bool focusOnAButton = false;
+    QWidget* first = nullptr;
+    for (const auto& button : buttons) {
+        QWidget* w = m_window.widget(button.button);
+        focusOnAButton = focusOnAButton || w == focused;
+        if (button.shown) {
+            w->show();
+            first = first ? first : w;
+        }
+    }
+    for (const auto& button : buttons) {
+        if (!button.shown)
+            m_window.widget(button.button)->hide();
+    }
+    if (focusOnAButton && first)
+        first->setFocus(Qt::OtherFocusReason);
 }
 
 void TimerSlot::showElapsed()

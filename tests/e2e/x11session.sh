@@ -4,12 +4,17 @@
 # Everything started here is stopped, and the temporary folder removed, when the sourcing script exits.
 #
 #   start_x11_session      Xvfb on a free display, openbox in it, $session_dir with home/ and data/
+#   prepend_session_path <dir>   puts <dir> first on the PATH of the programs started from then on
 #   start_app <binary>     starts it in the session ($app_pid; its output goes to $session_dir/app-N.log)
+#   adopt_app <pid>        makes a program that started itself (not a child of this shell) the one that
+#                          close_app closes
 #   close_app [backup]     asks the window manager to close the "Verdalo" window, answers the backup
 #                          dialog (cancels it, or saves to the given path), fails unless the program
-#                          then exits with status 0
+#                          then exits with status 0 (an adopted program: unless it exits at all)
 #   wait_for_window <re>   prints the id of the first shown window whose title matches <re>, fails after
 #                          $wait_seconds
+#   wait_for_window_other_than <id> <re>   the same, for a window other than <id> (a message box can
+#                          carry the main window's title)
 #   window_exists <re>     whether a shown window's title matches <re> (window_absent: the opposite)
 #   press_return_in <id>   focuses the window and presses Return in it
 #   wait_until <what> <command...>   runs the command until it succeeds, fails after $wait_seconds
@@ -21,6 +26,7 @@ session_dir=
 xvfb_pid=
 wm_pid=
 app_pid=
+app_adopted=false
 app_runs=0
 
 fail() {
@@ -108,6 +114,20 @@ wait_for_window() {
     echo "$id"
 }
 
+wait_for_window_other_than() {
+    local except=$1 pattern=$2 tries=$((wait_seconds * 5)) id
+    while ((tries-- > 0)); do
+        for id in $(xdotool search --onlyvisible --name "$pattern" 2>/dev/null); do
+            if [[ $id != "$except" ]]; then
+                echo "$id"
+                return 0
+            fi
+        done
+        sleep 0.2
+    done
+    return 1
+}
+
 press_return_in() {
     # Keys typed with XTEST go to the focused window, so make sure it is that one.
     timeout "$wait_seconds" xdotool windowactivate --sync "$1" >/dev/null || fail "could not focus window $1"
@@ -128,6 +148,13 @@ set_session_vars() {
     local name
     for name in ASAN_OPTIONS LSAN_OPTIONS UBSAN_OPTIONS; do
         if [[ -n ${!name:-} ]]; then session_vars+=("$name=${!name}"); fi
+    done
+}
+
+prepend_session_path() {
+    local i
+    for i in "${!session_vars[@]}"; do
+        if [[ ${session_vars[i]} == PATH=* ]]; then session_vars[i]="PATH=$1:${session_vars[i]#PATH=}"; fi
     done
 }
 
@@ -161,6 +188,13 @@ start_app() {
     app_runs=$((app_runs + 1))
     env -i "${session_vars[@]}" "$@" >"$session_dir/app-$app_runs.log" 2>&1 &
     app_pid=$!
+    app_adopted=false
+}
+
+# Its output still goes to the log of the program that started it.
+adopt_app() {
+    app_pid=$1
+    app_adopted=true
 }
 
 # Every normal exit offers a backup first: cancelled here unless a path to save it to is given.
@@ -178,6 +212,12 @@ close_app() {
         xdotool key --clearmodifiers Escape
     fi
     wait_until "the program exits after its window is closed" process_ended "$app_pid"
+    if $app_adopted; then
+        # Not our child, so its exit status cannot be had; that it ended is all there is to check.
+        app_pid=
+        app_adopted=false
+        return 0
+    fi
     local status=0
     wait "$app_pid" || status=$?
     app_pid=

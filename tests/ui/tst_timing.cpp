@@ -1,6 +1,7 @@
 #include "store/trace.h"
 #include "windowfixture.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -28,6 +29,7 @@ private Q_SLOTS:
     void wholeTimingOnEachTimer();
     void pauseShowsResume();
     void saveNeedsAReference();
+    void keyboardStaysOnTheButtons();
     void failedInsertKeepsTheTiming();
     void listsInNameOrderEverywhere();
     void stopRegistersTheReference_data();
@@ -118,6 +120,27 @@ void TestTiming::saveNeedsAReference()
     QCOMPARE(f.dialogs.shown.size(), 1);
     QCOMPARE(f.home.rows(QStringLiteral("SELECT refid, duration FROM jobs;")), QStringList{"1|5000"});
     QVERIFY(shown(f, Control::Start1));
+}
+
+void TestTiming::keyboardStaysOnTheButtons()
+{
+    Fixture f(QStringLiteral("INSERT INTO refs VALUES ('Acme', 25);"));
+    f.window->activateWindow();
+    const auto press = [&f](Control c) {
+        QWidget* button = f.window->widget(c);
+        QCOMPARE(QApplication::focusWidget(), button);
+        QTest::keyClick(button, Qt::Key_Space);
+    };
+    f.window->widget(Control::Start1)->setFocus();
+    press(Control::Start1);
+    f.window->widget(Control::Pause1)->setFocus();
+    press(Control::Pause1);
+    press(Control::Start1); // Resume
+    press(Control::Stop1);
+    press(Control::Clear1);
+    QCOMPARE(QApplication::focusWidget(), f.window->widget(Control::Start1));
+    QCOMPARE(f.text(Control::Reference1), QString());
+    QCOMPARE(f.window->control<QComboBox>(Control::Reference1)->currentIndex(), -1);
 }
 
 void TestTiming::failedInsertKeepsTheTiming()

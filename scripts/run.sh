@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds Verdalo (Release) into build/ and starts it; arguments go to the program
-# (for example: scripts/run.sh - DEBUG for the trace lines).
+# Installs what is missing, builds Verdalo (Release, without the tests) into build-release/ and starts it;
+# arguments go to the program (for example: scripts/run.sh - DEBUG for the trace lines).
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -9,6 +9,6 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 source "$root/scripts/buildjobs.sh"
 
 "$root/scripts/deps.sh"
-cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=Release
-cmake --build "$root/build" -j "$(build_jobs)"
-exec "$root/build/verdalo" "$@"
+cmake -S "$root" -B "$root/build-release" -DCMAKE_BUILD_TYPE=Release -DVERDALO_TESTS=OFF -DVERDALO_BENCH=OFF
+cmake --build "$root/build-release" -j "$(build_jobs)"
+exec "$root/build-release/verdalo" "$@"

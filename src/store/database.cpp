@@ -7,31 +7,64 @@ namespace store {
 namespace {
 constexpr int busyTimeoutMs = 20000;
 
+bool isInteger(const QVariant& v)
+{
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Bool:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The statement with its values written in as SQLite would expand them, for a statement SQLite could not
+// prepare: the trace should still show what was meant to run.
+QString filledIn(const QString& sql, const QVariantList& values)
+{
+    QString out;
+    int next = 0;
+    for (qsizetype i = 0; i < sql.size(); ++i) {
+        if (sql[i] != u'?') {
+            out += sql[i];
+            continue;
+        }
+        qsizetype end = i + 1;
+        while (end < sql.size() && sql[end].isDigit())
+            ++end;
+        const int index = end > i + 1 ? sql.mid(i + 1, end - i - 1).toInt() - 1 : next;
+        next = index + 1;
+        i = end - 1;
+        if (index < 0 || index >= values.size() || values.at(index).isNull())
+            out += QStringLiteral("NULL");
+        else if (isInteger(values.at(index)))
+            out += QString::number(values.at(index).toLongLong());
+        else
+            out += u'\'' + values.at(index).toString().replace(u'\'', QStringLiteral("''")) + u'\'';
+    }
+    return out;
+}
+
 bool bindValues(sqlite3_stmt* stmt, const QVariantList& values)
 {
     for (int i = 0; i < values.size(); ++i) {
         const QVariant& v = values.at(i);
         int rc = SQLITE_OK;
         const int index = i + 1;
-        switch (v.typeId()) {
-        case QMetaType::Int:
-        case QMetaType::UInt:
-        case QMetaType::LongLong:
-        case QMetaType::ULongLong:
-        case QMetaType::Long:
-        case QMetaType::ULong:
-        case QMetaType::Short:
-        case QMetaType::UShort:
-        case QMetaType::Bool:
+        if (isInteger(v)) {
             rc = sqlite3_bind_int64(stmt, index, v.toLongLong());
-            break;
-        default:
-            if (v.isNull()) {
-                rc = sqlite3_bind_null(stmt, index);
-            } else {
-                const QByteArray utf8 = v.toString().toUtf8();
-                rc = sqlite3_bind_text(stmt, index, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
-            }
+        } else if (v.isNull()) {
+            rc = sqlite3_bind_null(stmt, index);
+        } else {
+            const QByteArray utf8 = v.toString().toUtf8();
+            rc = sqlite3_bind_text(stmt, index, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
         }
         if (rc != SQLITE_OK)
             return false;
@@ -82,7 +115,7 @@ void Database::close()
 sqlite3_stmt* Database::prepare(const QString& sql, const QVariantList& values, QString* expandedSql)
 {
     if (expandedSql)
-        *expandedSql = sql;
+        *expandedSql = filledIn(sql, values);
     if (!m_db)
         return nullptr;
     const QByteArray text = sql.toUtf8();

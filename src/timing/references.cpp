@@ -48,7 +48,9 @@ qint64 addReference(store::Database& db, const QString& name, int rate)
             rowId = db.columnInt64(0);
         db.finish();
     }
-    store::trace(QStringLiteral("Added Rec:%1>>%2 rate %3").arg(rowId).arg(name).arg(rate));
+    // Joined, not arg()-filled: a name holding "%1" would take the rate's place.
+    store::trace(QStringLiteral("Added Rec:") + QString::number(rowId) + QStringLiteral(">>") + name +
+                 QStringLiteral(" rate ") + QString::number(rate));
     return rowId;
 }
 

@@ -42,9 +42,11 @@ void TestJobs::failedInsertIsReported()
     QVERIFY(db.open(home.dataFolder() + QStringLiteral("timer.dat")));
     QStringList traces;
     store::enableTrace([&traces](const QString& line) { traces << line; });
-    QVERIFY(!recordJob(db, 1, 1000, QStringLiteral("notes"), QDate(2024, 3, 5)));
+    QVERIFY(!recordJob(db, 1, 1000, QStringLiteral("it's notes"), QDate(2024, 3, 5)));
     store::disableTrace();
-    QCOMPARE(traces.last(), QStringLiteral("Error adding!"));
+    // The values are shown even though the statement never ran.
+    QCOMPARE(traces, (QStringList{QStringLiteral("INSERT INTO jobs VALUES ('1','20240305','1000','0','it\"s notes');"),
+                                  QStringLiteral("Error adding!")}));
 }
 
 QTEST_GUILESS_MAIN(TestJobs)

@@ -91,7 +91,7 @@ void TestReferences::lookUpModes()
 void TestReferences::namesAreBoundNotSpliced()
 {
     OpenDatabase t(QString{});
-    const QString name = QStringLiteral("x\"); DELETE FROM system; --");
+    const QString name = QStringLiteral("x\"); DELETE FROM system; -- %1 %2");
     const qint64 id = addReference(t.db, name, 12);
     QCOMPARE(id, qint64(1));
     QCOMPARE(lookUpName(t.db, name, rowIdOnly), id);

@@ -42,10 +42,14 @@ void showStartupOutcome(const store::StartupResult& result, ui::Dialogs& dialogs
 
 int run(int argc, char** argv)
 {
+    // Read before Qt takes its own options out of the command line: the second argument counts as given.
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
     QApplication application(argc, argv);
     // Wayland compositors and desktop shells match the window to its installed desktop entry by this name.
     QApplication::setDesktopFileName(QStringLiteral("org.verdalo.Verdalo"));
-    ui::examineCommandLine(QCoreApplication::arguments());
+    ui::examineCommandLine(arguments);
 
     store::Settings settings;
     store::Database db;
@@ -66,17 +70,18 @@ int run(int argc, char** argv)
     QObject::connect(&window, &ui::MainWindow::controlEvent, &window,
                      [&dispatcher, &session](ui::Control control, ui::EventType type) {
                          dispatcher.dispatch(control, type);
-                         // A restore has started the program again on the restored data.
+                         // A restore has started the program again on the restored data. exit(), not
+                         // quit(): quit() asks the window to close, which would save the settings again.
                          if (session.endNow)
-                             QCoreApplication::quit();
+                             QCoreApplication::exit(0);
                      });
     bool closing = false;
     QObject::connect(&window, &ui::MainWindow::closeRequested, &window, [&] {
-        if (closing)
+        if (closing || session.endNow)
             return;
         closing = true;
         ui::saveSetupSettings(session);
-        QCoreApplication::quit();
+        QCoreApplication::exit(0);
     });
 
     ui::refillLists(window, db, ui::KeepNone);
@@ -93,8 +98,8 @@ int run(int argc, char** argv)
         return 0;
 
     ui::offerBackup(session);
-    store::writePreferences(store::timerIniName, settings, true);
-    store::trace(settings.csvPath);
+    if (store::writePreferences(store::timerIniName, settings, true))
+        store::trace(settings.csvPath);
     ui::closeConsoleAtExit();
     return 0;
 }

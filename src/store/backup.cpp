@@ -30,6 +30,10 @@ QString defaultBackupFile(const QString& rememberedPath, const QString& document
 
 bool copyWhole(const QString& source, const QString& destination)
 {
+    const QFileInfo to(destination);
+    // A copy onto the file itself is no copy at all, and a destination the user made read-only is kept.
+    if (to.exists() && (to.canonicalFilePath() == QFileInfo(source).canonicalFilePath() || !to.isWritable()))
+        return false;
     const QString partial = destination + QStringLiteral(".part");
     QFile::remove(partial);
     if (!QFile::copy(source, partial))
@@ -62,11 +66,7 @@ bool isVerdaloDatabase(const QString& path)
 
 bool replaceDatabase(const QString& source, const QString& databasePath)
 {
-    const QFileInfo from(source);
-    const QFileInfo to(databasePath);
-    if (!from.exists() || (to.exists() && from.canonicalFilePath() == to.canonicalFilePath()))
-        return false;
-    return copyWhole(source, databasePath);
+    return QFileInfo::exists(source) && copyWhole(source, databasePath);
 }
 
 } // namespace store

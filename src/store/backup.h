@@ -12,7 +12,8 @@ QString backupTitle(qint64 sizeBytes);
 QString defaultBackupFile(const QString& rememberedPath, const QString& documentsFolder);
 
 /// Copies source to destination, replacing it only once the copy is complete, so a failed backup never
-/// destroys the previous one. False when anything failed.
+/// destroys the previous one. False when anything failed, when destination is source itself, or when
+/// destination is a file that may not be written.
 bool copyWhole(const QString& source, const QString& destination);
 
 /// Whether the name part of path (after its last "/" or "\") is exactly "timer.dat".

@@ -64,6 +64,12 @@ bool isVerdaloDatabase(const QString& path)
            tables.contains(QStringLiteral("system"));
 }
 
+bool isRestorable(const QString& backup, const QString& databasePath)
+{
+    return QFileInfo(backup).canonicalFilePath() != QFileInfo(databasePath).canonicalFilePath() &&
+           isVerdaloDatabase(backup);
+}
+
 bool replaceDatabase(const QString& source, const QString& databasePath)
 {
     return QFileInfo::exists(source) && copyWhole(source, databasePath);

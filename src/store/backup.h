@@ -22,6 +22,10 @@ bool isNamedTimerDat(const QString& path);
 /// Whether path can be read as an SQLite database holding the refs, jobs and system tables.
 bool isVerdaloDatabase(const QString& path);
 
+/// Whether the file at backup may replace databasePath: another file than the database itself, and one of
+/// our databases. Looks at it read-only and changes nothing.
+bool isRestorable(const QString& backup, const QString& databasePath);
+
 /// Puts the file at source in place of databasePath: copied beside it first and then renamed over it, so
 /// the database is always either the old file or the new one, whole. Refuses the database itself.
 bool replaceDatabase(const QString& source, const QString& databasePath);

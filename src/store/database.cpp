@@ -210,11 +210,6 @@ qint64 Database::lastInsertRowId() const
     return m_db ? sqlite3_last_insert_rowid(m_db) : 0;
 }
 
-QString Database::lastError() const
-{
-    return m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QStringLiteral("database not open");
-}
-
 Transaction::Transaction(Database& db) : m_db(db), m_active(db.execute(QStringLiteral("BEGIN;"))) {}
 
 Transaction::~Transaction()

@@ -59,9 +59,6 @@ public:
     /// The row id of the last row inserted on this connection, 0 when none.
     qint64 lastInsertRowId() const;
 
-    /// SQLite's message for the last failure, for trace lines and tests.
-    QString lastError() const;
-
 private:
     bool openWith(const QString& fileName, int flags);
     sqlite3_stmt* prepare(const QString& sql, const QVariantList& values, QString* expandedSql);

@@ -9,6 +9,7 @@
 #include "ui/dialogs.h"
 #include "ui/referencelists.h"
 #include "ui/session.h"
+#include "ui/setuppage.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -56,10 +57,8 @@ void restoreBackup(Session& session)
 
     const QString databasePath = QDir::current().absoluteFilePath(store::databaseFileName);
     // Looked at before anything is touched: a file that is not one of ours must not replace the data.
-    const bool usable = QFileInfo(chosen).canonicalFilePath() != QFileInfo(databasePath).canonicalFilePath() &&
-                        store::isVerdaloDatabase(chosen);
     bool replaced = false;
-    if (usable) {
+    if (store::isRestorable(chosen, databasePath)) {
         saveSetupSettings(session);
         store::writePreferences(store::timerIniName, session.settings, false);
         replaced = store::replaceDatabase(chosen, databasePath);

@@ -9,6 +9,7 @@
 #include "ui/referencelists.h"
 #include "ui/reporthandlers.h"
 #include "ui/session.h"
+#include "ui/setuppage.h"
 #include "ui/timerhandlers.h"
 #include "ui/timerslot.h"
 
@@ -19,34 +20,36 @@ Dispatcher::Dispatcher(Session& session) : m_session(session) {}
 void Dispatcher::dispatch(Control control, EventType type)
 {
     Session& s = m_session;
+    // Which timer a timer control belongs to: Timer 1's are numbered below Timer 2's, all but its rate field.
+    TimerSlot& timer = s.timer(control < Control::Start2 || control == Control::Rate1 ? 0 : 1);
     switch (control) {
     case Control::Start1:
         store::trace(QStringLiteral("You pressed Start1"));
-        s.timer1.startOrResume();
+        timer.startOrResume();
         break;
     case Control::Start2:
-        s.timer2.startOrResume();
+        timer.startOrResume();
         break;
     case Control::Stop1:
     case Control::Stop2:
-        stopTimer(s, s.timer(control == Control::Stop1 ? 0 : 1));
+        stopTimer(s, timer);
         break;
     case Control::Pause1:
     case Control::Pause2:
-        s.timer(control == Control::Pause1 ? 0 : 1).pause();
+        timer.pause();
         break;
     case Control::Clear1:
     case Control::Clear2:
-        clearTimer(s, s.timer(control == Control::Clear1 ? 0 : 1));
+        clearTimer(s, timer);
         break;
     case Control::Save1:
     case Control::Save2:
-        saveTimer(s, s.timer(control == Control::Save1 ? 0 : 1));
+        saveTimer(s, timer);
         break;
     case Control::Reference1:
     case Control::Reference2:
         if (type == EventType::Changed)
-            referenceListChanged(s, s.timer(control == Control::Reference1 ? 0 : 1));
+            referenceListChanged(s, timer);
         break;
     case Control::Pdf:
         makeReport(s, ReportKind::Pdf);

@@ -77,7 +77,8 @@ QDateEdit* datePicker(const QString& dateFormat)
     return picker;
 }
 
-// The largest face, at most base, in which every line fits within room pixels.
+// The largest size of base's face, at most its own, in which every line fits within room pixels; the
+// size is stepped in the unit the font was given in, pixels or points.
 QFont fittingFont(QFont base, const QStringList& lines, int room)
 {
     const auto widest = [&lines](const QFont& f) {
@@ -86,9 +87,23 @@ QFont fittingFont(QFont base, const QStringList& lines, int room)
             w = std::max(w, QFontMetrics(f).horizontalAdvance(line));
         return w;
     };
-    while (base.pixelSize() > 7 && widest(base) > room)
-        base.setPixelSize(base.pixelSize() - 1);
+    const bool inPixels = base.pixelSize() > 0;
+    for (int size = inPixels ? base.pixelSize() : base.pointSize(); size > 7 && widest(base) > room;) {
+        --size;
+        if (inPixels)
+            base.setPixelSize(size);
+        else
+            base.setPointSize(size);
+    }
     return base;
+}
+
+QLabel* plainLabel(const QString& text)
+{
+    auto* label = new QLabel(text);
+    // An ampersand in a caption is shown as it is.
+    label->setTextFormat(Qt::PlainText);
+    return label;
 }
 } // namespace
 
@@ -153,8 +168,8 @@ template <typename T> T* MainWindow::add(QWidget* page, Control number, const QR
 
 QLabel* MainWindow::addLabel(QWidget* page, const QRect& geometry, const QString& text)
 {
-    auto* label = new QLabel(text, page);
-    label->setTextFormat(Qt::PlainText);
+    QLabel* label = plainLabel(text);
+    label->setParent(page);
     // A caption is shown whole: the desktop's face may run a little wider than the layout was drawn for.
     QRect fitted = geometry;
     fitted.setWidth(std::max(geometry.width(), label->sizeHint().width()));
@@ -182,8 +197,7 @@ void MainWindow::buildTimerPage(QWidget* page, int timer)
     for (Control button : {n.start, n.stop, n.pause, n.clear, n.save})
         emitOnClick(button);
 
-    auto* display = add(page, n.display, {10, 10, 106, 30}, new QLabel(QStringLiteral(" 00:00:00")));
-    display->setTextFormat(Qt::PlainText);
+    add(page, n.display, {10, 10, 106, 30}, plainLabel(QStringLiteral(" 00:00:00")));
 
     auto* reference = add(page, n.reference, {62, 50, 180, 21}, new QComboBox);
     reference->setEditable(true);
@@ -230,14 +244,12 @@ void MainWindow::buildReportsPage(QWidget* page)
         w->resize(std::clamp(w->sizeHint().width(), w->width(), o.room), w->height());
     }
 
-    auto* fromLabel = add(page, Control::DateFromLabel, {10, 54, 52, 15}, new QLabel(QStringLiteral("Date from")));
+    add(page, Control::DateFromLabel, {10, 54, 52, 15}, plainLabel(QStringLiteral("Date from")));
     add(page, Control::DateFrom, {65, 52, 82, 20}, datePicker(m_dateFormat))
         ->setAccessibleName(QStringLiteral("Date from"));
-    auto* toLabel = add(page, Control::DateToLabel, {160, 54, 52, 15}, new QLabel(QStringLiteral("Date to")));
+    add(page, Control::DateToLabel, {160, 54, 52, 15}, plainLabel(QStringLiteral("Date to")));
     add(page, Control::DateTo, {200, 52, 82, 20}, datePicker(m_dateFormat))
         ->setAccessibleName(QStringLiteral("Date to"));
-    fromLabel->setTextFormat(Qt::PlainText);
-    toLabel->setTextFormat(Qt::PlainText);
 
     unreported->setChecked(true);
     for (Control hidden : {Control::DateFrom, Control::DateTo, Control::DateFromLabel, Control::DateToLabel})
@@ -302,8 +314,7 @@ void MainWindow::buildAboutPage(QWidget* page)
         picture->setPixmap(QPixmap::fromImage(logo));
         picture->setGeometry(30, 15, logo.width(), logo.height());
     }
-    auto* name = add(page, Control::ProductName, {100, 20, 250, 30}, new QLabel(QStringLiteral("Verdalo")));
-    name->setTextFormat(Qt::PlainText);
+    add(page, Control::ProductName, {100, 20, 250, 30}, plainLabel(QStringLiteral("Verdalo")));
     addLabel(page, {102, 50, 200, 15}, makerLine(QDate::currentDate()));
     const QStringList lines = descriptionLines()
                               << QStringLiteral("For more information or to view the help documentation visit");
@@ -358,11 +369,8 @@ void MainWindow::applyTimerFont()
     QFont timerFont(QStringLiteral("Quartz MS"), 18, QFont::Bold);
     timerFont.setStyleHint(QFont::TypeWriter);
     // Quartz MS is a narrow LCD face; a wider substitute is shrunk until a whole reading fits the display.
-    const int displayWidth = widget(Control::Display1)->width();
-    QFont displayFont = timerFont;
-    while (displayFont.pointSize() > 8 &&
-           QFontMetrics(displayFont).horizontalAdvance(QStringLiteral(" 00:00:00")) > displayWidth - 2)
-        displayFont.setPointSize(displayFont.pointSize() - 1);
+    const QFont displayFont =
+        fittingFont(timerFont, {QStringLiteral(" 00:00:00")}, widget(Control::Display1)->width() - 2);
     const struct {
         Control display;
         QColor text;

@@ -106,29 +106,4 @@ void referenceListChanged(Session& session, TimerSlot& timer)
     session.window.control<QLineEdit>(timer.controls().rate)->setText(QString::number(shown));
 }
 
-void defaultRateEdited(Session& session)
-{
-    session.settings.defaultRate = store::wholeNumber32(session.window.text(Control::HourlyRate));
-    for (TimerSlot* timer : {&session.timer1, &session.timer2}) {
-        if (!timer->isRunning() && session.window.text(timer->controls().reference).isEmpty())
-            session.window.control<QLineEdit>(timer->controls().rate)
-                ->setText(QString::number(session.settings.defaultRate));
-    }
-}
-
-void saveSetupSettings(Session& session)
-{
-    MainWindow& window = session.window;
-    store::saveSettings(session.db, window.text(Control::HourlyRate), window.text(Control::Rounding),
-                        session.settings.dateFormat);
-    session.settings.windowLeft = float(window.pos().x());
-    session.settings.windowTop = float(window.pos().y());
-}
-
-void refreshFromSetup(Session& session)
-{
-    session.settings.defaultRate = store::wholeNumber32(session.window.text(Control::HourlyRate));
-    session.settings.roundingStep = store::wholeNumber32(session.window.text(Control::Rounding));
-}
-
 } // namespace ui

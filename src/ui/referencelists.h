@@ -27,17 +27,6 @@ int keepOtherTimer(const TimerSlot& timer);
 /// the default rate when it has none. Timer 2 drops apostrophes at once.
 void referenceListChanged(Session& session, TimerSlot& timer);
 
-/// Any event of the Setup page's hourly-rate field: the default rate follows it, and so does the rate
-/// field of every idle timer whose reference text is empty.
-void defaultRateEdited(Session& session);
-
-/// Takes the Setup page's hourly rate and rounding step into the settings, as every rounding does.
-void refreshFromSetup(Session& session);
-
-/// Stores the Setup page's hourly rate and rounding step, closes the database and takes the window's
-/// position for timer.ini.
-void saveSetupSettings(Session& session);
-
 /// Removes the apostrophes from a timer's reference text, writes it back and gives it.
 QString cleanListText(Session& session, const TimerSlot& timer);
 

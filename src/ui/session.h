@@ -23,7 +23,6 @@ struct Session {
     bool endNow = false;
 
     TimerSlot& timer(int index) const { return index == 0 ? timer1 : timer2; }
-    TimerSlot& otherTimer(int index) const { return index == 0 ? timer2 : timer1; }
 };
 
 } // namespace ui

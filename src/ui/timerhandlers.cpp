@@ -10,6 +10,7 @@
 #include "ui/mainwindow.h"
 #include "ui/referencelists.h"
 #include "ui/session.h"
+#include "ui/setuppage.h"
 #include "ui/timerslot.h"
 
 #include <QComboBox>

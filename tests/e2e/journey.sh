@@ -19,12 +19,9 @@ set -euo pipefail
 app=${1:?usage: journey.sh <path-to-verdalo>}
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 
-if ! command -v Xvfb >/dev/null; then
-    echo "SKIP: Xvfb is not installed"
-    exit 77
-fi
 # shellcheck source-path=SCRIPTDIR source=x11session.sh
 source "$here/x11session.sh"
+skip_without_xvfb
 
 # As the session's fail, plus a picture of the screen: most failures here are a click or key that went
 # somewhere else than meant.

@@ -11,12 +11,9 @@ set -euo pipefail
 app=${1:?usage: start_close.sh <path-to-verdalo>}
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 
-if ! command -v Xvfb >/dev/null; then
-    echo "SKIP: Xvfb is not installed"
-    exit 77
-fi
 # shellcheck source-path=SCRIPTDIR source=x11session.sh
 source "$here/x11session.sh"
+skip_without_xvfb
 
 require_tools sqlite3
 start_x11_session

@@ -3,6 +3,7 @@
 # HOME and data folder, and helpers to start the program, find its windows and close it like a user would.
 # Everything started here is stopped, and the temporary folder removed, when the sourcing script exits.
 #
+#   skip_without_xvfb      exits 77 (skipped) when Xvfb is not installed
 #   start_x11_session      Xvfb on a free display, openbox in it, $session_dir with home/ and data/
 #   prepend_session_path <dir>   puts <dir> first on the PATH of the programs started from then on
 #   start_app <binary>     starts it in the session ($app_pid; its output goes to $session_dir/app-N.log)
@@ -32,6 +33,14 @@ app_runs=0
 fail() {
     echo "FAIL: $*" >&2
     exit 1
+}
+
+# A test without an X server to run in is skipped (status 77, which ctest counts as skipped), not failed.
+skip_without_xvfb() {
+    if ! command -v Xvfb >/dev/null; then
+        echo "SKIP: Xvfb is not installed"
+        exit 77
+    fi
 }
 
 require_tools() {

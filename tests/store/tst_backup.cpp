@@ -81,6 +81,13 @@ void TestBackup::onlyOurDatabasesAreRestorable()
     TempDataHome other;
     QVERIFY(other.writeDatabase(QStringLiteral("CREATE TABLE refs (name VARCHAR(255), rate INT);")));
     QVERIFY(!isVerdaloDatabase(other.dataFolder() + QStringLiteral("timer.dat")));
+
+    // The database itself is never a backup of itself; a copy of it elsewhere is.
+    const QString database = home.dataFolder() + QStringLiteral("timer.dat");
+    QVERIFY(!isRestorable(database, database));
+    QVERIFY(QFile::copy(database, home.base() + QStringLiteral("/timer.dat")));
+    QVERIFY(isRestorable(home.base() + QStringLiteral("/timer.dat"), database));
+    QVERIFY(!isRestorable(home.dataFolder() + QStringLiteral("notes.dat"), database));
 }
 
 void TestBackup::copyWholeKeepsTheOldCopyOnFailure()

@@ -1,5 +1,7 @@
 #include "app/application.h"
 
+#include "app/quitsignals.h"
+#include "app/singleinstance.h"
 #include "store/database.h"
 #include "store/settings.h"
 #include "store/startup.h"
@@ -13,15 +15,26 @@
 #include "ui/referencelists.h"
 #include "ui/session.h"
 #include "ui/setuppage.h"
+#include "ui/timerkeeper.h"
 #include "ui/timerslot.h"
 
 #include <QApplication>
+#include <QDateTime>
+#include <QDir>
 #include <QLocale>
+#include <QSessionManager>
 #include <QStandardPaths>
+
+#include <functional>
+#include <utility>
 
 namespace app {
 
 namespace {
+// How long the program a restore starts waits for the one that started it to let the data folder go.
+constexpr int restartWaitMs = 10000;
+constexpr int raiseTimeoutMs = 5000;
+
 void showStartupOutcome(const store::StartupResult& result, ui::Dialogs& dialogs)
 {
     switch (result.outcome) {
@@ -39,6 +52,59 @@ void showStartupOutcome(const store::StartupResult& result, ui::Dialogs& dialogs
                                 QStringLiteral("Your data has been updated to the latest version.\n"
                                                "You can now save your rate with each reference."));
 }
+
+// What the program does when its data folder is taken: false when this start must end.
+bool claimDataFolder(SingleInstance& instance, bool restarted, ui::Dialogs& dialogs)
+{
+    switch (instance.claim(restarted ? restartWaitMs : 0)) {
+    case SingleInstance::Claim::First:
+        return true;
+    case SingleInstance::Claim::NoLock:
+        store::trace(QStringLiteral("No lock on the data folder: ") + instance.lockPath());
+        return true;
+    case SingleInstance::Claim::AnotherRuns:
+        break;
+    }
+    if (restarted) {
+        dialogs.showError(QStringLiteral("Verdalo could not start on the restored data: the Verdalo that "
+                                         "restored it still holds the data folder.\n"
+                                         "Close it, then start Verdalo again."));
+        return false;
+    }
+    // Two instances would overwrite each other's settings and timers: the running one is shown instead.
+    const bool raised = instance.askToRaise(raiseTimeoutMs);
+    store::trace(raised ? QStringLiteral("Verdalo already runs on this data folder: its window is raised")
+                        : QStringLiteral("Verdalo already runs on this data folder; it did not answer"));
+    return false;
+}
+
+void raise(QWidget& window)
+{
+    window.setWindowState(window.windowState() & ~Qt::WindowMinimized);
+    window.show();
+    window.raise();
+    window.activateWindow();
+}
+
+// The session manager's Die, and anything else that asks the whole program to quit, arrives as a Quit
+// event; it ends the program the quiet way, like a signal.
+class QuitEventFilter : public QObject {
+public:
+    explicit QuitEventFilter(std::function<void()> onQuit) : m_onQuit(std::move(onQuit)) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == QCoreApplication::instance() && event->type() == QEvent::Quit) {
+            m_onQuit();
+            return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> m_onQuit;
+};
 } // namespace
 
 int run(int argc, char** argv)
@@ -50,23 +116,56 @@ int run(int argc, char** argv)
     QApplication application(argc, argv);
     // Wayland compositors and desktop shells match the window to its installed desktop entry by this name.
     QApplication::setDesktopFileName(QStringLiteral("org.verdalo.Verdalo"));
+
+    // From here on a logout or Ctrl+C saves everything and ends without a question; whoever asked is
+    // not there to answer one.
+    bool endQuietly = false;
+    int endingSignal = 0;
+    const auto endTheQuietWay = [&endQuietly](int signalNumber, int& kept) {
+        endQuietly = true;
+        kept = signalNumber;
+        // Leaves every event loop, a dialog's too: the exit sequence below then runs with nothing open.
+        QCoreApplication::exit(0);
+    };
+    QuitSignals quitSignals;
+    QObject::connect(&quitSignals, &QuitSignals::quitRequested, &application,
+                     [&](int number) { endTheQuietWay(number, endingSignal); });
+    QuitEventFilter quitEvents([&] { endTheQuietWay(0, endingSignal); });
+    application.installEventFilter(&quitEvents);
+
     ui::examineCommandLine(arguments);
+    ui::StandardDialogs dialogs;
+
+    const QString appDataBase = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    const QString dataFolder = QDir::current().absoluteFilePath(store::dataFolderPath(appDataBase));
+    const bool restarted = qEnvironmentVariableIsSet(ui::restartedVariable);
+    // Not handed on to the programs this one opens documents with.
+    qunsetenv(ui::restartedVariable);
+    SingleInstance instance(dataFolder);
+    // A folder that does not exist yet has nobody on it; it is claimed once start-up has made it.
+    const bool folderExisted = QDir(dataFolder).exists();
+    if (folderExisted && !claimDataFolder(instance, restarted, dialogs))
+        return restarted ? 1 : 0;
 
     store::Settings settings;
     store::Database db;
-    ui::StandardDialogs dialogs;
     const store::StartupResult started =
-        store::startUp(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation),
-                       QLocale::system().dateFormat(QLocale::ShortFormat), db, settings);
+        store::startUp(appDataBase, QLocale::system().dateFormat(QLocale::ShortFormat), db, settings);
+    if (!folderExisted && !claimDataFolder(instance, restarted, dialogs))
+        return 0;
     showStartupOutcome(started, dialogs);
     if (started.outcome != store::StartupOutcome::Ready)
         return 0;
 
     ui::MainWindow window(settings);
     dialogs.setOwner(&window);
+    instance.listen();
+    QObject::connect(&instance, &SingleInstance::raiseRequested, &window, [&window] { raise(window); });
     ui::TimerSlot timer1(0, window, timing::steadyClock());
     ui::TimerSlot timer2(1, window, timing::steadyClock());
+    ui::TimerKeeper keeper(window, timer1, timer2, [] { return QDateTime::currentMSecsSinceEpoch(); });
     ui::Session session{window, db, settings, dialogs, timer1, timer2};
+    session.keeper = &keeper;
     ui::Dispatcher dispatcher(session);
     QObject::connect(&window, &ui::MainWindow::controlEvent, &window,
                      [&dispatcher, &session](ui::Control control, ui::EventType type) {
@@ -77,31 +176,62 @@ int run(int argc, char** argv)
                              QCoreApplication::exit(0);
                      });
     bool closing = false;
-    QObject::connect(&window, &ui::MainWindow::closeRequested, &window, [&] {
+    QObject::connect(&window, &ui::MainWindow::closeRequested, &window, [&session, &closing] {
+        // A second close while the exit sequence asks its questions must not cut them short.
         if (closing || session.endNow)
             return;
         closing = true;
-        ui::saveSetupSettings(session);
         QCoreApplication::exit(0);
     });
+    // The session manager may ask at any time (also just to take a checkpoint, and a logout may still be
+    // cancelled), so this keeps everything on disk without a question and goes on running.
+    const auto keepEverything = [&](QSessionManager& manager) {
+        if (session.endNow || !db.isOpen())
+            return;
+        manager.setRestartHint(QSessionManager::RestartNever);
+        keeper.writeNow();
+        (void)ui::saveSetupSettings(session);
+        store::writePreferences(store::timerIniName, settings, true);
+        if (!db.open(store::databaseFileName))
+            store::trace(QStringLiteral("Database Error"));
+    };
+    QObject::connect(&application, &QGuiApplication::commitDataRequest, &window, keepEverything);
+    QObject::connect(&application, &QGuiApplication::saveStateRequest, &window, keepEverything);
 
     ui::refillLists(window, db, ui::KeepNone);
+    keeper.restoreAndKeep();
     window.selectPage(started.firstRun ? ui::Page::Setup : ui::Page::Timer1);
     window.place(settings);
     window.show();
-    if (started.firstRun)
+    if (started.firstRun && !endQuietly)
         dialogs.showInformation(QStringLiteral("Welcome to Verdalo"),
                                 QStringLiteral("Please set your hourly rate & timer rounding\n"
                                                "and you are ready to start timing!"));
     window.applyTimerFont();
-    QApplication::exec();
+    // A signal that came while the welcome box was open has already asked for the end.
+    if (!endQuietly)
+        QApplication::exec();
     if (session.endNow)
         return 0;
+    closing = true;
 
-    ui::offerBackup(session);
+    // The exit sequence. The timers first: nothing timed may wait on a question.
+    keeper.writeNow();
+    const ui::SetupSave saved = ui::saveSetupSettings(session);
+    if (saved == ui::SetupSave::RateZero && !endQuietly)
+        dialogs.showError(ui::rateZeroMessage(settings.storedRate));
+    // Looked at again: a signal may have come while the message was open.
+    if (endQuietly)
+        store::trace(QStringLiteral("Backup not offered: ended by %1")
+                         .arg(endingSignal ? QStringLiteral("signal %1").arg(endingSignal)
+                                           : QStringLiteral("the session manager")));
+    else
+        ui::offerBackup(session);
     if (store::writePreferences(store::timerIniName, settings, true))
         store::trace(settings.csvPath);
-    ui::closeConsoleAtExit();
+    QuitSignals::everythingSaved();
+    if (!endQuietly)
+        ui::closeConsoleAtExit();
     return 0;
 }
 

@@ -9,16 +9,14 @@ namespace maintenance {
 bool deleteReference(store::Database& db, qint64 rowId)
 {
     // One transaction: a failure half-way never leaves jobs without their reference.
+    // The lines that say what went are written only once it has gone for good.
     store::Transaction transaction(db);
-    if (!db.execute(QStringLiteral("DELETE FROM refs WHERE rowid=%1;").arg(rowId))) {
+    if (!db.execute(QStringLiteral("DELETE FROM refs WHERE rowid=%1;").arg(rowId)) ||
+        !db.execute(QStringLiteral("DELETE FROM jobs WHERE refid=%1;").arg(rowId)) || !transaction.commit()) {
         store::trace(QStringLiteral("Error deleting!"));
         return false;
     }
     store::trace(QStringLiteral("Deleted Rec:%1").arg(rowId));
-    if (!db.execute(QStringLiteral("DELETE FROM jobs WHERE refid=%1;").arg(rowId)) || !transaction.commit()) {
-        store::trace(QStringLiteral("Error deleting!"));
-        return false;
-    }
     store::trace(QStringLiteral("Jobs deleted"));
     return true;
 }
@@ -26,15 +24,12 @@ bool deleteReference(store::Database& db, qint64 rowId)
 bool deleteAll(store::Database& db)
 {
     store::Transaction transaction(db);
-    if (!db.execute(QStringLiteral("DELETE FROM refs;"))) {
+    if (!db.execute(QStringLiteral("DELETE FROM refs;")) || !db.execute(QStringLiteral("DELETE FROM jobs;")) ||
+        !transaction.commit()) {
         store::trace(QStringLiteral("Error deleting all!"));
         return false;
     }
     store::trace(QStringLiteral("Deleted all refs records!"));
-    if (!db.execute(QStringLiteral("DELETE FROM jobs;")) || !transaction.commit()) {
-        store::trace(QStringLiteral("Error deleting all!"));
-        return false;
-    }
     store::trace(QStringLiteral("All Jobs deleted"));
     return true;
 }

@@ -74,7 +74,8 @@ QString durationText(qint64 milliseconds)
 {
     const qint64 seconds = std::max<qint64>(milliseconds, 0) / 1000;
     QString out = QStringLiteral(" ");
-    appendNumber(out, (seconds / 3600) % 24, 2);
+    // Whole hours, never wrapped at a day: a week of work reads 168 hours, not none.
+    appendNumber(out, seconds / 3600, 2);
     out += u':';
     appendNumber(out, (seconds / 60) % 60, 2);
     out += u':';

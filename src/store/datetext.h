@@ -21,7 +21,8 @@ QString storedDateOf(const QDate& day);
 /// parts beyond the end of a shorter text are empty.
 QString displayDateOf(const QString& storedDate, const QString& dateFormat);
 
-/// " hh:mm:ss" for a number of milliseconds: whole seconds only, and the hours wrap at 24.
+/// " hh:mm:ss" for a number of milliseconds: whole seconds only; the hours are all the whole hours, two
+/// digits at least (" 25:00:00", " 168:00:00"). A negative number counts as 0.
 QString durationText(qint64 milliseconds);
 
 /// "dd/mm/yy" when the system's short-date pattern begins with a lower-case d, "mm/dd/yy" otherwise.

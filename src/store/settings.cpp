@@ -19,6 +19,7 @@ SystemRowLoad loadSystemRow(Database& db, Settings& settings)
         return SystemRowLoad::Missing;
     }
     settings.defaultRate = rate;
+    settings.storedRate = rate;
     settings.roundingStep = rounding;
     return SystemRowLoad::Loaded;
 }

@@ -1,9 +1,9 @@
 #include "store/timerini.h"
 
+#include "store/filewrite.h"
 #include "store/settings.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <QStringList>
 
 namespace store {
@@ -103,11 +103,7 @@ QByteArray preferencesText(const Settings& settings, bool includeCsvPath)
 
 bool writePreferences(const QString& path, const Settings& settings, bool includeCsvPath)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.write(preferencesText(settings, includeCsvPath));
-    return file.commit();
+    return writeFileWhole(path, preferencesText(settings, includeCsvPath));
 }
 
 } // namespace store

@@ -1,5 +1,6 @@
 #include "timing/stopwatch.h"
 
+#include <algorithm>
 #include <chrono>
 #include <utility>
 
@@ -77,6 +78,60 @@ qint64 Stopwatch::elapsed() const
         return stoppedElapsed();
     }
     return 0;
+}
+
+KeptReadings Stopwatch::kept(qint64 wallNow) const
+{
+    KeptReadings kept;
+    kept.state = m_state;
+    switch (m_state) {
+    case TimerState::Idle:
+        break;
+    case TimerState::Running:
+        kept.banked = m_banked;
+        // The span so far, measured on the monotonic clock, placed back from the wall clock's now.
+        kept.runningSince = wallNow - (m_clock() - m_startReading - m_banked);
+        break;
+    case TimerState::Paused:
+        kept.banked = m_banked;
+        break;
+    case TimerState::Stopped:
+        kept.banked = stoppedElapsed();
+        break;
+    }
+    return kept;
+}
+
+void Stopwatch::restore(const KeptReadings& kept, qint64 wallNow)
+{
+    const auto clamped = [](qint64 ms) { return std::clamp<qint64>(ms, 0, longestTiming); };
+    const qint64 now = m_clock();
+    m_state = kept.state;
+    m_banked = clamped(kept.banked);
+    switch (kept.state) {
+    case TimerState::Idle:
+        m_banked = 0;
+        break;
+    case TimerState::Running: {
+        // Wall-clock time since the span began, checked before it is subtracted so neither a clock set
+        // back nor a far-off stored moment can overflow or count backwards.
+        qint64 span = 0;
+        if (wallNow > kept.runningSince && __builtin_sub_overflow(wallNow, kept.runningSince, &span))
+            span = longestTiming;
+        span = clamped(span);
+        m_startReading = now - clamped(m_banked + span);
+        break;
+    }
+    case TimerState::Paused:
+        m_stopReading = now;
+        m_startReading = now - m_banked;
+        break;
+    case TimerState::Stopped:
+        m_stopReading = now;
+        m_startReading = now - m_banked;
+        m_banked = 0;
+        break;
+    }
 }
 
 } // namespace timing

@@ -28,6 +28,21 @@ struct Buttons {
 /// The buttons of a state.
 Buttons buttonsFor(TimerState state);
 
+/// The longest time a timer holds, about a hundred years in milliseconds: what a kept reading is
+/// clamped to, so no stored or gapped value can overflow the arithmetic.
+inline constexpr qint64 longestTiming = qint64(100) * 366 * 24 * 3600 * 1000;
+
+/// A timer's readings as they are kept across runs, on the wall clock (the monotonic one starts afresh
+/// at every boot).
+struct KeptReadings {
+    TimerState state = TimerState::Idle;
+    /// Milliseconds: for Running the time banked before the current span, for Paused the banked time,
+    /// for Stopped the stopped elapsed time; 0 for Idle.
+    qint64 banked = 0;
+    /// Running only: the wall-clock moment the current span began, milliseconds since 1970 (UTC).
+    qint64 runningSince = 0;
+};
+
 /// One stopwatch: readings from the clock it is given, the time banked by pauses, and its state.
 /// Each operation is meant for the state whose buttons offer it; elsewhere it still keeps the
 /// readings consistent.
@@ -50,6 +65,13 @@ public:
     qint64 elapsed() const;
     /// The stop reading minus the start reading: what a saved job records, in milliseconds.
     qint64 stoppedElapsed() const { return m_stopReading - m_startReading; }
+
+    /// The readings to keep, with wallNow (milliseconds since 1970) as the wall-clock time of now.
+    KeptReadings kept(qint64 wallNow) const;
+    /// Takes up kept readings: a running timer counts on and includes the time since it was kept, as
+    /// the wall clock says (never less than nothing when the clock was set back). Values out of range
+    /// are clamped to 0 and longestTiming.
+    void restore(const KeptReadings& kept, qint64 wallNow);
 
 private:
     Clock m_clock;

@@ -10,6 +10,7 @@
 #include "ui/referencelists.h"
 #include "ui/session.h"
 #include "ui/setuppage.h"
+#include "ui/timerkeeper.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -46,7 +47,8 @@ void restoreBackup(Session& session)
 {
     if (!session.dialogs.askYesNo(QStringLiteral("Restore Data File"),
                                   QStringLiteral("Are you sure you want to restore a data file?\n"
-                                                 "Any existing data will be overwritten!")))
+                                                 "Any existing data will be overwritten!"),
+                                  DefaultAnswer::Yes))
         return;
     const QString chosen = session.dialogs.chooseOpenFile(QStringLiteral("Please choose a timer.dat to restore"),
                                                           defaultFile(session), dataFilter);
@@ -59,7 +61,10 @@ void restoreBackup(Session& session)
     // Looked at before anything is touched: a file that is not one of ours must not replace the data.
     bool replaced = false;
     if (store::isRestorable(chosen, databasePath)) {
-        saveSetupSettings(session);
+        // The program that starts on the restored data takes the timers up as they stand.
+        if (session.keeper)
+            session.keeper->writeNow();
+        (void)saveSetupSettings(session);
         store::writePreferences(store::timerIniName, session.settings, false);
         replaced = store::replaceDatabase(chosen, databasePath);
         if (replaced && session.dialogs.startProgramAgain()) {

@@ -31,8 +31,10 @@ void deleteTicked(Session& session)
         ticked += isTicked(list->topLevelItem(i)) ? 1 : 0;
     if (ticked < 1)
         return;
-    if (session.dialogs.askYesNo(caption, QStringLiteral("Are you sure you want to delete all ticked references?\n"
-                                                         "This cannot be undone!"))) {
+    if (session.dialogs.askYesNo(caption,
+                                 QStringLiteral("Are you sure you want to delete all ticked references?\n"
+                                                "This cannot be undone!"),
+                                 DefaultAnswer::No)) {
         for (int i = 0; i < list->topLevelItemCount(); ++i) {
             const QTreeWidgetItem* row = list->topLevelItem(i);
             if (!isTicked(row))
@@ -47,7 +49,8 @@ void deleteTicked(Session& session)
 void deleteEverything(Session& session)
 {
     if (session.dialogs.askYesNo(caption,
-                                 QStringLiteral("Are you sure you want to delete all data?\nThis cannot be undone!")))
+                                 QStringLiteral("Are you sure you want to delete all data?\nThis cannot be undone!"),
+                                 DefaultAnswer::No))
         maintenance::deleteAll(session.db);
     refillLists(session.window, session.db, KeepBoth);
 }
@@ -56,8 +59,10 @@ void deleteBefore(Session& session)
 {
     const QDate day = session.window.control<QDateEdit>(Control::BeforeDate)->date();
     const QString shown = store::displayDateOf(store::storedDateOf(day), session.settings.dateFormat);
-    if (session.dialogs.askYesNo(caption, QStringLiteral("Are you sure you want to delete all Data before ") + shown +
-                                              QStringLiteral(" ?\nThis cannot be undone!")))
+    if (session.dialogs.askYesNo(caption,
+                                 QStringLiteral("Are you sure you want to delete all Data before ") + shown +
+                                     QStringLiteral(" ?\nThis cannot be undone!"),
+                                 DefaultAnswer::No))
         maintenance::deleteJobsBefore(session.db, day);
 }
 

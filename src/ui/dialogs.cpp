@@ -45,9 +45,10 @@ void StandardDialogs::showInformation(const QString& title, const QString& text)
     QMessageBox::information(m_owner, title, text);
 }
 
-bool StandardDialogs::askYesNo(const QString& title, const QString& text)
+bool StandardDialogs::askYesNo(const QString& title, const QString& text, DefaultAnswer byDefault)
 {
-    return QMessageBox::question(m_owner, title, text, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+    const QMessageBox::StandardButton enter = byDefault == DefaultAnswer::No ? QMessageBox::No : QMessageBox::Yes;
+    return QMessageBox::question(m_owner, title, text, QMessageBox::Yes | QMessageBox::No, enter) == QMessageBox::Yes;
 }
 
 QString StandardDialogs::chooseSaveFile(const QString& title, const QString& defaultFile, const QString& filter)
@@ -67,7 +68,12 @@ void StandardDialogs::openExternally(const QUrl& url)
 
 bool StandardDialogs::startProgramAgain()
 {
-    return QProcess::startDetached(QCoreApplication::applicationFilePath(), {});
+    QProcess process;
+    process.setProgram(QCoreApplication::applicationFilePath());
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QString::fromLatin1(restartedVariable), QStringLiteral("1"));
+    process.setProcessEnvironment(environment);
+    return process.startDetached();
 }
 
 } // namespace ui

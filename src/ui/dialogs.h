@@ -7,6 +7,13 @@ class QWidget;
 
 namespace ui {
 
+/// Set in the environment of the program a restore starts, so that it waits for this one to let the data
+/// folder go instead of taking it for a second instance.
+inline constexpr char restartedVariable[] = "VERDALO_RESTARTED";
+
+/// The answer a question gives to Enter; Escape always answers No.
+enum class DefaultAnswer { Yes, No };
+
 /// Every question, message and file choice the program puts to the user goes through here, so tests can
 /// answer without a display.
 class Dialogs {
@@ -17,8 +24,9 @@ public:
     virtual void showError(const QString& text) = 0;
     /// A notice: information icon, OK.
     virtual void showInformation(const QString& caption, const QString& text) = 0;
-    /// A confirmation with a question icon; true only for Yes.
-    virtual bool askYesNo(const QString& caption, const QString& text) = 0;
+    /// A confirmation with a question icon; true only for Yes. Questions that destroy data answer No to
+    /// Enter, so a key pressed by habit never deletes anything.
+    virtual bool askYesNo(const QString& caption, const QString& text, DefaultAnswer byDefault) = 0;
     /// A save-file dialog that asks nothing before replacing a file and adds no extension; empty when
     /// cancelled. defaultFile is the folder to open in and the proposed name.
     virtual QString chooseSaveFile(const QString& title, const QString& defaultFile, const QString& filter) = 0;
@@ -37,7 +45,7 @@ public:
 
     void showError(const QString& text) override;
     void showInformation(const QString& caption, const QString& text) override;
-    bool askYesNo(const QString& caption, const QString& text) override;
+    bool askYesNo(const QString& caption, const QString& text, DefaultAnswer byDefault) override;
     QString chooseSaveFile(const QString& title, const QString& defaultFile, const QString& filter) override;
     QString chooseOpenFile(const QString& title, const QString& defaultFile, const QString& filter) override;
     void openExternally(const QUrl& url) override;

@@ -3,6 +3,7 @@
 #include "store/settings.h"
 #include "ui/about.h"
 #include "ui/hyperlink.h"
+#include "ui/windowplacement.h"
 
 #include <QAbstractButton>
 #include <QCloseEvent>
@@ -348,8 +349,20 @@ QString MainWindow::text(Control number) const
 void MainWindow::place(const store::Settings& settings)
 {
     if (!settings.windowCentred) {
-        // Halves go to the even neighbour, as the stored position is rounded.
-        move(int(std::nearbyint(settings.windowLeft)), int(std::nearbyint(settings.windowTop)));
+        // Halves go to the even neighbour, as the stored position is rounded. A value out of any screen's
+        // range (or not a number at all) is treated as far off-screen.
+        const auto pixel = [](float v) {
+            return std::isfinite(v) ? int(std::nearbyint(std::clamp(v, -1.0e6F, 1.0e6F))) : -1000000;
+        };
+        QRect frame = frameGeometry();
+        // Before the window manager frames the window its frame is its own size.
+        const int titleHeight = frame.height() > height() ? frame.height() - height() : assumedTitleHeight;
+        frame.moveTopLeft(QPoint(pixel(settings.windowLeft), pixel(settings.windowTop)));
+        QList<QRect> screens;
+        for (const QScreen* screen : QGuiApplication::screens())
+            screens << screen->availableGeometry();
+        // A monitor unplugged since must not leave the window where nobody can reach it.
+        move(reachablePosition(frame, titleHeight, screens));
         return;
     }
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {

@@ -9,6 +9,7 @@ namespace ui {
 
 class Dialogs;
 class MainWindow;
+class TimerKeeper;
 class TimerSlot;
 
 /// The run-wide state every operation works on, owned by the application and passed by reference.
@@ -21,6 +22,8 @@ struct Session {
     TimerSlot& timer2;
     /// Set when a restore has started the program again: this run ends at once, skipping the exit sequence.
     bool endNow = false;
+    /// Keeps the timers across runs; none in tests that do not look at it.
+    TimerKeeper* keeper = nullptr;
 
     TimerSlot& timer(int index) const { return index == 0 ? timer1 : timer2; }
 };

@@ -27,13 +27,24 @@ void defaultRateEdited(Session& session)
     }
 }
 
-void saveSetupSettings(Session& session)
+SetupSave saveSetupSettings(Session& session)
 {
     MainWindow& window = session.window;
-    store::saveSettings(session.db, window.text(Control::HourlyRate), window.text(Control::Rounding),
-                        session.settings.dateFormat);
+    const QString rate = window.text(Control::HourlyRate);
+    const bool stored =
+        store::saveSettings(session.db, rate, window.text(Control::Rounding), session.settings.dateFormat);
     session.settings.windowLeft = float(window.pos().x());
     session.settings.windowTop = float(window.pos().y());
+    if (stored) {
+        session.settings.storedRate = store::wholeNumber32(rate);
+        return SetupSave::Stored;
+    }
+    return store::wholeNumber(rate) == 0 ? SetupSave::RateZero : SetupSave::NotStored;
+}
+
+QString rateZeroMessage(int storedRate)
+{
+    return QStringLiteral("A default hourly rate of 0 cannot be stored; the rate stays %1.").arg(storedRate);
 }
 
 void refreshFromSetup(Session& session)

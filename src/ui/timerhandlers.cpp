@@ -71,7 +71,10 @@ void saveTimer(Session& session, TimerSlot& timer)
         refillLists(session.window, session.db, keepOtherTimer(timer));
 
     const QString notes = session.window.text(timer.controls().notes);
-    if (!timing::recordJob(session.db, reference.rowId, timer.stoppedElapsed(), notes, QDate::currentDate())) {
+    // A reference that could not be added has no row id: a job under it would belong to nobody and never
+    // be reported, so it is refused like a job that cannot be written.
+    if (reference.rowId == 0 ||
+        !timing::recordJob(session.db, reference.rowId, timer.stoppedElapsed(), notes, QDate::currentDate())) {
         // The refill emptied this timer's text; put it back so the timing can be saved again as it was.
         putBackName(session, timer, name);
         session.dialogs.showError(QStringLiteral("Error saving the job!\nThe timing is kept; try Save again."));

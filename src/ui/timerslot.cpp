@@ -1,6 +1,7 @@
 #include "ui/timerslot.h"
 
 #include "store/datetext.h"
+#include "store/wholenumber.h"
 #include "ui/mainwindow.h"
 
 #include <QApplication>
@@ -30,6 +31,7 @@ void TimerSlot::startOrResume()
     m_watch.start();
     m_refresher.start();
     showButtons();
+    stateChanged();
 }
 
 void TimerSlot::pause()
@@ -39,6 +41,7 @@ void TimerSlot::pause()
     m_watch.pause();
     showElapsed();
     showButtons();
+    stateChanged();
 }
 
 void TimerSlot::stop()
@@ -47,6 +50,7 @@ void TimerSlot::stop()
     m_watch.stop();
     showElapsed();
     showButtons();
+    stateChanged();
 }
 
 void TimerSlot::resetToIdle(int defaultRate)
@@ -61,6 +65,45 @@ void TimerSlot::resetToIdle(int defaultRate)
     reference->setEditText(QString());
     m_window.control<QLineEdit>(controls().rate)->setText(QString::number(defaultRate));
     showButtons();
+    stateChanged();
+}
+
+timing::KeptTimer TimerSlot::kept(qint64 wallNow) const
+{
+    timing::KeptTimer kept;
+    kept.readings = m_watch.kept(wallNow);
+    kept.reference = m_window.text(controls().reference);
+    kept.rate = m_window.text(controls().rate);
+    kept.notes = m_window.text(controls().notes);
+    return kept;
+}
+
+void TimerSlot::restore(const timing::KeptTimer& kept, qint64 wallNow)
+{
+    m_refresher.stop();
+    m_watch.restore(kept.readings, wallNow);
+    // Set by the program, so none of these raises a control event.
+    m_window.control<QComboBox>(controls().reference)->setEditText(kept.reference);
+    // The field takes digits only; a file is not typed, so it is filtered here as typing would be.
+    QString digits;
+    for (const QChar ch : kept.rate) {
+        if (ch >= u'0' && ch <= u'9')
+            digits += ch;
+    }
+    m_window.control<QLineEdit>(controls().rate)->setText(digits);
+    m_window.control<QPlainTextEdit>(controls().notes)->setPlainText(kept.notes);
+    rate = store::wholeNumber32(digits);
+    if (m_watch.state() == timing::TimerState::Running)
+        m_refresher.start();
+    showElapsed();
+    showButtons();
+    stateChanged();
+}
+
+void TimerSlot::stateChanged()
+{
+    if (m_stateChanged)
+        m_stateChanged();
 }
 
 void TimerSlot::showButtons()
@@ -90,6 +133,9 @@ void TimerSlot::showButtons()
         if (!button.shown)
             m_window.widget(button.button)->hide();
     }
+    // After Stop the focus goes to Save, never to Clear: a Space pressed by habit must keep the timing.
+    if (m_watch.state() == timing::TimerState::Stopped)
+        first = m_window.widget(c.save);
     if (focusOnAButton && first)
         first->setFocus(Qt::OtherFocusReason);
 }

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "timing/keptstate.h"
 #include "timing/stopwatch.h"
 #include "ui/control.h"
 
 #include <QTimer>
+
+#include <functional>
 
 namespace ui {
 
@@ -35,10 +38,19 @@ public:
     /// The stop reading minus the start reading, in milliseconds.
     qint64 stoppedElapsed() const { return m_watch.stoppedElapsed(); }
 
+    /// What this timer holds, to keep across runs; wallNow is the wall-clock time in ms since 1970.
+    timing::KeptTimer kept(qint64 wallNow) const;
+    /// Comes back as kept: fields, readings, buttons, and the refresher when it was running.
+    void restore(const timing::KeptTimer& kept, qint64 wallNow);
+
+    /// Called after every change of state (Start, Pause, Resume, Stop, back to Idle, restore).
+    void onStateChanged(std::function<void()> handler) { m_stateChanged = std::move(handler); }
+
     /// The rate last read from the rate field, or found when the reference list last changed.
     int rate = 0;
 
 private:
+    void stateChanged();
     void showButtons();
     void showElapsed();
 
@@ -46,6 +58,7 @@ private:
     MainWindow& m_window;
     timing::Stopwatch m_watch;
     QTimer m_refresher;
+    std::function<void()> m_stateChanged;
 };
 
 } // namespace ui

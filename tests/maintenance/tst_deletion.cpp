@@ -60,12 +60,13 @@ void TestDeletion::referenceStaysWhenItsJobsCannotGo()
     QVERIFY(!deleteReference(s.db, 1));
     QCOMPARE(s.refs(), (QStringList{"1|Acme", "2|Bolt"}));
     QCOMPARE(s.jobs().size(), 3);
-    QCOMPARE(s.traces, (QStringList{"Deleted Rec:1", "Error deleting!"}));
+    // Rolled back: nothing may say the reference went.
+    QCOMPARE(s.traces, (QStringList{"Error deleting!"}));
 
     s.traces.clear();
     QVERIFY(!deleteAll(s.db));
     QCOMPARE(s.refs().size(), 2);
-    QCOMPARE(s.traces, (QStringList{"Deleted all refs records!", "Error deleting all!"}));
+    QCOMPARE(s.traces, (QStringList{"Error deleting all!"}));
 }
 
 void TestDeletion::allDataButTheSettings()

@@ -309,9 +309,12 @@ void TestPdfReport::totals_data()
     QTest::newRow("1 h 50 min at 45 rounds down") << qint64(6600000) << 0 << 45 << " 01:50:00"
                                                   << " 01:50:00"
                                                   << "@ $45 per hour = $82";
-    QTest::newRow("25 h: the time wraps, the amount does not") << qint64(90000000) << 0 << 40 << " 01:00:00"
-                                                               << " 01:00:00"
-                                                               << "@ $40 per hour = $1000";
+    QTest::newRow("25 h") << qint64(90000000) << 0 << 40 << " 25:00:00"
+                          << " 25:00:00"
+                          << "@ $40 per hour = $1000";
+    QTest::newRow("a week of 168 h") << qint64(604800000) << 0 << 40 << " 168:00:00"
+                                     << " 168:00:00"
+                                     << "@ $40 per hour = $6720";
     QTest::newRow("rounded up to 15 min, listed as stored") << qint64(1200000) << 15 << 45 << " 00:20:00"
                                                             << " 00:30:00"
                                                             << "@ $45 per hour = $22";

@@ -91,9 +91,11 @@ void TestDateText::durationText_data()
     QTest::newRow("61 s") << qint64(61000) << " 00:01:01";
     QTest::newRow("1:02:03") << qint64(3723000) << " 01:02:03";
     QTest::newRow("just under a day") << qint64(86399999) << " 23:59:59";
-    QTest::newRow("24 h wraps") << qint64(86400000) << " 00:00:00";
-    QTest::newRow("25 h wraps") << qint64(90000000) << " 01:00:00";
-    QTest::newRow("beyond 32 bits") << qint64(5000000000) << " 20:53:20";
+    QTest::newRow("24 h does not wrap") << qint64(86400000) << " 24:00:00";
+    QTest::newRow("25 h") << qint64(90000000) << " 25:00:00";
+    QTest::newRow("a week, three digits") << qint64(168) * 3600000 << " 168:00:00";
+    QTest::newRow("beyond 32 bits") << qint64(5000000000) << " 1388:53:20";
+    QTest::newRow("negative counts as zero") << qint64(-5000) << " 00:00:00";
 }
 
 void TestDateText::durationText()
@@ -102,7 +104,6 @@ void TestDateText::durationText()
     QFETCH(QString, expected);
     const QString text = store::durationText(ms);
     QCOMPARE(text, expected);
-    QCOMPARE(text.size(), 9);
 }
 
 void TestDateText::dateFormatForPattern_data()

@@ -12,9 +12,10 @@ public:
     {
         shown << QStringLiteral("information: ") + caption + QStringLiteral(": ") + text;
     }
-    bool askYesNo(const QString& caption, const QString& text) override
+    bool askYesNo(const QString& caption, const QString& text, ui::DefaultAnswer byDefault) override
     {
         shown << QStringLiteral("question: ") + caption + QStringLiteral(": ") + text;
+        defaults << byDefault;
         return answerYes;
     }
     QString chooseSaveFile(const QString& title, const QString& defaultFile, const QString&) override
@@ -37,6 +38,7 @@ public:
     }
 
     QStringList shown;
+    QList<ui::DefaultAnswer> defaults; ///< what Enter would have answered, one per question
     bool canStartAgain = true;
     bool answerYes = true;
     QString fileToChoose;

@@ -30,6 +30,8 @@ private Q_SLOTS:
     void pauseShowsResume();
     void saveNeedsAReference();
     void keyboardStaysOnTheButtons();
+    void spaceThreeTimesSavesTheJob();
+    void failedInsertKeepsTheTiming_data();
     void failedInsertKeepsTheTiming();
     void listsInNameOrderEverywhere();
     void stopRegistersTheReference_data();
@@ -137,22 +139,56 @@ void TestTiming::keyboardStaysOnTheButtons()
     press(Control::Pause1);
     press(Control::Start1); // Resume
     press(Control::Stop1);
+    QCOMPARE(QApplication::focusWidget(), f.window->widget(Control::Save1)); // never Clear
+    f.window->widget(Control::Clear1)->setFocus();
     press(Control::Clear1);
     QCOMPARE(QApplication::focusWidget(), f.window->widget(Control::Start1));
     QCOMPARE(f.text(Control::Reference1), QString());
     QCOMPARE(f.window->control<QComboBox>(Control::Reference1)->currentIndex(), -1);
 }
 
-void TestTiming::failedInsertKeepsTheTiming()
+// Space pressed by habit after Start walks Start, Stop, Save: the timing becomes a job, never discarded.
+void TestTiming::spaceThreeTimesSavesTheJob()
 {
     Fixture f;
+    f.window->activateWindow();
+    f.typeReference(Control::Reference1, QStringLiteral("Acme"));
+    f.window->widget(Control::Start1)->setFocus();
+    for (int i = 0; i < 3; ++i) {
+        f.now += 4000;
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    }
+    QCOMPARE(f.home.rows(QStringLiteral("SELECT refs.name, duration FROM jobs JOIN refs ON refs.rowid = refid;")),
+             QStringList{"Acme|4000"});
+    QCOMPARE(f.timer1->state(), timing::TimerState::Idle);
+    QCOMPARE(QApplication::focusWidget(), f.window->widget(Control::Start1));
+}
+
+void TestTiming::failedInsertKeepsTheTiming_data()
+{
+    QTest::addColumn<QString>("breakSql");
+    QTest::addColumn<QString>("mendSql");
+    QTest::newRow("the job cannot be written")
+        << "DROP TABLE jobs;"
+        << "CREATE TABLE jobs (refid INT,datetime VARCHAR(255),duration INT,checked INT,desc VARCHAR(255));";
+    // Without a row id the job would belong to no reference and never be reported.
+    QTest::newRow("the reference cannot be added")
+        << "CREATE TRIGGER refused BEFORE INSERT ON refs BEGIN SELECT RAISE(ABORT, 'refused'); END;"
+        << "DROP TRIGGER refused;";
+}
+
+void TestTiming::failedInsertKeepsTheTiming()
+{
+    QFETCH(QString, breakSql);
+    QFETCH(QString, mendSql);
+    Fixture f;
+    QVERIFY(f.db.execute(breakSql));
     f.click(Control::Start2);
     f.now += 7000;
     f.typeReference(Control::Reference2, QStringLiteral("Cobalt"));
     f.typeInto(Control::Notes2, QStringLiteral("keep me"));
     f.typeInto(Control::Rate2, QStringLiteral("90"));
     f.click(Control::Stop2);
-    QVERIFY(f.db.execute(QStringLiteral("DROP TABLE jobs;")));
     f.click(Control::Save2);
     QCOMPARE(f.dialogs.shown, QStringList{"error: Error saving the job!\nThe timing is kept; try Save again."});
     QVERIFY(shown(f, Control::Save2) && shown(f, Control::Clear2));
@@ -161,10 +197,14 @@ void TestTiming::failedInsertKeepsTheTiming()
     QCOMPARE(f.text(Control::Rate2), QStringLiteral("90"));
     QCOMPARE(f.text(Control::Display2), QStringLiteral(" 00:00:07"));
 
-    QVERIFY(f.db.execute(QStringLiteral(
-        "CREATE TABLE jobs (refid INT,datetime VARCHAR(255),duration INT,checked INT,desc VARCHAR(255));")));
+    QCOMPARE(f.home.rows(QStringLiteral("SELECT count(*) FROM jobs;")).value(0, QStringLiteral("0")),
+             QStringLiteral("0"));
+
+    QVERIFY(f.db.execute(mendSql));
     f.click(Control::Save2);
-    QCOMPARE(f.home.rows(QStringLiteral("SELECT refid, duration, desc FROM jobs;")), QStringList{"1|7000|keep me"});
+    QCOMPARE(f.home.rows(QStringLiteral("SELECT refs.name, duration, desc FROM jobs JOIN refs ON refs.rowid = refid;")),
+             QStringList{"Cobalt|7000|keep me"});
+    QCOMPARE(f.timer2->state(), timing::TimerState::Idle);
 }
 
 void TestTiming::listsInNameOrderEverywhere()

@@ -1,0 +1,104 @@
+#include "app/singleinstance.h"
+
+#include <QCryptographicHash>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFileInfo>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QStandardPaths>
+#include <QThread>
+
+namespace app {
+
+namespace {
+const QByteArray raiseRequest = QByteArrayLiteral("raise\n");
+
+QString absoluteFolder(const QString& folder)
+{
+    const QFileInfo info(folder);
+    const QString canonical = info.canonicalFilePath();
+    return canonical.isEmpty() ? info.absoluteFilePath() : canonical;
+}
+
+// Named after the folder, so instances on other data folders never meet; in the user's own runtime
+// folder, where no other user can put a socket of the same name.
+QString socketPathFor(const QString& folder)
+{
+    QString base = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (base.isEmpty())
+        base = QDir::tempPath();
+    const QByteArray hash = QCryptographicHash::hash(folder.toUtf8(), QCryptographicHash::Sha256).toHex().left(16);
+    return base + QStringLiteral("/verdalo-") + QString::fromLatin1(hash);
+}
+} // namespace
+
+SingleInstance::SingleInstance(const QString& dataFolder, QObject* parent)
+    : QObject(parent), m_lock(QDir(absoluteFolder(dataFolder)).filePath(QStringLiteral("verdalo.lock"))),
+      m_socketPath(socketPathFor(absoluteFolder(dataFolder)))
+{
+    // Held for the whole run: never taken for stale by its age, only when its process is gone.
+    m_lock.setStaleLockTime(0);
+}
+
+SingleInstance::~SingleInstance()
+{
+    if (m_server)
+        m_server->close();
+}
+
+SingleInstance::Claim SingleInstance::claim(int waitMs)
+{
+    if (m_lock.tryLock(waitMs))
+        return Claim::First;
+    return m_lock.error() == QLockFile::LockFailedError ? Claim::AnotherRuns : Claim::NoLock;
+}
+
+bool SingleInstance::listen()
+{
+    m_server = new QLocalServer(this);
+    m_server->setSocketOptions(QLocalServer::UserAccessOption);
+    connect(m_server, &QLocalServer::newConnection, this, &SingleInstance::answer);
+    if (m_server->listen(m_socketPath))
+        return true;
+    // We hold the lock, so a socket left there belongs to an instance that died.
+    QLocalServer::removeServer(m_socketPath);
+    return m_server->listen(m_socketPath);
+}
+
+void SingleInstance::answer()
+{
+    while (QLocalSocket* peer = m_server->nextPendingConnection()) {
+        connect(peer, &QLocalSocket::disconnected, peer, &QObject::deleteLater);
+        const auto readRequest = [this, peer] {
+            // Only the one fixed request is understood; anything else, or more, is dropped unread.
+            if (peer->bytesAvailable() < raiseRequest.size())
+                return;
+            if (peer->read(raiseRequest.size()) == raiseRequest)
+                Q_EMIT raiseRequested();
+            peer->disconnectFromServer();
+        };
+        connect(peer, &QLocalSocket::readyRead, this, readRequest);
+        readRequest();
+    }
+}
+
+bool SingleInstance::askToRaise(int timeoutMs)
+{
+    const QDeadlineTimer deadline(timeoutMs);
+    do {
+        QLocalSocket socket;
+        socket.connectToServer(m_socketPath);
+        if (socket.waitForConnected(int(std::max<qint64>(deadline.remainingTime(), 1)))) {
+            socket.write(raiseRequest);
+            const bool sent = socket.waitForBytesWritten(int(std::max<qint64>(deadline.remainingTime(), 1)));
+            socket.disconnectFromServer();
+            return sent;
+        }
+        // Not listening yet: the other instance may still be starting.
+        QThread::msleep(100);
+    } while (!deadline.hasExpired());
+    return false;
+}
+
+} // namespace app

@@ -1,0 +1,155 @@
+#include "timing/keptstate.h"
+
+#include "store/filewrite.h"
+#include "store/trace.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace timing {
+
+namespace {
+const char* const stateNames[] = {"Idle", "Running", "Paused", "Stopped"};
+constexpr int formatVersion = 1;
+// A state file is a few hundred bytes; anything far larger is not one, and is not read whole.
+constexpr qint64 largestFile = 4 * 1024 * 1024;
+
+std::optional<TimerState> stateNamed(const QString& name)
+{
+    for (int i = 0; i < 4; ++i) {
+        if (name == QLatin1String(stateNames[i]))
+            return TimerState(i);
+    }
+    return std::nullopt;
+}
+
+// A whole number of milliseconds in JSON (a double underneath): integral and within 0..longestTiming.
+std::optional<qint64> millisecondsOf(const QJsonValue& value)
+{
+    if (!value.isDouble())
+        return std::nullopt;
+    const double ms = value.toDouble();
+    if (!(ms >= 0 && ms <= double(longestTiming)) || ms != double(qint64(ms)))
+        return std::nullopt;
+    return qint64(ms);
+}
+
+std::optional<KeptTimer> timerOf(const QJsonValue& value)
+{
+    const QJsonObject o = value.toObject();
+    const std::optional<TimerState> state = stateNamed(o.value(QLatin1String("state")).toString());
+    const std::optional<qint64> banked = millisecondsOf(o.value(QLatin1String("banked_ms")));
+    if (!value.isObject() || !state || !banked)
+        return std::nullopt;
+    for (const char* text : {"reference", "rate", "notes"}) {
+        if (!o.value(QLatin1String(text)).isString())
+            return std::nullopt;
+    }
+    KeptTimer timer;
+    timer.readings.state = *state;
+    timer.readings.banked = *banked;
+    if (*state == TimerState::Running) {
+        const QDateTime since =
+            QDateTime::fromString(o.value(QLatin1String("running_since")).toString(), Qt::ISODateWithMs);
+        if (!since.isValid())
+            return std::nullopt;
+        timer.readings.runningSince = since.toMSecsSinceEpoch();
+    }
+    timer.reference = o.value(QLatin1String("reference")).toString();
+    timer.rate = o.value(QLatin1String("rate")).toString();
+    timer.notes = o.value(QLatin1String("notes")).toString();
+    return timer;
+}
+
+void setAside(const QString& path, const QString& why)
+{
+    const QString bad = path + QStringLiteral(".bad");
+    QFile::remove(bad);
+    const bool moved = QFile::rename(path, bad);
+    store::trace(path + QStringLiteral(" ignored (") + why + QStringLiteral("); ") +
+                 (moved ? QStringLiteral("kept as ") + bad : QStringLiteral("it could not be moved aside")));
+}
+} // namespace
+
+QByteArray keptTimersText(const KeptTimers& timers)
+{
+    QJsonArray list;
+    for (int i = 0; i < 2; ++i) {
+        const KeptTimer& t = timers[std::size_t(i)];
+        QJsonObject o;
+        o.insert(QLatin1String("timer"), i + 1);
+        o.insert(QLatin1String("state"), QLatin1String(stateNames[int(t.readings.state)]));
+        o.insert(QLatin1String("banked_ms"), double(t.readings.banked));
+        if (t.readings.state == TimerState::Running)
+            o.insert(QLatin1String("running_since"),
+                     QDateTime::fromMSecsSinceEpoch(t.readings.runningSince, Qt::UTC).toString(Qt::ISODateWithMs));
+        o.insert(QLatin1String("reference"), t.reference);
+        o.insert(QLatin1String("rate"), t.rate);
+        o.insert(QLatin1String("notes"), t.notes);
+        list.append(o);
+    }
+    QJsonObject root;
+    root.insert(QLatin1String("verdalo_timers"), formatVersion);
+    root.insert(QLatin1String("timers"), list);
+    return QJsonDocument(root).toJson(QJsonDocument::Indented);
+}
+
+std::optional<KeptTimers> parseKeptTimers(const QByteArray& text)
+{
+    QJsonParseError error{};
+    const QJsonDocument document = QJsonDocument::fromJson(text, &error);
+    if (error.error != QJsonParseError::NoError || !document.isObject())
+        return std::nullopt;
+    const QJsonObject root = document.object();
+    const QJsonArray list = root.value(QLatin1String("timers")).toArray();
+    if (root.value(QLatin1String("verdalo_timers")).toInt() != formatVersion || list.size() != 2)
+        return std::nullopt;
+    KeptTimers timers;
+    for (int i = 0; i < 2; ++i) {
+        std::optional<KeptTimer> timer = timerOf(list.at(i));
+        if (!timer || list.at(i).toObject().value(QLatin1String("timer")).toInt() != i + 1)
+            return std::nullopt;
+        timers[std::size_t(i)] = *timer;
+    }
+    return timers;
+}
+
+KeptLoadResult loadKeptTimers(const QString& path)
+{
+    KeptLoadResult result;
+    QFile file(path);
+    if (!file.exists())
+        return result;
+    result.outcome = KeptLoad::Damaged;
+    if (!file.open(QIODevice::ReadOnly)) {
+        setAside(path, QStringLiteral("unreadable"));
+        return result;
+    }
+    if (file.size() > largestFile) {
+        file.close();
+        setAside(path, QStringLiteral("too large"));
+        return result;
+    }
+    const std::optional<KeptTimers> timers = parseKeptTimers(file.read(largestFile));
+    file.close();
+    if (!timers) {
+        setAside(path, QStringLiteral("damaged"));
+        return result;
+    }
+    result.outcome = KeptLoad::Loaded;
+    result.timers = *timers;
+    return result;
+}
+
+bool writeKeptTimers(const QString& path, const KeptTimers& timers)
+{
+    if (store::writeFileWhole(path, keptTimersText(timers)))
+        return true;
+    store::trace(QStringLiteral("Error writing ") + path);
+    return false;
+}
+
+} // namespace timing

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "timing/stopwatch.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <array>
+#include <optional>
+
+namespace timing {
+
+/// The file, in the data folder, that keeps both timers across runs.
+inline const QString keptStateName = QStringLiteral("timers.state");
+
+/// One timer as it is kept: its readings and what its fields held.
+struct KeptTimer {
+    KeptReadings readings;
+    QString reference;
+    QString rate;
+    QString notes;
+};
+
+/// Timer 1, then Timer 2.
+using KeptTimers = std::array<KeptTimer, 2>;
+
+/// The file's text: a small JSON document a person can read, the running moment in ISO 8601 (UTC).
+QByteArray keptTimersText(const KeptTimers& timers);
+
+/// The timers of a file's text; nothing when it is not such a text, or any value is missing or out of
+/// its range.
+std::optional<KeptTimers> parseKeptTimers(const QByteArray& text);
+
+enum class KeptLoad {
+    Missing, ///< no file: both timers start Idle
+    Loaded,
+    Damaged, ///< unreadable or not a state file: ignored, traced, and renamed to the same name + ".bad"
+};
+
+struct KeptLoadResult {
+    KeptLoad outcome = KeptLoad::Missing;
+    KeptTimers timers;
+};
+
+/// Reads the kept timers from path; a file that cannot be read or understood is moved aside, never used.
+KeptLoadResult loadKeptTimers(const QString& path);
+
+/// Writes the kept timers to path whole or not at all; false (and a trace line) when it could not.
+bool writeKeptTimers(const QString& path, const KeptTimers& timers);
+
+} // namespace timing

@@ -9,6 +9,8 @@
 #include <QStandardPaths>
 #include <QThread>
 
+#include <utility>
+
 namespace app {
 
 namespace {
@@ -33,12 +35,8 @@ QString socketPathFor(const QString& folder)
 }
 } // namespace
 
-SingleInstance::SingleInstance(const QString& dataFolder, QObject* parent)
-    : QObject(parent), m_lock(QDir(absoluteFolder(dataFolder)).filePath(QStringLiteral("verdalo.lock"))),
-      m_socketPath(socketPathFor(absoluteFolder(dataFolder)))
+SingleInstance::SingleInstance(QString dataFolder, QObject* parent) : QObject(parent), m_folder(std::move(dataFolder))
 {
-    // Held for the whole run: never taken for stale by its age, only when its process is gone.
-    m_lock.setStaleLockTime(0);
 }
 
 SingleInstance::~SingleInstance()
@@ -49,9 +47,14 @@ SingleInstance::~SingleInstance()
 
 SingleInstance::Claim SingleInstance::claim(int waitMs)
 {
-    if (m_lock.tryLock(waitMs))
+    const QString folder = absoluteFolder(m_folder);
+    m_socketPath = socketPathFor(folder);
+    m_lock = std::make_unique<QLockFile>(QDir(folder).filePath(QStringLiteral("verdalo.lock")));
+    // Held for the whole run: never taken for stale by its age, only when its process is gone.
+    m_lock->setStaleLockTime(0);
+    if (m_lock->tryLock(waitMs))
         return Claim::First;
-    return m_lock.error() == QLockFile::LockFailedError ? Claim::AnotherRuns : Claim::NoLock;
+    return m_lock->error() == QLockFile::LockFailedError ? Claim::AnotherRuns : Claim::NoLock;
 }
 
 bool SingleInstance::listen()

@@ -4,6 +4,8 @@
 #include <QObject>
 #include <QString>
 
+#include <memory>
+
 class QLocalServer;
 
 namespace app {
@@ -13,8 +15,8 @@ namespace app {
 class SingleInstance : public QObject {
     Q_OBJECT
 public:
-    /// dataFolder: the folder the instance will work on (made absolute here).
-    explicit SingleInstance(const QString& dataFolder, QObject* parent = nullptr);
+    /// dataFolder: the folder the instance will work on; it must exist by the time of claim().
+    explicit SingleInstance(QString dataFolder, QObject* parent = nullptr);
     ~SingleInstance() override;
 
     enum class Claim {
@@ -23,18 +25,19 @@ public:
         NoLock,      ///< the lock cannot be made (a read-only folder): run, as nothing can be overwritten
     };
 
-    /// Takes the folder's lock, waiting up to waitMs for an instance that is ending to let it go.
+    /// Takes the folder's lock, waiting up to waitMs for an instance that is ending to let it go. The
+    /// folder is named by its canonical path from here on, however it was reached.
     Claim claim(int waitMs);
 
     /// Starts answering other starts on this folder; each one that asks makes raiseRequested() fire.
     bool listen();
 
-    /// Asks the instance that holds the folder to show its window, trying for up to timeoutMs while it
-    /// may still be starting. True when the request was handed over.
+    /// After claim(): asks the instance that holds the folder to show its window, trying for up to
+    /// timeoutMs while it may still be starting. True when the request was handed over.
     bool askToRaise(int timeoutMs);
 
-    /// The lock file's path and the socket's, for tests and traces.
-    QString lockPath() const { return m_lock.fileName(); }
+    /// The lock file's path and the socket's, known from claim() on.
+    QString lockPath() const { return m_lock ? m_lock->fileName() : QString(); }
     QString socketPath() const { return m_socketPath; }
 
 Q_SIGNALS:
@@ -43,7 +46,8 @@ Q_SIGNALS:
 private:
     void answer();
 
-    QLockFile m_lock;
+    QString m_folder;
+    std::unique_ptr<QLockFile> m_lock;
     QString m_socketPath;
     QLocalServer* m_server = nullptr;
 };

@@ -26,6 +26,19 @@ std::optional<TimerState> stateNamed(const QString& name)
     return std::nullopt;
 }
 
+QString isoText(qint64 msSinceEpoch)
+{
+    return QDateTime::fromMSecsSinceEpoch(msSinceEpoch, Qt::UTC).toString(Qt::ISODateWithMs);
+}
+
+std::optional<qint64> momentOf(const QJsonValue& value)
+{
+    const QDateTime moment = QDateTime::fromString(value.toString(), Qt::ISODateWithMs);
+    if (!moment.isValid())
+        return std::nullopt;
+    return moment.toMSecsSinceEpoch();
+}
+
 // A whole number of milliseconds in JSON (a double underneath): integral and within 0..longestTiming.
 std::optional<qint64> millisecondsOf(const QJsonValue& value)
 {
@@ -52,11 +65,10 @@ std::optional<KeptTimer> timerOf(const QJsonValue& value)
     timer.readings.state = *state;
     timer.readings.banked = *banked;
     if (*state == TimerState::Running) {
-        const QDateTime since =
-            QDateTime::fromString(o.value(QLatin1String("running_since")).toString(), Qt::ISODateWithMs);
-        if (!since.isValid())
+        const std::optional<qint64> since = momentOf(o.value(QLatin1String("running_since")));
+        if (!since)
             return std::nullopt;
-        timer.readings.runningSince = since.toMSecsSinceEpoch();
+        timer.readings.runningSince = *since;
     }
     timer.reference = o.value(QLatin1String("reference")).toString();
     timer.rate = o.value(QLatin1String("rate")).toString();
@@ -93,6 +105,7 @@ QByteArray keptTimersText(const KeptTimers& timers)
     }
     QJsonObject root;
     root.insert(QLatin1String("verdalo_timers"), formatVersion);
+    root.insert(QLatin1String("written_at"), isoText(timers[0].readings.keptAt));
     root.insert(QLatin1String("timers"), list);
     return QJsonDocument(root).toJson(QJsonDocument::Indented);
 }
@@ -105,13 +118,15 @@ std::optional<KeptTimers> parseKeptTimers(const QByteArray& text)
         return std::nullopt;
     const QJsonObject root = document.object();
     const QJsonArray list = root.value(QLatin1String("timers")).toArray();
-    if (root.value(QLatin1String("verdalo_timers")).toInt() != formatVersion || list.size() != 2)
+    const std::optional<qint64> writtenAt = momentOf(root.value(QLatin1String("written_at")));
+    if (root.value(QLatin1String("verdalo_timers")).toInt() != formatVersion || list.size() != 2 || !writtenAt)
         return std::nullopt;
     KeptTimers timers;
     for (int i = 0; i < 2; ++i) {
         std::optional<KeptTimer> timer = timerOf(list.at(i));
         if (!timer || list.at(i).toObject().value(QLatin1String("timer")).toInt() != i + 1)
             return std::nullopt;
+        timer->readings.keptAt = *writtenAt;
         timers[std::size_t(i)] = *timer;
     }
     return timers;

@@ -84,6 +84,7 @@ KeptReadings Stopwatch::kept(qint64 wallNow) const
 {
     KeptReadings kept;
     kept.state = m_state;
+    kept.keptAt = wallNow;
     switch (m_state) {
     case TimerState::Idle:
         break;
@@ -113,10 +114,11 @@ void Stopwatch::restore(const KeptReadings& kept, qint64 wallNow)
         m_banked = 0;
         break;
     case TimerState::Running: {
-        // Wall-clock time since the span began, checked before it is subtracted so neither a clock set
-        // back nor a far-off stored moment can overflow or count backwards.
+        // Wall-clock time since the span began, up to now or, when the clock was set back, up to when
+        // the readings were kept; checked so that no stored moment can overflow or count backwards.
+        const qint64 upTo = std::max(wallNow, kept.keptAt);
         qint64 span = 0;
-        if (wallNow > kept.runningSince && __builtin_sub_overflow(wallNow, kept.runningSince, &span))
+        if (upTo > kept.runningSince && __builtin_sub_overflow(upTo, kept.runningSince, &span))
             span = longestTiming;
         span = clamped(span);
         m_startReading = now - clamped(m_banked + span);

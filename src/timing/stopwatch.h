@@ -41,6 +41,9 @@ struct KeptReadings {
     qint64 banked = 0;
     /// Running only: the wall-clock moment the current span began, milliseconds since 1970 (UTC).
     qint64 runningSince = 0;
+    /// The wall-clock moment these readings were taken: a clock set back since cannot take away the time
+    /// the timer had already run by then.
+    qint64 keptAt = 0;
 };
 
 /// One stopwatch: readings from the clock it is given, the time banked by pauses, and its state.

@@ -2,6 +2,8 @@
 
 #include <QTest>
 
+#include <limits>
+
 using namespace timing;
 
 Q_DECLARE_METATYPE(TimerState)
@@ -14,6 +16,10 @@ private Q_SLOTS:
     void buttons_data();
     void buttons();
     void twoTimersAreIndependent();
+    void keptAndRestored_data();
+    void keptAndRestored();
+    void restoreClampsWhatAFileSays_data();
+    void restoreClampsWhatAFileSays();
 };
 
 // Each step is "s", "p", "x" (stop) or "c" followed by the milliseconds the fake clock moves on first.
@@ -125,6 +131,97 @@ void TestStopwatch::twoTimersAreIndependent()
     now = 700000;
     QCOMPARE(one.elapsed(), qint64(2000));
     QCOMPARE(two.elapsed(), qint64(599500));
+}
+
+// A timing kept at one wall-clock moment and taken up by a new stopwatch (a new run, its monotonic clock
+// starting afresh) at a later one.
+void TestStopwatch::keptAndRestored_data()
+{
+    QTest::addColumn<QString>("steps"); // as in transitions, "s", "p" or "x" and the time before it
+    QTest::addColumn<qint64>("closedFor");
+    QTest::addColumn<TimerState>("state");
+    QTest::addColumn<qint64>("elapsedAfter"); // right after the restore
+    QTest::addColumn<qint64>("stoppedAfter"); // after a further minute and a Stop (or the stop reading)
+
+    QTest::newRow("running counts the closed time")
+        << "s0 p1000 s5000 s0" << qint64(3'600'000) << TimerState::Running << qint64(3'601'000) << qint64(3'661'000);
+    QTest::newRow("paused keeps its bank")
+        << "s0 p90000" << qint64(3'600'000) << TimerState::Paused << qint64(90'000) << qint64(150'000);
+    QTest::newRow("stopped keeps what Save records")
+        << "s0 x45000" << qint64(86'400'000) << TimerState::Stopped << qint64(45'000) << qint64(45'000);
+    QTest::newRow("clock set back while closed: no time lost or gained")
+        << "s0 s20000" << qint64(-7'200'000) << TimerState::Running << qint64(20'000) << qint64(80'000);
+}
+
+void TestStopwatch::keptAndRestored()
+{
+    QFETCH(QString, steps);
+    QFETCH(qint64, closedFor);
+    QFETCH(TimerState, state);
+    QFETCH(qint64, elapsedAfter);
+    QFETCH(qint64, stoppedAfter);
+
+    qint64 now = 5'000;
+    qint64 wall = 1'766'000'000'000;
+    Stopwatch before([&now] { return now; });
+    for (const QString& step : steps.split(u' ')) {
+        const qint64 ms = step.mid(1).toLongLong();
+        now += ms;
+        wall += ms;
+        const char what = step.at(0).toLatin1();
+        if (what == 's' && before.state() != TimerState::Running)
+            before.start();
+        else if (what == 'p')
+            before.pause();
+        else if (what == 'x')
+            before.stop();
+    }
+    const KeptReadings kept = before.kept(wall);
+    QCOMPARE(kept.state, state);
+
+    qint64 later = 77; // the next run's monotonic clock has nothing to do with this one's
+    Stopwatch after([&later] { return later; });
+    after.restore(kept, wall + closedFor);
+    QCOMPARE(after.state(), state);
+    QCOMPARE(after.elapsed(), elapsedAfter);
+    later += 60'000;
+    if (state == TimerState::Paused) {
+        after.start();
+        later += 60'000;
+    }
+    if (state != TimerState::Stopped)
+        after.stop();
+    QCOMPARE(after.stoppedElapsed(), stoppedAfter);
+}
+
+void TestStopwatch::restoreClampsWhatAFileSays_data()
+{
+    QTest::addColumn<TimerState>("state");
+    QTest::addColumn<qint64>("banked");
+    QTest::addColumn<qint64>("runningSince");
+    QTest::addColumn<qint64>("elapsed");
+    const qint64 wallNow = 1'766'000'000'000;
+    QTest::newRow("negative bank") << TimerState::Paused << qint64(-5000) << qint64(0) << qint64(0);
+    QTest::newRow("a bank beyond any timing")
+        << TimerState::Stopped << std::numeric_limits<qint64>::max() << qint64(0) << longestTiming;
+    QTest::newRow("running since the far past")
+        << TimerState::Running << qint64(0) << std::numeric_limits<qint64>::min() << longestTiming;
+    QTest::newRow("running since the future")
+        << TimerState::Running << qint64(1000) << std::numeric_limits<qint64>::max() << qint64(1000);
+    QTest::newRow("running since a minute ago")
+        << TimerState::Running << qint64(1000) << wallNow - 60'000 << qint64(61'000);
+}
+
+void TestStopwatch::restoreClampsWhatAFileSays()
+{
+    QFETCH(TimerState, state);
+    QFETCH(qint64, banked);
+    QFETCH(qint64, runningSince);
+    QFETCH(qint64, elapsed);
+    qint64 now = 0;
+    Stopwatch watch([&now] { return now; });
+    watch.restore({state, banked, runningSince, 0}, 1'766'000'000'000);
+    QCOMPARE(watch.elapsed(), elapsed);
 }
 
 QTEST_GUILESS_MAIN(TestStopwatch)

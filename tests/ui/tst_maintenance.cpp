@@ -1,10 +1,17 @@
 #include "store/timerini.h"
 #include "ui/about.h"
 #include "ui/backuphandlers.h"
+#include "ui/setuppage.h"
 #include "windowfixture.h"
 
+#include <QApplication>
 #include <QDateEdit>
 #include <QFile>
+#include <QMessageBox>
+#include <QTimer>
+
+Q_DECLARE_METATYPE(ui::Control)
+Q_DECLARE_METATYPE(ui::SetupSave)
 
 namespace {
 const QString data = QStringLiteral("INSERT INTO refs VALUES ('Acme', 45);"
@@ -54,6 +61,10 @@ private Q_SLOTS:
     void deleteTickedYesDeletesOnlyTheTicked();
     void deleteAllKeepsTheSettings();
     void beforeAsksWithTheDisplayDate();
+    void rateOfZeroIsRefusedAtClose_data();
+    void rateOfZeroIsRefusedAtClose();
+    void deleteQuestionsAnswerNoToEnter_data();
+    void deleteQuestionsAnswerNoToEnter();
     void backupProposesDocumentsThenTheRememberedPath();
     void failedBackupIsReportedAndNotRemembered();
     void restoreRefused_data();
@@ -109,6 +120,75 @@ void TestMaintenance::deleteAllKeepsTheSettings()
     QVERIFY(f.items(Control::Reference1).isEmpty());
     QVERIFY(f.dataRows().isEmpty());
     QCOMPARE(f.home.rows(QStringLiteral("SELECT rate, rnding FROM system;")), QStringList{"60|15"});
+}
+
+void TestMaintenance::rateOfZeroIsRefusedAtClose_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<ui::SetupSave>("outcome");
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("45 is stored") << "45" << ui::SetupSave::Stored << "45|15";
+    QTest::newRow("0 is refused") << "0" << ui::SetupSave::RateZero << "60|15";
+    QTest::newRow("000 is refused") << "000" << ui::SetupSave::RateZero << "60|15";
+    QTest::newRow("an empty field reads 0") << "" << ui::SetupSave::RateZero << "60|15";
+}
+
+void TestMaintenance::rateOfZeroIsRefusedAtClose()
+{
+    QFETCH(QString, typed);
+    QFETCH(ui::SetupSave, outcome);
+    QFETCH(QString, stored);
+    Fixture f;
+    f.typeInto(Control::HourlyRate, typed);
+    QCOMPARE(ui::saveSetupSettings(*f.session), outcome);
+    QCOMPARE(f.home.rows(QStringLiteral("SELECT rate, rnding FROM system;")), QStringList{stored});
+    QCOMPARE(ui::rateZeroMessage(f.settings.storedRate),
+             QStringLiteral("A default hourly rate of 0 cannot be stored; the rate stays %1.").arg(stored.left(2)));
+}
+
+// The real message boxes: a habitual Enter (or Escape) on a question that deletes data deletes nothing.
+void TestMaintenance::deleteQuestionsAnswerNoToEnter_data()
+{
+    QTest::addColumn<Control>("button");
+    QTest::addColumn<int>("key");
+    for (const auto& [name, button] :
+         {std::pair{"Delete Ticked", Control::DeleteTicked}, std::pair{"Delete All", Control::DeleteAll},
+          std::pair{"Before", Control::DeleteBefore}}) {
+        QTest::addRow("%s, Enter", name) << button << int(Qt::Key_Return);
+        QTest::addRow("%s, Escape", name) << button << int(Qt::Key_Escape);
+    }
+}
+
+void TestMaintenance::deleteQuestionsAnswerNoToEnter()
+{
+    QFETCH(Control, button);
+    QFETCH(int, key);
+    Fixture f(data);
+    ui::StandardDialogs real;
+    real.setOwner(f.window.get());
+    ui::Session session{*f.window, f.db, f.settings, real, *f.timer1, *f.timer2};
+    ui::Dispatcher dispatcher(session);
+    QObject::disconnect(f.window.get(), &ui::MainWindow::controlEvent, nullptr, nullptr);
+    QObject::connect(f.window.get(), &ui::MainWindow::controlEvent, f.window.get(),
+                     [&dispatcher](Control c, ui::EventType t) { dispatcher.dispatch(c, t); });
+    tick(f, QStringLiteral("Acme"));
+    f.window->control<QDateEdit>(Control::BeforeDate)->setDate(QDate(2030, 1, 1));
+
+    QString asked;
+    QTimer answer;
+    answer.setInterval(20);
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            asked = box->text();
+            answer.stop();
+            QTest::keyClick(box, Qt::Key(key));
+        }
+    });
+    answer.start();
+    f.click(button);
+    QVERIFY(asked.contains(QStringLiteral("This cannot be undone!")));
+    QCOMPARE(names(f).size(), 3);
+    QCOMPARE(jobRefs(f).size(), 3);
 }
 
 void TestMaintenance::beforeAsksWithTheDisplayDate()

@@ -8,6 +8,7 @@
 #include "ui/mainwindow.h"
 #include "ui/referencelists.h"
 #include "ui/session.h"
+#include "ui/timerkeeper.h"
 #include "ui/timerslot.h"
 
 #include <QAbstractButton>
@@ -27,22 +28,54 @@ struct Fixture {
     explicit Fixture(const QString& sql = {}, int defaultRate = 60)
     {
         QVERIFY(home.writeDatabase(currentSchemaSql(defaultRate, 15) + sql));
-        QVERIFY(db.open(home.dataFolder() + QStringLiteral("timer.dat")));
         QDir::setCurrent(home.dataFolder()); // as start-up leaves it
         settings.defaultRate = defaultRate;
         settings.dateFormat = store::dayFirstFormat;
         settings.roundingStep = 15;
+        open();
+    }
+
+    // Builds the window on the data folder as a start does, taking up the kept timers.
+    void open()
+    {
+        QVERIFY(db.open(home.dataFolder() + QStringLiteral("timer.dat")));
         window = std::make_unique<ui::MainWindow>(settings);
         timer1 = std::make_unique<ui::TimerSlot>(0, *window, [this] { return now; });
         timer2 = std::make_unique<ui::TimerSlot>(1, *window, [this] { return now; });
+        keeper = std::make_unique<ui::TimerKeeper>(*window, *timer1, *timer2, [this] { return wallNow; });
         session = std::make_unique<ui::Session>(ui::Session{*window, db, settings, dialogs, *timer1, *timer2});
+        session->keeper = keeper.get();
         dispatcher = std::make_unique<ui::Dispatcher>(*session);
         QObject::connect(window.get(), &ui::MainWindow::controlEvent, window.get(),
                          [this](Control c, ui::EventType t) { dispatcher->dispatch(c, t); });
         ui::refillLists(*window, db, ui::KeepNone);
+        keeper->restoreAndKeep();
         window->applyTimerFont();
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    }
+
+    // Closes the window as the exit sequence does, without the dialogs, and ends the "run".
+    void close()
+    {
+        keeper->writeNow();
+        dispatcher.reset();
+        session.reset();
+        keeper.reset();
+        timer2.reset();
+        timer1.reset();
+        window.reset();
+        db.close();
+    }
+
+    // The program closed and started again, gapMs later on the wall clock; the new run's monotonic clock
+    // has nothing in common with the old one's.
+    void reopen(qint64 gapMs = 0)
+    {
+        close();
+        wallNow += gapMs;
+        now = 123;
+        open();
     }
 
     // The page holding a control is brought to the front first, as a user would.
@@ -106,9 +139,11 @@ struct Fixture {
     store::Settings settings;
     FakeDialogs dialogs;
     qint64 now = 5'000'000;
+    qint64 wallNow = 1'766'300'000'000; // a wall clock the test moves too, in ms since 1970
     std::unique_ptr<ui::MainWindow> window;
     std::unique_ptr<ui::TimerSlot> timer1;
     std::unique_ptr<ui::TimerSlot> timer2;
+    std::unique_ptr<ui::TimerKeeper> keeper;
     std::unique_ptr<ui::Session> session;
     std::unique_ptr<ui::Dispatcher> dispatcher;
 };

@@ -1,0 +1,167 @@
+#include "timing/keptstate.h"
+#include "windowfixture.h"
+
+#include <QFile>
+#include <QTest>
+
+using timing::TimerState;
+using ui::Control;
+
+Q_DECLARE_METATYPE(timing::TimerState)
+
+namespace {
+constexpr qint64 hour = 3'600'000;
+
+bool shown(const Fixture& f, Control c)
+{
+    return !f.window->widget(c)->isHidden();
+}
+
+std::optional<timing::KeptTimers> onDisk(const Fixture& f)
+{
+    return timing::parseKeptTimers(f.home.readFile(timing::keptStateName));
+}
+} // namespace
+
+// The timers survive the window being closed and the program started again: whatever state a timer
+// was in, it comes back in it, with its fields; a running one has counted on while the program was closed.
+class TestKeeping : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void closeAndReopen_data();
+    void closeAndReopen();
+    void typingIsKeptWithinASecond();
+    void damagedFileIsSetAside();
+    void keptThroughARestore();
+};
+
+void TestKeeping::closeAndReopen_data()
+{
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QString>("before"); // what the user did: "run", "pause", "stop" or "clear"
+    QTest::addColumn<qint64>("gap");     // how long the program was closed, on the wall clock
+    QTest::addColumn<TimerState>("state");
+    QTest::addColumn<QString>("display");
+    QTest::addColumn<qint64>("saved"); // the job's duration when it is then stopped and saved
+
+    QTest::newRow("running, reopened at once")
+        << 0 << "run" << qint64(0) << TimerState::Running << " 00:01:30" << qint64(90'000);
+    QTest::newRow("running, reopened after a day and an hour")
+        << 0 << "run" << 25 * hour << TimerState::Running << " 25:01:30" << 25 * hour + 90'000;
+    QTest::newRow("running, the clock set back while closed")
+        << 1 << "run" << -2 * hour << TimerState::Running << " 00:01:30" << qint64(90'000);
+    QTest::newRow("paused does not count the closed time")
+        << 0 << "pause" << 5 * hour << TimerState::Paused << " 00:01:30" << qint64(90'000);
+    QTest::newRow("stopped keeps its notes for Save")
+        << 1 << "stop" << 48 * hour << TimerState::Stopped << " 00:01:30" << qint64(90'000);
+    QTest::newRow("idle comes back empty") << 0 << "clear" << hour << TimerState::Idle << " 00:00:00" << qint64(-1);
+}
+
+void TestKeeping::closeAndReopen()
+{
+    QFETCH(int, index);
+    QFETCH(QString, before);
+    QFETCH(qint64, gap);
+    QFETCH(TimerState, state);
+    QFETCH(QString, display);
+    QFETCH(qint64, saved);
+
+    Fixture f(QStringLiteral("INSERT INTO refs VALUES ('Acme', 40);"));
+    const ui::TimerControls& c = ui::timerControls(index);
+    f.typeReference(c.reference, QStringLiteral("Acme"));
+    f.typeInto(c.rate, QStringLiteral("75"));
+    f.typeInto(c.notes, QStringLiteral("first line"));
+    QTest::keyClick(f.window->widget(c.notes), Qt::Key_Return);
+    QTest::keyClicks(f.window->widget(c.notes), QStringLiteral("second \"line\""));
+    f.click(c.start);
+    f.now += 90'000;
+    f.wallNow += 90'000;
+    if (before == QLatin1String("pause"))
+        f.click(c.pause);
+    if (before == QLatin1String("stop") || before == QLatin1String("clear"))
+        f.click(c.stop);
+    if (before == QLatin1String("clear"))
+        f.click(c.clear);
+    // Every change of state is on disk at once, before any close.
+    QCOMPARE(onDisk(f).value()[std::size_t(index)].readings.state, state);
+
+    f.reopen(gap);
+    ui::TimerSlot& timer = index == 0 ? *f.timer1 : *f.timer2;
+    QCOMPARE(timer.state(), state);
+    QCOMPARE(f.text(c.display), display);
+    const timing::Buttons buttons = timing::buttonsFor(state);
+    QCOMPARE(shown(f, c.start), buttons.start);
+    QCOMPARE(shown(f, c.stop), buttons.stop);
+    QCOMPARE(shown(f, c.save), buttons.save);
+    QCOMPARE(f.text(c.start), buttons.startCaption);
+    QCOMPARE(timer.isRunning(), state == TimerState::Running);
+    // The other timer was idle and stays so.
+    QCOMPARE((index == 0 ? *f.timer2 : *f.timer1).state(), TimerState::Idle);
+    if (state == TimerState::Idle) {
+        QCOMPARE(f.text(c.reference), QString());
+        QCOMPARE(f.text(c.notes), QString());
+        return;
+    }
+    QCOMPARE(f.text(c.reference), QStringLiteral("Acme"));
+    QCOMPARE(f.text(c.rate), QStringLiteral("75"));
+    QCOMPARE(f.text(c.notes), QStringLiteral("first line\nsecond \"line\""));
+
+    // Jobs are written only by Save, with the time the timer holds.
+    QCOMPARE(f.home.rows(QStringLiteral("SELECT count(*) FROM jobs;")), QStringList{"0"});
+    if (state == TimerState::Paused)
+        f.click(c.start);
+    if (state != TimerState::Stopped)
+        f.click(c.stop);
+    f.click(c.save);
+    QCOMPARE(f.home.rows(QStringLiteral("SELECT duration, desc FROM jobs;")),
+             QStringList{QString::number(saved) + QStringLiteral("|first line\nsecond \"line\"")});
+    QCOMPARE(onDisk(f).value()[std::size_t(index)].readings.state, TimerState::Idle);
+}
+
+// A kill -9 loses at most the last second of typing: the fields are written within a second of a change,
+// also while the typing goes on.
+void TestKeeping::typingIsKeptWithinASecond()
+{
+    Fixture f;
+    f.click(Control::Start2);
+    f.typeInto(Control::Notes2, QStringLiteral("call back"));
+    QVERIFY(f.keeper->writePending());
+    QCOMPARE(onDisk(f).value()[1].notes, QString());
+    QTRY_COMPARE_WITH_TIMEOUT(onDisk(f).value()[1].notes, QStringLiteral("call back"), 2000);
+
+    f.typeReference(Control::Reference2, QStringLiteral("Bolt"));
+    QTRY_COMPARE_WITH_TIMEOUT(onDisk(f).value()[1].reference, QStringLiteral("Bolt"), 2000);
+    QCOMPARE(onDisk(f).value()[1].readings.state, TimerState::Running);
+}
+
+void TestKeeping::damagedFileIsSetAside()
+{
+    Fixture f;
+    f.close();
+    const QByteArray damaged = "{\"verdalo_timers\": 1, \"timers\": [{\"state\": \"Running\"";
+    QVERIFY(f.home.writeFile(QStringLiteral("timers.state"), damaged));
+    f.open();
+    QCOMPARE(f.timer1->state(), TimerState::Idle);
+    QCOMPARE(f.timer2->state(), TimerState::Idle);
+    QCOMPARE(f.home.readFile(QStringLiteral("timers.state.bad")), damaged);
+    // A sound file takes its place at once.
+    QVERIFY(onDisk(f));
+}
+
+// The program a restore starts takes the timers up where this one left them.
+void TestKeeping::keptThroughARestore()
+{
+    Fixture f;
+    f.click(Control::Start1);
+    f.typeInto(Control::Notes1, QStringLiteral("still typing"));
+    QVERIFY(f.keeper->writePending());
+    const QString backup = f.home.base() + QStringLiteral("/timer.dat");
+    QVERIFY(QFile::copy(f.home.dataFolder() + QStringLiteral("timer.dat"), backup));
+    f.dialogs.fileToChoose = backup;
+    f.click(Control::Restore);
+    QVERIFY(f.session->endNow);
+    QCOMPARE(onDisk(f).value()[0].notes, QStringLiteral("still typing"));
+}
+
+QTEST_MAIN(TestKeeping)
+#include "tst_keeping.moc"

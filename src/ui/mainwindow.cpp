@@ -382,15 +382,15 @@ void MainWindow::applyTimerFont()
     QFont timerFont(QStringLiteral("Quartz MS"), 18, QFont::Bold);
     timerFont.setStyleHint(QFont::TypeWriter);
     // Quartz MS is a narrow LCD face; a wider substitute is shrunk until a whole reading fits the display.
-    const QFont displayFont =
-        fittingFont(timerFont, {QStringLiteral(" 00:00:00")}, widget(Control::Display1)->width() - 2);
+    m_displayFont = fittingFont(timerFont, {QStringLiteral(" 00:00:00")}, widget(Control::Display1)->width() - 2);
+    m_timerFontApplied = true;
     const struct {
         Control display;
         QColor text;
     } displays[] = {{Control::Display1, QColor(29, 223, 4)}, {Control::Display2, QColor(29, 223, 0)}};
     for (const auto& d : displays) {
         auto* label = control<QLabel>(d.display);
-        label->setFont(displayFont);
+        fitTimerDisplay(d.display, m_readingLengths.value(int(d.display), 9));
         label->setAutoFillBackground(true);
         QPalette p = label->palette();
         p.setColor(QPalette::Window, Qt::black);
@@ -398,6 +398,17 @@ void MainWindow::applyTimerFont()
         label->setPalette(p);
     }
     widget(Control::ProductName)->setFont(timerFont);
+}
+
+void MainWindow::fitTimerDisplay(Control display, int readingLength)
+{
+    // A reading of a hundred hours or more is a digit longer: it is shown smaller rather than cut off.
+    m_readingLengths.insert(int(display), readingLength);
+    if (!m_timerFontApplied)
+        return;
+    const QString widest =
+        QStringLiteral(" ") + QString(std::max(readingLength - 7, 2), u'0') + QStringLiteral(":00:00");
+    control<QLabel>(display)->setFont(fittingFont(m_displayFont, {widest}, widget(display)->width() - 2));
 }
 
 void MainWindow::closeEvent(QCloseEvent* event)

@@ -51,6 +51,10 @@ public:
     /// colours.
     void applyTimerFont();
 
+    /// Gives an elapsed-time display the timer font at the largest size in which a reading of
+    /// readingLength characters fits (" 00:00:00" is 9).
+    void fitTimerDisplay(Control display, int readingLength);
+
 Q_SIGNALS:
     void controlEvent(ui::Control control, ui::EventType type);
     /// The user asked to close the window; it stays on screen until the program ends.
@@ -74,6 +78,9 @@ private:
     CompactTabStyle m_tabStyle;
     QTabWidget* m_tabs = nullptr;
     QHash<int, QWidget*> m_controls;
+    QFont m_displayFont; ///< the timer font as it fits " 00:00:00"
+    bool m_timerFontApplied = false;
+    QHash<int, int> m_readingLengths; ///< per display, the length of reading its font must fit
     QString m_defaultRateText;
     QString m_dateFormat;
 };

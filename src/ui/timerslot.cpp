@@ -142,8 +142,13 @@ void TimerSlot::showButtons()
 
 void TimerSlot::showElapsed()
 {
+    const QString reading = store::durationText(m_watch.elapsed());
+    if (reading.size() != m_shownLength) {
+        m_shownLength = int(reading.size());
+        m_window.fitTimerDisplay(controls().display, m_shownLength);
+    }
     // QLabel ignores an unchanged text, so most refreshes cost no repaint.
-    m_window.control<QLabel>(controls().display)->setText(store::durationText(m_watch.elapsed()));
+    m_window.control<QLabel>(controls().display)->setText(reading);
 }
 
 } // namespace ui

@@ -59,6 +59,7 @@ private:
     timing::Stopwatch m_watch;
     QTimer m_refresher;
     std::function<void()> m_stateChanged;
+    int m_shownLength = 9; ///< the display's font fits readings this long
 };
 
 } // namespace ui

@@ -87,7 +87,12 @@ running=$(display_picture)
 wait_until "the restored Timer 1 counts on" shows_display_other_than "$running"
 end_with INT
 [[ $(timer1_value state) == '"Running"' ]] || fail "timers.state after SIGINT: $(cat "$state")"
-[[ $(timer1_value running_since) == "$since" ]] || fail "the running moment moved: $since, then $(timer1_value running_since)"
+# The moment the timer started to run stays where it was (to a few milliseconds: it is measured again
+# on the monotonic clock at every write).
+since_ms=$(date -d "${since//\"/}" +%s%3N)
+again=$(timer1_value running_since)
+again_ms=$(date -d "${again//\"/}" +%s%3N)
+((again_ms - since_ms < 1000 && since_ms - again_ms < 1000)) || fail "the running moment moved: $since, then $again"
 
 echo "third start: a rate of 0 at close is refused with a message"
 start_app "$app"

@@ -2,6 +2,8 @@
 #include "windowfixture.h"
 
 #include <QFile>
+#include <QFontMetrics>
+#include <QLabel>
 #include <QTest>
 
 using timing::TimerState;
@@ -48,6 +50,8 @@ void TestKeeping::closeAndReopen_data()
         << 0 << "run" << qint64(0) << TimerState::Running << " 00:01:30" << qint64(90'000);
     QTest::newRow("running, reopened after a day and an hour")
         << 0 << "run" << 25 * hour << TimerState::Running << " 25:01:30" << 25 * hour + 90'000;
+    QTest::newRow("running, reopened after 200 hours")
+        << 1 << "run" << 200 * hour << TimerState::Running << " 200:01:30" << 200 * hour + 90'000;
     QTest::newRow("running, the clock set back while closed")
         << 1 << "run" << -2 * hour << TimerState::Running << " 00:01:30" << qint64(90'000);
     QTest::newRow("paused does not count the closed time")
@@ -89,6 +93,9 @@ void TestKeeping::closeAndReopen()
     ui::TimerSlot& timer = index == 0 ? *f.timer1 : *f.timer2;
     QCOMPARE(timer.state(), state);
     QCOMPARE(f.text(c.display), display);
+    // Whole on screen, however many digits the hours take.
+    auto* shownDisplay = f.window->control<QLabel>(c.display);
+    QVERIFY(QFontMetrics(shownDisplay->font()).horizontalAdvance(display) <= shownDisplay->width());
     const timing::Buttons buttons = timing::buttonsFor(state);
     QCOMPARE(shown(f, c.start), buttons.start);
     QCOMPARE(shown(f, c.stop), buttons.stop);

@@ -176,11 +176,15 @@ int run(int argc, char** argv)
                              QCoreApplication::exit(0);
                      });
     bool closing = false;
-    QObject::connect(&window, &ui::MainWindow::closeRequested, &window, [&session, &closing] {
+    QObject::connect(&window, &ui::MainWindow::closeRequested, &window, [&] {
         // A second close while the exit sequence asks its questions must not cut them short.
         if (closing || session.endNow)
             return;
         closing = true;
+        if (!keeper.keepBeforeClose(dialogs)) {
+            closing = false;
+            return;
+        }
         QCoreApplication::exit(0);
     });
     // The session manager may ask at any time (also just to take a checkpoint, and a logout may still be

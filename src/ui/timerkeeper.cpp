@@ -1,6 +1,7 @@
 #include "ui/timerkeeper.h"
 
 #include "timing/keptstate.h"
+#include "ui/dialogs.h"
 #include "ui/mainwindow.h"
 #include "ui/timerslot.h"
 
@@ -64,6 +65,20 @@ bool TimerKeeper::writeNow()
         return true;
     const qint64 wallNow = m_wallClock();
     return timing::writeKeptTimers(m_path, {m_timer1.kept(wallNow), m_timer2.kept(wallNow)});
+}
+
+bool TimerKeeper::keepBeforeClose(Dialogs& dialogs)
+{
+    if (writeNow())
+        return true;
+    const bool holdsTiming =
+        m_timer1.state() != timing::TimerState::Idle || m_timer2.state() != timing::TimerState::Idle;
+    return !holdsTiming ||
+           dialogs.askYesNo(QStringLiteral("Verdalo"),
+                            QStringLiteral("The timers cannot be kept in %1, so the timing they hold would be "
+                                           "lost.\nClose anyway?")
+                                .arg(m_path),
+                            DefaultAnswer::No);
 }
 
 void TimerKeeper::keepTyping()

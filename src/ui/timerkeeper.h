@@ -8,6 +8,7 @@
 
 namespace ui {
 
+class Dialogs;
 class MainWindow;
 class TimerSlot;
 
@@ -26,6 +27,11 @@ public:
 
     /// Writes the state file now, and drops a pending write. False when it could not be written.
     bool writeNow();
+
+    /// At a close the user asked for: writes the file, and when it cannot be written while a timer holds
+    /// a timing, asks whether to close all the same (the timing would be lost). True when the close may
+    /// go on.
+    bool keepBeforeClose(Dialogs& dialogs);
 
     /// Whether a write of typed text is waiting.
     bool writePending() const { return m_debounce.isActive(); }

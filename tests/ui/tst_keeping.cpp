@@ -1,6 +1,7 @@
 #include "timing/keptstate.h"
 #include "windowfixture.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFontMetrics>
 #include <QLabel>
@@ -35,6 +36,8 @@ private Q_SLOTS:
     void typingIsKeptWithinASecond();
     void damagedFileIsSetAside();
     void keptThroughARestore();
+    void unkeptTimingIsNotClosedSilently_data();
+    void unkeptTimingIsNotClosedSilently();
 };
 
 void TestKeeping::closeAndReopen_data()
@@ -168,6 +171,35 @@ void TestKeeping::keptThroughARestore()
     f.click(Control::Restore);
     QVERIFY(f.session->endNow);
     QCOMPARE(onDisk(f).value()[0].notes, QStringLiteral("still typing"));
+}
+
+// A state file that cannot be written (here a folder stands in its place) must not lose a timing at a
+// close without a word.
+void TestKeeping::unkeptTimingIsNotClosedSilently_data()
+{
+    QTest::addColumn<bool>("timing");
+    QTest::addColumn<bool>("answerYes");
+    QTest::addColumn<bool>("closes");
+    QTest::newRow("nothing timed: closes without asking") << false << false << true;
+    QTest::newRow("a timing held, No: stays open") << true << false << false;
+    QTest::newRow("a timing held, Yes: closes") << true << true << true;
+}
+
+void TestKeeping::unkeptTimingIsNotClosedSilently()
+{
+    QFETCH(bool, timing);
+    QFETCH(bool, answerYes);
+    QFETCH(bool, closes);
+    Fixture f;
+    if (timing)
+        f.click(Control::Start1);
+    QVERIFY(QFile::remove(f.home.dataFolder() + timing::keptStateName));
+    QVERIFY(QDir().mkpath(f.home.dataFolder() + timing::keptStateName));
+    f.dialogs.answerYes = answerYes;
+    QCOMPARE(f.keeper->keepBeforeClose(f.dialogs), closes);
+    QCOMPARE(f.dialogs.defaults.size(), timing ? 1 : 0);
+    if (timing)
+        QCOMPARE(f.dialogs.defaults.first(), ui::DefaultAnswer::No);
 }
 
 QTEST_MAIN(TestKeeping)

@@ -121,16 +121,15 @@ int run(int argc, char** argv)
     // not there to answer one.
     bool endQuietly = false;
     int endingSignal = 0;
-    const auto endTheQuietWay = [&endQuietly](int signalNumber, int& kept) {
+    const auto endTheQuietWay = [&endQuietly, &endingSignal](int signalNumber) {
         endQuietly = true;
-        kept = signalNumber;
+        endingSignal = signalNumber;
         // Leaves every event loop, a dialog's too: the exit sequence below then runs with nothing open.
         QCoreApplication::exit(0);
     };
     QuitSignals quitSignals;
-    QObject::connect(&quitSignals, &QuitSignals::quitRequested, &application,
-                     [&](int number) { endTheQuietWay(number, endingSignal); });
-    QuitEventFilter quitEvents([&] { endTheQuietWay(0, endingSignal); });
+    QObject::connect(&quitSignals, &QuitSignals::quitRequested, &application, endTheQuietWay);
+    QuitEventFilter quitEvents([&endTheQuietWay] { endTheQuietWay(0); });
     application.installEventFilter(&quitEvents);
 
     ui::examineCommandLine(arguments);

@@ -1,10 +1,12 @@
 #include "store/backup.h"
 
 #include "store/database.h"
+#include "store/wholenumber.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
+#include <QStringList>
 
 #include <algorithm>
 
@@ -52,16 +54,74 @@ bool isNamedTimerDat(const QString& path)
     return path.mid(cut + 1) == QStringLiteral("timer.dat");
 }
 
+namespace {
+// The columns of our tables, in order, as start-up creates them; refs may still be of the older layout.
+const QStringList refsColumns{QStringLiteral("name"), QStringLiteral("rate")};
+const QStringList olderRefsColumns{QStringLiteral("name")};
+const QStringList jobsColumns{QStringLiteral("refid"), QStringLiteral("datetime"), QStringLiteral("duration"),
+                              QStringLiteral("checked"), QStringLiteral("desc")};
+const QStringList systemColumns{QStringLiteral("rate"), QStringLiteral("rnding"), QStringLiteral("datefmt"),
+                                QStringLiteral("username"), QStringLiteral("pref")};
+
+QStringList columnsOf(Database& db, const QString& table)
+{
+    QStringList columns;
+    if (!db.query(QStringLiteral("SELECT name FROM pragma_table_info(?);"), {table}))
+        return columns;
+    while (db.next())
+        columns << db.columnText(0);
+    db.finish();
+    return columns;
+}
+
+bool isUndamaged(Database& db)
+{
+    if (!db.query(QStringLiteral("PRAGMA integrity_check;")))
+        return false;
+    const bool ok = db.next() && db.columnText(0) == QStringLiteral("ok") && !db.next();
+    db.finish();
+    return ok;
+}
+
+// Only our three tables, and the indexes and SQLite tables that may come with them: a trigger or a view
+// would run with every later statement.
+bool holdsOnlyOurObjects(Database& db)
+{
+    if (!db.query(QStringLiteral("SELECT type, name FROM sqlite_master;")))
+        return false;
+    QSet<QString> tables;
+    bool foreign = false;
+    while (db.next()) {
+        const QString type = db.columnText(0);
+        const QString name = db.columnText(1);
+        if (type == QStringLiteral("table") && !name.startsWith(QStringLiteral("sqlite_")))
+            tables.insert(name);
+        else if (type != QStringLiteral("index") && type != QStringLiteral("table"))
+            foreign = true;
+    }
+    db.finish();
+    return !foreign &&
+           tables == QSet<QString>{QStringLiteral("refs"), QStringLiteral("jobs"), QStringLiteral("system")};
+}
+
+bool hasStartableSystemRow(Database& db)
+{
+    if (!db.query(QStringLiteral("SELECT rate FROM system WHERE rowid=1;")))
+        return false;
+    const bool ok = db.next() && wholeNumber32(db.columnText(0)) > 0;
+    db.finish();
+    return ok;
+}
+} // namespace
+
 bool isVerdaloDatabase(const QString& path)
 {
     Database db;
-    if (!db.openReadOnly(path) || !db.query(QStringLiteral("SELECT name FROM sqlite_master WHERE type='table';")))
+    if (!QFileInfo(path).isFile() || !db.openReadOnly(path) || !isUndamaged(db) || !holdsOnlyOurObjects(db))
         return false;
-    QSet<QString> tables;
-    while (db.next())
-        tables.insert(db.columnText(0));
-    return tables.contains(QStringLiteral("refs")) && tables.contains(QStringLiteral("jobs")) &&
-           tables.contains(QStringLiteral("system"));
+    const QStringList refs = columnsOf(db, QStringLiteral("refs"));
+    return (refs == refsColumns || refs == olderRefsColumns) && columnsOf(db, QStringLiteral("jobs")) == jobsColumns &&
+           columnsOf(db, QStringLiteral("system")) == systemColumns && hasStartableSystemRow(db);
 }
 
 bool isRestorable(const QString& backup, const QString& databasePath)
@@ -70,9 +130,17 @@ bool isRestorable(const QString& backup, const QString& databasePath)
            isVerdaloDatabase(backup);
 }
 
-bool replaceDatabase(const QString& source, const QString& databasePath)
+bool replaceDatabase(const QString& source, const QString& databasePath, const QString& keptCopy)
 {
-    return QFileInfo::exists(source) && copyWhole(source, databasePath);
+    if (!QFileInfo::exists(source))
+        return false;
+    if (!keptCopy.isEmpty() && QFileInfo::exists(databasePath)) {
+        // The copy kept may be written over; one that was made read-only is replaced, not refused.
+        QFile::remove(keptCopy);
+        if (!copyWhole(databasePath, keptCopy))
+            return false;
+    }
+    return copyWhole(source, databasePath);
 }
 
 } // namespace store

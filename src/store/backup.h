@@ -19,15 +19,22 @@ bool copyWhole(const QString& source, const QString& destination);
 /// Whether the name part of path (after its last "/" or "\") is exactly "timer.dat".
 bool isNamedTimerDat(const QString& path);
 
-/// Whether path can be read as an SQLite database holding the refs, jobs and system tables.
+/// Whether path is a sound database of ours, looked at read-only: SQLite finds no damage in it; refs
+/// (also the older one without a rate), jobs and system are tables with exactly our columns; it brings no
+/// triggers, views or tables of its own; and its system row has a rate above 0, so the program can start
+/// on it.
 bool isVerdaloDatabase(const QString& path);
+
+/// Where the database replaced by a restore is kept, in the data folder: one copy, replaced by the next.
+inline const QString beforeRestoreName = QStringLiteral("timer.dat.before-restore");
 
 /// Whether the file at backup may replace databasePath: another file than the database itself, and one of
 /// our databases. Looks at it read-only and changes nothing.
 bool isRestorable(const QString& backup, const QString& databasePath);
 
 /// Puts the file at source in place of databasePath: copied beside it first and then renamed over it, so
-/// the database is always either the old file or the new one, whole. Refuses the database itself.
-bool replaceDatabase(const QString& source, const QString& databasePath);
+/// the database is always either the old file or the new one, whole. The old one is first copied to
+/// keptCopy (when given); when that copy fails nothing is replaced. Refuses the database itself.
+bool replaceDatabase(const QString& source, const QString& databasePath, const QString& keptCopy = {});
 
 } // namespace store

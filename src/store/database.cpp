@@ -98,6 +98,10 @@ bool Database::openWith(const QString& fileName, int flags)
         sqlite3_close(db);
         return false;
     }
+    // A database file is data, never code: the schema may not be written behind SQLite's back, and
+    // triggers and views a file brings with it may not call functions with side effects.
+    sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
     sqlite3_busy_timeout(db, busyTimeoutMs);
     m_db = db;
     return true;

@@ -66,19 +66,22 @@ void restoreBackup(Session& session)
             session.keeper->writeNow();
         (void)saveSetupSettings(session);
         store::writePreferences(store::timerIniName, session.settings, false);
-        replaced = store::replaceDatabase(chosen, databasePath);
-        if (replaced && session.dialogs.startProgramAgain()) {
+        replaced =
+            store::replaceDatabase(chosen, databasePath, QDir::current().absoluteFilePath(store::beforeRestoreName));
+        if (replaced) {
+            // This run ends either way: its settings and lists belong to the data that was replaced, and
+            // an exit save now would write them into the restored file.
+            if (!session.dialogs.startProgramAgain())
+                session.dialogs.showInformation(QStringLiteral("Verdalo"),
+                                                QStringLiteral("Your data was restored. Please start Verdalo again."));
             session.endNow = true;
             return;
         }
     }
-    if (!replaced)
-        session.dialogs.showError(QStringLiteral("Can't restore backup!"));
+    session.dialogs.showError(QStringLiteral("Can't restore backup!"));
     // Every operation expects the database open; the settings save closed it.
     if (!session.db.isOpen())
         (void)session.db.open(store::databaseFileName);
-    if (replaced)
-        refillLists(session.window, session.db, KeepBoth);
 }
 
 } // namespace ui

@@ -8,10 +8,11 @@ struct Session;
 /// chooses and remembers that place. A copy that fails is reported and not remembered.
 void offerBackup(Session& session);
 
-/// Restore: after a Yes and the choice of a file named timer.dat that holds Verdalo's tables, saves the
-/// settings, writes timer.ini without the CSV path, puts the file in place of timer.dat and starts the
-/// program again on it; Session::endNow then says this run must end at once. When the restore does not
-/// happen after all, says so and opens the database again, so the program goes on working.
+/// Restore: after a Yes and the choice of a file named timer.dat that is a sound database of ours, saves
+/// the settings, writes timer.ini without the CSV path, keeps the current timer.dat as
+/// timer.dat.before-restore, puts the file in its place and starts the program again on it (or asks the
+/// user to, when it cannot be started); Session::endNow then says this run must end at once. When the
+/// restore does not happen after all, says so and opens the database again, so the program goes on.
 void restoreBackup(Session& session);
 
 } // namespace ui

@@ -1,3 +1,4 @@
+#include "store/backup.h"
 #include "store/timerini.h"
 #include "ui/about.h"
 #include "ui/backuphandlers.h"
@@ -69,6 +70,7 @@ private Q_SLOTS:
     void failedBackupIsReportedAndNotRemembered();
     void restoreRefused_data();
     void restoreRefused();
+    void restoreReplacesTheDatabase_data();
     void restoreReplacesTheDatabase();
     void makerLine_data();
     void makerLine();
@@ -234,16 +236,56 @@ void TestMaintenance::failedBackupIsReportedAndNotRemembered()
     QCOMPARE(f.settings.backupPath, QStringLiteral("/earlier/timer.dat"));
 }
 
+namespace {
+// A database as start-up makes it, with sql run on it, as the bytes of its file.
+QByteArray databaseWith(const QString& sql)
+{
+    TempDataHome maker;
+    if (!maker.writeDatabase(currentSchemaSql(45, 15) + sql))
+        return {};
+    return maker.readFile(QStringLiteral("timer.dat"));
+}
+
+// Enough rows for several pages, then the last (one of jobs) overwritten: the file still opens.
+QByteArray databaseWithADamagedPage()
+{
+    QString sql;
+    for (int i = 0; i < 400; ++i)
+        sql += QStringLiteral("INSERT INTO jobs VALUES (1, '20240101', %1, 0, '%2');").arg(i).arg(QString(60, u'x'));
+    QByteArray bytes = databaseWith(sql);
+    const qsizetype page = 4096;
+    if (bytes.size() > 6 * page)
+        bytes.replace(bytes.size() - page, page, QByteArray(page, '\xA5')); // a page of jobs
+    return bytes;
+}
+} // namespace
+
 void TestMaintenance::restoreRefused_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QByteArray>("content"); // empty: a copy of a real database
     QTest::addColumn<QString>("message");
+    const QString refused = QStringLiteral("error: Can't restore backup!");
     QTest::newRow("Timer.dat") << "usb/Timer.dat" << QByteArray() << "";
     QTest::newRow("backup.dat") << "usb/backup.dat" << QByteArray() << "";
-    QTest::newRow("not a database") << "usb/timer.dat" << QByteArray("not a database\n").repeated(50)
-                                    << "error: Can't restore backup!";
-    QTest::newRow("the database itself") << "timer/timer.dat" << QByteArray() << "error: Can't restore backup!";
+    QTest::newRow("not a database") << "usb/timer.dat" << QByteArray("not a database\n").repeated(50) << refused;
+    QTest::newRow("the database itself") << "timer/timer.dat" << QByteArray() << refused;
+    QTest::newRow("a damaged page") << "usb/timer.dat" << databaseWithADamagedPage() << refused;
+    // The restarted program would end with "Database Error" at every start.
+    QTest::newRow("a rate of 0") << "usb/timer.dat" << databaseWith(QStringLiteral("UPDATE system SET rate=0;"))
+                                 << refused;
+    QTest::newRow("no system row") << "usb/timer.dat" << databaseWith(QStringLiteral("DELETE FROM system;")) << refused;
+    // Every later Save would fail.
+    QTest::newRow("jobs with six columns")
+        << "usb/timer.dat" << databaseWith(QStringLiteral("ALTER TABLE jobs ADD COLUMN extra INT;")) << refused;
+    // The next Save would silently lose a job.
+    QTest::newRow("a trigger") << "usb/timer.dat"
+                               << databaseWith(QStringLiteral("CREATE TRIGGER eat AFTER INSERT ON jobs BEGIN DELETE "
+                                                              "FROM jobs WHERE rowid = new.rowid; END;"))
+                               << refused;
+    QTest::newRow("a view") << "usb/timer.dat" << databaseWith(QStringLiteral("CREATE VIEW v AS SELECT 1;")) << refused;
+    QTest::newRow("a table of its own") << "usb/timer.dat" << databaseWith(QStringLiteral("CREATE TABLE extra (x);"))
+                                        << refused;
 }
 
 void TestMaintenance::restoreRefused()
@@ -266,6 +308,7 @@ void TestMaintenance::restoreRefused()
     QVERIFY(!f.dialogs.shown.contains(QStringLiteral("start again")));
     QVERIFY(!f.session->endNow);
     QCOMPARE(f.home.readFile(QStringLiteral("timer.dat")), before);
+    QVERIFY(!QFile::exists(f.home.dataFolder() + store::beforeRestoreName));
     // The program goes on working on its database.
     QVERIFY(f.db.isOpen());
     f.click(Control::Start1);
@@ -274,11 +317,26 @@ void TestMaintenance::restoreRefused()
     QVERIFY(names(f).contains(QStringLiteral("Still here")));
 }
 
+void TestMaintenance::restoreReplacesTheDatabase_data()
+{
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<bool>("startsAgain");
+    QTest::newRow("a good file") << "INSERT INTO refs VALUES ('Zed', 9);" << true;
+    // Start-up upgrades it.
+    QTest::newRow("an older refs without rates")
+        << "DROP TABLE refs; CREATE TABLE refs (name VARCHAR(255)); INSERT INTO refs VALUES ('Zed');" << true;
+    QTest::newRow("restored, but the program cannot be started") << "" << false;
+}
+
 void TestMaintenance::restoreReplacesTheDatabase()
 {
+    QFETCH(QString, sql);
+    QFETCH(bool, startsAgain);
     Fixture f(data);
+    const QByteArray replaced = f.home.readFile(QStringLiteral("timer.dat"));
+    f.dialogs.canStartAgain = startsAgain;
     TempDataHome other;
-    QVERIFY(other.writeDatabase(currentSchemaSql(80, 30) + QStringLiteral("INSERT INTO refs VALUES ('Zed', 9);")));
+    QVERIFY(other.writeDatabase(currentSchemaSql(80, 30) + sql));
     const QString backup = other.dataFolder() + QStringLiteral("timer.dat");
     f.settings.csvPath = QStringLiteral("/home/me/jobs.csv");
     f.settings.backupPath = QStringLiteral("/media/usb/timer.dat");
@@ -287,9 +345,14 @@ void TestMaintenance::restoreReplacesTheDatabase()
     QCOMPARE(f.dialogs.shown,
              (QStringList{"question: Restore Data File: Are you sure you want to restore a data file?\n"
                           "Any existing data will be overwritten!",
-                          "open: Please choose a timer.dat to restore [/media/usb/timer.dat]", "start again"}));
+                          "open: Please choose a timer.dat to restore [/media/usb/timer.dat]", "start again"}) +
+                 (startsAgain
+                      ? QStringList{}
+                      : QStringList{"information: Verdalo: Your data was restored. Please start Verdalo again."}));
     QVERIFY(f.session->endNow);
     QCOMPARE(f.home.readFile(QStringLiteral("timer.dat")), bytesOf(backup));
+    // The data it replaced is kept beside it, so the restore can be undone.
+    QCOMPARE(f.home.readFile(store::beforeRestoreName), replaced);
     const QByteArray ini = f.home.readFile(store::timerIniName);
     QVERIFY(ini.contains("Backup = /media/usb/timer.dat\r\n"));
     QVERIFY(!ini.contains("CSVPath"));

@@ -232,6 +232,8 @@ int run(int argc, char** argv)
         ui::offerBackup(session);
     if (store::writePreferences(store::timerIniName, settings, true))
         store::trace(settings.csvPath);
+    else
+        store::trace(QStringLiteral("Error writing timer.ini: the earlier one is kept"));
     QuitSignals::everythingSaved();
     if (!endQuietly)
         ui::closeConsoleAtExit();

@@ -1,5 +1,7 @@
 #include "app/singleinstance.h"
 
+#include "store/startup.h"
+
 #include <QCryptographicHash>
 #include <QDeadlineTimer>
 #include <QDir>
@@ -49,7 +51,7 @@ SingleInstance::Claim SingleInstance::claim(int waitMs)
 {
     const QString folder = absoluteFolder(m_folder);
     m_socketPath = socketPathFor(folder);
-    m_lock = std::make_unique<QLockFile>(QDir(folder).filePath(QStringLiteral("verdalo.lock")));
+    m_lock = std::make_unique<QLockFile>(QDir(folder).filePath(store::lockFileName));
     // Held for the whole run: never taken for stale by its age, only when its process is gone.
     m_lock->setStaleLockTime(0);
     if (m_lock->tryLock(waitMs))

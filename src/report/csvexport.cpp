@@ -1,6 +1,9 @@
 #include "report/csvexport.h"
 
+#include "store/filewrite.h"
 #include "store/trace.h"
+
+#include <QFileInfo>
 
 #include <utility>
 
@@ -48,9 +51,10 @@ QByteArray csvLine(const ReportHeader& header, const ReportJob& job)
     return line.toLocal8Bit() + lineEnd;
 }
 
-CsvExport::CsvExport(QString& rememberedPath, QString documentsFolder, ChooseFile choose, OpenFile open)
+CsvExport::CsvExport(QString& rememberedPath, QString documentsFolder, ChooseFile choose, OpenFile open,
+                     QStringList protectedFiles)
     : m_rememberedPath(rememberedPath), m_documentsFolder(std::move(documentsFolder)), m_choose(std::move(choose)),
-      m_open(std::move(open))
+      m_open(std::move(open)), m_protectedFiles(std::move(protectedFiles))
 {
 }
 
@@ -75,28 +79,44 @@ Step CsvExport::rowStart()
     if (m_path.isEmpty())
         return Step::Stop;
 
-    QFile::remove(m_path);
-    m_file.setFileName(m_path);
-    if (!m_file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    if (isProtected(m_path))
         return Step::Failed;
-    m_writeFailed = m_file.write(csvHeaderLine()) < 0;
+    m_file.setFileName(m_path);
+    if (!store::openWhole(m_file))
+        return Step::Failed;
+    const QByteArray header = csvHeaderLine();
+    m_writeFailed = m_file.write(header) != header.size();
     return Step::Go;
 }
 
 void CsvExport::row(const ReportJob& job)
 {
-    if (m_file.write(csvLine(m_header, job)) < 0)
+    const QByteArray line = csvLine(m_header, job);
+    if (m_file.write(line) != line.size())
         m_writeFailed = true;
 }
 
 bool CsvExport::finish(const ReportTotals&)
 {
-    const bool flushed = m_file.flush();
-    m_file.close();
-    if (m_writeFailed || !flushed || m_file.error() != QFileDevice::NoError)
+    // Written beside the chosen file and renamed over it only when whole: a full disk leaves the earlier
+    // export as it was.
+    if (!store::commitWhole(m_file, !m_writeFailed))
         return false;
     m_open(m_path);
     return true;
+}
+
+bool CsvExport::isProtected(const QString& path) const
+{
+    // By where the name leads, so another spelling of the path or a link to the file is caught too.
+    const QFileInfo chosen(path);
+    const QString target = chosen.exists() ? chosen.canonicalFilePath() : chosen.absoluteFilePath();
+    for (const QString& file : m_protectedFiles) {
+        const QFileInfo own(file);
+        if (target == (own.exists() ? own.canonicalFilePath() : own.absoluteFilePath()))
+            return true;
+    }
+    return false;
 }
 
 } // namespace report

@@ -2,7 +2,8 @@
 
 #include "report/reportrun.h"
 
-#include <QFile>
+#include <QSaveFile>
+#include <QStringList>
 
 #include <functional>
 
@@ -25,8 +26,10 @@ public:
     using OpenFile = std::function<void(const QString& path)>;
 
     /// rememberedPath is the remembered CSV path: proposed first, and replaced by every path chosen.
-    /// documentsFolder is where a first export is proposed.
-    CsvExport(QString& rememberedPath, QString documentsFolder, ChooseFile choose, OpenFile open);
+    /// documentsFolder is where a first export is proposed. protectedFiles are files the export may never
+    /// replace (the program's own data): choosing one fails the export as a file that cannot be written.
+    CsvExport(QString& rememberedPath, QString documentsFolder, ChooseFile choose, OpenFile open,
+              QStringList protectedFiles = {});
 
     Step begin(const ReportHeader& header) override;
     Step rowStart() override;
@@ -36,13 +39,16 @@ public:
     QString fileName() const override { return m_path; }
 
 private:
+    bool isProtected(const QString& path) const;
+
     QString& m_rememberedPath;
     QString m_documentsFolder;
     ChooseFile m_choose;
     OpenFile m_open;
     ReportHeader m_header;
+    QStringList m_protectedFiles;
     QString m_path;
-    QFile m_file;
+    QSaveFile m_file;
     bool m_writeFailed = false;
 };
 

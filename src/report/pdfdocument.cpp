@@ -1,9 +1,9 @@
 #include "report/pdfdocument.h"
 
 #include "report/winansi.h"
+#include "store/filewrite.h"
 
 #include <QDateTime>
-#include <QSaveFile>
 
 #include <hpdf.h>
 
@@ -337,8 +337,7 @@ bool PdfDocument::save(const QString& fileName)
         size != static_cast<HPDF_UINT32>(bytes.size()))
         return false;
 
-    QSaveFile file(fileName);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
+    return store::writeFileWhole(fileName, bytes);
 }
 
 double PdfDocument::x() const

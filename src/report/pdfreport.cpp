@@ -2,7 +2,7 @@
 
 #include "store/datetext.h"
 
-#include <QFile>
+#include <QFileInfo>
 
 #include <utility>
 
@@ -22,12 +22,12 @@ PdfReport::PdfReport(OpenFile open, QString fileName) : m_open(std::move(open)),
 
 Step PdfReport::begin(const ReportHeader& header)
 {
-    // A viewer that holds the file open would make the save fail after all the work; find out first.
-    {
-        QFile probe(m_fileName);
-        if (!probe.open(QIODevice::ReadWrite))
-            return Step::Failed;
-    }
+    // A file that may not be written would make the save fail after all the work; find out first, without
+    // creating anything (an empty report.pdf would be left behind when the save fails).
+    const QFileInfo target(m_fileName);
+    if (target.isDir() || (target.exists() && !target.isSymLink() && !target.isWritable()) ||
+        !QFileInfo(target.absolutePath()).isWritable())
+        return Step::Failed;
     m_doc = std::make_unique<PdfDocument>();
     PdfDocument& doc = *m_doc;
     doc.addPage();

@@ -1,6 +1,7 @@
 #include "store/backup.h"
 
 #include "store/database.h"
+#include "store/filewrite.h"
 #include "store/wholenumber.h"
 
 #include <QFile>
@@ -9,8 +10,6 @@
 #include <QStringList>
 
 #include <algorithm>
-
-#include <cstdio>
 
 namespace store {
 
@@ -36,16 +35,7 @@ bool copyWhole(const QString& source, const QString& destination)
     // A copy onto the file itself is no copy at all, and a destination the user made read-only is kept.
     if (to.exists() && (to.canonicalFilePath() == QFileInfo(source).canonicalFilePath() || !to.isWritable()))
         return false;
-    const QString partial = destination + QStringLiteral(".part");
-    QFile::remove(partial);
-    if (!QFile::copy(source, partial))
-        return false;
-    // rename() replaces the destination in one step; QFile::rename would refuse an existing file.
-    if (std::rename(QFile::encodeName(partial).constData(), QFile::encodeName(destination).constData()) != 0) {
-        QFile::remove(partial);
-        return false;
-    }
-    return true;
+    return copyFileWhole(source, destination);
 }
 
 bool isNamedTimerDat(const QString& path)

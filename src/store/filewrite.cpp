@@ -1,22 +1,56 @@
 #include "store/filewrite.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 
 namespace store {
 
-bool writeFileWhole(const QString& path, const QByteArray& bytes)
+namespace {
+constexpr qint64 copyChunk = 1024 * 1024;
+}
+
+bool openWhole(QSaveFile& file)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    if (QFileInfo(file.fileName()).isSymLink() && !QFile::remove(file.fileName()))
         return false;
-    // commit() alone can report success after a buffered write failed (a full disk), so the count and
+    return file.open(QIODevice::WriteOnly);
+}
+
+bool commitWhole(QSaveFile& file, bool writesOk)
+{
+    // commit() alone can report success after a buffered write failed (a full disk), so the counts and
     // the flush are looked at first; a file that is not committed is thrown away.
-    if (file.write(bytes) != bytes.size() || !file.flush()) {
+    if (!writesOk || !file.flush() || file.error() != QFileDevice::NoError) {
         file.cancelWriting();
-        file.commit();
+        (void)file.commit();
         return false;
     }
     return file.commit();
+}
+
+bool writeFileWhole(const QString& path, const QByteArray& bytes)
+{
+    QSaveFile file(path);
+    if (!openWhole(file))
+        return false;
+    return commitWhole(file, file.write(bytes) == bytes.size());
+}
+
+bool copyFileWhole(const QString& source, const QString& destination)
+{
+    QFile from(source);
+    if (!from.open(QIODevice::ReadOnly))
+        return false;
+    QSaveFile to(destination);
+    if (!openWhole(to))
+        return false;
+    bool ok = true;
+    while (ok && !from.atEnd()) {
+        const QByteArray chunk = from.read(copyChunk);
+        ok = !chunk.isEmpty() && to.write(chunk) == chunk.size();
+    }
+    return commitWhole(to, ok && from.error() == QFileDevice::NoError);
 }
 
 } // namespace store

@@ -3,10 +3,24 @@
 #include <QByteArray>
 #include <QString>
 
+class QSaveFile;
+
 namespace store {
+
+/// Opens file (a QSaveFile named for its target) for writing. A symbolic link at the target is removed
+/// first, so the file written replaces the link instead of the file it points to.
+[[nodiscard]] bool openWhole(QSaveFile& file);
+
+/// Completes a file opened by openWhole(): flushed, synced and renamed into place only when every write
+/// went through (writesOk, the byte counts the caller checked), else thrown away with the old file left
+/// as it was. False when the file is not in place.
+[[nodiscard]] bool commitWhole(QSaveFile& file, bool writesOk);
 
 /// Writes bytes to path through a temporary file beside it that is renamed into place, so the file is
 /// either the new one whole or the old one untouched. False when any byte could not be written.
 [[nodiscard]] bool writeFileWhole(const QString& path, const QByteArray& bytes);
+
+/// Copies source to destination the same way. False when source cannot be read whole.
+[[nodiscard]] bool copyFileWhole(const QString& source, const QString& destination);
 
 } // namespace store

@@ -10,6 +10,9 @@ struct Settings;
 /// The database's name, relative to the data folder (the current directory).
 inline const QString databaseFileName = QStringLiteral("timer.dat");
 
+/// The lock file that says which instance works on the data folder.
+inline const QString lockFileName = QStringLiteral("verdalo.lock");
+
 /// The data folder: appDataBase (the per-user data folder, possibly empty) followed by "timer/".
 QString dataFolderPath(const QString& appDataBase);
 

@@ -3,7 +3,11 @@
 #include "report/csvexport.h"
 #include "report/pdfreport.h"
 #include "report/reportrun.h"
+#include "store/backup.h"
 #include "store/settings.h"
+#include "store/startup.h"
+#include "store/timerini.h"
+#include "timing/keptstate.h"
 #include "ui/dialogs.h"
 #include "ui/mainwindow.h"
 #include "ui/referencelists.h"
@@ -12,6 +16,7 @@
 #include "ui/timerslot.h"
 
 #include <QDateEdit>
+#include <QDir>
 #include <QFileInfo>
 #include <QPlainTextEdit>
 #include <QRadioButton>
@@ -64,6 +69,20 @@ QString documentsFolder()
 {
     return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
 }
+
+// Every file of the data folder (the current directory) that the program keeps: no export may replace one.
+QStringList ownDataFiles()
+{
+    const QDir folder = QDir::current();
+    QStringList files;
+    for (const QString& name :
+         {store::databaseFileName, store::databaseFileName + QStringLiteral("-journal"),
+          store::databaseFileName + QStringLiteral("-wal"), store::databaseFileName + QStringLiteral("-shm"),
+          store::timerIniName, QStringLiteral("report.pdf"), timing::keptStateName,
+          timing::keptStateName + QStringLiteral(".bad"), store::beforeRestoreName, store::lockFileName})
+        files << folder.absoluteFilePath(name);
+    return files;
+}
 } // namespace
 
 void makeReport(Session& session, ReportKind kind)
@@ -98,7 +117,8 @@ void makeReport(Session& session, ReportKind kind)
             return dialogs.chooseSaveFile(QStringLiteral("Please choose file to save"), proposed,
                                           QStringLiteral("CSV for Excel (*.csv)"));
         };
-        output = std::make_unique<report::CsvExport>(session.settings.csvPath, documentsFolder(), choose, open);
+        output = std::make_unique<report::CsvExport>(session.settings.csvPath, documentsFolder(), choose, open,
+                                                     ownDataFiles());
     }
 
     report::ReportOutcome outcome;

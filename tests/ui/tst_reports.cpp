@@ -1,10 +1,14 @@
+#include "smalldisk.h"
 #include "windowfixture.h"
 
 #include <QDateEdit>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+
+Q_DECLARE_METATYPE(ui::Control)
 
 namespace {
 const QString twoJobs = QStringLiteral("INSERT INTO refs VALUES ('Acme', 45);"
@@ -35,6 +39,11 @@ private Q_SLOTS:
     void pdfOfUnreportedJobsThenNothing();
     void unwritableReportPdfMarksNothing();
     void csvExportRemembersItsPath();
+    void csvNeverReplacesTheProgramsOwnFiles_data();
+    void csvNeverReplacesTheProgramsOwnFiles();
+    void reportPdfLinkIsReplacedNotFollowed();
+    void fullDiskReportsAndMarksNothing_data();
+    void fullDiskReportsAndMarksNothing();
     void cancelledCsvDialogMarksNothing();
     void dateRangeFromThePickers();
     void roundingStepTakesEffectAtOnce();
@@ -84,6 +93,80 @@ void TestReports::unwritableReportPdfMarksNothing()
     QCOMPARE(f.dialogs.shown, QStringList{"error: Error creating report.pdf\nIs the file already open?"});
     QCOMPARE(listing(f), QString());
     QCOMPARE(checked(f), (QStringList{"0", "0"}));
+}
+
+void TestReports::csvNeverReplacesTheProgramsOwnFiles_data()
+{
+    QTest::addColumn<QString>("chosen"); // relative to the data folder
+    QTest::newRow("timer.dat") << "timer.dat";
+    QTest::newRow("timer.dat by another way") << "../timer/./timer.dat";
+    QTest::newRow("a link to timer.dat") << "link.csv";
+    QTest::newRow("timer.ini") << "timer.ini";
+    QTest::newRow("the kept timers") << "timers.state";
+}
+
+void TestReports::csvNeverReplacesTheProgramsOwnFiles()
+{
+    QFETCH(QString, chosen);
+    Fixture f(twoJobs);
+    const QString folder = f.home.dataFolder();
+    QVERIFY(QFile::link(folder + QStringLiteral("timer.dat"), folder + QStringLiteral("link.csv")));
+    QVERIFY(f.home.writeFile(QStringLiteral("timer.ini"), "WinX = 1\r\n"));
+    const QByteArray database = f.home.readFile(QStringLiteral("timer.dat"));
+    const QByteArray kept = f.home.readFile(QStringLiteral("timers.state"));
+    f.dialogs.fileToChoose = folder + chosen;
+    chooseReference(f, QStringLiteral("Acme"));
+    f.click(Control::Csv); // Unreported: the jobs would be marked
+    QCOMPARE(f.dialogs.shown.last(), QStringLiteral("error: Error creating ") + folder + chosen +
+                                         QStringLiteral("\nIs the file already open?"));
+    QCOMPARE(f.home.readFile(QStringLiteral("timer.dat")), database);
+    QCOMPARE(f.home.readFile(QStringLiteral("timer.ini")), QByteArray("WinX = 1\r\n"));
+    QCOMPARE(f.home.readFile(QStringLiteral("timers.state")), kept);
+    QCOMPARE(checked(f), (QStringList{"0", "0"}));
+}
+
+void TestReports::reportPdfLinkIsReplacedNotFollowed()
+{
+    Fixture f(twoJobs);
+    QVERIFY(f.home.writeFile(QStringLiteral("thesis.txt"), "years of work"));
+    QVERIFY(QFile::link(f.home.dataFolder() + QStringLiteral("thesis.txt"),
+                        f.home.dataFolder() + QStringLiteral("report.pdf")));
+    chooseReference(f, QStringLiteral("Acme"));
+    f.click(Control::Pdf);
+    QCOMPARE(f.home.readFile(QStringLiteral("thesis.txt")), QByteArray("years of work"));
+    QVERIFY(f.home.readFile(QStringLiteral("report.pdf")).startsWith("%PDF-"));
+    QVERIFY(!QFileInfo(f.home.dataFolder() + QStringLiteral("report.pdf")).isSymLink());
+}
+
+void TestReports::fullDiskReportsAndMarksNothing_data()
+{
+    QTest::addColumn<Control>("button");
+    QTest::newRow("PDF") << Control::Pdf;
+    QTest::newRow("CSV") << Control::Csv;
+}
+
+// The report is written to a disk that is full; timer.dat lives elsewhere, so the marking could happen.
+void TestReports::fullDiskReportsAndMarksNothing()
+{
+    QFETCH(Control, button);
+    SmallDisk disk(512);
+    if (!disk.mounted())
+        QSKIP("mounting a tmpfs needs root");
+    QString jobs = QStringLiteral("BEGIN; INSERT INTO refs VALUES ('Acme', 45);");
+    for (int i = 0; i < 2000; ++i)
+        jobs += QStringLiteral("INSERT INTO jobs VALUES (1, '20240315', 600000, 0, 'Job %1 with a long description');")
+                    .arg(i);
+    Fixture f(jobs + QStringLiteral("COMMIT;"));
+    QDir::setCurrent(disk.path()); // where report.pdf goes
+    f.dialogs.fileToChoose = disk.path() + QStringLiteral("/jobs.csv");
+    disk.fill(16 * 1024);
+    chooseReference(f, QStringLiteral("Acme"));
+    f.click(button);
+    QVERIFY2(!f.dialogs.shown.isEmpty() && f.dialogs.shown.last().startsWith(QStringLiteral("error: Error creating ")),
+             qPrintable(f.dialogs.shown.join(u'|')));
+    QCOMPARE(f.home.rows(QStringLiteral("SELECT count(*) FROM jobs WHERE checked=1;")), QStringList{"0"});
+    QCOMPARE(QDir(disk.path()).entryList(QDir::Files), QStringList{"filler"});
+    QDir::setCurrent(f.home.dataFolder());
 }
 
 void TestReports::csvExportRemembersItsPath()

@@ -1,0 +1,85 @@
+#include "store/filewrite.h"
+
+#include "smalldisk.h"
+#include "store/settings.h"
+#include "store/timerini.h"
+#include "tempdatahome.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTest>
+
+using namespace store;
+
+class TestFileWrite : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void wholeFileReplacesALinkNotItsTarget();
+    void fullDiskKeepsTheOldFile_data();
+    void fullDiskKeepsTheOldFile();
+};
+
+namespace {
+QByteArray bytesOf(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(unreadable)");
+}
+} // namespace
+
+void TestFileWrite::wholeFileReplacesALinkNotItsTarget()
+{
+    TempDataHome home;
+    QVERIFY(home.writeFile(QStringLiteral("precious.txt"), "keep me"));
+    const QString target = home.dataFolder() + QStringLiteral("precious.txt");
+    const QString link = home.dataFolder() + QStringLiteral("report.pdf");
+    QVERIFY(QFile::link(target, link));
+    QVERIFY(writeFileWhole(link, "new report"));
+    QCOMPARE(bytesOf(target), QByteArray("keep me"));
+    QVERIFY(!QFileInfo(link).isSymLink());
+    QCOMPARE(bytesOf(link), QByteArray("new report"));
+}
+
+void TestFileWrite::fullDiskKeepsTheOldFile_data()
+{
+    QTest::addColumn<QString>("what");
+    QTest::newRow("a whole file") << "write";
+    QTest::newRow("a copy") << "copy";
+    QTest::newRow("timer.ini") << "ini";
+}
+
+// The disk has room for the small old file but not for what replaces it.
+void TestFileWrite::fullDiskKeepsTheOldFile()
+{
+    QFETCH(QString, what);
+    SmallDisk disk(256);
+    if (!disk.mounted())
+        QSKIP("mounting a tmpfs needs root");
+    const QString path = disk.path() + QStringLiteral("/file");
+    {
+        QFile old(path);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("the old file");
+    }
+    disk.fill(8 * 1024);
+    TempDataHome home;
+    const QByteArray large(64 * 1024, 'x');
+    QVERIFY(home.writeFile(QStringLiteral("source"), large));
+    Settings settings;
+    settings.backupPath = QString(64 * 1024, u'b');
+    bool written = true;
+    if (what == QLatin1String("write"))
+        written = writeFileWhole(path, large);
+    else if (what == QLatin1String("copy"))
+        written = copyFileWhole(home.dataFolder() + QStringLiteral("source"), path);
+    else
+        written = writePreferences(path, settings, true);
+    QVERIFY(!written);
+    QCOMPARE(bytesOf(path), QByteArray("the old file"));
+    // No half-written temporary file is left beside it.
+    QCOMPARE(QDir(disk.path()).entryList(QDir::Files), (QStringList{"file", "filler"}));
+}
+
+QTEST_GUILESS_MAIN(TestFileWrite)
+#include "tst_filewrite.moc"

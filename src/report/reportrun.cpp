@@ -7,6 +7,7 @@
 #include "timing/references.h"
 #include "timing/rounding.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace report {
@@ -16,7 +17,8 @@ QString filterText(const ReportRequest& request)
 {
     switch (request.selection) {
     case Selection::Unreported:
-        return QStringLiteral(" AND checked=0");
+        // Anything but a 1 counts as unreported, a NULL or a stray text too, in the listing and the marking.
+        return QStringLiteral(" AND checked IS NOT 1");
     case Selection::DateRange:
         return QStringLiteral(" AND datetime BETWEEN '") + store::storedDateOf(request.from) +
                QStringLiteral("' AND '") + store::storedDateOf(request.to) + u'\'';
@@ -38,9 +40,13 @@ QString listingLine(const QString& displayDate, qint64 durationMs, const QString
     return line;
 }
 
-void markReported(store::Database& db, qint64 referenceId)
+// Marks exactly the jobs the report read: a job saved meanwhile has a higher row id and stays unreported.
+void markReported(store::Database& db, qint64 referenceId, qint64 lastRowIdRead)
 {
-    const QString statement = QStringLiteral("UPDATE jobs set checked=1 where refid='%1';").arg(referenceId);
+    const QString statement =
+        QStringLiteral("UPDATE jobs set checked=1 where refid='%1' AND checked IS NOT 1 AND rowid<=%2;")
+            .arg(referenceId)
+            .arg(lastRowIdRead);
     const bool marked = db.execute(statement);
     store::trace(statement);
     store::trace(marked ? QStringLiteral("Jobs to checked") : QStringLiteral("Error updating!"));
@@ -54,7 +60,8 @@ qint64 amountFor(qint64 totalMs, qint64 hourlyRate)
 
 QString reportQuery(qint64 referenceId, const ReportRequest& request)
 {
-    return QStringLiteral("SELECT * FROM jobs where refid='%1'").arg(referenceId) + filterText(request) + u';';
+    // The row id comes last, so the stored columns keep their places.
+    return QStringLiteral("SELECT *, rowid FROM jobs where refid='%1'").arg(referenceId) + filterText(request) + u';';
 }
 
 ReportOutcome runReport(store::Database& db, const ReportRequest& request, ReportOutput& output,
@@ -81,6 +88,7 @@ ReportOutcome runReport(store::Database& db, const ReportRequest& request, Repor
         return ended(step);
 
     qint64 totalMs = 0;
+    qint64 lastRowId = 0;
     bool anyJob = false;
     while (db.next()) {
         if (const Step step = output.rowStart(); step != Step::Go)
@@ -88,6 +96,7 @@ ReportOutcome runReport(store::Database& db, const ReportRequest& request, Repor
         const QString storedDate = db.columnText(1);
         const qint64 durationMs = store::wholeNumber(db.columnText(2));
         const QString description = db.columnText(4);
+        lastRowId = std::max(lastRowId, db.columnInt64(5));
         anyJob = true;
 
         ReportJob job{store::displayDateOf(storedDate, request.dateFormat),
@@ -108,7 +117,7 @@ ReportOutcome runReport(store::Database& db, const ReportRequest& request, Repor
     store::trace(QString::number(totalMs / 60000) + QStringLiteral(" minutes"));
 
     if (request.selection == Selection::Unreported)
-        markReported(db, referenceId);
+        markReported(db, referenceId, lastRowId);
     return ReportOutcome::Done;
 }
 

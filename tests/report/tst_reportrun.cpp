@@ -6,6 +6,8 @@
 
 #include <QTest>
 
+#include <functional>
+
 using namespace report;
 
 namespace {
@@ -29,6 +31,8 @@ public:
     bool finish(const ReportTotals& totals) override
     {
         calls << QStringLiteral("finish %1 @%2 = %3").arg(totals.totalMs).arg(totals.rate).arg(totals.amount);
+        if (onFinish)
+            onFinish();
         return finishAnswer;
     }
     void finishEmpty() override { calls << QStringLiteral("finishEmpty"); }
@@ -38,6 +42,7 @@ public:
     Step beginAnswer = Step::Go;
     Step rowStartAnswer = Step::Go;
     bool finishAnswer = true;
+    std::function<void()> onFinish; ///< what happens elsewhere while the file is written
 };
 
 // Acme (rate 45) has three jobs: 20 min reported on 1 Mar, 90 min on 15 Mar, 61 s on 2 Apr; Free has
@@ -87,6 +92,7 @@ private Q_SLOTS:
     void selections_data();
     void selections();
     void unreportedMarksThenFindsNothing();
+    void marksExactlyWhatWasRead();
     void defaultRateWhenTheReferenceHasNone();
     void endedRunsMarkNothing_data();
     void endedRunsMarkNothing();
@@ -106,21 +112,22 @@ void TestReportRun::selections_data()
     const QStringList march15{"15/03/24 - 01:30:00 Design review"};
     const QString april = QStringLiteral("02/04/24 - 00:01:01 ");
     QTest::newRow("unreported") << Selection::Unreported << QDate() << QDate()
-                                << "SELECT * FROM jobs where refid='1' AND checked=0;"
+                                << "SELECT *, rowid FROM jobs where refid='1' AND checked IS NOT 1;"
                                 << (march15 + QStringList{april});
     QTest::newRow("all records, in saving order")
-        << Selection::AllRecords << QDate() << QDate() << "SELECT * FROM jobs where refid='1';"
+        << Selection::AllRecords << QDate() << QDate() << "SELECT *, rowid FROM jobs where refid='1';"
         << QStringList{march15.first(), "01/03/24 - 00:20:00 first\nsecond", april};
     QTest::newRow("range takes both end days")
         << Selection::DateRange << QDate(2024, 3, 1) << QDate(2024, 3, 15)
-        << "SELECT * FROM jobs where refid='1' AND datetime BETWEEN '20240301' AND '20240315';"
+        << "SELECT *, rowid FROM jobs where refid='1' AND datetime BETWEEN '20240301' AND '20240315';"
         << QStringList{march15.first(), "01/03/24 - 00:20:00 first\nsecond"};
     QTest::newRow("one-day range")
         << Selection::DateRange << QDate(2024, 4, 2) << QDate(2024, 4, 2)
-        << "SELECT * FROM jobs where refid='1' AND datetime BETWEEN '20240402' AND '20240402';" << QStringList{april};
+        << "SELECT *, rowid FROM jobs where refid='1' AND datetime BETWEEN '20240402' AND '20240402';"
+        << QStringList{april};
     QTest::newRow("from after to")
         << Selection::DateRange << QDate(2024, 4, 2) << QDate(2024, 3, 1)
-        << "SELECT * FROM jobs where refid='1' AND datetime BETWEEN '20240402' AND '20240301';"
+        << "SELECT *, rowid FROM jobs where refid='1' AND datetime BETWEEN '20240402' AND '20240301';"
         << QStringList{"No Records Found"};
 }
 
@@ -150,8 +157,9 @@ void TestReportRun::unreportedMarksThenFindsNothing()
     // Rounded to 15 minutes: 90 min stays, 61 s counts 15 min; the listing shows the stored times.
     QCOMPARE(run.output.calls, (QStringList{"begin Acme @45", "rowStart", "row 15/03/24 5400000 Design review",
                                             "rowStart", "row 02/04/24 900000 ", "finish 6300000 @45 = 78"}));
-    QCOMPARE(run.traces, (QStringList{"SELECT * FROM jobs where refid='1' AND checked=0;", "105 minutes",
-                                      "UPDATE jobs set checked=1 where refid='1';", "Jobs to checked"}));
+    QCOMPARE(run.traces, (QStringList{"SELECT *, rowid FROM jobs where refid='1' AND checked IS NOT 1;", "105 minutes",
+                                      "UPDATE jobs set checked=1 where refid='1' AND checked IS NOT 1 AND rowid<=4;",
+                                      "Jobs to checked"}));
     QCOMPARE(run.checked(), (QStringList{"1", "1", "0", "1"}));
 
     run.output.calls.clear();
@@ -159,6 +167,27 @@ void TestReportRun::unreportedMarksThenFindsNothing()
     QCOMPARE(run.go(), ReportOutcome::NoRecords);
     QCOMPARE(run.listing, QStringList{"No Records Found"});
     QCOMPARE(run.output.calls, (QStringList{"begin Acme @45", "finishEmpty"}));
+}
+
+void TestReportRun::marksExactlyWhatWasRead()
+{
+    // A NULL and a stray text in checked are unreported: listed, and then marked.
+    Run run(QStringLiteral("INSERT INTO refs VALUES ('Acme', 45);"
+                           "INSERT INTO jobs VALUES (1, '20240301', 60000, NULL, 'null');"
+                           "INSERT INTO jobs VALUES (1, '20240302', 60000, 'x', 'text');"
+                           "INSERT INTO jobs VALUES (1, '20240303', 60000, 1, 'reported');"));
+    // Another program saves a job for Acme while the report's file is being written.
+    store::Database other;
+    QVERIFY(other.open(run.home.dataFolder() + QStringLiteral("timer.dat")));
+    bool saved = false;
+    run.output.onFinish = [&] {
+        saved = other.execute(QStringLiteral("INSERT INTO jobs VALUES (1, '20240304', 60000, 0, 'meanwhile');"));
+    };
+    QCOMPARE(run.go(), ReportOutcome::Done);
+    QVERIFY(saved);
+    QCOMPARE(run.listing, (QStringList{"01/03/24 - 00:01:00 null", "02/03/24 - 00:01:00 text"}));
+    QCOMPARE(run.home.rows(QStringLiteral("SELECT desc, checked FROM jobs ORDER BY rowid;")),
+             (QStringList{"null|1", "text|1", "reported|1", "meanwhile|0"}));
 }
 
 void TestReportRun::defaultRateWhenTheReferenceHasNone()
@@ -172,7 +201,7 @@ void TestReportRun::defaultRateWhenTheReferenceHasNone()
     Run unknown;
     unknown.request.referenceName = QStringLiteral("Nobody");
     QCOMPARE(unknown.go(), ReportOutcome::NoRecords);
-    QCOMPARE(unknown.traces.first(), QStringLiteral("SELECT * FROM jobs where refid='0' AND checked=0;"));
+    QCOMPARE(unknown.traces.first(), QStringLiteral("SELECT *, rowid FROM jobs where refid='0' AND checked IS NOT 1;"));
 }
 
 void TestReportRun::endedRunsMarkNothing_data()

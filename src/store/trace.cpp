@@ -1,5 +1,6 @@
 #include "store/trace.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace store {
@@ -28,10 +29,27 @@ bool traceEnabled()
     return static_cast<bool>(sink());
 }
 
+QString printable(const QString& line)
+{
+    const auto isControl = [](QChar c) { return c != u'\n' && c.category() == QChar::Other_Control; };
+    if (std::none_of(line.begin(), line.end(), isControl))
+        return line;
+    QString out;
+    out.reserve(line.size() + 16);
+    for (const QChar c : line) {
+        if (isControl(c))
+            out += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0')).toUpper().replace(u'X', u'x');
+        else
+            out += c;
+    }
+    return out;
+}
+
 void trace(const QString& line)
 {
+    // Names and notes reach the terminal through here: an escape sequence in them must not act on it.
     if (sink())
-        sink()(line);
+        sink()(printable(line));
 }
 
 } // namespace store

@@ -18,7 +18,11 @@ void disableTrace();
 /// Whether trace lines are being written.
 bool traceEnabled();
 
-/// Writes one trace line while tracing is on; does nothing otherwise and never fails.
+/// Writes one trace line while tracing is on; does nothing otherwise and never fails. Control characters
+/// other than the line break are written as \xNN (ESC as \x1B), so no text can act on the terminal.
 void trace(const QString& line);
+
+/// The line as trace() writes it.
+QString printable(const QString& line);
 
 } // namespace store

@@ -1,5 +1,6 @@
 #include "report/csvexport.h"
 
+#include "store/backup.h"
 #include "store/filewrite.h"
 #include "store/trace.h"
 
@@ -71,7 +72,8 @@ Step CsvExport::rowStart()
     QString folder = m_documentsFolder;
     if (!folder.isEmpty() && !folder.endsWith(u'/'))
         folder += u'/';
-    const QString proposed = m_rememberedPath.isEmpty() ? folder + QStringLiteral("Verdalo.csv") : m_rememberedPath;
+    const QString proposed =
+        store::isProposableFile(m_rememberedPath) ? m_rememberedPath : folder + QStringLiteral("Verdalo.csv");
     m_path = m_choose(proposed);
     if (!m_path.isEmpty())
         m_rememberedPath = m_path;

@@ -2,6 +2,7 @@
 
 #include "store/database.h"
 #include "store/datetext.h"
+#include "store/saturating.h"
 #include "store/trace.h"
 #include "store/wholenumber.h"
 #include "timing/references.h"
@@ -55,7 +56,7 @@ void markReported(store::Database& db, qint64 referenceId, qint64 lastRowIdRead)
 
 qint64 amountFor(qint64 totalMs, qint64 hourlyRate)
 {
-    return qint64(std::floor(float(double(totalMs) * double(hourlyRate) / 3600000.0)));
+    return store::clampedToInt64(std::floor(double(float(double(totalMs) * double(hourlyRate) / 3600000.0))));
 }
 
 QString reportQuery(qint64 referenceId, const ReportRequest& request)
@@ -94,7 +95,7 @@ ReportOutcome runReport(store::Database& db, const ReportRequest& request, Repor
         if (const Step step = output.rowStart(); step != Step::Go)
             return ended(step);
         const QString storedDate = db.columnText(1);
-        const qint64 durationMs = store::wholeNumber(db.columnText(2));
+        const qint64 durationMs = std::max<qint64>(store::wholeNumber(db.columnText(2)), 0);
         const QString description = db.columnText(4);
         lastRowId = std::max(lastRowId, db.columnInt64(5));
         anyJob = true;
@@ -103,7 +104,7 @@ ReportOutcome runReport(store::Database& db, const ReportRequest& request, Repor
                       timing::roundDuration(durationMs, request.roundingStep), description};
         listLine(listingLine(job.displayDate, durationMs, description));
         output.row(job);
-        totalMs += job.roundedMs;
+        totalMs = store::saturatingAdd(totalMs, job.roundedMs);
     }
     db.finish();
 

@@ -19,9 +19,24 @@ QString backupTitle(qint64 sizeBytes)
         .arg(sizeBytes / 1000);
 }
 
+bool isProposableFile(const QString& path)
+{
+    if (path.isEmpty())
+        return false;
+    const QFileInfo info(path);
+    const QString canonical =
+        info.exists() ? info.canonicalFilePath() : QFileInfo(info.absolutePath()).canonicalFilePath();
+    for (const char* pseudo : {"/proc", "/sys", "/dev"}) {
+        const QLatin1String root(pseudo);
+        if (canonical == root || canonical.startsWith(root + u'/'))
+            return false;
+    }
+    return info.exists() ? info.isFile() : QFileInfo(info.absolutePath()).isDir();
+}
+
 QString defaultBackupFile(const QString& rememberedPath, const QString& documentsFolder)
 {
-    if (!rememberedPath.isEmpty())
+    if (isProposableFile(rememberedPath))
         return rememberedPath;
     QString folder = documentsFolder;
     if (!folder.isEmpty() && !folder.endsWith(u'/'))

@@ -11,6 +11,11 @@ QString backupTitle(qint64 sizeBytes);
 /// The file both backup dialogs propose: the remembered backup path, else timer.dat in documentsFolder.
 QString defaultBackupFile(const QString& rememberedPath, const QString& documentsFolder);
 
+/// Whether a remembered path may be proposed in a file dialog: a regular file, or a missing file in a
+/// folder that exists, and nowhere in the system's pseudo-file systems (/proc, /sys, /dev), where
+/// opening a file can wait for ever.
+bool isProposableFile(const QString& path);
+
 /// Copies source to destination, replacing it only once the copy is complete, so a failed backup never
 /// destroys the previous one. False when anything failed, when destination is source itself, or when
 /// destination is a file that may not be written.

@@ -2,8 +2,10 @@
 
 #include "store/filewrite.h"
 #include "store/settings.h"
+#include "store/trace.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QStringList>
 
 namespace store {
@@ -70,6 +72,13 @@ double leadingNumber(const QString& text)
 void loadPreferences(const QString& path, Settings& settings)
 {
     QFile file(path);
+    // Opening a FIFO or a device would wait for a writer that never comes.
+    const QFileInfo info(path);
+    if (info.exists() && !info.isFile()) {
+        trace(path + QStringLiteral(" is not a regular file: ignored"));
+        settings.windowCentred = true;
+        return;
+    }
     if (!file.open(QIODevice::ReadOnly)) {
         settings.windowCentred = true;
         return;

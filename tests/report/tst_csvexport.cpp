@@ -132,10 +132,10 @@ void TestCsvExport::proposesTheRememberedPath()
     QCOMPARE(e.proposals, QStringList{e.home.base() + QStringLiteral("/Documents/Verdalo.csv")});
 
     Export again;
-    again.remembered = QStringLiteral("/some/where/jobs.csv");
+    again.remembered = again.home.base() + QStringLiteral("/jobs.csv");
     again.answer = again.home.base() + QStringLiteral("/typed-without-extension");
     QCOMPARE(again.csv.rowStart(), Step::Go);
-    QCOMPARE(again.proposals, QStringList{"/some/where/jobs.csv"});
+    QCOMPARE(again.proposals, QStringList{again.home.base() + QStringLiteral("/jobs.csv")});
     QVERIFY(again.csv.finish({}));
     QVERIFY(QFile::exists(again.answer));
     QCOMPARE(again.remembered, again.answer);

@@ -7,6 +7,7 @@
 #include <QTest>
 
 #include <functional>
+#include <limits>
 
 using namespace report;
 
@@ -93,6 +94,7 @@ private Q_SLOTS:
     void selections();
     void unreportedMarksThenFindsNothing();
     void marksExactlyWhatWasRead();
+    void oddStoredDurations();
     void defaultRateWhenTheReferenceHasNone();
     void endedRunsMarkNothing_data();
     void endedRunsMarkNothing();
@@ -188,6 +190,23 @@ void TestReportRun::marksExactlyWhatWasRead()
     QCOMPARE(run.listing, (QStringList{"01/03/24 - 00:01:00 null", "02/03/24 - 00:01:00 text"}));
     QCOMPARE(run.home.rows(QStringLiteral("SELECT desc, checked FROM jobs ORDER BY rowid;")),
              (QStringList{"null|1", "text|1", "reported|1", "meanwhile|0"}));
+}
+
+// Durations no Save writes, from a damaged or edited file: negative ones count as nothing, and sums and
+// amounts stop at the end of the range (UBSan checks there is no overflow on the way).
+void TestReportRun::oddStoredDurations()
+{
+    Run run(QStringLiteral("INSERT INTO refs VALUES ('Acme', 2147483647);"
+                           "INSERT INTO jobs VALUES (1, '20240301', -5000, 0, 'negative');"
+                           "INSERT INTO jobs VALUES (1, '20240302', 9223372036854775807, 0, 'largest');"
+                           "INSERT INTO jobs VALUES (1, '20240303', 9223372036854775807, 0, 'again');"
+                           "INSERT INTO jobs VALUES (1, '20240304', '1e300', 0, 'text');"));
+    run.request.selection = Selection::AllRecords;
+    QCOMPARE(run.go(), ReportOutcome::Done);
+    QCOMPARE(run.output.calls.at(2), QStringLiteral("row 01/03/24 0 negative"));
+    QCOMPARE(run.listing.first(), QStringLiteral("01/03/24 - 00:00:00 negative"));
+    QCOMPARE(run.output.calls.last(),
+             QStringLiteral("finish %1 @2147483647 = %1").arg(std::numeric_limits<qint64>::max()));
 }
 
 void TestReportRun::defaultRateWhenTheReferenceHasNone()

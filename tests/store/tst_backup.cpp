@@ -7,6 +7,8 @@
 #include <QFileInfo>
 #include <QTest>
 
+#include <sys/stat.h>
+
 using namespace store;
 
 class TestBackup : public QObject {
@@ -14,6 +16,7 @@ class TestBackup : public QObject {
 private Q_SLOTS:
     void title_data();
     void title();
+    void defaultFile_data();
     void defaultFile();
     void restorableName_data();
     void restorableName();
@@ -40,12 +43,32 @@ void TestBackup::title()
     QVERIFY2(title.endsWith(ends), qPrintable(title));
 }
 
+void TestBackup::defaultFile_data()
+{
+    QTest::addColumn<QString>("remembered"); // "@" stands for a temporary folder that exists
+    QTest::addColumn<bool>("proposed");
+    QTest::newRow("nothing remembered") << "" << false;
+    QTest::newRow("a file that exists") << "@/backup.dat" << true;
+    QTest::newRow("a missing file in a folder that exists") << "@/new.dat" << true;
+    QTest::newRow("a folder that is gone") << "@/unplugged/timer.dat" << false;
+    QTest::newRow("a folder, not a file") << "@/folder" << false;
+    QTest::newRow("a FIFO") << "@/fifo" << false;
+    QTest::newRow("under /proc") << "/proc/self/status" << false;
+    QTest::newRow("under /dev") << "/dev/zero" << false;
+}
+
 void TestBackup::defaultFile()
 {
-    QCOMPARE(defaultBackupFile(QString(), QStringLiteral("/home/me/Documents")),
-             QStringLiteral("/home/me/Documents/timer.dat"));
-    QCOMPARE(defaultBackupFile(QStringLiteral("/media/usb/timer.dat"), QStringLiteral("/home/me/Documents")),
-             QStringLiteral("/media/usb/timer.dat"));
+    QFETCH(QString, remembered);
+    QFETCH(bool, proposed);
+    TempDataHome home;
+    QVERIFY(home.writeFile(QStringLiteral("backup.dat"), "old backup"));
+    QVERIFY(QDir().mkpath(home.dataFolder() + QStringLiteral("folder")));
+    QCOMPARE(mkfifo(QFile::encodeName(home.dataFolder() + QStringLiteral("fifo")).constData(), 0600), 0);
+    remembered.replace(u'@', home.dataFolder().chopped(1));
+    const QString documents = QStringLiteral("/home/me/Documents");
+    QCOMPARE(defaultBackupFile(remembered, documents),
+             proposed ? remembered : QStringLiteral("/home/me/Documents/timer.dat"));
 }
 
 void TestBackup::restorableName_data()

@@ -3,8 +3,11 @@
 #include "store/settings.h"
 #include "tempdatahome.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTest>
+
+#include <sys/stat.h>
 
 using namespace store;
 
@@ -13,6 +16,7 @@ class TestTimerIni : public QObject {
 private Q_SLOTS:
     void reading_data();
     void reading();
+    void missingFileCentresTheWindow_data();
     void missingFileCentresTheWindow();
     void writesExactLines_data();
     void writesExactLines();
@@ -70,13 +74,30 @@ void TestTimerIni::reading()
     QCOMPARE(settings.csvPath, csv);
 }
 
+void TestTimerIni::missingFileCentresTheWindow_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("missing") << "missing";
+    // Opening it would wait for a writer for ever.
+    QTest::newRow("a FIFO") << "fifo";
+    QTest::newRow("a folder") << "folder";
+}
+
 void TestTimerIni::missingFileCentresTheWindow()
 {
+    QFETCH(QString, kind);
     TempDataHome home;
+    QVERIFY(QDir().mkpath(home.dataFolder()));
+    const QString path = home.dataFolder() + timerIniName;
+    if (kind == QLatin1String("fifo"))
+        QCOMPARE(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    if (kind == QLatin1String("folder"))
+        QVERIFY(QDir().mkpath(path));
     Settings settings;
-    loadPreferences(home.dataFolder() + timerIniName, settings);
+    settings.windowLeft = 5.0F;
+    loadPreferences(path, settings);
     QVERIFY(settings.windowCentred);
-    QCOMPARE(settings.windowLeft, 0.0F);
+    QCOMPARE(settings.windowLeft, 5.0F);
     QVERIFY(settings.backupPath.isEmpty());
 }
 

@@ -2,6 +2,8 @@
 
 #include <QTest>
 
+#include <limits>
+
 using namespace timing;
 
 class TestRounding : public QObject {
@@ -32,6 +34,11 @@ void TestRounding::roundDuration_data()
     QTest::newRow("0: unchanged") << 0 << qint64(123456789) << qint64(123456789);
     QTest::newRow("0: 1 ms unchanged") << 0 << qint64(1) << qint64(1);
     QTest::newRow("60: beyond 32 bits") << 60 << qint64(5000000000) << qint64(1389) * 60 * minute;
+    // What a damaged or edited file may hold: no overflow, and never a negative time.
+    QTest::newRow("15: negative counts as zero") << 15 << qint64(-5000) << qint64(0);
+    QTest::newRow("0: negative counts as zero") << 0 << qint64(-5000) << qint64(0);
+    QTest::newRow("15: the largest value saturates")
+        << 15 << std::numeric_limits<qint64>::max() << std::numeric_limits<qint64>::max();
 }
 
 void TestRounding::roundDuration()
@@ -50,6 +57,8 @@ void TestRounding::cost_data()
     QTest::newRow("an hour at 60") << qint64(3600000) << qint64(60) << qint64(60);
     QTest::newRow("15 minutes at 60") << qint64(900000) << qint64(60) << qint64(15);
     QTest::newRow("truncates") << qint64(61000) << qint64(60) << qint64(1);
+    QTest::newRow("a product beyond 64 bits saturates")
+        << std::numeric_limits<qint64>::max() << qint64(1000) << std::numeric_limits<qint64>::max() / 3600000;
     QTest::newRow("600 hours at the largest rate")
         << qint64(600) * 3600000 << qint64(2147483647) << qint64(600) * 2147483647;
 }

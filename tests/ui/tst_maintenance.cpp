@@ -339,13 +339,15 @@ void TestMaintenance::restoreReplacesTheDatabase()
     QVERIFY(other.writeDatabase(currentSchemaSql(80, 30) + sql));
     const QString backup = other.dataFolder() + QStringLiteral("timer.dat");
     f.settings.csvPath = QStringLiteral("/home/me/jobs.csv");
-    f.settings.backupPath = QStringLiteral("/media/usb/timer.dat");
+    const QString usb = f.home.base() + QStringLiteral("/usb/timer.dat");
+    QVERIFY(QDir().mkpath(f.home.base() + QStringLiteral("/usb")));
+    f.settings.backupPath = usb;
     f.dialogs.fileToChoose = backup;
     f.click(Control::Restore);
     QCOMPARE(f.dialogs.shown,
              (QStringList{"question: Restore Data File: Are you sure you want to restore a data file?\n"
                           "Any existing data will be overwritten!",
-                          "open: Please choose a timer.dat to restore [/media/usb/timer.dat]", "start again"}) +
+                          "open: Please choose a timer.dat to restore [" + usb + "]", "start again"}) +
                  (startsAgain
                       ? QStringList{}
                       : QStringList{"information: Verdalo: Your data was restored. Please start Verdalo again."}));
@@ -354,7 +356,7 @@ void TestMaintenance::restoreReplacesTheDatabase()
     // The data it replaced is kept beside it, so the restore can be undone.
     QCOMPARE(f.home.readFile(store::beforeRestoreName), replaced);
     const QByteArray ini = f.home.readFile(store::timerIniName);
-    QVERIFY(ini.contains("Backup = /media/usb/timer.dat\r\n"));
+    QVERIFY(ini.contains("Backup = " + usb.toLocal8Bit() + "\r\n"));
     QVERIFY(!ini.contains("CSVPath"));
 }
 

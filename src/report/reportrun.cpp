@@ -71,8 +71,13 @@ ReportOutcome runReport(store::Database& db, const ReportRequest& request, Repor
     if (timing::isBlankName(request.referenceName))
         return ReportOutcome::NoReference;
 
-    const qint64 referenceId = timing::lookUpName(db, request.referenceName, timing::rowIdOnly);
-    qint64 rate = timing::lookUpName(db, request.referenceName, timing::rateOnly);
+    bool lookUpFailed = false;
+    const qint64 referenceId = timing::lookUpName(db, request.referenceName, timing::rowIdOnly, &lookUpFailed);
+    if (lookUpFailed)
+        return ReportOutcome::QueryFailed;
+    qint64 rate = timing::lookUpName(db, request.referenceName, timing::rateOnly, &lookUpFailed);
+    if (lookUpFailed)
+        return ReportOutcome::QueryFailed;
     if (rate < 1)
         rate = request.defaultRate;
 
@@ -106,7 +111,12 @@ ReportOutcome runReport(store::Database& db, const ReportRequest& request, Repor
         output.row(job);
         totalMs = store::saturatingAdd(totalMs, job.roundedMs);
     }
+    // A step that failed (a lock that did not clear) is no end of the jobs: half a report is not written,
+    // and nothing is marked.
+    const bool readToTheEnd = !db.stepFailed();
     db.finish();
+    if (!readToTheEnd)
+        return ReportOutcome::QueryFailed;
 
     if (!anyJob) {
         listLine(QStringLiteral("No Records Found"));

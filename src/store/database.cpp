@@ -2,10 +2,17 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <chrono>
+
 namespace store {
 
 namespace {
-constexpr int busyTimeoutMs = 20000;
+qint64 steadyMs()
+{
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
 
 bool isInteger(const QVariant& v)
 {
@@ -102,7 +109,7 @@ bool Database::openWith(const QString& fileName, int flags)
     // triggers and views a file brings with it may not call functions with side effects.
     sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
     sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
-    sqlite3_busy_timeout(db, busyTimeoutMs);
+    sqlite3_busy_handler(db, &Database::onBusy, this);
     m_db = db;
     return true;
 }
@@ -172,9 +179,25 @@ bool Database::next()
     // SQLite would restart a finished query on a further step; a finished query stays finished.
     if (!m_query || m_exhausted)
         return false;
-    m_hasRow = sqlite3_step(m_query) == SQLITE_ROW;
+    const int rc = sqlite3_step(m_query);
+    m_hasRow = rc == SQLITE_ROW;
+    m_stepFailed = rc != SQLITE_ROW && rc != SQLITE_DONE;
     m_exhausted = !m_hasRow;
     return m_hasRow;
+}
+
+int Database::onBusy(void* self, int attempt)
+{
+    auto* db = static_cast<Database*>(self);
+    const qint64 now = steadyMs();
+    if (attempt == 0)
+        db->m_statementDeadline = now + db->m_lockWaitMs;
+    // Inside a transaction every statement draws on the one budget the action began with.
+    const qint64 deadline = db->m_actionDeadline ? db->m_actionDeadline : db->m_statementDeadline;
+    if (now >= deadline)
+        return 0;
+    sqlite3_sleep(int(std::min<qint64>(10, deadline - now)));
+    return 1;
 }
 
 QString Database::columnText(int column) const
@@ -207,6 +230,7 @@ void Database::finish()
     }
     m_hasRow = false;
     m_exhausted = false;
+    m_stepFailed = false;
 }
 
 qint64 Database::lastInsertRowId() const
@@ -214,21 +238,42 @@ qint64 Database::lastInsertRowId() const
     return m_db ? sqlite3_last_insert_rowid(m_db) : 0;
 }
 
-Transaction::Transaction(Database& db) : m_db(db), m_active(db.execute(QStringLiteral("BEGIN;"))) {}
+Transaction::Transaction(Database& db) : m_db(db), m_outermost(db.m_transactionDepth == 0)
+{
+    if (m_outermost) {
+        m_db.m_actionDeadline = steadyMs() + m_db.m_lockWaitMs;
+        m_active = m_db.execute(QStringLiteral("BEGIN IMMEDIATE;"));
+    } else {
+        m_savepoint = QStringLiteral("action%1").arg(m_db.m_transactionDepth);
+        m_active = m_db.execute(QStringLiteral("SAVEPOINT %1;").arg(m_savepoint));
+    }
+    if (m_active)
+        ++m_db.m_transactionDepth;
+    else if (m_outermost)
+        m_db.m_actionDeadline = 0;
+}
 
 Transaction::~Transaction()
 {
-    if (m_active)
-        (void)m_db.execute(QStringLiteral("ROLLBACK;"));
+    if (m_active) {
+        if (m_outermost)
+            (void)m_db.execute(QStringLiteral("ROLLBACK;"));
+        else if (m_db.execute(QStringLiteral("ROLLBACK TO %1;").arg(m_savepoint)))
+            (void)m_db.execute(QStringLiteral("RELEASE %1;").arg(m_savepoint));
+        --m_db.m_transactionDepth;
+    }
+    if (m_outermost)
+        m_db.m_actionDeadline = 0;
 }
 
 bool Transaction::commit()
 {
     if (!m_active)
         return false;
-    if (!m_db.execute(QStringLiteral("COMMIT;")))
+    if (!m_db.execute(m_outermost ? QStringLiteral("COMMIT;") : QStringLiteral("RELEASE %1;").arg(m_savepoint)))
         return false;
     m_active = false;
+    --m_db.m_transactionDepth;
     return true;
 }
 

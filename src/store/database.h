@@ -41,8 +41,13 @@ public:
     /// connection. When expandedSql is given it receives the statement with its values filled in.
     [[nodiscard]] bool query(const QString& sql, const QVariantList& values = {}, QString* expandedSql = nullptr);
 
-    /// Moves the open query to its next row; false when there are no more rows or no query is open.
+    /// Moves the open query to its next row; false when there are no more rows, no query is open, or the
+    /// step failed (see stepFailed()).
     bool next();
+
+    /// Whether the open query's last step failed (a lock that did not clear in time, a damaged page)
+    /// rather than ran out of rows: what a look-up needs to tell "not there" from "could not look".
+    bool stepFailed() const { return m_stepFailed; }
 
     /// The value of column (from 0) in the current row as text; empty for NULL or when there is no row.
     QString columnText(int column) const;
@@ -59,7 +64,13 @@ public:
     /// The row id of the last row inserted on this connection, 0 when none.
     qint64 lastInsertRowId() const;
 
+    /// How long one statement, or one Transaction with everything in it, waits for a lock held by
+    /// another connection before it fails: 20000 ms unless a test sets less.
+    void setLockWaitMs(int ms) { m_lockWaitMs = ms; }
+
 private:
+    friend class Transaction;
+    static int onBusy(void* self, int attempt);
     bool openWith(const QString& fileName, int flags);
     sqlite3_stmt* prepare(const QString& sql, const QVariantList& values, QString* expandedSql);
 
@@ -67,9 +78,17 @@ private:
     sqlite3_stmt* m_query = nullptr;
     bool m_hasRow = false;
     bool m_exhausted = false;
+    bool m_stepFailed = false;
+    int m_lockWaitMs = 20000;
+    qint64 m_statementDeadline = 0; ///< steady-clock ms: when the statement waiting now gives up
+    qint64 m_actionDeadline = 0;    ///< the same for the open Transaction; 0 when there is none
+    int m_transactionDepth = 0;
 };
 
-/// Begins a transaction on construction and rolls it back on destruction unless commit() succeeded.
+/// One user action on the database: begins a transaction on construction (taking the write lock at once,
+/// so a lock elsewhere is met at the start and the action's statements share one wait of the lock budget)
+/// and rolls it back on destruction unless commit() succeeded. A Transaction begun inside another is a
+/// savepoint of it: its rollback undoes only its own statements.
 class Transaction {
 public:
     explicit Transaction(Database& db);
@@ -86,6 +105,8 @@ public:
 private:
     Database& m_db;
     bool m_active = false;
+    bool m_outermost = false;
+    QString m_savepoint;
 };
 
 } // namespace store

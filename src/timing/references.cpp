@@ -17,17 +17,28 @@ std::optional<std::vector<Reference>> listReferences(store::Database& db)
     return refs;
 }
 
-qint64 lookUpName(store::Database& db, const QString& name, int mode)
+qint64 lookUpName(store::Database& db, const QString& name, int mode, bool* failed)
 {
-    if (!db.query(QStringLiteral("SELECT rowid, rate FROM refs WHERE name=?;"), {name}))
+    if (failed)
+        *failed = false;
+    if (!db.query(QStringLiteral("SELECT rowid, rate FROM refs WHERE name=?;"), {name})) {
+        if (failed)
+            *failed = true;
         return 0;
+    }
     qint64 rowId = 0;
     qint64 rate = 0;
     while (db.next()) {
         rowId = store::wholeNumber(db.columnText(0));
         rate = store::wholeNumber32(db.columnText(1));
     }
+    const bool readToTheEnd = !db.stepFailed();
     db.finish();
+    if (!readToTheEnd) {
+        if (failed)
+            *failed = true;
+        return 0;
+    }
     if (mode > 0) {
         const bool updated = db.execute(QStringLiteral("UPDATE refs SET rate=%1 WHERE rowid=%2;").arg(mode).arg(rowId));
         store::trace(updated ? QStringLiteral("Updated rate") : QStringLiteral("Error updating rate!"));
@@ -74,7 +85,9 @@ bool isBlankName(const QString& name)
 Registration registerReference(store::Database& db, const QString& name, int rate)
 {
     Registration result;
-    result.rowId = lookUpName(db, name, rate);
+    result.rowId = lookUpName(db, name, rate, &result.failed);
+    if (result.failed)
+        return result;
     if (result.rowId == 0) {
         result.rowId = addReference(db, name, rate);
         result.added = true;

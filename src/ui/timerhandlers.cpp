@@ -1,5 +1,6 @@
 #include "ui/timerhandlers.h"
 
+#include "store/database.h"
 #include "store/datetext.h"
 #include "store/settings.h"
 #include "store/trace.h"
@@ -46,7 +47,11 @@ void stopTimer(Session& session, TimerSlot& timer)
     timer.rate = rateFieldValue(session, timer);
     if (timing::isBlankName(name))
         return;
-    if (timing::registerReference(session.db, name, timer.rate).added) {
+    // One action: one wait for a lock elsewhere. Nothing is shown when it fails; Save registers again.
+    store::Transaction action(session.db);
+    const timing::Registration reference = timing::registerReference(session.db, name, timer.rate);
+    const bool kept = !reference.failed && action.commit();
+    if (kept && reference.added) {
         refillLists(session.window, session.db, keepOtherTimer(timer));
         putBackName(session, timer, name);
     }
@@ -66,19 +71,27 @@ void saveTimer(Session& session, TimerSlot& timer)
         return;
     }
     timer.rate = rateFieldValue(session, timer);
-    const timing::Registration reference = timing::registerReference(session.db, name, timer.rate);
-    if (reference.added)
-        refillLists(session.window, session.db, keepOtherTimer(timer));
-
-    const QString notes = session.window.text(timer.controls().notes);
-    // A reference that could not be added has no row id: a job under it would belong to nobody and never
-    // be reported, so it is refused like a job that cannot be written.
-    if (reference.rowId == 0 ||
-        !timing::recordJob(session.db, reference.rowId, timer.stoppedElapsed(), notes, QDate::currentDate())) {
-        // The refill emptied this timer's text; put it back so the timing can be saved again as it was.
-        putBackName(session, timer, name);
+    // The reference and its job go in together, with one wait for a lock held elsewhere: a Save that
+    // fails leaves neither behind.
+    bool saved = false;
+    timing::Registration reference;
+    {
+        store::Transaction action(session.db);
+        reference = timing::registerReference(session.db, name, timer.rate);
+        const QString notes = session.window.text(timer.controls().notes);
+        // A reference that could not be added has no row id: a job under it would belong to nobody and
+        // never be reported, so it is refused like a job that cannot be written.
+        saved = !reference.failed && reference.rowId != 0 &&
+                timing::recordJob(session.db, reference.rowId, timer.stoppedElapsed(), notes, QDate::currentDate()) &&
+                action.commit();
+    }
+    if (!saved) {
         session.dialogs.showError(QStringLiteral("Error saving the job!\nThe timing is kept; try Save again."));
         return;
+    }
+    if (reference.added) {
+        refillLists(session.window, session.db, keepOtherTimer(timer));
+        putBackName(session, timer, name);
     }
     timer.resetToIdle(session.settings.defaultRate);
 }

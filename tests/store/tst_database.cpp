@@ -118,6 +118,34 @@ void TestDatabase::transactionRollsBackUnlessCommitted()
         QVERIFY(t.commit());
     }
     QCOMPARE(home.rows(QStringLiteral("SELECT name FROM refs;")), QStringList{QStringLiteral("kept")});
+
+    // Inside another, a transaction undoes only its own statements.
+    {
+        Transaction outer(db);
+        QVERIFY(db.execute(QStringLiteral("INSERT INTO refs VALUES ('outer', 3);")));
+        {
+            Transaction inner(db);
+            QVERIFY(inner.isActive());
+            QVERIFY(db.execute(QStringLiteral("INSERT INTO refs VALUES ('inner', 4);")));
+        }
+        {
+            Transaction inner(db);
+            QVERIFY(db.execute(QStringLiteral("INSERT INTO refs VALUES ('inner kept', 5);")));
+            QVERIFY(inner.commit());
+        }
+        QVERIFY(outer.commit());
+    }
+    QCOMPARE(home.rows(QStringLiteral("SELECT name FROM refs ORDER BY rowid;")),
+             (QStringList{"kept", "outer", "inner kept"}));
+
+    // A write lock held elsewhere: the transaction cannot begin, and says so once its wait is over.
+    db.setLockWaitMs(50);
+    Database elsewhere;
+    QVERIFY(elsewhere.open(home.dataFolder() + QStringLiteral("timer.dat")));
+    QVERIFY(elsewhere.execute(QStringLiteral("BEGIN IMMEDIATE;")));
+    Transaction blocked(db);
+    QVERIFY(!blocked.isActive());
+    QVERIFY(!blocked.commit());
 }
 
 QTEST_GUILESS_MAIN(TestDatabase)

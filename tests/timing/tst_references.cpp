@@ -38,6 +38,7 @@ private Q_SLOTS:
     void lookUpModes_data();
     void lookUpModes();
     void namesAreBoundNotSpliced();
+    void lockedLookUpIsAFailureNotAMiss();
     void registerAtStop_data();
     void registerAtStop();
     void cleaning();
@@ -103,6 +104,31 @@ void TestReferences::namesAreBoundNotSpliced()
     QCOMPARE(addReference(t.db, QStringLiteral("Acme"), 5), qint64(0));
     QCOMPARE(t.traces, QStringList{"Error adding to Refs, illegal characters in Acme"});
     QCOMPARE(lookUpName(t.db, QStringLiteral("Acme"), rowIdOnly), qint64(0));
+}
+
+// While another connection holds the database locked, a look-up cannot tell whether Acme exists: it
+// says it failed, and registering adds nothing (a second Acme would follow once the lock clears).
+void TestReferences::lockedLookUpIsAFailureNotAMiss()
+{
+    OpenDatabase o(QStringLiteral("INSERT INTO refs VALUES ('Acme', 45);"));
+    bool failed = true;
+    QCOMPARE(lookUpName(o.db, QStringLiteral("Nobody"), rowIdOnly, &failed), qint64(0));
+    QVERIFY(!failed);
+
+    o.db.setLockWaitMs(50);
+    store::Database elsewhere;
+    QVERIFY(elsewhere.open(o.home.dataFolder() + QStringLiteral("timer.dat")));
+    QVERIFY(elsewhere.execute(QStringLiteral("BEGIN EXCLUSIVE;")));
+    QCOMPARE(lookUpName(o.db, QStringLiteral("Acme"), rowIdOnly, &failed), qint64(0));
+    QVERIFY(failed);
+    const Registration registration = registerReference(o.db, QStringLiteral("Acme"), 50);
+    QVERIFY(registration.failed);
+    QVERIFY(!registration.added);
+    QVERIFY(elsewhere.execute(QStringLiteral("COMMIT;")));
+
+    QCOMPARE(lookUpName(o.db, QStringLiteral("Acme"), rowIdOnly, &failed), qint64(1));
+    QVERIFY(!failed);
+    QCOMPARE(o.home.rows(QStringLiteral("SELECT name, rate FROM refs;")), QStringList{"Acme|45"});
 }
 
 void TestReferences::registerAtStop_data()

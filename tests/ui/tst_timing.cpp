@@ -11,7 +11,10 @@
 #include <QTest>
 #include <QTreeWidget>
 
+#include <atomic>
+#include <chrono>
 #include <memory>
+#include <thread>
 
 using ui::Control;
 
@@ -31,6 +34,7 @@ private Q_SLOTS:
     void saveNeedsAReference();
     void keyboardStaysOnTheButtons();
     void spaceThreeTimesSavesTheJob();
+    void lockElsewhereFailsTheSaveOnce();
     void failedInsertKeepsTheTiming_data();
     void failedInsertKeepsTheTiming();
     void listsInNameOrderEverywhere();
@@ -162,6 +166,42 @@ void TestTiming::spaceThreeTimesSavesTheJob()
              QStringList{"Acme|4000"});
     QCOMPARE(f.timer1->state(), timing::TimerState::Idle);
     QCOMPARE(QApplication::focusWidget(), f.window->widget(Control::Start1));
+}
+
+// Another program holds timer.dat locked across a Stop and a Save: the look-up that cannot be made is a
+// failure, not "no such reference", so no second Acme appears once the lock clears, and the Save fails
+// whole (the timing kept) instead of leaving a reference or a job behind.
+void TestTiming::lockElsewhereFailsTheSaveOnce()
+{
+    Fixture f(QStringLiteral("INSERT INTO refs VALUES ('Acme', 45);"));
+    f.db.setLockWaitMs(300);
+    std::atomic<bool> locked = false;
+    std::atomic<bool> release = false;
+    std::thread other([&] {
+        store::Database elsewhere;
+        if (!elsewhere.open(f.home.dataFolder() + QStringLiteral("timer.dat")) ||
+            !elsewhere.execute(QStringLiteral("BEGIN EXCLUSIVE;")))
+            return;
+        locked = true;
+        while (!release)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        (void)elsewhere.execute(QStringLiteral("COMMIT;"));
+    });
+    QTRY_VERIFY(locked);
+
+    f.typeReference(Control::Reference1, QStringLiteral("Acme"));
+    f.click(Control::Start1);
+    f.now += 5000;
+    f.click(Control::Stop1);
+    f.click(Control::Save1);
+    QCOMPARE(f.dialogs.shown, QStringList{"error: Error saving the job!\nThe timing is kept; try Save again."});
+    QCOMPARE(f.timer1->state(), timing::TimerState::Stopped);
+
+    release = true;
+    other.join();
+    f.click(Control::Save1);
+    QCOMPARE(f.home.rows(QStringLiteral("SELECT name FROM refs;")), QStringList{"Acme"});
+    QCOMPARE(f.home.rows(QStringLiteral("SELECT refid, duration FROM jobs;")), QStringList{"1|5000"});
 }
 
 void TestTiming::failedInsertKeepsTheTiming_data()

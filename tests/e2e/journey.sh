@@ -115,11 +115,7 @@ ini_lines() {
 
 # ---------------------------------------------------------------------------------------------------
 echo "first start: welcome, then the Setup page"
-start_app "$app"
-welcome=$(wait_for_window '^Welcome to Verdalo$') || fail "no welcome box on the first start"
-main_window=$(wait_for_window '^Verdalo$') || fail "no Verdalo window"
-press_return_in "$welcome"
-wait_until "the welcome box closes" window_absent '^Welcome to Verdalo$'
+start_first_run "$app"
 focus_main_window
 [[ -z $(find_timer_display) ]] || fail "the first start shows a timer page, not the Setup page"
 current_page=$setup_page

@@ -45,11 +45,7 @@ end_with() {
 }
 
 echo "first start: rate 45 on the Setup page, Timer 1 running on Acme"
-start_app "$app"
-welcome=$(wait_for_window '^Welcome to Verdalo$') || fail "no welcome box on the first start"
-main_window=$(wait_for_window '^Verdalo$') || fail "no Verdalo window"
-press_return_in "$welcome"
-wait_until "the welcome box closes" window_absent '^Welcome to Verdalo$'
+start_first_run "$app"
 focus_main_window
 current_page=$setup_page
 show_page "$timer1_page"

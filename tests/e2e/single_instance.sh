@@ -41,11 +41,8 @@ main_windows() {
 }
 
 echo "first instance"
-start_app "$app"
-welcome=$(wait_for_window '^Welcome to Verdalo$') || fail "no welcome box on the first start"
-first_window=$(wait_for_window '^Verdalo$') || fail "no Verdalo window"
-press_return_in "$welcome"
-wait_until "the welcome box closes" window_absent '^Welcome to Verdalo$'
+start_first_run "$app"
+first_window=$main_window
 # Something else on top: the second start must bring the Verdalo window back.
 xdotool windowminimize --sync "$first_window"
 

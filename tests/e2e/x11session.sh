@@ -9,6 +9,8 @@
 #   start_app <binary>     starts it in the session ($app_pid; its output goes to $session_dir/app-N.log)
 #   adopt_app <pid>        makes a program that started itself (not a child of this shell) the one that
 #                          close_app closes
+#   start_first_run <binary>   starts it on the empty data folder, answers the welcome box and sets
+#                          $main_window to the id of the Verdalo window
 #   close_app [backup]     asks the window manager to close the "Verdalo" window, answers the backup
 #                          dialog (cancels it, or saves to the given path), fails unless the program
 #                          then exits with status 0 (an adopted program: unless it exits at all)
@@ -198,6 +200,15 @@ start_app() {
     env -i "${session_vars[@]}" "$@" >"$session_dir/app-$app_runs.log" 2>&1 &
     app_pid=$!
     app_adopted=false
+}
+
+start_first_run() {
+    start_app "$1"
+    local welcome
+    welcome=$(wait_for_window '^Welcome to Verdalo$') || fail "no welcome box on the first start"
+    main_window=$(wait_for_window '^Verdalo$') || fail "no Verdalo window"
+    press_return_in "$welcome"
+    wait_until "the welcome box closes" window_absent '^Welcome to Verdalo$'
 }
 
 # Its output still goes to the log of the program that started it.

@@ -3,6 +3,7 @@
 #include "store/database.h"
 #include "store/trace.h"
 #include "tempdatahome.h"
+#include "tracecapture.h"
 
 #include <QTest>
 
@@ -20,15 +21,14 @@ struct Store {
     {
         QVERIFY(home.writeDatabase(currentSchemaSql(45, 15) + data));
         QVERIFY(db.open(home.dataFolder() + QStringLiteral("timer.dat")));
-        store::enableTrace([this](const QString& line) { traces << line; });
     }
-    ~Store() { store::disableTrace(); }
     QStringList refs() const { return home.rows(QStringLiteral("SELECT rowid, name FROM refs ORDER BY rowid;")); }
     QStringList jobs() const { return home.rows(QStringLiteral("SELECT refid, desc FROM jobs ORDER BY rowid;")); }
 
     TempDataHome home;
     store::Database db;
-    QStringList traces;
+    TraceCapture capture;
+    QStringList& traces = capture.lines;
 };
 } // namespace
 

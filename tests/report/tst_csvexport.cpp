@@ -2,6 +2,7 @@
 
 #include "store/trace.h"
 #include "tempdatahome.h"
+#include "tracecapture.h"
 
 #include <QDir>
 #include <QFile>
@@ -146,12 +147,11 @@ void TestCsvExport::cancelledDialogTouchesNothing()
     Export e;
     e.remembered = QStringLiteral("/kept/path.csv");
     e.answer.clear();
-    QStringList traces;
-    store::enableTrace([&traces](const QString& l) { traces << l; });
+    TraceCapture traces;
     QCOMPARE(e.csv.rowStart(), Step::Stop);
-    store::disableTrace();
+    traces.stop();
     QCOMPARE(e.remembered, QStringLiteral("/kept/path.csv"));
-    QCOMPARE(traces, QStringList{"/kept/path.csv"});
+    QCOMPARE(traces.lines, QStringList{"/kept/path.csv"});
 }
 
 void TestCsvExport::unwritableFileFails()

@@ -3,6 +3,7 @@
 #include "store/database.h"
 #include "store/trace.h"
 #include "tempdatahome.h"
+#include "tracecapture.h"
 
 #include <QTest>
 
@@ -67,10 +68,7 @@ struct Run {
     }
     ReportOutcome go()
     {
-        store::enableTrace([this](const QString& line) { traces << line; });
-        const ReportOutcome outcome = runReport(db, request, output, [this](const QString& l) { listing << l; });
-        store::disableTrace();
-        return outcome;
+        return runReport(db, request, output, [this](const QString& l) { listing << l; });
     }
     QStringList checked() const { return home.rows(QStringLiteral("SELECT checked FROM jobs ORDER BY rowid;")); }
 
@@ -79,7 +77,8 @@ struct Run {
     ReportRequest request;
     RecordingOutput output;
     QStringList listing;
-    QStringList traces;
+    TraceCapture capture;
+    QStringList& traces = capture.lines;
 };
 } // namespace
 

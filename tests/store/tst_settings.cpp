@@ -3,6 +3,7 @@
 #include "store/database.h"
 #include "store/trace.h"
 #include "tempdatahome.h"
+#include "tracecapture.h"
 
 #include <QTest>
 
@@ -47,10 +48,10 @@ void TestSettings::save()
     QVERIFY(home.writeDatabase(currentSchemaSql(60, 10)));
     Database db;
     QVERIFY(db.open(home.dataFolder() + QStringLiteral("timer.dat")));
-    QStringList lines;
-    enableTrace([&lines](const QString& line) { lines << line; });
+    TraceCapture capture;
     const bool result = saveSettings(db, rate, rounding, monthFirstFormat);
-    disableTrace();
+    capture.stop();
+    const QStringList& lines = capture.lines;
 
     QCOMPARE(result, saved);
     QVERIFY(!db.isOpen());

@@ -4,6 +4,7 @@
 #include "store/settings.h"
 #include "store/trace.h"
 #include "tempdatahome.h"
+#include "tracecapture.h"
 
 #include <QDir>
 #include <QFile>
@@ -47,17 +48,6 @@ void prepare(const TempDataHome& home, Before before)
     }
 }
 
-// Collects trace lines with the temporary data folder written as <data>/.
-struct TraceCapture {
-    explicit TraceCapture(const QString& dataFolder)
-    {
-        enableTrace([this, dataFolder](const QString& line) {
-            lines << QString(line).replace(dataFolder, QStringLiteral("<data>/"));
-        });
-    }
-    ~TraceCapture() { disableTrace(); }
-    QStringList lines;
-};
 } // namespace
 
 Q_DECLARE_METATYPE(Before)
@@ -139,7 +129,7 @@ void TestStartup::startUp()
 
     TempDataHome home;
     prepare(home, before);
-    TraceCapture capture(home.dataFolder());
+    TraceCapture capture(home.dataFolder(), QStringLiteral("<data>/")); // the temporary folder as <data>/
     Database db;
     Settings settings;
     const StartupResult result = store::startUp(home.base(), pattern, db, settings);
@@ -173,7 +163,7 @@ void TestStartup::upgradedDatabaseIsUpToDateNextTime()
         Settings settings;
         QVERIFY(store::startUp(home.base(), QStringLiteral("d"), db, settings).refsUpgraded);
     }
-    TraceCapture capture(home.dataFolder());
+    TraceCapture capture(home.dataFolder(), QStringLiteral("<data>/")); // the temporary folder as <data>/
     Database db;
     Settings settings;
     const StartupResult again = store::startUp(home.base(), QStringLiteral("d"), db, settings);

@@ -1,4 +1,5 @@
 #include "store/trace.h"
+#include "tracecapture.h"
 
 #include <QTest>
 
@@ -28,11 +29,9 @@ void TestTrace::controlCharactersAreShownNotSent()
 {
     QFETCH(QString, line);
     QFETCH(QString, written);
-    QStringList lines;
-    store::enableTrace([&lines](const QString& l) { lines << l; });
+    TraceCapture capture;
     store::trace(line);
-    store::disableTrace();
-    QCOMPARE(lines, QStringList{written});
+    QCOMPARE(capture.lines, QStringList{written});
 }
 
 QTEST_GUILESS_MAIN(TestTrace)

@@ -3,6 +3,7 @@
 #include "store/database.h"
 #include "store/trace.h"
 #include "tempdatahome.h"
+#include "tracecapture.h"
 
 #include <QTest>
 
@@ -21,14 +22,14 @@ void TestJobs::recordsExactValues()
     QVERIFY(home.writeDatabase(currentSchemaSql()));
     store::Database db;
     QVERIFY(db.open(home.dataFolder() + QStringLiteral("timer.dat")));
-    QStringList traces;
-    store::enableTrace([&traces](const QString& line) { traces << line; });
+    TraceCapture traces;
     QVERIFY(recordJob(db, 3, 4300000001, QStringLiteral("don't forget\nline two"), QDate(2024, 3, 5)));
-    store::disableTrace();
+    traces.stop();
 
-    QCOMPARE(traces, (QStringList{QStringLiteral("INSERT INTO jobs VALUES ('3','20240305','4300000001','0','don\"t "
-                                                 "forget\nline two');"),
-                                  QStringLiteral("Added Job")}));
+    QCOMPARE(traces.lines,
+             (QStringList{QStringLiteral("INSERT INTO jobs VALUES ('3','20240305','4300000001','0','don\"t "
+                                         "forget\nline two');"),
+                          QStringLiteral("Added Job")}));
     QCOMPARE(home.rows(QStringLiteral("SELECT refid, datetime, duration, checked, desc, typeof(refid), "
                                       "typeof(duration), typeof(checked) FROM jobs;")),
              QStringList{QStringLiteral("3|20240305|4300000001|0|don\"t forget\nline two|integer|integer|integer")});
@@ -40,13 +41,13 @@ void TestJobs::failedInsertIsReported()
     QVERIFY(home.writeDatabase(currentSchemaSql() + QStringLiteral("DROP TABLE jobs;")));
     store::Database db;
     QVERIFY(db.open(home.dataFolder() + QStringLiteral("timer.dat")));
-    QStringList traces;
-    store::enableTrace([&traces](const QString& line) { traces << line; });
+    TraceCapture traces;
     QVERIFY(!recordJob(db, 1, 1000, QStringLiteral("it's notes"), QDate(2024, 3, 5)));
-    store::disableTrace();
+    traces.stop();
     // The values are shown even though the statement never ran.
-    QCOMPARE(traces, (QStringList{QStringLiteral("INSERT INTO jobs VALUES ('1','20240305','1000','0','it\"s notes');"),
-                                  QStringLiteral("Error adding!")}));
+    QCOMPARE(traces.lines,
+             (QStringList{QStringLiteral("INSERT INTO jobs VALUES ('1','20240305','1000','0','it\"s notes');"),
+                          QStringLiteral("Error adding!")}));
 }
 
 QTEST_GUILESS_MAIN(TestJobs)

@@ -2,6 +2,7 @@
 
 #include "store/trace.h"
 #include "tempdatahome.h"
+#include "tracecapture.h"
 
 #include <QDir>
 #include <QFile>
@@ -106,25 +107,22 @@ void TestKeptState::damagedFileIsSetAside()
     QVERIFY(home.writeFile(QStringLiteral("timers.state"), bytes));
     QVERIFY(home.writeFile(QStringLiteral("timers.state.bad"), "an older bad file"));
     const QString path = home.dataFolder() + keptStateName;
-    QStringList traces;
-    store::enableTrace([&traces](const QString& line) { traces << line; });
+    TraceCapture traces;
     const KeptLoadResult loaded = loadKeptTimers(path);
-    store::disableTrace();
+    traces.stop();
     QCOMPARE(loaded.outcome, KeptLoad::Damaged);
     QCOMPARE(loaded.timers[0].readings.state, TimerState::Idle);
     QVERIFY(!QFile::exists(path));
     QCOMPARE(home.readFile(QStringLiteral("timers.state.bad")), bytes);
-    QCOMPARE(traces, QStringList{path + " ignored (damaged); kept as " + path + ".bad"});
+    QCOMPARE(traces.lines, QStringList{path + " ignored (damaged); kept as " + path + ".bad"});
 }
 
 void TestKeptState::missingFileIsNoError()
 {
     TempDataHome home;
-    QStringList traces;
-    store::enableTrace([&traces](const QString& line) { traces << line; });
+    TraceCapture traces;
     QCOMPARE(loadKeptTimers(home.dataFolder() + keptStateName).outcome, KeptLoad::Missing);
-    store::disableTrace();
-    QVERIFY(traces.isEmpty());
+    QVERIFY(traces.lines.isEmpty());
 }
 
 void TestKeptState::unwritableFolderIsReported()

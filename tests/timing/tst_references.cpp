@@ -3,6 +3,7 @@
 #include "store/database.h"
 #include "store/trace.h"
 #include "tempdatahome.h"
+#include "tracecapture.h"
 
 #include <QTest>
 
@@ -14,12 +15,11 @@ struct OpenDatabase {
     {
         QVERIFY(home.writeDatabase(currentSchemaSql() + extraSql));
         QVERIFY(db.open(home.dataFolder() + QStringLiteral("timer.dat")));
-        store::enableTrace([this](const QString& line) { traces << line; });
     }
-    ~OpenDatabase() { store::disableTrace(); }
     TempDataHome home;
     store::Database db;
-    QStringList traces;
+    TraceCapture capture;
+    QStringList& traces = capture.lines;
 };
 
 QStringList names(const std::vector<Reference>& refs)

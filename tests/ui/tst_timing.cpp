@@ -1,4 +1,5 @@
 #include "store/trace.h"
+#include "tracecapture.h"
 #include "windowfixture.h"
 
 #include <QApplication>
@@ -372,15 +373,14 @@ void TestTiming::hourlyRateUpdatesIdleTimersOnly()
 void TestTiming::timer1StopTraces()
 {
     Fixture f;
-    QStringList traces;
-    store::enableTrace([&traces](const QString& line) { traces << line; });
+    TraceCapture traces;
     f.click(Control::Start1);
     f.now += 61'000;
     f.click(Control::Stop1);
     f.click(Control::Start2);
     f.click(Control::Stop2);
-    store::disableTrace();
-    QCOMPARE(traces, (QStringList{"You pressed Start1", "61000", "900000", " 00:15:00", "$15"}));
+    traces.stop();
+    QCOMPARE(traces.lines, (QStringList{"You pressed Start1", "61000", "900000", " 00:15:00", "$15"}));
 }
 
 QTEST_MAIN(TestTiming)

@@ -103,11 +103,12 @@ int main(int argc, char** argv)
 
     // A note of several lines takes as many lines in the listing.
     int expectedLines = jobs;
-    if (!db.query(QStringLiteral("SELECT sum(length(desc)-length(replace(desc,char(10),''))) FROM jobs;")) ||
-        !db.next())
-        return 1;
-    expectedLines += int(db.columnInt64(0));
-    db.finish();
+    {
+        store::Query lines(db, QStringLiteral("SELECT sum(length(desc)-length(replace(desc,char(10),''))) FROM jobs;"));
+        if (!lines.next())
+            return 1;
+        expectedLines += int(lines.int64(0));
+    }
 
     std::vector<double> ms;
     for (int run = 0; run < 5; ++run) {

@@ -11,7 +11,7 @@ bool deleteReference(store::Database& db, qint64 rowId)
     // One transaction: a failure half-way never leaves jobs without their reference.
     // The lines that say what went are written only once it has gone for good.
     store::Transaction transaction(db);
-    if (!db.execute(QStringLiteral("DELETE FROM refs WHERE rowid=%1;").arg(rowId)) ||
+    if (!transaction.isActive() || !db.execute(QStringLiteral("DELETE FROM refs WHERE rowid=%1;").arg(rowId)) ||
         !db.execute(QStringLiteral("DELETE FROM jobs WHERE refid=%1;").arg(rowId)) || !transaction.commit()) {
         store::trace(QStringLiteral("Error deleting!"));
         return false;
@@ -24,8 +24,8 @@ bool deleteReference(store::Database& db, qint64 rowId)
 bool deleteAll(store::Database& db)
 {
     store::Transaction transaction(db);
-    if (!db.execute(QStringLiteral("DELETE FROM refs;")) || !db.execute(QStringLiteral("DELETE FROM jobs;")) ||
-        !transaction.commit()) {
+    if (!transaction.isActive() || !db.execute(QStringLiteral("DELETE FROM refs;")) ||
+        !db.execute(QStringLiteral("DELETE FROM jobs;")) || !transaction.commit()) {
         store::trace(QStringLiteral("Error deleting all!"));
         return false;
     }

@@ -81,42 +81,42 @@ ReportOutcome runReport(store::Database& db, const ReportRequest& request, Repor
     if (rate < 1)
         rate = request.defaultRate;
 
-    const QString query = reportQuery(referenceId, request);
-    store::trace(query);
-    if (!db.query(query))
-        return ReportOutcome::QueryFailed;
-
-    const auto ended = [&db](Step step) {
-        db.finish();
+    const auto ended = [](Step step) {
         return step == Step::Failed ? ReportOutcome::OutputFailed : ReportOutcome::Cancelled;
     };
-    if (const Step step = output.begin({request.referenceName, rate}); step != Step::Go)
-        return ended(step);
-
+    const QString query = reportQuery(referenceId, request);
+    store::trace(query);
     qint64 totalMs = 0;
     qint64 lastRowId = 0;
     bool anyJob = false;
-    while (db.next()) {
-        if (const Step step = output.rowStart(); step != Step::Go)
+    {
+        // Read in a scope of its own: the query is finalized, and its read lock let go, before the file is
+        // written and the jobs are marked.
+        store::Query jobs(db, query);
+        if (!jobs.isValid())
+            return ReportOutcome::QueryFailed;
+        if (const Step step = output.begin({request.referenceName, rate}); step != Step::Go)
             return ended(step);
-        const QString storedDate = db.columnText(1);
-        const qint64 durationMs = std::max<qint64>(store::wholeNumber(db.columnText(2)), 0);
-        const QString description = db.columnText(4);
-        lastRowId = std::max(lastRowId, db.columnInt64(5));
-        anyJob = true;
+        while (jobs.next()) {
+            if (const Step step = output.rowStart(); step != Step::Go)
+                return ended(step);
+            const QString storedDate = jobs.text(1);
+            const qint64 durationMs = std::max<qint64>(store::wholeNumber(jobs.text(2)), 0);
+            const QString description = jobs.text(4);
+            lastRowId = std::max(lastRowId, jobs.int64(5));
+            anyJob = true;
 
-        ReportJob job{store::displayDateOf(storedDate, request.dateFormat),
-                      timing::roundDuration(durationMs, request.roundingStep), description};
-        listLine(listingLine(job.displayDate, durationMs, description));
-        output.row(job);
-        totalMs = store::saturatingAdd(totalMs, job.roundedMs);
+            ReportJob job{store::displayDateOf(storedDate, request.dateFormat),
+                          timing::roundDuration(durationMs, request.roundingStep), description};
+            listLine(listingLine(job.displayDate, durationMs, description));
+            output.row(job);
+            totalMs = store::saturatingAdd(totalMs, job.roundedMs);
+        }
+        // A step that failed (a lock that did not clear) is no end of the jobs: half a report is not
+        // written, and nothing is marked.
+        if (jobs.failed())
+            return ReportOutcome::QueryFailed;
     }
-    // A step that failed (a lock that did not clear) is no end of the jobs: half a report is not written,
-    // and nothing is marked.
-    const bool readToTheEnd = !db.stepFailed();
-    db.finish();
-    if (!readToTheEnd)
-        return ReportOutcome::QueryFailed;
 
     if (!anyJob) {
         listLine(QStringLiteral("No Records Found"));

@@ -71,51 +71,41 @@ const QStringList systemColumns{QStringLiteral("rate"), QStringLiteral("rnding")
 QStringList columnsOf(Database& db, const QString& table)
 {
     QStringList columns;
-    if (!db.query(QStringLiteral("SELECT name FROM pragma_table_info(?);"), {table}))
-        return columns;
-    while (db.next())
-        columns << db.columnText(0);
-    db.finish();
+    Query rows(db, QStringLiteral("SELECT name FROM pragma_table_info(?);"), {table});
+    while (rows.next())
+        columns << rows.text(0);
     return columns;
 }
 
 bool isUndamaged(Database& db)
 {
-    if (!db.query(QStringLiteral("PRAGMA integrity_check;")))
-        return false;
-    const bool ok = db.next() && db.columnText(0) == QStringLiteral("ok") && !db.next();
-    db.finish();
-    return ok;
+    Query check(db, QStringLiteral("PRAGMA integrity_check;"));
+    return check.next() && check.text(0) == QStringLiteral("ok") && !check.next() && !check.failed();
 }
 
 // Only our three tables, and the indexes and SQLite tables that may come with them: a trigger or a view
 // would run with every later statement.
 bool holdsOnlyOurObjects(Database& db)
 {
-    if (!db.query(QStringLiteral("SELECT type, name FROM sqlite_master;")))
-        return false;
+    Query objects(db, QStringLiteral("SELECT type, name FROM sqlite_master;"));
     QSet<QString> tables;
-    bool foreign = false;
-    while (db.next()) {
-        const QString type = db.columnText(0);
-        const QString name = db.columnText(1);
+    bool foreign = !objects.isValid();
+    while (objects.next()) {
+        const QString type = objects.text(0);
+        const QString name = objects.text(1);
         if (type == QStringLiteral("table") && !name.startsWith(QStringLiteral("sqlite_")))
             tables.insert(name);
         else if (type != QStringLiteral("index") && type != QStringLiteral("table"))
             foreign = true;
     }
-    db.finish();
-    return !foreign &&
+    return !foreign && !objects.failed() &&
            tables == QSet<QString>{QStringLiteral("refs"), QStringLiteral("jobs"), QStringLiteral("system")};
 }
 
 bool hasStartableSystemRow(Database& db)
 {
-    if (!db.query(QStringLiteral("SELECT rate FROM system WHERE rowid=1;")))
-        return false;
-    const bool ok = db.next() && wholeNumber32(db.columnText(0)) > 0;
-    db.finish();
-    return ok;
+    Query row(db, QStringLiteral("SELECT rate FROM system WHERE rowid=1;"));
+    return row.next() && wholeNumber32(row.text(0)) > 0;
 }
 } // namespace
 

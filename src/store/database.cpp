@@ -116,9 +116,9 @@ bool Database::openWith(const QString& fileName, int flags)
 
 void Database::close()
 {
-    finish();
     if (m_db) {
-        sqlite3_close(m_db);
+        // A Query still alive keeps the connection until it is finalized.
+        sqlite3_close_v2(m_db);
         m_db = nullptr;
     }
 }
@@ -167,25 +167,6 @@ bool Database::executeScript(const QString& sql)
     return sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
 }
 
-bool Database::query(const QString& sql, const QVariantList& values, QString* expandedSql)
-{
-    finish();
-    m_query = prepare(sql, values, expandedSql);
-    return m_query != nullptr;
-}
-
-bool Database::next()
-{
-    // SQLite would restart a finished query on a further step; a finished query stays finished.
-    if (!m_query || m_exhausted)
-        return false;
-    const int rc = sqlite3_step(m_query);
-    m_hasRow = rc == SQLITE_ROW;
-    m_stepFailed = rc != SQLITE_ROW && rc != SQLITE_DONE;
-    m_exhausted = !m_hasRow;
-    return m_hasRow;
-}
-
 int Database::onBusy(void* self, int attempt)
 {
     auto* db = static_cast<Database*>(self);
@@ -200,42 +181,53 @@ int Database::onBusy(void* self, int attempt)
     return 1;
 }
 
-QString Database::columnText(int column) const
-{
-    if (!m_query || !m_hasRow)
-        return {};
-    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(m_query, column));
-    if (!text)
-        return {};
-    return QString::fromUtf8(text, sqlite3_column_bytes(m_query, column));
-}
-
-qint64 Database::columnInt64(int column) const
-{
-    if (!m_query || !m_hasRow)
-        return 0;
-    return sqlite3_column_int64(m_query, column);
-}
-
-int Database::columnCount() const
-{
-    return m_query ? sqlite3_column_count(m_query) : 0;
-}
-
-void Database::finish()
-{
-    if (m_query) {
-        sqlite3_finalize(m_query);
-        m_query = nullptr;
-    }
-    m_hasRow = false;
-    m_exhausted = false;
-    m_stepFailed = false;
-}
-
 qint64 Database::lastInsertRowId() const
 {
     return m_db ? sqlite3_last_insert_rowid(m_db) : 0;
+}
+
+Query::Query(Database& db, const QString& sql, const QVariantList& values, QString* expandedSql)
+    : m_stmt(db.prepare(sql, values, expandedSql))
+{
+}
+
+Query::~Query()
+{
+    sqlite3_finalize(m_stmt);
+}
+
+bool Query::next()
+{
+    // SQLite would restart a finished query on a further step; a finished query stays finished.
+    if (!m_stmt || m_exhausted)
+        return false;
+    const int rc = sqlite3_step(m_stmt);
+    m_hasRow = rc == SQLITE_ROW;
+    m_failed = rc != SQLITE_ROW && rc != SQLITE_DONE;
+    m_exhausted = !m_hasRow;
+    return m_hasRow;
+}
+
+QString Query::text(int column) const
+{
+    if (!m_stmt || !m_hasRow)
+        return {};
+    const auto* chars = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, column));
+    if (!chars)
+        return {};
+    return QString::fromUtf8(chars, sqlite3_column_bytes(m_stmt, column));
+}
+
+qint64 Query::int64(int column) const
+{
+    if (!m_stmt || !m_hasRow)
+        return 0;
+    return sqlite3_column_int64(m_stmt, column);
+}
+
+int Query::columnCount() const
+{
+    return m_stmt ? sqlite3_column_count(m_stmt) : 0;
 }
 
 Transaction::Transaction(Database& db) : m_db(db), m_outermost(db.m_transactionDepth == 0)

@@ -8,9 +8,11 @@ struct sqlite3_stmt;
 
 namespace store {
 
-/// The one connection to timer.dat. Holds at most one open query at a time; statements run in autocommit
-/// mode unless a Transaction is open. Values are bound to the statement's placeholders in order: integer
-/// variants as integers, a null variant as NULL, everything else as text.
+class Query;
+
+/// The one connection to timer.dat. Values are bound to a statement's placeholders in order: integer
+/// variants as integers, a null variant as NULL, everything else as text. Statements run in autocommit
+/// mode unless a Transaction is open; queries are Query objects, as many alive at once as needed.
 class Database {
 public:
     Database() = default;
@@ -25,41 +27,18 @@ public:
     /// Opens an existing file for reading only, to look at a database that is not ours yet.
     [[nodiscard]] bool openReadOnly(const QString& fileName);
 
-    /// Releases the open query, if any, and the connection; later operations fail until open() again.
+    /// Releases the connection; later operations fail until open() again. A Query still alive keeps
+    /// working on it until it goes.
     void close();
 
     bool isOpen() const { return m_db != nullptr; }
 
-    /// Runs one statement to completion without disturbing the open query. When expandedSql is given it
-    /// receives the statement with its values filled in (the plain text when it could not be prepared).
+    /// Runs one statement to completion. When expandedSql is given it receives the statement with its
+    /// values filled in (the plain text when it could not be prepared).
     [[nodiscard]] bool execute(const QString& sql, const QVariantList& values = {}, QString* expandedSql = nullptr);
 
     /// Runs several statements separated by semicolons, with no values; for building fixtures and tools.
     [[nodiscard]] bool executeScript(const QString& sql);
-
-    /// Discards the open query and prepares a new one; false for invalid SQL, a missing table or no
-    /// connection. When expandedSql is given it receives the statement with its values filled in.
-    [[nodiscard]] bool query(const QString& sql, const QVariantList& values = {}, QString* expandedSql = nullptr);
-
-    /// Moves the open query to its next row; false when there are no more rows, no query is open, or the
-    /// step failed (see stepFailed()).
-    bool next();
-
-    /// Whether the open query's last step failed (a lock that did not clear in time, a damaged page)
-    /// rather than ran out of rows: what a look-up needs to tell "not there" from "could not look".
-    bool stepFailed() const { return m_stepFailed; }
-
-    /// The value of column (from 0) in the current row as text; empty for NULL or when there is no row.
-    QString columnText(int column) const;
-
-    /// The value of column (from 0) in the current row as a 64-bit integer; 0 for NULL or no row.
-    qint64 columnInt64(int column) const;
-
-    /// The number of columns of the open query, 0 when none is open.
-    int columnCount() const;
-
-    /// Releases the open query.
-    void finish();
 
     /// The row id of the last row inserted on this connection, 0 when none.
     qint64 lastInsertRowId() const;
@@ -69,20 +48,53 @@ public:
     void setLockWaitMs(int ms) { m_lockWaitMs = ms; }
 
 private:
+    friend class Query;
     friend class Transaction;
     static int onBusy(void* self, int attempt);
     bool openWith(const QString& fileName, int flags);
     sqlite3_stmt* prepare(const QString& sql, const QVariantList& values, QString* expandedSql);
 
     sqlite3* m_db = nullptr;
-    sqlite3_stmt* m_query = nullptr;
-    bool m_hasRow = false;
-    bool m_exhausted = false;
-    bool m_stepFailed = false;
     int m_lockWaitMs = 20000;
     qint64 m_statementDeadline = 0; ///< steady-clock ms: when the statement waiting now gives up
     qint64 m_actionDeadline = 0;    ///< the same for the open Transaction; 0 when there is none
     int m_transactionDepth = 0;
+};
+
+/// One query, prepared on construction and finalized on destruction; read row by row with next().
+class Query {
+public:
+    /// Prepares sql with values bound; isValid() is false for invalid SQL, a missing table or no
+    /// connection. When expandedSql is given it receives the statement with its values filled in.
+    Query(Database& db, const QString& sql, const QVariantList& values = {}, QString* expandedSql = nullptr);
+    ~Query();
+    Query(const Query&) = delete;
+    Query& operator=(const Query&) = delete;
+
+    bool isValid() const { return m_stmt != nullptr; }
+
+    /// Moves to the next row; false when there are no more rows, the query is not valid, or the step
+    /// failed (see failed()). A query that has run out stays so.
+    bool next();
+
+    /// Whether the last step failed (a lock that did not clear in time, a damaged page) rather than ran
+    /// out of rows: what a look-up needs to tell "not there" from "could not look".
+    bool failed() const { return m_failed; }
+
+    /// The value of column (from 0) in the current row as text; empty for NULL or when there is no row.
+    QString text(int column) const;
+
+    /// The value of column (from 0) in the current row as a 64-bit integer; 0 for NULL or no row.
+    qint64 int64(int column) const;
+
+    /// The number of columns, 0 when the query is not valid.
+    int columnCount() const;
+
+private:
+    sqlite3_stmt* m_stmt = nullptr;
+    bool m_hasRow = false;
+    bool m_exhausted = false;
+    bool m_failed = false;
 };
 
 /// One user action on the database: begins a transaction on construction (taking the write lock at once,

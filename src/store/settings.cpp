@@ -8,12 +8,13 @@ namespace store {
 
 SystemRowLoad loadSystemRow(Database& db, Settings& settings)
 {
-    if (!db.query(QStringLiteral("SELECT * FROM system WHERE rowid=1;")))
+    Query row(db, QStringLiteral("SELECT * FROM system WHERE rowid=1;"));
+    if (!row.isValid())
         return SystemRowLoad::QueryFailed;
-    db.next();
-    const int rate = wholeNumber32(db.columnText(0));
-    const int rounding = wholeNumber32(db.columnText(1));
-    db.finish();
+    // An absent row reads as a rate of 0, as a missing one should.
+    row.next();
+    const int rate = wholeNumber32(row.text(0));
+    const int rounding = wholeNumber32(row.text(1));
     if (rate == 0) {
         trace(QStringLiteral("system NOT loaded"));
         return SystemRowLoad::Missing;

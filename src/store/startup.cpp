@@ -58,10 +58,10 @@ bool createTablesIfNew(Database& db, const Settings& settings)
 RefsUpgrade upgradeRefs(Database& db, int defaultRate)
 {
     QString refsSql;
-    if (db.query(QStringLiteral("SELECT sql FROM sqlite_master where name='refs';"))) {
-        while (db.next())
-            refsSql = db.columnText(0);
-        db.finish();
+    {
+        Query rows(db, QStringLiteral("SELECT sql FROM sqlite_master where name='refs';"));
+        while (rows.next())
+            refsSql = rows.text(0);
     }
     trace(refsSql);
     if (refsSql.contains(QStringLiteral("rate INT"))) {

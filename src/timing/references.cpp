@@ -8,12 +8,12 @@ namespace timing {
 
 std::optional<std::vector<Reference>> listReferences(store::Database& db)
 {
-    if (!db.query(QStringLiteral("SELECT name,rate, rowid FROM refs order by upper(name);")))
+    store::Query rows(db, QStringLiteral("SELECT name,rate, rowid FROM refs order by upper(name);"));
+    if (!rows.isValid())
         return std::nullopt;
     std::vector<Reference> refs;
-    while (db.next())
-        refs.push_back({db.columnText(0), db.columnText(1), db.columnInt64(2)});
-    db.finish();
+    while (rows.next())
+        refs.push_back({rows.text(0), rows.text(1), rows.int64(2)});
     return refs;
 }
 
@@ -21,19 +21,17 @@ qint64 lookUpName(store::Database& db, const QString& name, int mode, bool* fail
 {
     if (failed)
         *failed = false;
-    if (!db.query(QStringLiteral("SELECT rowid, rate FROM refs WHERE name=?;"), {name})) {
-        if (failed)
-            *failed = true;
-        return 0;
-    }
     qint64 rowId = 0;
     qint64 rate = 0;
-    while (db.next()) {
-        rowId = store::wholeNumber(db.columnText(0));
-        rate = store::wholeNumber32(db.columnText(1));
+    bool readToTheEnd = false;
+    {
+        store::Query rows(db, QStringLiteral("SELECT rowid, rate FROM refs WHERE name=?;"), {name});
+        while (rows.next()) {
+            rowId = store::wholeNumber(rows.text(0));
+            rate = store::wholeNumber32(rows.text(1));
+        }
+        readToTheEnd = rows.isValid() && !rows.failed();
     }
-    const bool readToTheEnd = !db.stepFailed();
-    db.finish();
     if (!readToTheEnd) {
         if (failed)
             *failed = true;
@@ -53,12 +51,7 @@ qint64 addReference(store::Database& db, const QString& name, int rate)
         store::trace(QStringLiteral("Error adding to Refs, illegal characters in ") + name);
         return 0;
     }
-    qint64 rowId = 0;
-    if (db.query(QStringLiteral("SELECT last_insert_rowid();"))) {
-        while (db.next())
-            rowId = db.columnInt64(0);
-        db.finish();
-    }
+    const qint64 rowId = db.lastInsertRowId();
     // Joined, not arg()-filled: a name holding "%1" would take the rate's place.
     store::trace(QStringLiteral("Added Rec:") + QString::number(rowId) + QStringLiteral(">>") + name +
                  QStringLiteral(" rate ") + QString::number(rate));

@@ -49,6 +49,8 @@ void stopTimer(Session& session, TimerSlot& timer)
         return;
     // One action: one wait for a lock elsewhere. Nothing is shown when it fails; Save registers again.
     store::Transaction action(session.db);
+    if (!action.isActive())
+        return;
     const timing::Registration reference = timing::registerReference(session.db, name, timer.rate);
     const bool kept = !reference.failed && action.commit();
     if (kept && reference.added) {
@@ -77,11 +79,13 @@ void saveTimer(Session& session, TimerSlot& timer)
     timing::Registration reference;
     {
         store::Transaction action(session.db);
-        reference = timing::registerReference(session.db, name, timer.rate);
+        // Without the transaction nothing runs: the statements would go in one by one, not together.
+        if (action.isActive())
+            reference = timing::registerReference(session.db, name, timer.rate);
         const QString notes = session.window.text(timer.controls().notes);
         // A reference that could not be added has no row id: a job under it would belong to nobody and
         // never be reported, so it is refused like a job that cannot be written.
-        saved = !reference.failed && reference.rowId != 0 &&
+        saved = action.isActive() && !reference.failed && reference.rowId != 0 &&
                 timing::recordJob(session.db, reference.rowId, timer.stoppedElapsed(), notes, QDate::currentDate()) &&
                 action.commit();
     }

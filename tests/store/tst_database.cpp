@@ -13,7 +13,7 @@ private Q_SLOTS:
     void openNeverCreatesTheFile();
     void valuesAreBoundNotSpliced();
     void columnText();
-    void oneQueryAtATime();
+    void queriesLiveSideBySide();
     void closedDatabaseFails();
     void transactionRollsBackUnlessCommitted();
 };
@@ -50,40 +50,44 @@ void TestDatabase::columnText()
     QVERIFY(home.writeDatabase(currentSchemaSql() + QStringLiteral("INSERT INTO refs VALUES (NULL, 7);")));
     Database db;
     QVERIFY(db.open(home.dataFolder() + QStringLiteral("timer.dat")));
-    QVERIFY(db.query(QStringLiteral("SELECT name, rate FROM refs;")));
-    QCOMPARE(db.columnText(0), QString()); // before the first row
-    QVERIFY(db.next());
-    QCOMPARE(db.columnText(0), QString());
-    QCOMPARE(db.columnText(1), QStringLiteral("7"));
-    QCOMPARE(db.columnText(5), QString());
-    QVERIFY(!db.next());
-    QCOMPARE(db.columnText(1), QString());
+    Query rows(db, QStringLiteral("SELECT name, rate FROM refs;"));
+    QVERIFY(rows.isValid());
+    QCOMPARE(rows.text(0), QString()); // before the first row
+    QVERIFY(rows.next());
+    QCOMPARE(rows.text(0), QString());
+    QCOMPARE(rows.text(1), QStringLiteral("7"));
+    QCOMPARE(rows.text(5), QString());
+    QVERIFY(!rows.next());
+    QCOMPARE(rows.text(1), QString());
 }
 
-void TestDatabase::oneQueryAtATime()
+void TestDatabase::queriesLiveSideBySide()
 {
     TempDataHome home;
     QVERIFY(home.writeDatabase(currentSchemaSql() + QStringLiteral("INSERT INTO refs VALUES ('a', 1);"
                                                                    "INSERT INTO refs VALUES ('b', 2);")));
     Database db;
     QVERIFY(db.open(home.dataFolder() + QStringLiteral("timer.dat")));
-    QVERIFY(db.query(QStringLiteral("SELECT name FROM refs ORDER BY name;")));
-    QVERIFY(db.next());
+    Query names(db, QStringLiteral("SELECT name FROM refs ORDER BY name;"));
+    QVERIFY(names.next());
     QVERIFY(db.execute(QStringLiteral("INSERT INTO jobs VALUES (1, '20240101', 5, 0, '');")));
-    QCOMPARE(db.columnText(0), QStringLiteral("a"));
-    QVERIFY(db.next());
-    QVERIFY(!db.next());
-    QVERIFY(!db.next()); // a finished query is not started again
+    QCOMPARE(names.text(0), QStringLiteral("a"));
+    {
+        // A second query while the first is half read: each keeps its own place.
+        Query count(db, QStringLiteral("SELECT count(*) FROM jobs;"));
+        QVERIFY(count.next());
+        QCOMPARE(count.text(0), QStringLiteral("1"));
+    }
+    QVERIFY(names.next());
+    QCOMPARE(names.text(0), QStringLiteral("b"));
+    QVERIFY(!names.next());
+    QVERIFY(!names.next()); // a finished query is not started again
+    QVERIFY(!names.failed());
 
-    QVERIFY(!db.query(QStringLiteral("SELECT * FROM nowhere;")));
-    QVERIFY(!db.next());
-    QVERIFY(db.query(QStringLiteral("SELECT name FROM refs ORDER BY name;")));
-    QVERIFY(db.next());
-    QVERIFY(db.query(QStringLiteral("SELECT count(*) FROM jobs;")));
-    QVERIFY(db.next());
-    QCOMPARE(db.columnText(0), QStringLiteral("1"));
-    db.finish();
-    QVERIFY(!db.next());
+    Query nowhere(db, QStringLiteral("SELECT * FROM nowhere;"));
+    QVERIFY(!nowhere.isValid());
+    QVERIFY(!nowhere.next());
+    QCOMPARE(nowhere.columnCount(), 0);
 }
 
 void TestDatabase::closedDatabaseFails()
@@ -92,12 +96,16 @@ void TestDatabase::closedDatabaseFails()
     QVERIFY(home.writeDatabase(currentSchemaSql()));
     Database db;
     QVERIFY(db.open(home.dataFolder() + QStringLiteral("timer.dat")));
-    QVERIFY(db.query(QStringLiteral("SELECT * FROM system;")));
-    db.close();
+    {
+        // A query alive at the close still finishes its work, and goes without harm afterwards.
+        Query system(db, QStringLiteral("SELECT rate FROM system;"));
+        db.close();
+        QVERIFY(system.next());
+        QCOMPARE(system.text(0), QStringLiteral("60"));
+    }
     QVERIFY(!db.isOpen());
-    QVERIFY(!db.next());
     QVERIFY(!db.execute(QStringLiteral("DELETE FROM system;")));
-    QVERIFY(!db.query(QStringLiteral("SELECT * FROM system;")));
+    QVERIFY(!Query(db, QStringLiteral("SELECT * FROM system;")).isValid());
     QCOMPARE(home.rows(QStringLiteral("SELECT rate FROM system;")), QStringList{QStringLiteral("60")});
 }
 

@@ -54,12 +54,13 @@ QStringList TempDataHome::rows(const QString& sql) const
 {
     store::Database db;
     QStringList out;
-    if (!db.open(dataFolder() + QStringLiteral("timer.dat")) || !db.query(sql))
+    if (!db.open(dataFolder() + QStringLiteral("timer.dat")))
         return out;
-    while (db.next()) {
+    store::Query rows(db, sql);
+    while (rows.next()) {
         QStringList columns;
-        for (int c = 0; c < db.columnCount(); ++c)
-            columns << db.columnText(c);
+        for (int c = 0; c < rows.columnCount(); ++c)
+            columns << rows.text(c);
         out << columns.join(u'|');
     }
     return out;

@@ -11,8 +11,8 @@ bool deleteReference(store::Database& db, qint64 rowId)
     // One transaction: a failure half-way never leaves jobs without their reference.
     // The lines that say what went are written only once it has gone for good.
     store::Transaction transaction(db);
-    if (!transaction.isActive() || !db.execute(QStringLiteral("DELETE FROM refs WHERE rowid=%1;").arg(rowId)) ||
-        !db.execute(QStringLiteral("DELETE FROM jobs WHERE refid=%1;").arg(rowId)) || !transaction.commit()) {
+    if (!transaction.isActive() || !db.execute(QStringLiteral("DELETE FROM refs WHERE rowid=?;"), {rowId}) ||
+        !db.execute(QStringLiteral("DELETE FROM jobs WHERE refid=?;"), {rowId}) || !transaction.commit()) {
         store::trace(QStringLiteral("Error deleting!"));
         return false;
     }
@@ -36,8 +36,7 @@ bool deleteAll(store::Database& db)
 
 bool deleteJobsBefore(store::Database& db, const QDate& day)
 {
-    const bool deleted =
-        db.execute(QStringLiteral("DELETE FROM jobs WHERE datetime < '%1';").arg(store::storedDateOf(day)));
+    const bool deleted = db.execute(QStringLiteral("DELETE FROM jobs WHERE datetime < ?;"), {store::storedDateOf(day)});
     store::trace(deleted ? QStringLiteral("All Jobs deleted before date")
                          : QStringLiteral("Error deleting before date!"));
     return deleted;

@@ -14,15 +14,17 @@
 namespace report {
 
 namespace {
-QString filterText(const ReportRequest& request)
+// The selection's condition, its values bound: a stored date is bound as text, so the traced statement
+// reads as it always did.
+QString filterText(const ReportRequest& request, QVariantList& values)
 {
     switch (request.selection) {
     case Selection::Unreported:
         // Anything but a 1 counts as unreported, a NULL or a stray text too, in the listing and the marking.
         return QStringLiteral(" AND checked IS NOT 1");
     case Selection::DateRange:
-        return QStringLiteral(" AND datetime BETWEEN '") + store::storedDateOf(request.from) +
-               QStringLiteral("' AND '") + store::storedDateOf(request.to) + u'\'';
+        values << store::storedDateOf(request.from) << store::storedDateOf(request.to);
+        return QStringLiteral(" AND datetime BETWEEN ? AND ?");
     case Selection::AllRecords:
         break;
     }
@@ -44,11 +46,11 @@ QString listingLine(const QString& displayDate, qint64 durationMs, const QString
 // Marks exactly the jobs the report read: a job saved meanwhile has a higher row id and stays unreported.
 void markReported(store::Database& db, qint64 referenceId, qint64 lastRowIdRead)
 {
-    const QString statement =
-        QStringLiteral("UPDATE jobs set checked=1 where refid='%1' AND checked IS NOT 1 AND rowid<=%2;")
-            .arg(referenceId)
-            .arg(lastRowIdRead);
-    const bool marked = db.execute(statement);
+    QString statement;
+    // The reference's id is bound as text, as the statement has always quoted it.
+    const bool marked =
+        db.execute(QStringLiteral("UPDATE jobs set checked=1 where refid=? AND checked IS NOT 1 AND rowid<=?;"),
+                   {QString::number(referenceId), lastRowIdRead}, &statement);
     store::trace(statement);
     store::trace(marked ? QStringLiteral("Jobs to checked") : QStringLiteral("Error updating!"));
 }
@@ -59,10 +61,13 @@ qint64 amountFor(qint64 totalMs, qint64 hourlyRate)
     return store::clampedToInt64(std::floor(double(float(double(totalMs) * double(hourlyRate) / 3600000.0))));
 }
 
-QString reportQuery(qint64 referenceId, const ReportRequest& request)
+ReportQuery reportQuery(qint64 referenceId, const ReportRequest& request)
 {
+    ReportQuery query;
+    query.values << QString::number(referenceId);
     // The row id comes last, so the stored columns keep their places.
-    return QStringLiteral("SELECT *, rowid FROM jobs where refid='%1'").arg(referenceId) + filterText(request) + u';';
+    query.sql = QStringLiteral("SELECT *, rowid FROM jobs where refid=?") + filterText(request, query.values) + u';';
+    return query;
 }
 
 ReportOutcome runReport(store::Database& db, const ReportRequest& request, ReportOutput& output,
@@ -84,15 +89,16 @@ ReportOutcome runReport(store::Database& db, const ReportRequest& request, Repor
     const auto ended = [](Step step) {
         return step == Step::Failed ? ReportOutcome::OutputFailed : ReportOutcome::Cancelled;
     };
-    const QString query = reportQuery(referenceId, request);
-    store::trace(query);
+    const ReportQuery query = reportQuery(referenceId, request);
     qint64 totalMs = 0;
     qint64 lastRowId = 0;
     bool anyJob = false;
     {
         // Read in a scope of its own: the query is finalized, and its read lock let go, before the file is
         // written and the jobs are marked.
-        store::Query jobs(db, query);
+        QString statement;
+        store::Query jobs(db, query.sql, query.values, &statement);
+        store::trace(statement);
         if (!jobs.isValid())
             return ReportOutcome::QueryFailed;
         if (const Step step = output.begin({request.referenceName, rate}); step != Step::Go)

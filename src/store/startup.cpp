@@ -46,11 +46,8 @@ bool createTablesIfNew(Database& db, const Settings& settings)
     (void)db.execute(QStringLiteral(
         "CREATE TABLE system (rate INT, rnding int,datefmt VARCHAR(255), username VARCHAR(255), pref VARCHAR(255));"));
     trace(QStringLiteral("Tables created"));
-    const QString insert = QStringLiteral("INSERT INTO system VALUES (%1,%2,'%3','','');")
-                               .arg(settings.defaultRate)
-                               .arg(settings.roundingStep)
-                               .arg(settings.dateFormat);
-    if (!db.execute(insert))
+    if (!db.execute(QStringLiteral("INSERT INTO system VALUES (?,?,?,'','');"),
+                    {settings.defaultRate, settings.roundingStep, settings.dateFormat}))
         trace(QStringLiteral("Defaults NOT Set!"));
     return true;
 }
@@ -73,7 +70,7 @@ RefsUpgrade upgradeRefs(Database& db, int defaultRate)
         trace(QStringLiteral("ERROR - cannot update refs database"));
         return RefsUpgrade::Failed;
     }
-    (void)db.execute(QStringLiteral("UPDATE refs SET rate=%1;").arg(defaultRate));
+    (void)db.execute(QStringLiteral("UPDATE refs SET rate=?;"), {defaultRate});
     trace(QStringLiteral("rate field added to refs db and all rates set to system rate"));
     return RefsUpgrade::Upgraded;
 }

@@ -38,7 +38,7 @@ qint64 lookUpName(store::Database& db, const QString& name, int mode, bool* fail
         return 0;
     }
     if (mode > 0) {
-        const bool updated = db.execute(QStringLiteral("UPDATE refs SET rate=%1 WHERE rowid=%2;").arg(mode).arg(rowId));
+        const bool updated = db.execute(QStringLiteral("UPDATE refs SET rate=? WHERE rowid=?;"), {mode, rowId});
         store::trace(updated ? QStringLiteral("Updated rate") : QStringLiteral("Error updating rate!"));
         return rowId;
     }

@@ -76,15 +76,11 @@ ReportOutcome runReport(store::Database& db, const ReportRequest& request, Repor
     if (timing::isBlankName(request.referenceName))
         return ReportOutcome::NoReference;
 
-    bool lookUpFailed = false;
-    const qint64 referenceId = timing::lookUpName(db, request.referenceName, timing::rowIdOnly, &lookUpFailed);
-    if (lookUpFailed)
+    const timing::Found reference = timing::findReference(db, request.referenceName);
+    if (reference.failed)
         return ReportOutcome::QueryFailed;
-    qint64 rate = timing::lookUpName(db, request.referenceName, timing::rateOnly, &lookUpFailed);
-    if (lookUpFailed)
-        return ReportOutcome::QueryFailed;
-    if (rate < 1)
-        rate = request.defaultRate;
+    const qint64 referenceId = reference.rowId;
+    const qint64 rate = reference.rate > 0 ? reference.rate : request.defaultRate;
 
     const auto ended = [](Step step) {
         return step == Step::Failed ? ReportOutcome::OutputFailed : ReportOutcome::Cancelled;

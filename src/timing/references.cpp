@@ -17,32 +17,25 @@ std::optional<std::vector<Reference>> listReferences(store::Database& db)
     return refs;
 }
 
-qint64 lookUpName(store::Database& db, const QString& name, int mode, bool* failed)
+Found findReference(store::Database& db, const QString& name)
 {
-    if (failed)
-        *failed = false;
-    qint64 rowId = 0;
-    qint64 rate = 0;
-    bool readToTheEnd = false;
-    {
-        store::Query rows(db, QStringLiteral("SELECT rowid, rate FROM refs WHERE name=?;"), {name});
-        while (rows.next()) {
-            rowId = store::wholeNumber(rows.text(0));
-            rate = store::wholeNumber32(rows.text(1));
-        }
-        readToTheEnd = rows.isValid() && !rows.failed();
+    Found found;
+    store::Query rows(db, QStringLiteral("SELECT rowid, rate FROM refs WHERE name=?;"), {name});
+    while (rows.next()) {
+        found.exists = true;
+        found.rowId = store::wholeNumber(rows.text(0));
+        found.rate = store::wholeNumber32(rows.text(1));
     }
-    if (!readToTheEnd) {
-        if (failed)
-            *failed = true;
-        return 0;
-    }
-    if (mode > 0) {
-        const bool updated = db.execute(QStringLiteral("UPDATE refs SET rate=? WHERE rowid=?;"), {mode, rowId});
-        store::trace(updated ? QStringLiteral("Updated rate") : QStringLiteral("Error updating rate!"));
-        return rowId;
-    }
-    return mode < 0 ? rate : rowId;
+    if (!rows.isValid() || rows.failed())
+        return Found{true, false, 0, 0};
+    return found;
+}
+
+bool storeRate(store::Database& db, qint64 rowId, int rate)
+{
+    const bool updated = db.execute(QStringLiteral("UPDATE refs SET rate=? WHERE rowid=?;"), {rate, rowId});
+    store::trace(updated ? QStringLiteral("Updated rate") : QStringLiteral("Error updating rate!"));
+    return updated;
 }
 
 qint64 addReference(store::Database& db, const QString& name, int rate)
@@ -78,10 +71,16 @@ bool isBlankName(const QString& name)
 Registration registerReference(store::Database& db, const QString& name, int rate)
 {
     Registration result;
-    result.rowId = lookUpName(db, name, rate, &result.failed);
-    if (result.failed)
+    const Found found = findReference(db, name);
+    result.failed = found.failed;
+    if (found.failed)
         return result;
-    if (result.rowId == 0) {
+    result.rowId = found.rowId;
+    // Run whenever a rate is given, even for a name not yet stored (it then changes nothing): the trace
+    // has always said "Updated rate" there.
+    if (rate > 0)
+        storeRate(db, found.rowId, rate);
+    if (!found.exists) {
         result.rowId = addReference(db, name, rate);
         result.added = true;
     }

@@ -21,16 +21,21 @@ struct Reference {
 /// Every reference, ordered by the upper-case name; nothing when the query fails.
 std::optional<std::vector<Reference>> listReferences(store::Database& db);
 
-/// Modes of lookUpName(): above 0 sets the found reference's rate to the mode and gives its row id.
-inline constexpr int rowIdOnly = 0;
-inline constexpr int rateOnly = -1;
+/// What looking a name up found.
+struct Found {
+    bool failed = false; ///< the query could not be run or read to its end (a lock that did not clear)
+    bool exists = false; ///< a reference of that name is there
+    qint64 rowId = 0;    ///< its row id, 0 when there is none
+    int rate = 0;        ///< its stored rate, 0 when there is none or it has none
+};
 
-/// Finds the reference named exactly name (case and spaces count). Mode 0 gives its row id, a negative
-/// mode its rate, a positive mode stores the mode as its rate (tracing "Updated rate" or "Error updating
-/// rate!") and gives its row id. 0 when there is no such reference or the query fails; when several
-/// rows match, the last one decides. failed, when given, tells the two apart: it is set when the query
-/// could not be run or read to its end (a lock that did not clear), and then no rate is stored.
-qint64 lookUpName(store::Database& db, const QString& name, int mode, bool* failed = nullptr);
+/// Finds the reference named exactly name (case and spaces count); when several rows match, the last
+/// one decides.
+Found findReference(store::Database& db, const QString& name);
+
+/// Stores rate as the rate of the reference with rowId (a row id of 0 changes nothing). Traces "Updated
+/// rate" or "Error updating rate!"; true when the statement ran.
+bool storeRate(store::Database& db, qint64 rowId, int rate);
 
 /// Adds a reference (name already cleaned of apostrophes) and gives its row id, 0 on failure. Traces
 /// "Added Rec:" or "Error adding to Refs, illegal characters in ".

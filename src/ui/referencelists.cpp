@@ -101,7 +101,7 @@ void referenceListChanged(Session& session, TimerSlot& timer)
 {
     const QString name =
         timer.index() == 0 ? session.window.text(timer.controls().reference) : cleanListText(session, timer);
-    timer.rate = int(timing::lookUpName(session.db, name, timing::rateOnly));
+    timer.rate = timing::findReference(session.db, name).rate;
     const int shown = timer.rate > 0 ? timer.rate : session.settings.defaultRate;
     session.window.control<QLineEdit>(timer.controls().rate)->setText(QString::number(shown));
 }

@@ -35,8 +35,8 @@ class TestReferences : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void listedInUpperCaseNameOrder();
-    void lookUpModes_data();
-    void lookUpModes();
+    void lookUp_data();
+    void lookUp();
     void namesAreBoundNotSpliced();
     void lockedLookUpIsAFailureNotAMiss();
     void registerAtStop_data();
@@ -60,33 +60,43 @@ void TestReferences::listedInUpperCaseNameOrder()
     QVERIFY(!listReferences(t.db));
 }
 
-void TestReferences::lookUpModes_data()
+void TestReferences::lookUp_data()
 {
     QTest::addColumn<QString>("name");
-    QTest::addColumn<int>("mode");
-    QTest::addColumn<qint64>("result");
+    QTest::addColumn<int>("storedRate"); // 0: no rate is stored
+    QTest::addColumn<bool>("exists");
+    QTest::addColumn<qint64>("rowId");
+    QTest::addColumn<int>("rate");
     QTest::addColumn<QString>("storedRates");
-    QTest::newRow("row id") << "Smith" << 0 << qint64(2) << "30,40,0";
-    QTest::newRow("rate") << "Smith" << -1 << qint64(40) << "30,40,0";
-    QTest::newRow("set rate") << "Smith" << 55 << qint64(2) << "30,55,0";
-    QTest::newRow("case counts") << "SMITH" << 0 << qint64(0) << "30,40,0";
-    QTest::newRow("trailing space counts") << "Smith " << -1 << qint64(0) << "30,40,0";
-    QTest::newRow("rate 0 stored") << "Zed" << -1 << qint64(0) << "30,40,0";
-    QTest::newRow("no match sets nothing") << "Nobody" << 99 << qint64(0) << "30,40,0";
+    QTest::newRow("found") << "Smith" << 0 << true << qint64(2) << 40 << "30,40,0";
+    QTest::newRow("rate stored") << "Smith" << 55 << true << qint64(2) << 40 << "30,55,0";
+    QTest::newRow("case counts") << "SMITH" << 0 << false << qint64(0) << 0 << "30,40,0";
+    QTest::newRow("trailing space counts") << "Smith " << 0 << false << qint64(0) << 0 << "30,40,0";
+    // A rate of 0 and no reference at all are no longer the same answer.
+    QTest::newRow("rate 0 stored") << "Zed" << 0 << true << qint64(3) << 0 << "30,40,0";
+    QTest::newRow("no match stores nothing") << "Nobody" << 99 << false << qint64(0) << 0 << "30,40,0";
 }
 
-void TestReferences::lookUpModes()
+void TestReferences::lookUp()
 {
     QFETCH(QString, name);
-    QFETCH(int, mode);
-    QFETCH(qint64, result);
+    QFETCH(int, storedRate);
+    QFETCH(bool, exists);
+    QFETCH(qint64, rowId);
+    QFETCH(int, rate);
     QFETCH(QString, storedRates);
     OpenDatabase t(QStringLiteral("INSERT INTO refs VALUES ('smith', 30);"
                                   "INSERT INTO refs VALUES ('Smith', 40);"
                                   "INSERT INTO refs VALUES ('Zed', 0);"));
-    QCOMPARE(lookUpName(t.db, name, mode), result);
+    const Found found = findReference(t.db, name);
+    QVERIFY(!found.failed);
+    QCOMPARE(found.exists, exists);
+    QCOMPARE(found.rowId, rowId);
+    QCOMPARE(found.rate, rate);
+    if (storedRate > 0)
+        QVERIFY(storeRate(t.db, found.rowId, storedRate));
     QCOMPARE(t.home.rows(QStringLiteral("SELECT rate FROM refs ORDER BY rowid;")).join(u','), storedRates);
-    QCOMPARE(t.traces, mode > 0 ? QStringList{QStringLiteral("Updated rate")} : QStringList{});
+    QCOMPARE(t.traces, storedRate > 0 ? QStringList{QStringLiteral("Updated rate")} : QStringList{});
 }
 
 void TestReferences::namesAreBoundNotSpliced()
@@ -95,7 +105,7 @@ void TestReferences::namesAreBoundNotSpliced()
     const QString name = QStringLiteral("x\"); DELETE FROM system; -- %1 %2");
     const qint64 id = addReference(t.db, name, 12);
     QCOMPARE(id, qint64(1));
-    QCOMPARE(lookUpName(t.db, name, rowIdOnly), id);
+    QCOMPARE(findReference(t.db, name).rowId, id);
     QCOMPARE(t.traces, QStringList{QStringLiteral("Added Rec:1>>") + name + QStringLiteral(" rate 12")});
     QCOMPARE(t.home.rows(QStringLiteral("SELECT count(*) FROM system;")), QStringList{"1"});
 
@@ -103,7 +113,7 @@ void TestReferences::namesAreBoundNotSpliced()
     t.traces.clear();
     QCOMPARE(addReference(t.db, QStringLiteral("Acme"), 5), qint64(0));
     QCOMPARE(t.traces, QStringList{"Error adding to Refs, illegal characters in Acme"});
-    QCOMPARE(lookUpName(t.db, QStringLiteral("Acme"), rowIdOnly), qint64(0));
+    QVERIFY(findReference(t.db, QStringLiteral("Acme")).failed);
 }
 
 // While another connection holds the database locked, a look-up cannot tell whether Acme exists: it
@@ -111,23 +121,24 @@ void TestReferences::namesAreBoundNotSpliced()
 void TestReferences::lockedLookUpIsAFailureNotAMiss()
 {
     OpenDatabase o(QStringLiteral("INSERT INTO refs VALUES ('Acme', 45);"));
-    bool failed = true;
-    QCOMPARE(lookUpName(o.db, QStringLiteral("Nobody"), rowIdOnly, &failed), qint64(0));
-    QVERIFY(!failed);
+    const Found nobody = findReference(o.db, QStringLiteral("Nobody"));
+    QVERIFY(!nobody.failed && !nobody.exists);
 
     o.db.setLockWaitMs(50);
     store::Database elsewhere;
     QVERIFY(elsewhere.open(o.home.dataFolder() + QStringLiteral("timer.dat")));
     QVERIFY(elsewhere.execute(QStringLiteral("BEGIN EXCLUSIVE;")));
-    QCOMPARE(lookUpName(o.db, QStringLiteral("Acme"), rowIdOnly, &failed), qint64(0));
-    QVERIFY(failed);
+    const Found locked = findReference(o.db, QStringLiteral("Acme"));
+    QVERIFY(locked.failed);
+    QVERIFY(!locked.exists);
     const Registration registration = registerReference(o.db, QStringLiteral("Acme"), 50);
     QVERIFY(registration.failed);
     QVERIFY(!registration.added);
     QVERIFY(elsewhere.execute(QStringLiteral("COMMIT;")));
 
-    QCOMPARE(lookUpName(o.db, QStringLiteral("Acme"), rowIdOnly, &failed), qint64(1));
-    QVERIFY(!failed);
+    const Found acme = findReference(o.db, QStringLiteral("Acme"));
+    QVERIFY(!acme.failed && acme.exists);
+    QCOMPARE(acme.rowId, qint64(1));
     QCOMPARE(o.home.rows(QStringLiteral("SELECT name, rate FROM refs;")), QStringList{"Acme|45"});
 }
 

@@ -56,7 +56,6 @@ struct PdfDocument::State {
     Style style = Style::Regular;
     double sizePoints = 12.0;
     bool pageHasFont = false;
-    std::array<int, 3> fillColour{};
     double x = Margin;
     double y = Margin;
     int pages = 0;
@@ -68,8 +67,8 @@ struct PdfDocument::State {
     const Widths& currentWidths() const { return widths[static_cast<std::size_t>(style)]; }
 
     void addPage();
-    void writeCell(double w, double h, const char* bytes, qsizetype length, int border, int lineFeed, Align align);
-    void strokeEdges(double w, double h, int edges);
+    void writeCell(double w, double h, const char* bytes, qsizetype length, Edges edges, Then then, Align align);
+    void strokeEdges(double w, double h, Edges edges);
     void showText(double left, double baseline);
     void writeParagraph(double w, double h, const char* bytes, qsizetype length);
 };
@@ -93,7 +92,7 @@ void PdfDocument::State::addPage()
     }
 }
 
-void PdfDocument::State::writeCell(double w, double h, const char* bytes, qsizetype length, int border, int lineFeed,
+void PdfDocument::State::writeCell(double w, double h, const char* bytes, qsizetype length, Edges edges, Then then,
                                    Align align)
 {
     if (pages == 0)
@@ -109,8 +108,8 @@ void PdfDocument::State::writeCell(double w, double h, const char* bytes, qsizet
         --length;
 
     if (drawing()) {
-        if (border < 0)
-            strokeEdges(w, h, -border);
+        if (edges)
+            strokeEdges(w, h, edges);
         if (length > 0) {
             text.resize(0);
             text.append(bytes, length);
@@ -121,7 +120,7 @@ void PdfDocument::State::writeCell(double w, double h, const char* bytes, qsizet
         }
     }
 
-    if (lineFeed == 1) {
+    if (then == Then::NextLine) {
         x = Margin;
         y += h;
     } else {
@@ -129,30 +128,29 @@ void PdfDocument::State::writeCell(double w, double h, const char* bytes, qsizet
     }
 }
 
-void PdfDocument::State::strokeEdges(double w, double h, int edges)
+void PdfDocument::State::strokeEdges(double w, double h, Edges edges)
 {
     const HPDF_REAL left = static_cast<HPDF_REAL>(x * PointsPerMm);
     const HPDF_REAL right = static_cast<HPDF_REAL>((x + w) * PointsPerMm);
     const HPDF_REAL top = static_cast<HPDF_REAL>(PageHeightPoints - y * PointsPerMm);
     const HPDF_REAL bottom = static_cast<HPDF_REAL>(PageHeightPoints - (y + h) * PointsPerMm);
-    if (edges & 1) {
+    if (edges & Edge::Left) {
         HPDF_Page_MoveTo(page, left, top);
         HPDF_Page_LineTo(page, left, bottom);
     }
-    if (edges & 2) {
+    if (edges & Edge::Top) {
         HPDF_Page_MoveTo(page, left, top);
         HPDF_Page_LineTo(page, right, top);
     }
-    if (edges & 4) {
+    if (edges & Edge::Right) {
         HPDF_Page_MoveTo(page, right, top);
         HPDF_Page_LineTo(page, right, bottom);
     }
-    if (edges & 8) {
+    if (edges & Edge::Bottom) {
         HPDF_Page_MoveTo(page, left, bottom);
         HPDF_Page_LineTo(page, right, bottom);
     }
-    if (edges & 15)
-        HPDF_Page_Stroke(page);
+    HPDF_Page_Stroke(page);
 }
 
 void PdfDocument::State::showText(double left, double baseline)
@@ -173,7 +171,7 @@ void PdfDocument::State::writeParagraph(double w, double h, const char* bytes, q
 {
     const double startX = x;
     const auto writeLine = [&](qsizetype from, qsizetype to) {
-        writeCell(w, h, bytes + from, to - from, NoBorder, 1, Align::Left);
+        writeCell(w, h, bytes + from, to - from, {}, Then::NextLine, Align::Left);
         x = startX;
     };
     // Widths are summed in 1/1000 em, so the limit is the printable width in those units.
@@ -275,13 +273,6 @@ void PdfDocument::addPage()
     m_state->addPage();
 }
 
-void PdfDocument::setFillColour(int red, int green, int blue)
-{
-    // PDF fills glyphs with the fill colour, so it is only remembered for filled cells and never set on
-    // the page, which keeps the text black.
-    m_state->fillColour = {red, green, blue};
-}
-
 void PdfDocument::setFont(Style style, double sizePoints)
 {
     State& s = *m_state;
@@ -291,13 +282,13 @@ void PdfDocument::setFont(Style style, double sizePoints)
     s.sizePoints = sizePoints;
 }
 
-void PdfDocument::cell(double w, double h, const QString& text, int border, int lineFeed, Align align)
+void PdfDocument::cell(double w, double h, const QString& text, Edges edges, Then then, Align align)
 {
     const QByteArray bytes = toWinAnsi(text);
-    m_state->writeCell(w, h, bytes.constData(), bytes.size(), border, lineFeed, align);
+    m_state->writeCell(w, h, bytes.constData(), bytes.size(), edges, then, align);
 }
 
-QString PdfDocument::multiCell(double w, double h, const QString& text)
+void PdfDocument::multiCell(double w, double h, const QString& text)
 {
     State& s = *m_state;
     QByteArray bytes = toWinAnsi(text);
@@ -316,7 +307,6 @@ QString PdfDocument::multiCell(double w, double h, const QString& text)
         start = end + 1;
     }
     s.x = Margin;
-    return {};
 }
 
 void PdfDocument::lineBreak(double h)

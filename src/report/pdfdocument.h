@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFlags>
 #include <QString>
 
 #include <memory>
@@ -15,8 +16,11 @@ class PdfDocument {
 public:
     enum class Style { Regular, Bold };
     enum class Align { Left, Centre };
-    /// Border values: 0, or a negative sum of the edges to draw.
-    static constexpr int NoBorder = 0, LeftEdge = -1, TopEdge = -2, RightEdge = -4, BottomEdge = -8;
+    /// The edges of a cell to draw.
+    enum class Edge { Left = 1, Top = 2, Right = 4, Bottom = 8 };
+    using Edges = QFlags<Edge>;
+    /// Where the position goes after a cell: on to its right, or to the left margin below it.
+    enum class Then { Right, NextLine };
 
     /// A new document without a page yet; it opens at page 1 fitted to its width, pages in one column.
     PdfDocument();
@@ -31,22 +35,17 @@ public:
     bool isValid() const;
     /// Starts a new page with the position at the top-left margins (10, 10); font and colours carry over.
     void addPage();
-    /// The colour that fills cells, each part 0 to 255. No cell here is filled, so it changes nothing
-    /// visible; the text stays black.
-    void setFillColour(int red, int green, int blue);
     /// The face and size in points (16 pt = 5.64 mm) of the text from now on, across page breaks.
     void setFont(Style style, double sizePoints);
     /// Writes text on one line in a cell of w x h mm at the current position, first starting a new page at
     /// the same x when the cell would end below the break line (a page is added if there is none). A
     /// trailing line feed and then a trailing carriage return are dropped; the text is not clipped.
-    /// lineFeed 0 moves right by w; 1 moves to the left margin h lower.
-    void cell(double w, double h, const QString& text, int border = NoBorder, int lineFeed = 0,
+    void cell(double w, double h, const QString& text, Edges edges = {}, Then then = Then::Right,
               Align align = Align::Left);
     /// Writes text in cells of w x h mm one below the other at the current x, split at line feeds and
     /// wrapped at spaces to fit w less the insets (an over-wide word is broken); an empty text gives one
-    /// empty line. Afterwards the position is at the left margin below the last line. Returns the text
-    /// left over, which is always empty since the number of lines is not limited.
-    QString multiCell(double w, double h, const QString& text);
+    /// empty line. Afterwards the position is at the left margin below the last line.
+    void multiCell(double w, double h, const QString& text);
     /// Moves to the left margin, h mm lower; never starts a page.
     void lineBreak(double h);
     /// Writes the whole document to fileName, creating or replacing it only once all of it is written.
@@ -63,5 +62,7 @@ private:
     struct State;
     std::unique_ptr<State> m_state;
 };
+
+Q_DECLARE_OPERATORS_FOR_FLAGS(PdfDocument::Edges)
 
 } // namespace report

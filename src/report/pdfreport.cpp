@@ -8,6 +8,9 @@
 
 namespace report {
 
+using Edge = PdfDocument::Edge;
+using Then = PdfDocument::Then;
+
 namespace {
 constexpr double fontSize = 16;
 constexpr double dateWidth = 30;
@@ -31,16 +34,14 @@ Step PdfReport::begin(const ReportHeader& header)
     m_doc = std::make_unique<PdfDocument>();
     PdfDocument& doc = *m_doc;
     doc.addPage();
-    doc.setFillColour(255, 255, 255);
     doc.setFont(PdfDocument::Style::Bold, fontSize);
-    doc.cell(descriptionWidth, titleHeight, QStringLiteral("Timer Report"), PdfDocument::NoBorder, 1,
+    doc.cell(descriptionWidth, titleHeight, QStringLiteral("Timer Report"), {}, Then::NextLine,
              PdfDocument::Align::Centre);
-    doc.cell(descriptionWidth, titleHeight, QStringLiteral("Reference : ") + header.referenceName,
-             PdfDocument::NoBorder, 1);
+    doc.cell(descriptionWidth, titleHeight, QStringLiteral("Reference : ") + header.referenceName, {}, Then::NextLine);
     doc.setFont(PdfDocument::Style::Regular, fontSize);
-    doc.cell(dateWidth, rowHeight, QStringLiteral("Date"), PdfDocument::BottomEdge, 0);
-    doc.cell(timeWidth, rowHeight, QStringLiteral("hh:mm:ss"), PdfDocument::BottomEdge, 0);
-    doc.cell(descriptionWidth, rowHeight, QStringLiteral("Description"), PdfDocument::BottomEdge, 1);
+    doc.cell(dateWidth, rowHeight, QStringLiteral("Date"), Edge::Bottom);
+    doc.cell(timeWidth, rowHeight, QStringLiteral("hh:mm:ss"), Edge::Bottom);
+    doc.cell(descriptionWidth, rowHeight, QStringLiteral("Description"), Edge::Bottom, Then::NextLine);
     return Step::Go;
 }
 
@@ -49,18 +50,19 @@ void PdfReport::row(const ReportJob& job)
     PdfDocument& doc = *m_doc;
     doc.cell(dateWidth, rowHeight, job.displayDate);
     doc.cell(timeWidth, rowHeight, store::durationText(job.roundedMs));
-    const QString remainder = doc.multiCell(descriptionWidth, rowHeight, job.description);
-    doc.cell(descriptionWidth, rowHeight, remainder);
+    doc.multiCell(descriptionWidth, rowHeight, job.description);
+    // Empty: it exists to start a new page when the next row would not fit.
+    doc.cell(descriptionWidth, rowHeight, QString());
     doc.lineBreak(rowGap);
 }
 
 bool PdfReport::finish(const ReportTotals& totals)
 {
     PdfDocument& doc = *m_doc;
-    doc.cell(dateWidth, rowHeight, QStringLiteral("Total"), PdfDocument::TopEdge, 0);
-    doc.cell(timeWidth, rowHeight, store::durationText(totals.totalMs), PdfDocument::TopEdge, 0);
+    doc.cell(dateWidth, rowHeight, QStringLiteral("Total"), Edge::Top);
+    doc.cell(timeWidth, rowHeight, store::durationText(totals.totalMs), Edge::Top);
     doc.cell(descriptionWidth, rowHeight, QStringLiteral("@ $%1 per hour = $%2").arg(totals.rate).arg(totals.amount),
-             PdfDocument::TopEdge, 1);
+             Edge::Top, Then::NextLine);
     if (!doc.save(m_fileName))
         return false;
     m_open(m_fileName);

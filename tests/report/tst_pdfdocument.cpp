@@ -15,6 +15,10 @@
 using namespace report;
 using Style = PdfDocument::Style;
 using Align = PdfDocument::Align;
+using Edge = PdfDocument::Edge;
+using Then = PdfDocument::Then;
+
+Q_DECLARE_METATYPE(report::PdfDocument::Edges)
 
 namespace {
 
@@ -102,24 +106,23 @@ void TestPdfDocument::initTestCase()
     QCOMPARE(pdf.pageCount(), 0);
 
     pdf.addPage();
-    pdf.setFillColour(255, 255, 255);
     pdf.setFont(Style::Bold, 16);
-    pdf.cell(142, 15, QStringLiteral("Timer Report"), PdfDocument::NoBorder, 1, Align::Centre);
-    pdf.cell(142, 15, QStringLiteral("Reference : Client"), PdfDocument::NoBorder, 1);
+    pdf.cell(142, 15, QStringLiteral("Timer Report"), {}, Then::NextLine, Align::Centre);
+    pdf.cell(142, 15, QStringLiteral("Reference : Client"), {}, Then::NextLine);
     pdf.setFont(Style::Regular, 16);
-    pdf.cell(30, 8, QStringLiteral("Date"), PdfDocument::BottomEdge, 0);
-    pdf.cell(30, 8, QStringLiteral("hh:mm:ss"), PdfDocument::BottomEdge, 0);
-    pdf.cell(142, 8, QStringLiteral("Description"), PdfDocument::BottomEdge, 1);
+    pdf.cell(30, 8, QStringLiteral("Date"), Edge::Bottom);
+    pdf.cell(30, 8, QStringLiteral("hh:mm:ss"), Edge::Bottom);
+    pdf.cell(142, 8, QStringLiteral("Description"), Edge::Bottom, Then::NextLine);
     QCOMPARE(pdf.y(), 48.0);
     pdf.cell(30, 8, QStringLiteral("15/03/2024"));
     pdf.cell(30, 8, QStringLiteral(" 01:50:00"));
     QCOMPARE(pdf.x(), 70.0);
-    QCOMPARE(pdf.multiCell(142, 8, QStringLiteral("Meeting")), QString());
+    pdf.multiCell(142, 8, QStringLiteral("Meeting"));
     pdf.lineBreak(2);
     QCOMPARE(pdf.y(), 58.0);
-    pdf.cell(40, 8, QStringLiteral("Wider than its cell"), PdfDocument::NoBorder, 1, Align::Centre);
+    pdf.cell(40, 8, QStringLiteral("Wider than its cell"), {}, Then::NextLine, Align::Centre);
     pdf.setFont(Style::Regular, 8);
-    pdf.cell(50, 10, QStringLiteral("Small"), PdfDocument::NoBorder, 1);
+    pdf.cell(50, 10, QStringLiteral("Small"), {}, Then::NextLine);
     pdf.setFont(Style::Bold, 16);
     pdf.addPage();
     QCOMPARE(pdf.pageCount(), 2);
@@ -238,24 +241,23 @@ void TestPdfDocument::textPlacement()
 
 void TestPdfDocument::borderEdges_data()
 {
-    QTest::addColumn<int>("border");
+    QTest::addColumn<PdfDocument::Edges>("border");
     QTest::addColumn<bool>("left");
     QTest::addColumn<bool>("top");
     QTest::addColumn<bool>("right");
     QTest::addColumn<bool>("bottom");
 
-    QTest::newRow("none") << PdfDocument::NoBorder << false << false << false << false;
-    QTest::newRow("top edge") << PdfDocument::TopEdge << false << true << false << false;
-    QTest::newRow("bottom edge") << PdfDocument::BottomEdge << false << false << false << true;
-    QTest::newRow("left and right") << PdfDocument::LeftEdge + PdfDocument::RightEdge << true << false << true << false;
-    QTest::newRow("all four") << PdfDocument::LeftEdge + PdfDocument::TopEdge + PdfDocument::RightEdge +
-                                     PdfDocument::BottomEdge
-                              << true << true << true << true;
+    QTest::newRow("none") << PdfDocument::Edges() << false << false << false << false;
+    QTest::newRow("top edge") << PdfDocument::Edges(Edge::Top) << false << true << false << false;
+    QTest::newRow("bottom edge") << PdfDocument::Edges(Edge::Bottom) << false << false << false << true;
+    QTest::newRow("left and right") << PdfDocument::Edges(Edge::Left | Edge::Right) << true << false << true << false;
+    QTest::newRow("all four") << PdfDocument::Edges(Edge::Left | Edge::Top | Edge::Right | Edge::Bottom) << true << true
+                              << true << true;
 }
 
 void TestPdfDocument::borderEdges()
 {
-    QFETCH(int, border);
+    QFETCH(PdfDocument::Edges, border);
     QFETCH(bool, left);
     QFETCH(bool, top);
     QFETCH(bool, right);
@@ -332,8 +334,8 @@ void TestPdfDocument::reportRowsMoveOnAfterTheTwentyThird()
     for (int row = 1; row <= 24; ++row) {
         pdf.cell(30, 8, QStringLiteral("Row%1").arg(row));
         pdf.cell(30, 8, QStringLiteral("time"));
-        const QString rest = pdf.multiCell(142, 8, QStringLiteral("notes"));
-        pdf.cell(142, 8, rest);
+        pdf.multiCell(142, 8, QStringLiteral("notes"));
+        pdf.cell(142, 8, QString()); // decides the page break, as the report's rows do
         pdf.lineBreak(2);
         if (row == 23) {
             QCOMPARE(pdf.pageCount(), 2);
@@ -395,7 +397,7 @@ void TestPdfDocument::multiCell()
     pdf.setFont(Style::Regular, 16);
     pdf.addPage();
     pdf.cell(60, 8, QString());
-    QCOMPARE(pdf.multiCell(142, 8, text), QString());
+    pdf.multiCell(142, 8, text);
     QCOMPARE(pdf.x(), 10.0);
     QCOMPARE(pdf.y(), 10.0 + 8 * lines.size());
 
@@ -461,7 +463,7 @@ void TestPdfDocument::textIsPrintedExactly()
     PdfDocument pdf;
     pdf.setFont(Style::Regular, 16);
     pdf.addPage();
-    pdf.cell(100, 8, text, PdfDocument::NoBorder, 1);
+    pdf.cell(100, 8, text, {}, Then::NextLine);
     pdf.multiCell(100, 8, text);
     const QString file = path(QStringLiteral("text.pdf"));
     const std::optional<PdfContents> contents = savedContents(pdf, file);

@@ -4,8 +4,9 @@
 
 namespace ui {
 
-/// One line of underlined text with a hand cursor, blue while the mouse is over it and black otherwise;
-/// releasing the left button over it emits clicked().
+/// One line of underlined text with a hand cursor, in the palette's text colour and in its link colour
+/// while the mouse is over it or it has the focus. Releasing the left button over it, or Enter or Space
+/// while it has the focus, emits clicked(). Assistive technology sees it as a link it can press.
 class Hyperlink : public QLabel {
     Q_OBJECT
 public:
@@ -17,10 +18,15 @@ Q_SIGNALS:
 protected:
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
-    void setTextColour(const QColor& colour);
+    void showHighlighted(bool highlighted);
+
+    bool m_hovered = false;
 };
 
 } // namespace ui

@@ -6,6 +6,7 @@
 #include "ui/windowplacement.h"
 
 #include <QAbstractButton>
+#include <QAccessibleWidget>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDateEdit>
@@ -99,6 +100,14 @@ QFont fittingFont(QFont base, const QStringList& lines, int room)
     return base;
 }
 
+// The window as assistive technology expects an application's main window: a frame, named by its title.
+QAccessibleInterface* accessibleMainWindow(const QString& className, QObject* object)
+{
+    if (className == QLatin1String("ui::MainWindow") && object && object->isWidgetType())
+        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Window);
+    return nullptr;
+}
+
 QLabel* plainLabel(const QString& text)
 {
     auto* label = new QLabel(text);
@@ -113,6 +122,11 @@ MainWindow::MainWindow(const store::Settings& settings, QWidget* parent)
                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
       m_defaultRateText(QString::number(settings.defaultRate)), m_dateFormat(settings.dateFormat)
 {
+    static const bool factoryInstalled = [] {
+        QAccessible::installFactory(accessibleMainWindow);
+        return true;
+    }();
+    Q_UNUSED(factoryInstalled)
     setObjectName(objectNameOf(Control::Window));
     setWindowTitle(QStringLiteral("Verdalo"));
     QIcon icon;
@@ -255,6 +269,12 @@ void MainWindow::buildReportsPage(QWidget* page)
     unreported->setChecked(true);
     for (Control hidden : {Control::DateFrom, Control::DateTo, Control::DateFromLabel, Control::DateToLabel})
         widget(hidden)->hide();
+    // Heard on toggled, not only clicked: the keyboard's arrows and assistive technology's Toggle choose
+    // an option without a click.
+    connect(control<QRadioButton>(Control::DateRange), &QRadioButton::toggled, this, [this](bool chosen) {
+        for (Control c : {Control::DateFrom, Control::DateTo, Control::DateFromLabel, Control::DateToLabel})
+            widget(c)->setVisible(chosen);
+    });
     for (Control button : {Control::Pdf, Control::Csv, Control::Unreported, Control::AllRecords, Control::DateRange})
         emitOnClick(button);
 }
@@ -313,6 +333,7 @@ void MainWindow::buildAboutPage(QWidget* page)
     if (logo.load(QStringLiteral(":/verdalo/logo.png"), "PNG")) {
         auto* picture = new QLabel(page);
         picture->setPixmap(QPixmap::fromImage(logo));
+        picture->setAccessibleName(QStringLiteral("Verdalo logo"));
         picture->setGeometry(30, 15, logo.width(), logo.height());
     }
     add(page, Control::ProductName, {100, 20, 250, 30}, plainLabel(QStringLiteral("Verdalo")));

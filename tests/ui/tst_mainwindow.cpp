@@ -3,10 +3,12 @@
 #include "store/settings.h"
 #include "ui/dialogs.h"
 #include "ui/dispatcher.h"
+#include "ui/hyperlink.h"
 #include "ui/mainwindow.h"
 #include "ui/session.h"
 #include "ui/timerslot.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
@@ -117,6 +119,8 @@ class TestMainWindow : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
+    void linkWorksForKeyboardAndAssistiveTechnology();
+    void dateRangeFollowsAToggleWithoutAClick();
     void controlIsBuiltAsLaidOut_data();
     void controlIsBuiltAsLaidOut();
     void screenReaderNameIsCaptionBeside_data();
@@ -591,6 +595,71 @@ void TestMainWindow::closeRequestKeepsWindowOpen()
 
     QCOMPARE(requests.count(), 1);
     QVERIFY(window.isVisible());
+}
+
+// The About page's link: reached with Tab, pressed with Enter or Space, readable on a dark palette, and
+// a pressable link to assistive technology; the logo has a name, the window is a frame.
+void TestMainWindow::linkWorksForKeyboardAndAssistiveTechnology()
+{
+    store::Settings settings = settingsWith(45, 15);
+    MainWindow window(settings);
+    QVERIFY(showAndActivate(window));
+    window.selectPage(ui::Page::About);
+    auto* link = window.control<ui::Hyperlink>(Control::WebLink);
+    QVERIFY(link);
+    QSignalSpy pressed(link, &ui::Hyperlink::clicked);
+    QCOMPARE(link->focusPolicy(), Qt::StrongFocus);
+    link->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(link, Qt::Key_Return);
+    QTest::keyClick(link, Qt::Key_Space);
+    QCOMPARE(pressed.size(), 2);
+
+    QPalette dark = link->palette();
+    dark.setColor(QPalette::Window, Qt::black);
+    dark.setColor(QPalette::WindowText, Qt::white);
+    dark.setColor(QPalette::Link, QColor(120, 170, 255));
+    link->setPalette(dark);
+    link->clearFocus();
+    QCOMPARE(link->palette().color(link->foregroundRole()), QColor(Qt::white));
+    link->setFocus(Qt::TabFocusReason);
+    QCOMPARE(link->palette().color(link->foregroundRole()), QColor(120, 170, 255));
+
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(link);
+    QVERIFY(accessible);
+    QCOMPARE(accessible->role(), QAccessible::Link);
+    QCOMPARE(accessible->text(QAccessible::Name), link->text());
+    QAccessibleActionInterface* actions = accessible->actionInterface();
+    QVERIFY(actions);
+    actions->doAction(QAccessibleActionInterface::pressAction());
+    QCOMPARE(pressed.size(), 3);
+
+    QStringList named;
+    for (const QLabel* label : window.findChildren<QLabel*>()) {
+        if (!label->pixmap().isNull())
+            named << label->accessibleName();
+    }
+    QCOMPARE(named, QStringList{"Verdalo logo"});
+    QCOMPARE(QAccessible::queryAccessibleInterface(&window)->role(), QAccessible::Window);
+}
+
+// Assistive technology's Toggle (and the keyboard's arrows) choose an option without a click.
+void TestMainWindow::dateRangeFollowsAToggleWithoutAClick()
+{
+    store::Settings settings = settingsWith(45, 15);
+    MainWindow window(settings);
+    QVERIFY(showAndActivate(window));
+    window.selectPage(ui::Page::Reports);
+    const auto toggle = [&window](Control option) {
+        QAccessibleInterface* button = QAccessible::queryAccessibleInterface(window.widget(option));
+        QVERIFY(button && button->actionInterface());
+        button->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    };
+    toggle(Control::DateRange);
+    for (Control c : {Control::DateFromLabel, Control::DateFrom, Control::DateToLabel, Control::DateTo})
+        QVERIFY(!window.widget(c)->isHidden());
+    toggle(Control::AllRecords);
+    for (Control c : {Control::DateFromLabel, Control::DateFrom, Control::DateToLabel, Control::DateTo})
+        QVERIFY(window.widget(c)->isHidden());
 }
 
 QTEST_MAIN(TestMainWindow)

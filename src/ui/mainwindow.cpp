@@ -7,6 +7,7 @@
 
 #include <QAbstractButton>
 #include <QAccessibleWidget>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDateEdit>
@@ -144,7 +145,21 @@ MainWindow::MainWindow(const store::Settings& settings, QWidget* parent)
     m_tabs->setObjectName(objectNameOf(Control::TabPanel));
     m_tabs->setGeometry(8, 8, 325, 235);
     m_tabs->setUsesScrollButtons(false);
-    m_tabs->tabBar()->setStyle(&m_tabStyle);
+    // A platform theme may give tab bars a font of their own (qt6ct does), which the window's font does
+    // not reach: six captions in it do not fit, and the squeezed tabs cut letters off both ends. The tab
+    // bar takes the window's font itself, and where the captions still do not fit they are shortened at
+    // their end, never cut at their start.
+    m_tabs->tabBar()->setFont(dialogFont);
+    m_tabs->setElideMode(Qt::ElideRight);
+    // Over the style that really draws: a proxy over another proxy (qt6ct's) is not asked for its metrics
+    // by the style underneath, which then lays the captions out for wider tabs than it draws.
+    QStyle* drawing = QApplication::style();
+    if (auto* proxy = qobject_cast<QProxyStyle*>(drawing); proxy && proxy->baseStyle())
+        drawing = proxy->baseStyle();
+    auto* tabStyle = new CompactTabStyle(drawing->name());
+    // Owned by the tab bar, so it outlives its use there.
+    tabStyle->setParent(m_tabs->tabBar());
+    m_tabs->tabBar()->setStyle(tabStyle);
     m_controls.insert(int(Control::TabPanel), m_tabs);
 
     const auto addPage = [this](const QString& caption) {

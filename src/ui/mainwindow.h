@@ -18,6 +18,7 @@ namespace ui {
 /// The desktop's style with tabs narrow enough for six to fit the panel.
 class CompactTabStyle : public QProxyStyle {
 public:
+    using QProxyStyle::QProxyStyle;
     int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override;
 };
 
@@ -75,7 +76,6 @@ private:
     QLabel* addLabel(QWidget* page, const QRect& geometry, const QString& text);
     void emitOnClick(Control number);
 
-    CompactTabStyle m_tabStyle;
     QTabWidget* m_tabs = nullptr;
     QHash<int, QWidget*> m_controls;
     QFont m_displayFont; ///< the timer font as it fits " 00:00:00"

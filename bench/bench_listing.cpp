@@ -8,14 +8,15 @@
 #include "store/settings.h"
 #include "timing/stopwatch.h"
 #include "ui/dialogs.h"
-#include "ui/dispatcher.h"
 #include "ui/mainwindow.h"
+#include "ui/program.h"
 #include "ui/referencelists.h"
 #include "ui/session.h"
 #include "ui/timerslot.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -81,15 +82,11 @@ int main(int argc, char** argv)
     settings.defaultRate = 60;
     settings.roundingStep = bench::roundingStep;
     settings.dateFormat = store::dayFirstFormat;
-    ui::MainWindow window(settings);
-    ui::TimerSlot timer1(0, window, timing::steadyClock());
-    ui::TimerSlot timer2(1, window, timing::steadyClock());
     BenchDialogs dialogs(dir.filePath(QStringLiteral("export.csv")));
-    ui::Session session{window, db, settings, dialogs, timer1, timer2};
-    ui::Dispatcher dispatcher(session);
-    QObject::connect(&window, &ui::MainWindow::controlEvent, &window,
-                     [&dispatcher](ui::Control c, ui::EventType t) { dispatcher.dispatch(c, t); });
-    ui::refillLists(window, db, ui::KeepNone);
+    ui::Program program(settings, db, dialogs, timing::steadyClock(),
+                        [] { return QDateTime::currentMSecsSinceEpoch(); });
+    ui::MainWindow& window = program.window();
+    program.start();
     window.applyTimerFont();
     window.show();
     if (!QTest::qWaitForWindowExposed(&window))

@@ -10,13 +10,11 @@
 #include "ui/backuphandlers.h"
 #include "ui/debugconsole.h"
 #include "ui/dialogs.h"
-#include "ui/dispatcher.h"
 #include "ui/mainwindow.h"
-#include "ui/referencelists.h"
+#include "ui/program.h"
 #include "ui/session.h"
-#include "ui/setuppage.h"
+#include "ui/setupsettings.h"
 #include "ui/timerkeeper.h"
-#include "ui/timerslot.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -156,24 +154,17 @@ int run(int argc, char** argv)
     if (started.outcome != store::StartupOutcome::Ready)
         return 0;
 
-    ui::MainWindow window(settings);
+    ui::Program program(settings, db, dialogs, timing::steadyClock(),
+                        [] { return QDateTime::currentMSecsSinceEpoch(); });
+    ui::MainWindow& window = program.window();
+    ui::Session& session = program.session();
+    ui::TimerKeeper& keeper = program.keeper();
     dialogs.setOwner(&window);
     instance.listen();
     QObject::connect(&instance, &SingleInstance::raiseRequested, &window, [&window] { raise(window); });
-    ui::TimerSlot timer1(0, window, timing::steadyClock());
-    ui::TimerSlot timer2(1, window, timing::steadyClock());
-    ui::TimerKeeper keeper(window, timer1, timer2, [] { return QDateTime::currentMSecsSinceEpoch(); });
-    ui::Session session{window, db, settings, dialogs, timer1, timer2};
-    session.keeper = &keeper;
-    ui::Dispatcher dispatcher(session);
-    QObject::connect(&window, &ui::MainWindow::controlEvent, &window,
-                     [&dispatcher, &session](ui::Control control, ui::EventType type) {
-                         dispatcher.dispatch(control, type);
-                         // A restore has started the program again on the restored data. exit(), not
-                         // quit(): quit() asks the window to close, which would save the settings again.
-                         if (session.endNow)
-                             QCoreApplication::exit(0);
-                     });
+    // A restore has started the program again on the restored data. exit(), not quit(): quit() asks the
+    // window to close, which would save the settings again.
+    QObject::connect(&program, &ui::Program::endNowRequested, &window, [] { QCoreApplication::exit(0); });
     bool closing = false;
     QObject::connect(&window, &ui::MainWindow::closeRequested, &window, [&] {
         // A second close while the exit sequence asks its questions must not cut them short.
@@ -201,8 +192,7 @@ int run(int argc, char** argv)
     QObject::connect(&application, &QGuiApplication::commitDataRequest, &window, keepEverything);
     QObject::connect(&application, &QGuiApplication::saveStateRequest, &window, keepEverything);
 
-    ui::refillLists(window, db, ui::KeepNone);
-    keeper.restoreAndKeep();
+    program.start();
     window.selectPage(started.firstRun ? ui::Page::Setup : ui::Page::Timer1);
     window.place(settings);
     window.show();

@@ -9,7 +9,7 @@
 #include "ui/dialogs.h"
 #include "ui/referencelists.h"
 #include "ui/session.h"
-#include "ui/setuppage.h"
+#include "ui/setupsettings.h"
 #include "ui/timerkeeper.h"
 
 #include <QDir>

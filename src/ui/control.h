@@ -58,14 +58,6 @@ enum class Control : int {
     TabPanel = 144,
 };
 
-/// What the user did to a control.
-enum class EventType {
-    Clicked,  ///< a button, option button or the link was used
-    Changed,  ///< the user changed the text or the choice
-    FocusIn,  ///< the control gained the keyboard focus
-    FocusOut, ///< the control lost the keyboard focus
-};
-
 /// The object name a control carries: its number in decimal.
 inline QString objectNameOf(Control control)
 {

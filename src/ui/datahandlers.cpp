@@ -4,6 +4,7 @@
 #include "store/datetext.h"
 #include "store/settings.h"
 #include "store/trace.h"
+#include "ui/datapage.h"
 #include "ui/dialogs.h"
 #include "ui/mainwindow.h"
 #include "ui/referencelists.h"
@@ -25,7 +26,7 @@ bool isTicked(const QTreeWidgetItem* row)
 
 void deleteTicked(Session& session)
 {
-    auto* list = session.window.control<QTreeWidget>(Control::ReferenceTable);
+    auto* list = session.window.dataPage().references();
     int ticked = 0;
     for (int i = 0; i < list->topLevelItemCount(); ++i)
         ticked += isTicked(list->topLevelItem(i)) ? 1 : 0;
@@ -57,7 +58,7 @@ void deleteEverything(Session& session)
 
 void deleteBefore(Session& session)
 {
-    const QDate day = session.window.control<QDateEdit>(Control::BeforeDate)->date();
+    const QDate day = session.window.dataPage().beforeDate()->date();
     const QString shown = store::displayDateOf(store::storedDateOf(day), session.settings.dateFormat);
     if (session.dialogs.askYesNo(caption,
                                  QStringLiteral("Are you sure you want to delete all Data before ") + shown +

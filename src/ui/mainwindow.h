@@ -2,7 +2,6 @@
 
 #include "ui/control.h"
 
-#include <QHash>
 #include <QProxyStyle>
 #include <QWidget>
 
@@ -22,22 +21,33 @@ public:
     int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override;
 };
 
-/// The one window: a tab panel of six pages holding every numbered control, built once in creation
-/// (and so tab) order. User actions on the controls come out as controlEvent(); the program's own
-/// changes to controls raise nothing.
+class AboutPage;
+class DataPage;
+class ReportsPage;
+class SetupPage;
+class TimerPage;
+
+/// The one window: a tab panel of six pages (Timer 1, Timer 2, Reports, Data, Setup, About) built once,
+/// in creation (and so tab) order. Each page says what the user did through its own signals.
 class MainWindow : public QWidget {
     Q_OBJECT
 public:
-    /// Builds the window and every control, with the Setup page and the rate fields showing the
-    /// settings; the reference lists stay empty and the timer font is not yet applied.
+    /// Builds the window and every page, with the Setup page and the rate fields showing the settings;
+    /// the reference lists stay empty and the timer font is not yet applied.
     explicit MainWindow(const store::Settings& settings, QWidget* parent = nullptr);
     ~MainWindow() override;
 
-    /// The control with that number, or nullptr when it is not of type T.
-    template <typename T> T* control(Control number) const { return qobject_cast<T*>(m_controls.value(int(number))); }
+    TimerPage& timerPage(int index) const { return *m_timerPages[index]; }
+    ReportsPage& reportsPage() const { return *m_reportsPage; }
+    DataPage& dataPage() const { return *m_dataPage; }
+    SetupPage& setupPage() const { return *m_setupPage; }
+    AboutPage& aboutPage() const { return *m_aboutPage; }
+
+    /// The control with that number (its object name), or nullptr when it is not of type T.
+    template <typename T> T* control(Control number) const { return qobject_cast<T*>(widget(number)); }
 
     /// The control with that number as a plain widget.
-    QWidget* widget(Control number) const { return m_controls.value(int(number)); }
+    QWidget* widget(Control number) const;
 
     /// The current text of a field, label or list (a plain list's chosen item, empty when none).
     QString text(Control number) const;
@@ -57,32 +67,22 @@ public:
     void fitTimerDisplay(Control display, int readingLength);
 
 Q_SIGNALS:
-    void controlEvent(ui::Control control, ui::EventType type);
     /// The user asked to close the window; it stays on screen until the program ends.
     void closeRequested();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void buildTimerPage(QWidget* page, int timer);
-    void buildReportsPage(QWidget* page);
-    void buildDataPage(QWidget* page);
-    void buildSetupPage(QWidget* page, const store::Settings& settings);
-    void buildAboutPage(QWidget* page);
-
-    template <typename T> T* add(QWidget* page, Control number, const QRect& geometry, T* widget);
-    QLabel* addLabel(QWidget* page, const QRect& geometry, const QString& text);
-    void emitOnClick(Control number);
-
     QTabWidget* m_tabs = nullptr;
-    QHash<int, QWidget*> m_controls;
+    TimerPage* m_timerPages[2] = {nullptr, nullptr};
+    ReportsPage* m_reportsPage = nullptr;
+    DataPage* m_dataPage = nullptr;
+    SetupPage* m_setupPage = nullptr;
+    AboutPage* m_aboutPage = nullptr;
     QFont m_displayFont; ///< the timer font as it fits " 00:00:00"
     bool m_timerFontApplied = false;
-    QHash<int, int> m_readingLengths; ///< per display, the length of reading its font must fit
-    QString m_defaultRateText;
-    QString m_dateFormat;
+    int m_readingLengths[2] = {9, 9}; ///< per timer display, the length of reading its font must fit
 };
 
 } // namespace ui

@@ -4,8 +4,11 @@
 #include "store/trace.h"
 #include "store/wholenumber.h"
 #include "timing/references.h"
+#include "ui/datapage.h"
 #include "ui/mainwindow.h"
+#include "ui/reportspage.h"
 #include "ui/session.h"
+#include "ui/timerpage.h"
 #include "ui/timerslot.h"
 
 #include <QComboBox>
@@ -18,10 +21,10 @@ namespace ui {
 
 void refillLists(MainWindow& window, store::Database& db, int keepMask)
 {
-    auto* list1 = window.control<QComboBox>(Control::Reference1);
-    auto* list2 = window.control<QComboBox>(Control::Reference2);
-    auto* reports = window.control<QComboBox>(Control::ReportReference);
-    auto* data = window.control<QTreeWidget>(Control::ReferenceTable);
+    auto* list1 = window.timerPage(0).reference();
+    auto* list2 = window.timerPage(1).reference();
+    auto* reports = window.reportsPage().reference();
+    auto* data = window.dataPage().references();
 
     QString kept1;
     QString kept2;
@@ -76,9 +79,9 @@ int keepOtherTimer(const TimerSlot& timer)
     return timer.index() == 0 ? KeepTimer2 : KeepTimer1;
 }
 
-QString cleanListText(Session& session, const TimerSlot& timer)
+QString cleanListText(const TimerSlot& timer)
 {
-    auto* list = session.window.control<QComboBox>(timer.controls().reference);
+    auto* list = timer.page().reference();
     const QString text = list->currentText();
     const QString cleaned = timing::withoutApostrophes(text);
     if (cleaned != text) {
@@ -92,18 +95,17 @@ QString cleanListText(Session& session, const TimerSlot& timer)
     return cleaned;
 }
 
-int rateFieldValue(Session& session, const TimerSlot& timer)
+int rateFieldValue(const TimerSlot& timer)
 {
-    return std::max(0, store::wholeNumber32(session.window.text(timer.controls().rate)));
+    return std::max(0, store::wholeNumber32(timer.page().rate()->text()));
 }
 
 void referenceListChanged(Session& session, TimerSlot& timer)
 {
-    const QString name =
-        timer.index() == 0 ? session.window.text(timer.controls().reference) : cleanListText(session, timer);
+    const QString name = timer.index() == 0 ? timer.page().reference()->currentText() : cleanListText(timer);
     timer.rate = timing::findReference(session.db, name).rate;
     const int shown = timer.rate > 0 ? timer.rate : session.settings.defaultRate;
-    session.window.control<QLineEdit>(timer.controls().rate)->setText(QString::number(shown));
+    timer.page().rate()->setText(QString::number(shown));
 }
 
 } // namespace ui

@@ -28,9 +28,9 @@ int keepOtherTimer(const TimerSlot& timer);
 void referenceListChanged(Session& session, TimerSlot& timer);
 
 /// Removes the apostrophes from a timer's reference text, writes it back and gives it.
-QString cleanListText(Session& session, const TimerSlot& timer);
+QString cleanListText(const TimerSlot& timer);
 
 /// The timer's rate field as a rate: a whole number, never negative, at most the 32-bit limit.
-int rateFieldValue(Session& session, const TimerSlot& timer);
+int rateFieldValue(const TimerSlot& timer);
 
 } // namespace ui

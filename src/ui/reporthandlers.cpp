@@ -12,9 +12,10 @@
 #include "ui/mainwindow.h"
 #include "ui/referencelists.h"
 #include "ui/session.h"
-#include "ui/setuppage.h"
+#include "ui/setupsettings.h"
 #include "ui/timerslot.h"
 
+#include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
 #include <QFileInfo>
@@ -58,9 +59,9 @@ private:
 
 report::Selection selectionOf(const MainWindow& window)
 {
-    if (window.control<QRadioButton>(Control::Unreported)->isChecked())
+    if (window.reportsPage().unreported()->isChecked())
         return report::Selection::Unreported;
-    if (window.control<QRadioButton>(Control::DateRange)->isChecked())
+    if (window.reportsPage().dateRange()->isChecked())
         return report::Selection::DateRange;
     return report::Selection::AllRecords;
 }
@@ -92,15 +93,15 @@ void makeReport(Session& session, ReportKind kind)
         if (timer->isRunning())
             timer->pause();
     }
-    auto* listingField = window.control<QPlainTextEdit>(Control::ReportListing);
+    auto* listingField = window.reportsPage().listing();
     listingField->clear();
 
     refreshFromSetup(session);
     report::ReportRequest request;
-    request.referenceName = window.text(Control::ReportReference);
+    request.referenceName = window.reportsPage().reference()->currentText();
     request.selection = selectionOf(window);
-    request.from = window.control<QDateEdit>(Control::DateFrom)->date();
-    request.to = window.control<QDateEdit>(Control::DateTo)->date();
+    request.from = window.reportsPage().dateFrom()->date();
+    request.to = window.reportsPage().dateTo()->date();
     request.defaultRate = session.settings.defaultRate;
     request.roundingStep = session.settings.roundingStep;
     request.dateFormat = session.settings.dateFormat;

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "ui/reportspage.h"
+
 namespace ui {
 
 struct Session;
-
-enum class ReportKind { Pdf, Csv };
 
 /// Pdf or Csv on the Reports page: pauses running timers, lists the chosen reference's jobs and writes
 /// them as report.pdf or a CSV file the user chooses, opened in its program. Tells the user when the

@@ -1,56 +1,49 @@
 #include "ui/setuppage.h"
 
 #include "store/settings.h"
-#include "store/wholenumber.h"
-#include "ui/mainwindow.h"
-#include "ui/session.h"
-#include "ui/timerslot.h"
+#include "ui/control.h"
+#include "ui/pagebuilder.h"
 
+#include <QComboBox>
+#include <QEvent>
 #include <QLineEdit>
+#include <QPushButton>
 
 namespace ui {
 
 namespace {
-int hourlyRate(const Session& session)
-{
-    return store::wholeNumber32(session.window.text(Control::HourlyRate));
-}
-} // namespace
-
-void defaultRateEdited(Session& session)
-{
-    session.settings.defaultRate = hourlyRate(session);
-    for (TimerSlot* timer : {&session.timer1, &session.timer2}) {
-        if (!timer->isRunning() && session.window.text(timer->controls().reference).isEmpty())
-            session.window.control<QLineEdit>(timer->controls().rate)
-                ->setText(QString::number(session.settings.defaultRate));
-    }
+const QStringList roundingSteps = {QStringLiteral("0"),  QStringLiteral("1"),  QStringLiteral("5"),
+                                   QStringLiteral("6"),  QStringLiteral("10"), QStringLiteral("15"),
+                                   QStringLiteral("30"), QStringLiteral("60")};
 }
 
-SetupSave saveSetupSettings(Session& session)
+SetupPage::SetupPage(const store::Settings& settings, QWidget* parent) : QWidget(parent)
 {
-    MainWindow& window = session.window;
-    const QString rate = window.text(Control::HourlyRate);
-    const bool stored =
-        store::saveSettings(session.db, rate, window.text(Control::Rounding), session.settings.dateFormat);
-    session.settings.windowLeft = float(window.pos().x());
-    session.settings.windowTop = float(window.pos().y());
-    if (stored) {
-        session.settings.storedRate = store::wholeNumber32(rate);
-        return SetupSave::Stored;
-    }
-    return store::wholeNumber(rate) == 0 ? SetupSave::RateZero : SetupSave::NotStored;
+    auto* restore = placeControl(this, Control::Restore, {50, 15, 70, 30}, new QPushButton(QStringLiteral("Restore")));
+    restore->setToolTip(QStringLiteral("Restore references and data from previous backup file"));
+    connect(restore, &QPushButton::clicked, this, &SetupPage::restorePressed);
+
+    placeCaption(this, {180, 25, 70, 15}, QStringLiteral("Hourly Rate $"));
+    m_hourlyRate =
+        placeControl(this, Control::HourlyRate, {250, 22, 30, 20},
+                     digitsOnlyField(QString::number(settings.defaultRate), QStringLiteral("Hourly Rate $")));
+    connect(m_hourlyRate, &QLineEdit::textEdited, this, &SetupPage::hourlyRateEdited);
+    m_hourlyRate->installEventFilter(this);
+
+    placeCaption(this, {48, 60, 120, 15}, QStringLiteral("Round time up to nearest"));
+    m_rounding = placeControl(this, Control::Rounding, {182, 58, 40, 20}, new QComboBox);
+    m_rounding->addItems(roundingSteps);
+    m_rounding->setCurrentIndex(int(roundingSteps.indexOf(QString::number(settings.roundingStep))));
+    m_rounding->setAccessibleName(QStringLiteral("Round time up to nearest"));
+    placeCaption(this, {225, 60, 60, 15}, QStringLiteral("minutes"));
+    placeCaption(this, {80, 75, 100, 15}, QStringLiteral("(0 is no rounding)"));
 }
 
-QString rateZeroMessage(int storedRate)
+bool SetupPage::eventFilter(QObject* watched, QEvent* event)
 {
-    return QStringLiteral("A default hourly rate of 0 cannot be stored; the rate stays %1.").arg(storedRate);
-}
-
-void refreshFromSetup(Session& session)
-{
-    session.settings.defaultRate = hourlyRate(session);
-    session.settings.roundingStep = store::wholeNumber32(session.window.text(Control::Rounding));
+    if (watched == m_hourlyRate && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut))
+        Q_EMIT hourlyRateEdited();
+    return QWidget::eventFilter(watched, event);
 }
 
 } // namespace ui

@@ -1,29 +1,38 @@
 #pragma once
 
-#include <QString>
+#include <QWidget>
+
+class QComboBox;
+class QLineEdit;
+
+namespace store {
+struct Settings;
+}
 
 namespace ui {
 
-struct Session;
+/// The Setup page: Restore, the default hourly rate and the rounding step.
+class SetupPage : public QWidget {
+    Q_OBJECT
+public:
+    /// The hourly rate and the rounding list start at the settings' values; a stored step that is not
+    /// one of the list's items leaves the list with nothing chosen.
+    explicit SetupPage(const store::Settings& settings, QWidget* parent = nullptr);
 
-/// Any event of the Setup page's hourly-rate field: the default rate follows it, and so does the rate
-/// field of every idle timer whose reference text is empty.
-void defaultRateEdited(Session& session);
+    QLineEdit* hourlyRate() const { return m_hourlyRate; }
+    QComboBox* rounding() const { return m_rounding; }
 
-/// Takes the Setup page's hourly rate and rounding step into the settings, as every rounding does.
-void refreshFromSetup(Session& session);
+Q_SIGNALS:
+    void restorePressed();
+    /// Any event of the hourly-rate field: an edit, or the focus coming or going.
+    void hourlyRateEdited();
 
-enum class SetupSave {
-    Stored,
-    RateZero,  ///< the hourly rate reads 0: never stored, since it would lock every later start out
-    NotStored, ///< not plain digits, or the database refused
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QLineEdit* m_hourlyRate;
+    QComboBox* m_rounding;
 };
-
-/// Stores the Setup page's hourly rate and rounding step, closes the database and takes the window's
-/// position for timer.ini.
-[[nodiscard]] SetupSave saveSetupSettings(Session& session);
-
-/// What the user is told at close when the hourly rate reads 0; storedRate is the rate that stays.
-QString rateZeroMessage(int storedRate);
 
 } // namespace ui

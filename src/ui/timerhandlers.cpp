@@ -11,11 +11,13 @@
 #include "ui/mainwindow.h"
 #include "ui/referencelists.h"
 #include "ui/session.h"
-#include "ui/setuppage.h"
+#include "ui/setupsettings.h"
+#include "ui/timerpage.h"
 #include "ui/timerslot.h"
 
 #include <QComboBox>
 #include <QDate>
+#include <QPlainTextEdit>
 
 namespace ui {
 
@@ -31,9 +33,9 @@ void traceTimer1Stop(Session& session, const TimerSlot& timer)
     store::trace(u'$' + QString::number(timing::costOf(rounded, session.settings.defaultRate)));
 }
 
-void putBackName(Session& session, const TimerSlot& timer, const QString& name)
+void putBackName(const TimerSlot& timer, const QString& name)
 {
-    session.window.control<QComboBox>(timer.controls().reference)->setEditText(name);
+    timer.page().reference()->setEditText(name);
 }
 } // namespace
 
@@ -43,8 +45,8 @@ void stopTimer(Session& session, TimerSlot& timer)
     if (timer.index() == 0 && store::traceEnabled())
         traceTimer1Stop(session, timer);
 
-    const QString name = cleanListText(session, timer);
-    timer.rate = rateFieldValue(session, timer);
+    const QString name = cleanListText(timer);
+    timer.rate = rateFieldValue(timer);
     if (timing::isBlankName(name))
         return;
     // One action: one wait for a lock elsewhere. Nothing is shown when it fails; Save registers again.
@@ -55,7 +57,7 @@ void stopTimer(Session& session, TimerSlot& timer)
     const bool kept = !reference.failed && action.commit();
     if (kept && reference.added) {
         refillLists(session.window, session.db, keepOtherTimer(timer));
-        putBackName(session, timer, name);
+        putBackName(timer, name);
     }
 }
 
@@ -66,13 +68,13 @@ void clearTimer(Session& session, TimerSlot& timer)
 
 void saveTimer(Session& session, TimerSlot& timer)
 {
-    timing::traceFirstApostrophe(session.window.text(timer.controls().reference));
-    const QString name = cleanListText(session, timer);
+    timing::traceFirstApostrophe(timer.page().reference()->currentText());
+    const QString name = cleanListText(timer);
     if (timing::isBlankName(name)) {
         session.dialogs.showError(QStringLiteral("To Save you MUST have a reference!"));
         return;
     }
-    timer.rate = rateFieldValue(session, timer);
+    timer.rate = rateFieldValue(timer);
     // The reference and its job go in together, with one wait for a lock held elsewhere: a Save that
     // fails leaves neither behind.
     bool saved = false;
@@ -82,7 +84,7 @@ void saveTimer(Session& session, TimerSlot& timer)
         // Without the transaction nothing runs: the statements would go in one by one, not together.
         if (action.isActive())
             reference = timing::registerReference(session.db, name, timer.rate);
-        const QString notes = session.window.text(timer.controls().notes);
+        const QString notes = timer.page().notes()->toPlainText();
         // A reference that could not be added has no row id: a job under it would belong to nobody and
         // never be reported, so it is refused like a job that cannot be written.
         saved = action.isActive() && !reference.failed && reference.rowId != 0 &&
@@ -95,7 +97,7 @@ void saveTimer(Session& session, TimerSlot& timer)
     }
     if (reference.added) {
         refillLists(session.window, session.db, keepOtherTimer(timer));
-        putBackName(session, timer, name);
+        putBackName(timer, name);
     }
     timer.resetToIdle(session.settings.defaultRate);
 }

@@ -3,6 +3,7 @@
 #include "timing/keptstate.h"
 #include "ui/dialogs.h"
 #include "ui/mainwindow.h"
+#include "ui/timerpage.h"
 #include "ui/timerslot.h"
 
 #include <QComboBox>
@@ -46,13 +47,12 @@ void TimerKeeper::restoreAndKeep()
     m_keeping = true;
     for (TimerSlot* timer : {&m_timer1, &m_timer2}) {
         timer->onStateChanged([this] { writeNow(); });
-        const TimerControls& c = timer->controls();
+        const TimerPage& page = timer->page();
         // Every change counts, the program's own too (a refill that puts a name back): the file must
         // hold what the fields hold.
-        connect(m_window.control<QComboBox>(c.reference), &QComboBox::editTextChanged, this, [this] { keepTyping(); });
-        connect(m_window.control<QLineEdit>(c.rate), &QLineEdit::textChanged, this, [this] { keepTyping(); });
-        connect(m_window.control<QPlainTextEdit>(c.notes), &QPlainTextEdit::textChanged, this,
-                [this] { keepTyping(); });
+        connect(page.reference(), &QComboBox::editTextChanged, this, [this] { keepTyping(); });
+        connect(page.rate(), &QLineEdit::textChanged, this, [this] { keepTyping(); });
+        connect(page.notes(), &QPlainTextEdit::textChanged, this, [this] { keepTyping(); });
     }
     // Written once now: a file set aside is replaced, and a running timer's moment is fixed again.
     writeNow();

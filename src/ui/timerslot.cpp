@@ -3,6 +3,7 @@
 #include "store/datetext.h"
 #include "store/wholenumber.h"
 #include "ui/mainwindow.h"
+#include "ui/timerpage.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -24,6 +25,11 @@ TimerSlot::TimerSlot(int index, MainWindow& window, timing::Clock clock)
 {
     m_refresher.setInterval(refreshMs);
     QObject::connect(&m_refresher, &QTimer::timeout, [this] { showElapsed(); });
+}
+
+TimerPage& TimerSlot::page() const
+{
+    return m_window.timerPage(m_index);
 }
 
 void TimerSlot::startOrResume()
@@ -58,12 +64,12 @@ void TimerSlot::resetToIdle(int defaultRate)
     m_refresher.stop();
     m_watch.clear();
     showElapsed();
-    m_window.control<QPlainTextEdit>(controls().notes)->clear();
+    page().notes()->clear();
     // Nothing chosen, so the empty text does not leave an entry selected behind it.
-    auto* reference = m_window.control<QComboBox>(controls().reference);
+    auto* reference = page().reference();
     reference->setCurrentIndex(-1);
     reference->setEditText(QString());
-    m_window.control<QLineEdit>(controls().rate)->setText(QString::number(defaultRate));
+    page().rate()->setText(QString::number(defaultRate));
     showButtons();
     stateChanged();
 }
@@ -72,9 +78,9 @@ timing::KeptTimer TimerSlot::kept(qint64 wallNow) const
 {
     timing::KeptTimer kept;
     kept.readings = m_watch.kept(wallNow);
-    kept.reference = m_window.text(controls().reference);
-    kept.rate = m_window.text(controls().rate);
-    kept.notes = m_window.text(controls().notes);
+    kept.reference = page().reference()->currentText();
+    kept.rate = page().rate()->text();
+    kept.notes = page().notes()->toPlainText();
     return kept;
 }
 
@@ -83,15 +89,15 @@ void TimerSlot::restore(const timing::KeptTimer& kept, qint64 wallNow)
     m_refresher.stop();
     m_watch.restore(kept.readings, wallNow);
     // Set by the program, so none of these raises a control event.
-    m_window.control<QComboBox>(controls().reference)->setEditText(kept.reference);
+    page().reference()->setEditText(kept.reference);
     // The field takes digits only; a file is not typed, so it is filtered here as typing would be.
     QString digits;
     for (const QChar ch : kept.rate) {
         if (ch >= u'0' && ch <= u'9')
             digits += ch;
     }
-    m_window.control<QLineEdit>(controls().rate)->setText(digits);
-    m_window.control<QPlainTextEdit>(controls().notes)->setPlainText(kept.notes);
+    page().rate()->setText(digits);
+    page().notes()->setPlainText(kept.notes);
     rate = store::wholeNumber32(digits);
     if (m_watch.state() == timing::TimerState::Running)
         m_refresher.start();
@@ -109,12 +115,16 @@ void TimerSlot::stateChanged()
 void TimerSlot::showButtons()
 {
     const timing::Buttons b = timing::buttonsFor(m_watch.state());
-    const TimerControls& c = controls();
-    m_window.control<QPushButton>(c.start)->setText(b.startCaption);
+    const TimerPage& p = page();
+    p.startButton()->setText(b.startCaption);
     const struct {
-        Control button;
+        QWidget* button;
         bool shown;
-    } buttons[] = {{c.start, b.start}, {c.stop, b.stop}, {c.pause, b.pause}, {c.clear, b.clear}, {c.save, b.save}};
+    } buttons[] = {{p.startButton(), b.start},
+                   {p.stopButton(), b.stop},
+                   {p.pauseButton(), b.pause},
+                   {p.clearButton(), b.clear},
+                   {p.saveButton(), b.save}};
 
     // The pressed button gives way to the first one shown, which takes the keyboard focus; left to itself
     // the focus would move on into the reference list and take the next keys typed there.
@@ -122,7 +132,7 @@ void TimerSlot::showButtons()
     bool focusOnAButton = false;
     QWidget* first = nullptr;
     for (const auto& button : buttons) {
-        QWidget* w = m_window.widget(button.button);
+        QWidget* w = button.button;
         focusOnAButton = focusOnAButton || w == focused;
         if (button.shown) {
             w->show();
@@ -131,11 +141,11 @@ void TimerSlot::showButtons()
     }
     for (const auto& button : buttons) {
         if (!button.shown)
-            m_window.widget(button.button)->hide();
+            button.button->hide();
     }
     // After Stop the focus goes to Save, never to Clear: a Space pressed by habit must keep the timing.
     if (m_watch.state() == timing::TimerState::Stopped)
-        first = m_window.widget(c.save);
+        first = p.saveButton();
     if (focusOnAButton && first)
         first->setFocus(Qt::OtherFocusReason);
 }
@@ -148,7 +158,7 @@ void TimerSlot::showElapsed()
         m_window.fitTimerDisplay(controls().display, m_shownLength);
     }
     // QLabel ignores an unchanged text, so most refreshes cost no repaint.
-    m_window.control<QLabel>(controls().display)->setText(reading);
+    page().display()->setText(reading);
 }
 
 } // namespace ui

@@ -11,6 +11,7 @@
 namespace ui {
 
 class MainWindow;
+class TimerPage;
 
 /// One of the two timers on screen: its stopwatch, its controls, and the refresher that redraws the
 /// display every 50 ms while it runs. Running means the refresher is active.
@@ -48,6 +49,9 @@ public:
 
     /// The rate last read from the rate field, or found when the reference list last changed.
     int rate = 0;
+
+    /// The page this timer is shown on.
+    TimerPage& page() const;
 
 private:
     void stateChanged();

@@ -2,7 +2,7 @@
 #include "store/timerini.h"
 #include "ui/about.h"
 #include "ui/backuphandlers.h"
-#include "ui/setuppage.h"
+#include "ui/setupsettings.h"
 #include "windowfixture.h"
 
 #include <QApplication>
@@ -166,15 +166,22 @@ void TestMaintenance::deleteQuestionsAnswerNoToEnter()
     QFETCH(Control, button);
     QFETCH(int, key);
     Fixture f(data);
+    // The same data, on a program that asks with real message boxes.
+    f.close();
+    QVERIFY(f.db.open(f.home.dataFolder() + QStringLiteral("timer.dat")));
     ui::StandardDialogs real;
-    real.setOwner(f.window.get());
-    ui::Session session{*f.window, f.db, f.settings, real, *f.timer1, *f.timer2};
-    ui::Dispatcher dispatcher(session);
-    QObject::disconnect(f.window.get(), &ui::MainWindow::controlEvent, nullptr, nullptr);
-    QObject::connect(f.window.get(), &ui::MainWindow::controlEvent, f.window.get(),
-                     [&dispatcher](Control c, ui::EventType t) { dispatcher.dispatch(c, t); });
-    tick(f, QStringLiteral("Acme"));
-    f.window->control<QDateEdit>(Control::BeforeDate)->setDate(QDate(2030, 1, 1));
+    ui::Program program(
+        f.settings, f.db, real, [] { return qint64(0); }, [] { return qint64(0); });
+    program.start();
+    ui::MainWindow& window = program.window();
+    real.setOwner(&window);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    window.control<QTreeWidget>(Control::ReferenceTable)
+        ->findItems(QStringLiteral("Acme"), Qt::MatchExactly)
+        .first()
+        ->setCheckState(0, Qt::Checked);
+    window.control<QDateEdit>(Control::BeforeDate)->setDate(QDate(2030, 1, 1));
 
     QString asked;
     QTimer answer;
@@ -187,7 +194,8 @@ void TestMaintenance::deleteQuestionsAnswerNoToEnter()
         }
     });
     answer.start();
-    f.click(button);
+    window.selectPage(ui::Page::Data);
+    QTest::mouseClick(window.widget(button), Qt::LeftButton);
     QVERIFY(asked.contains(QStringLiteral("This cannot be undone!")));
     QCOMPARE(names(f).size(), 3);
     QCOMPARE(jobRefs(f).size(), 3);

@@ -1,11 +1,16 @@
 #include "fakedialogs.h"
 #include "store/database.h"
 #include "store/settings.h"
+#include "ui/aboutpage.h"
+#include "ui/datapage.h"
 #include "ui/dialogs.h"
-#include "ui/dispatcher.h"
 #include "ui/hyperlink.h"
 #include "ui/mainwindow.h"
+#include "ui/program.h"
+#include "ui/reportspage.h"
 #include "ui/session.h"
+#include "ui/setuppage.h"
+#include "ui/timerpage.h"
 #include "ui/timerslot.h"
 
 #include <QAccessible>
@@ -28,9 +33,10 @@
 #include <QWindow>
 
 #include <functional>
+#include <memory>
+#include <vector>
 
 using ui::Control;
-using ui::EventType;
 using ui::MainWindow;
 
 namespace {
@@ -489,13 +495,9 @@ void TestMainWindow::dateRangeStepFollowsOptionButtons()
     store::Database db;
     FakeDialogs dialogs;
     dialogs.answerYes = false;
-    MainWindow window(settings);
-    ui::TimerSlot timer1(0, window, [] { return qint64(0); });
-    ui::TimerSlot timer2(1, window, [] { return qint64(0); });
-    ui::Session session{window, db, settings, dialogs, timer1, timer2};
-    ui::Dispatcher dispatcher(session);
-    QObject::connect(&window, &MainWindow::controlEvent, &window,
-                     [&dispatcher](Control control, EventType type) { dispatcher.dispatch(control, type); });
+    ui::Program program(
+        settings, db, dialogs, [] { return qint64(0); }, [] { return qint64(0); });
+    MainWindow& window = program.window();
     QVERIFY(showAndActivate(window));
 
     for (int number : clicks) {
@@ -539,9 +541,25 @@ void TestMainWindow::programmaticChangeRaisesNoEvent()
     QFETCH(Action, change);
 
     MainWindow window(settingsWith(45, 15));
-    QSignalSpy events(&window, &MainWindow::controlEvent);
+    // Every signal a page gives for what the user did.
+    std::vector<std::unique_ptr<QSignalSpy>> spies;
+    const auto spy = [&spies](auto* page, auto signal) { spies.push_back(std::make_unique<QSignalSpy>(page, signal)); };
+    for (int index = 0; index < 2; ++index) {
+        ui::TimerPage* timer = &window.timerPage(index);
+        for (auto signal : {&ui::TimerPage::startPressed, &ui::TimerPage::stopPressed, &ui::TimerPage::pausePressed,
+                            &ui::TimerPage::clearPressed, &ui::TimerPage::savePressed, &ui::TimerPage::referenceEdited})
+            spy(timer, signal);
+    }
+    spy(&window.reportsPage(), &ui::ReportsPage::reportRequested);
+    for (auto signal :
+         {&ui::DataPage::deleteTickedPressed, &ui::DataPage::deleteAllPressed, &ui::DataPage::deleteBeforePressed})
+        spy(&window.dataPage(), signal);
+    spy(&window.setupPage(), &ui::SetupPage::restorePressed);
+    spy(&window.setupPage(), &ui::SetupPage::hourlyRateEdited);
+    spy(&window.aboutPage(), &ui::AboutPage::linkActivated);
     change(window);
-    QCOMPARE(events.count(), 0);
+    for (const auto& events : spies)
+        QCOMPARE(events->count(), 0);
 }
 
 void TestMainWindow::userChangesToReferenceListRaiseChanged()
@@ -553,16 +571,14 @@ void TestMainWindow::userChangesToReferenceListRaiseChanged()
     list->addItems({QStringLiteral("Acme"), QStringLiteral("Bolt")});
     list->setEditText(QString());
     list->setFocus(Qt::TabFocusReason);
-    QSignalSpy events(&window, &MainWindow::controlEvent);
+    QSignalSpy events(&window.timerPage(0), &ui::TimerPage::referenceEdited);
+    QSignalSpy otherTimer(&window.timerPage(1), &ui::TimerPage::referenceEdited);
 
     QTest::keyClicks(list->lineEdit(), QStringLiteral("ab"));
     QTest::keyClick(list, Qt::Key_Down);
 
     QCOMPARE(events.count(), 3);
-    for (const QList<QVariant>& event : events) {
-        QCOMPARE(event.at(0).value<Control>(), Control::Reference1);
-        QCOMPARE(event.at(1).value<EventType>(), EventType::Changed);
-    }
+    QCOMPARE(otherTimer.count(), 0);
 }
 
 void TestMainWindow::enteringAndLeavingHourlyRateRaisesFocusEvents()
@@ -571,17 +587,13 @@ void TestMainWindow::enteringAndLeavingHourlyRateRaisesFocusEvents()
     window.selectPage(ui::Page::Setup);
     QVERIFY(showAndActivate(window));
     window.widget(Control::Restore)->setFocus(Qt::TabFocusReason);
-    QSignalSpy events(&window, &MainWindow::controlEvent);
+    QSignalSpy events(&window.setupPage(), &ui::SetupPage::hourlyRateEdited);
 
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget(), window.widget(Control::HourlyRate));
+    QCOMPARE(events.count(), 1); // the focus came
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-
-    QCOMPARE(events.count(), 2);
-    QCOMPARE(events.at(0).at(0).value<Control>(), Control::HourlyRate);
-    QCOMPARE(events.at(0).at(1).value<EventType>(), EventType::FocusIn);
-    QCOMPARE(events.at(1).at(0).value<Control>(), Control::HourlyRate);
-    QCOMPARE(events.at(1).at(1).value<EventType>(), EventType::FocusOut);
+    QCOMPARE(events.count(), 2); // and went
 }
 
 void TestMainWindow::closeRequestKeepsWindowOpen()

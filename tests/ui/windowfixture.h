@@ -4,8 +4,8 @@
 #include "store/database.h"
 #include "store/settings.h"
 #include "tempdatahome.h"
-#include "ui/dispatcher.h"
 #include "ui/mainwindow.h"
+#include "ui/program.h"
 #include "ui/referencelists.h"
 #include "ui/session.h"
 #include "ui/timerkeeper.h"
@@ -39,32 +39,28 @@ struct Fixture {
     void open()
     {
         QVERIFY(db.open(home.dataFolder() + QStringLiteral("timer.dat")));
-        window = std::make_unique<ui::MainWindow>(settings);
-        timer1 = std::make_unique<ui::TimerSlot>(0, *window, [this] { return now; });
-        timer2 = std::make_unique<ui::TimerSlot>(1, *window, [this] { return now; });
-        keeper = std::make_unique<ui::TimerKeeper>(*window, *timer1, *timer2, [this] { return wallNow; });
-        session = std::make_unique<ui::Session>(ui::Session{*window, db, settings, dialogs, *timer1, *timer2});
-        session->keeper = keeper.get();
-        dispatcher = std::make_unique<ui::Dispatcher>(*session);
-        QObject::connect(window.get(), &ui::MainWindow::controlEvent, window.get(),
-                         [this](Control c, ui::EventType t) { dispatcher->dispatch(c, t); });
-        ui::refillLists(*window, db, ui::KeepNone);
-        keeper->restoreAndKeep();
+        program = std::make_unique<ui::Program>(
+            settings, db, dialogs, [this] { return now; }, [this] { return wallNow; });
+        window = &program->window();
+        timer1 = &program->timer(0);
+        timer2 = &program->timer(1);
+        keeper = &program->keeper();
+        session = &program->session();
+        program->start();
         window->applyTimerFont();
         window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        QVERIFY(QTest::qWaitForWindowExposed(window));
     }
 
     // Closes the window as the exit sequence does, without the dialogs, and ends the "run".
     void close()
     {
         keeper->writeNow();
-        dispatcher.reset();
-        session.reset();
-        keeper.reset();
-        timer2.reset();
-        timer1.reset();
-        window.reset();
+        program.reset();
+        window = nullptr;
+        timer1 = timer2 = nullptr;
+        keeper = nullptr;
+        session = nullptr;
         db.close();
     }
 
@@ -140,10 +136,11 @@ struct Fixture {
     FakeDialogs dialogs;
     qint64 now = 5'000'000;
     qint64 wallNow = 1'766'300'000'000; // a wall clock the test moves too, in ms since 1970
-    std::unique_ptr<ui::MainWindow> window;
-    std::unique_ptr<ui::TimerSlot> timer1;
-    std::unique_ptr<ui::TimerSlot> timer2;
-    std::unique_ptr<ui::TimerKeeper> keeper;
-    std::unique_ptr<ui::Session> session;
-    std::unique_ptr<ui::Dispatcher> dispatcher;
+    std::unique_ptr<ui::Program> program;
+    // Parts of program, for the tests to reach.
+    ui::MainWindow* window = nullptr;
+    ui::TimerSlot* timer1 = nullptr;
+    ui::TimerSlot* timer2 = nullptr;
+    ui::TimerKeeper* keeper = nullptr;
+    ui::Session* session = nullptr;
 };

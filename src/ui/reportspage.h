@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QWidget>
+
+class QComboBox;
+class QDateEdit;
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
+
+namespace ui {
+
+enum class ReportKind { Pdf, Csv };
+
+/// The Reports page: the reference to report on, which of its jobs (unreported, all, or a date range
+/// whose fields show only while it is chosen), Pdf and Csv, and the listing of the last report.
+class ReportsPage : public QWidget {
+    Q_OBJECT
+public:
+    explicit ReportsPage(const QString& dateFormat, QWidget* parent = nullptr);
+
+    QPlainTextEdit* listing() const { return m_listing; }
+    QComboBox* reference() const { return m_reference; }
+    QRadioButton* unreported() const { return m_unreported; }
+    QRadioButton* allRecords() const { return m_allRecords; }
+    QRadioButton* dateRange() const { return m_dateRange; }
+    QDateEdit* dateFrom() const { return m_dateFrom; }
+    QDateEdit* dateTo() const { return m_dateTo; }
+
+Q_SIGNALS:
+    void reportRequested(ui::ReportKind kind);
+
+private:
+    QPlainTextEdit* m_listing;
+    QComboBox* m_reference;
+    QRadioButton* m_unreported;
+    QRadioButton* m_allRecords;
+    QRadioButton* m_dateRange;
+    QDateEdit* m_dateFrom;
+    QDateEdit* m_dateTo;
+};
+
+} // namespace ui

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QWidget>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+
+namespace ui {
+
+/// The page of Timer 1 (index 0) or Timer 2 (index 1): its buttons, display, reference list, rate field
+/// and notes, each carrying its control number as its object name. Says what the user did; the program's
+/// own changes to the controls raise nothing.
+class TimerPage : public QWidget {
+    Q_OBJECT
+public:
+    TimerPage(int index, const QString& defaultRateText, QWidget* parent = nullptr);
+
+    int index() const { return m_index; }
+    QPushButton* startButton() const { return m_start; }
+    QPushButton* stopButton() const { return m_stop; }
+    QPushButton* pauseButton() const { return m_pause; }
+    QPushButton* clearButton() const { return m_clear; }
+    QPushButton* saveButton() const { return m_save; }
+    QLabel* display() const { return m_display; }
+    QComboBox* reference() const { return m_reference; }
+    QLineEdit* rate() const { return m_rate; }
+    QPlainTextEdit* notes() const { return m_notes; }
+
+Q_SIGNALS:
+    void startPressed(); ///< Start, or Resume: one button
+    void stopPressed();
+    void pausePressed();
+    void clearPressed();
+    void savePressed();
+    /// The user typed in the reference list or chose a reference from it.
+    void referenceEdited();
+
+private:
+    int m_index;
+    QPushButton* m_start;
+    QPushButton* m_stop;
+    QPushButton* m_pause;
+    QPushButton* m_clear;
+    QPushButton* m_save;
+    QLabel* m_display;
+    QComboBox* m_reference;
+    QLineEdit* m_rate;
+    QPlainTextEdit* m_notes;
+};
+
+} // namespace ui

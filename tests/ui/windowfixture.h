@@ -23,11 +23,21 @@
 
 using ui::Control;
 
+// A set-up step that failed: recorded as the test's failure, and the set-up goes on, so the test fails at
+// its first check instead of reaching for a window that was never built (QVERIFY would return from the
+// constructor and leave it null).
+inline void setUpStep(bool ok, const char* what, const char* file, int line)
+{
+    if (!ok)
+        QTest::qFail(what, file, line);
+}
+#define FIXTURE_STEP(condition) setUpStep((condition), #condition, __FILE__, __LINE__)
+
 // The whole window on a real timer.dat, wired as the program wires it, with a clock the test moves.
 struct Fixture {
     explicit Fixture(const QString& sql = {}, int defaultRate = 60)
     {
-        QVERIFY(home.writeDatabase(currentSchemaSql(defaultRate, 15) + sql));
+        FIXTURE_STEP(home.writeDatabase(currentSchemaSql(defaultRate, 15) + sql));
         QDir::setCurrent(home.dataFolder()); // as start-up leaves it
         settings.defaultRate = defaultRate;
         settings.dateFormat = store::dayFirstFormat;
@@ -38,7 +48,7 @@ struct Fixture {
     // Builds the window on the data folder as a start does, taking up the kept timers.
     void open()
     {
-        QVERIFY(db.open(home.dataFolder() + QStringLiteral("timer.dat")));
+        FIXTURE_STEP(db.open(home.dataFolder() + QStringLiteral("timer.dat")));
         program = std::make_unique<ui::Program>(
             settings, db, dialogs, [this] { return now; }, [this] { return wallNow; });
         window = &program->window();
@@ -49,7 +59,7 @@ struct Fixture {
         program->start();
         window->applyTimerFont();
         window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window));
+        FIXTURE_STEP(QTest::qWaitForWindowExposed(window));
     }
 
     // Closes the window as the exit sequence does, without the dialogs, and ends the "run".

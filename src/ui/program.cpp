@@ -19,6 +19,8 @@
 #include "ui/timerpage.h"
 #include "ui/timerslot.h"
 
+#include <QComboBox>
+
 #include <utility>
 
 namespace ui {
@@ -74,6 +76,9 @@ void Program::connectPages()
             Q_EMIT endNowRequested();
     });
     connect(&setup, &SetupPage::hourlyRateEdited, this, [&s] { defaultRateEdited(s); });
+    // The settings follow the Setup page as it is edited, so no operation reads numbers out of its fields.
+    connect(setup.rounding(), &QComboBox::currentTextChanged, this, [&s] { roundingChosen(s); });
+    roundingChosen(s);
     connect(&m_window->aboutPage(), &AboutPage::linkActivated, this,
             [&s] { s.dialogs.openExternally(productWebPage()); });
 }

@@ -96,7 +96,6 @@ void makeReport(Session& session, ReportKind kind)
     auto* listingField = window.reportsPage().listing();
     listingField->clear();
 
-    refreshFromSetup(session);
     report::ReportRequest request;
     request.referenceName = window.reportsPage().reference()->currentText();
     request.selection = selectionOf(window);

@@ -49,9 +49,8 @@ QString rateZeroMessage(int storedRate)
     return QStringLiteral("A default hourly rate of 0 cannot be stored; the rate stays %1.").arg(storedRate);
 }
 
-void refreshFromSetup(Session& session)
+void roundingChosen(Session& session)
 {
-    session.settings.defaultRate = hourlyRate(session);
     session.settings.roundingStep = store::wholeNumber32(session.window.setupPage().rounding()->currentText());
 }
 

@@ -10,8 +10,8 @@ struct Session;
 /// field of every idle timer whose reference text is empty.
 void defaultRateEdited(Session& session);
 
-/// Takes the Setup page's hourly rate and rounding step into the settings, as every rounding does.
-void refreshFromSetup(Session& session);
+/// The rounding list's text chosen: the settings' rounding step follows it (an empty text is no rounding).
+void roundingChosen(Session& session);
 
 enum class SetupSave {
     Stored,

@@ -24,7 +24,6 @@ namespace ui {
 namespace {
 void traceTimer1Stop(Session& session, const TimerSlot& timer)
 {
-    refreshFromSetup(session);
     const qint64 elapsed = timer.stoppedElapsed();
     const qint64 rounded = timing::roundDuration(elapsed, session.settings.roundingStep);
     store::trace(QString::number(elapsed));

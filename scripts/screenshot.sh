@@ -1,6 +1,12 @@
 #!/usr/bin/env bash
 # Takes a picture of each page of the real window under Xvfb, with a few references and jobs in place,
-# for the README: scripts/screenshot.sh <path-to-verdalo> <folder>  writes <folder>/page-1.png ... page-6.png
+# for the README:
+#
+#   scripts/screenshot.sh <path-to-verdalo> <folder> [theme]
+#
+# writes <folder>/page-1.png ... page-6.png. theme: "default" (the desktop's own style, the default),
+# "fusion", "qt6ct-light" or "qt6ct-dark" (the qt6ct platform theme, Debian package qt6ct, over Fusion
+# with its "airy" or "darker" colours).
 set -euo pipefail
 
 app=${1:?usage: screenshot.sh <path-to-verdalo> <folder>}
@@ -9,9 +15,26 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 mkdir -p "$out"
 out=$(cd "$out" && pwd)
 
+theme=${3:-default}
+
 source "$root/tests/e2e/x11session.sh"
 require_tools import sqlite3
 start_x11_session
+
+qt6ct_theme() {
+    [[ -f /usr/share/qt6ct/colors/$1.conf ]] || fail "qt6ct is not installed (apt-get install qt6ct)"
+    mkdir -p "$session_dir/home/.config/qt6ct"
+    printf '[Appearance]\ncustom_palette=true\ncolor_scheme_path=/usr/share/qt6ct/colors/%s.conf\nstyle=Fusion\n' \
+        "$1" >"$session_dir/home/.config/qt6ct/qt6ct.conf"
+    session_vars+=(QT_QPA_PLATFORMTHEME=qt6ct)
+}
+case $theme in
+default) ;;
+fusion) session_vars+=(QT_STYLE_OVERRIDE=Fusion) ;;
+qt6ct-light) qt6ct_theme airy ;;
+qt6ct-dark) qt6ct_theme darker ;;
+*) fail "unknown theme: $theme" ;;
+esac
 
 # The first start creates the database; the welcome is dismissed and the program closed again.
 start_app "$app"

@@ -12,8 +12,8 @@ namespace report {
 
 namespace {
 const QByteArray lineEnd = QByteArrayLiteral("\r\n");
-}
 
+// A field as spreadsheets read it back: in double quotes, each double quote inside written twice.
 QString quotedField(const QString& text)
 {
     QString field;
@@ -31,10 +31,12 @@ QString quotedField(const QString& text)
     return field;
 }
 
+// The header line of every export.
 QByteArray csvHeaderLine()
 {
     return QByteArrayLiteral("\"Reference\",\"Date\",\"Minutes\",\"Rate\",\"Description\"") + lineEnd;
 }
+} // namespace
 
 QByteArray csvLine(const ReportHeader& header, const ReportJob& job)
 {

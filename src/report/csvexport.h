@@ -9,14 +9,8 @@
 
 namespace report {
 
-/// A field as spreadsheets read it back: in double quotes, each double quote inside written twice.
-QString quotedField(const QString& text);
-
 /// One job's line: reference, date, minutes (unquoted), rate and the notes with line feeds as ", ".
 QByteArray csvLine(const ReportHeader& header, const ReportJob& job);
-
-/// The header line of every export.
-QByteArray csvHeaderLine();
 
 /// Writes the report as a CSV file the user chooses at the first job, and opens it with its program.
 class CsvExport : public ReportOutput {

@@ -61,6 +61,13 @@ qint64 amountFor(qint64 totalMs, qint64 hourlyRate)
     return store::clampedToInt64(std::floor(double(float(double(totalMs) * double(hourlyRate) / 3600000.0))));
 }
 
+namespace {
+// The query for a reference's jobs under a selection: its text with placeholders, and their values.
+struct ReportQuery {
+    QString sql;
+    QVariantList values;
+};
+
 ReportQuery reportQuery(qint64 referenceId, const ReportRequest& request)
 {
     ReportQuery query;
@@ -69,6 +76,7 @@ ReportQuery reportQuery(qint64 referenceId, const ReportRequest& request)
     query.sql = QStringLiteral("SELECT *, rowid FROM jobs where refid=?") + filterText(request, query.values) + u';';
     return query;
 }
+} // namespace
 
 ReportOutcome runReport(store::Database& db, const ReportRequest& request, ReportOutput& output,
                         const std::function<void(const QString& line)>& listLine)

@@ -79,13 +79,6 @@ enum class ReportOutcome {
 /// The amount for a total at an hourly rate: whole currency units, rounded down.
 qint64 amountFor(qint64 totalMs, qint64 hourlyRate);
 
-/// The query for a reference's jobs under a selection: its text with placeholders, and their values.
-struct ReportQuery {
-    QString sql;
-    QVariantList values;
-};
-ReportQuery reportQuery(qint64 referenceId, const ReportRequest& request);
-
 /// Makes one report: reads the reference's jobs one at a time, lists each through listLine, hands each to
 /// output, totals them and, for an unreported report that was written, marks the reference's jobs as
 /// reported. Traces the query, the total minutes and the marking.

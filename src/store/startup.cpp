@@ -35,6 +35,9 @@ QString dataFolderPath(const QString& appDataBase)
     return folder + QStringLiteral("timer/");
 }
 
+namespace {
+// Creates the three tables and the default system row when refs does not exist yet; true when it created
+// them. Traces "Tables created" (and "Defaults NOT Set!") or "Tables already exists!".
 bool createTablesIfNew(Database& db, const Settings& settings)
 {
     if (!db.execute(QStringLiteral("CREATE TABLE refs (name VARCHAR(255), rate INT);"))) {
@@ -52,6 +55,9 @@ bool createTablesIfNew(Database& db, const Settings& settings)
     return true;
 }
 
+enum class RefsUpgrade { UpToDate, Upgraded, Failed };
+
+// Adds the rate column to a refs table of the older layout and gives every reference defaultRate.
 RefsUpgrade upgradeRefs(Database& db, int defaultRate)
 {
     QString refsSql;
@@ -74,6 +80,7 @@ RefsUpgrade upgradeRefs(Database& db, int defaultRate)
     trace(QStringLiteral("rate field added to refs db and all rates set to system rate"));
     return RefsUpgrade::Upgraded;
 }
+} // namespace
 
 StartupResult startUp(const QString& appDataBase, const QString& shortDatePattern, Database& db, Settings& settings)
 {

@@ -35,13 +35,4 @@ struct StartupResult {
 [[nodiscard]] StartupResult startUp(const QString& appDataBase, const QString& shortDatePattern, Database& db,
                                     Settings& settings);
 
-/// Creates the three tables and the default system row when refs does not exist yet; true when it
-/// created them. Traces "Tables created" (and "Defaults NOT Set!") or "Tables already exists!".
-bool createTablesIfNew(Database& db, const Settings& settings);
-
-enum class RefsUpgrade { UpToDate, Upgraded, Failed };
-
-/// Adds the rate column to a refs table of the older layout and gives every reference defaultRate.
-RefsUpgrade upgradeRefs(Database& db, int defaultRate);
-
 } // namespace store

@@ -26,8 +26,10 @@ QString formatPosition(float value)
 {
     return QString::asprintf("%f", double(value));
 }
-} // namespace
 
+// The value of key in an ini text: keys match without regard to case, blanks and tabs around keys and
+// values are ignored, ";" lines are comments, and nothing after the first "[" line is found. Empty when
+// the key is missing.
 QString iniValue(const QString& iniText, const QString& key)
 {
     const QStringList lines = iniText.split(u'\n');
@@ -49,6 +51,8 @@ QString iniValue(const QString& iniText, const QString& key)
     return {};
 }
 
+// The leading decimal number of a text (blanks skipped, optional sign, digits, optional fraction); 0 when
+// there is none.
 double leadingNumber(const QString& text)
 {
     qsizetype i = 0;
@@ -68,6 +72,7 @@ double leadingNumber(const QString& text)
     const double value = text.mid(i, end - i).toDouble(&ok);
     return ok ? value : 0.0;
 }
+} // namespace
 
 void loadPreferences(const QString& path, Settings& settings)
 {

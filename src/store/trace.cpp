@@ -29,6 +29,7 @@ bool traceEnabled()
     return static_cast<bool>(sink());
 }
 
+namespace {
 QString printable(const QString& line)
 {
     const auto isControl = [](QChar c) { return c != u'\n' && c.category() == QChar::Other_Control; };
@@ -44,6 +45,7 @@ QString printable(const QString& line)
     }
     return out;
 }
+} // namespace
 
 void trace(const QString& line)
 {

@@ -22,7 +22,4 @@ bool traceEnabled();
 /// other than the line break are written as \xNN (ESC as \x1B), so no text can act on the terminal.
 void trace(const QString& line);
 
-/// The line as trace() writes it.
-QString printable(const QString& line);
-
 } // namespace store

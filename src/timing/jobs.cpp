@@ -6,10 +6,13 @@
 
 namespace timing {
 
+namespace {
+// The notes as a job keeps them: every apostrophe turned into a double quote.
 QString jobDescription(const QString& notes)
 {
     return QString(notes).replace(u'\'', u'"');
 }
+} // namespace
 
 bool recordJob(store::Database& db, qint64 refId, qint64 durationMs, const QString& notes, const QDate& day)
 {

@@ -9,9 +9,6 @@ class Database;
 
 namespace timing {
 
-/// The notes as a job keeps them: every apostrophe turned into a double quote.
-QString jobDescription(const QString& notes);
-
 /// Writes one job: the reference's row id, the stored date of day, the exact milliseconds, not yet
 /// reported, and the notes. Traces the statement with its values and "Added Job" or "Error adding!";
 /// true when the row was written.

@@ -11,7 +11,6 @@
 #include "ui/mainwindow.h"
 #include "ui/program.h"
 #include "ui/referencelists.h"
-#include "ui/session.h"
 #include "ui/timerslot.h"
 
 #include <QApplication>

@@ -12,7 +12,6 @@
 #include "ui/dialogs.h"
 #include "ui/mainwindow.h"
 #include "ui/program.h"
-#include "ui/session.h"
 #include "ui/setupsettings.h"
 #include "ui/timerkeeper.h"
 
@@ -157,7 +156,6 @@ int run(int argc, char** argv)
     ui::Program program(settings, db, dialogs, timing::steadyClock(),
                         [] { return QDateTime::currentMSecsSinceEpoch(); });
     ui::MainWindow& window = program.window();
-    ui::Session& session = program.session();
     ui::TimerKeeper& keeper = program.keeper();
     dialogs.setOwner(&window);
     instance.listen();
@@ -168,7 +166,7 @@ int run(int argc, char** argv)
     bool closing = false;
     QObject::connect(&window, &ui::MainWindow::closeRequested, &window, [&] {
         // A second close while the exit sequence asks its questions must not cut them short.
-        if (closing || session.endNow)
+        if (closing || program.endNow())
             return;
         closing = true;
         if (!keeper.keepBeforeClose(dialogs)) {
@@ -180,11 +178,11 @@ int run(int argc, char** argv)
     // The session manager may ask at any time (also just to take a checkpoint, and a logout may still be
     // cancelled), so this keeps everything on disk without a question and goes on running.
     const auto keepEverything = [&](QSessionManager& manager) {
-        if (session.endNow || !db.isOpen())
+        if (program.endNow() || !db.isOpen())
             return;
         manager.setRestartHint(QSessionManager::RestartNever);
         keeper.writeNow();
-        (void)ui::saveSetupSettings(session);
+        (void)ui::saveSetupSettings(window, db, settings);
         store::writePreferences(store::timerIniName, settings, true);
         if (!db.open(store::databaseFileName))
             store::trace(QStringLiteral("Database Error"));
@@ -204,13 +202,13 @@ int run(int argc, char** argv)
     // A signal that came while the welcome box was open has already asked for the end.
     if (!endQuietly)
         QApplication::exec();
-    if (session.endNow)
+    if (program.endNow())
         return 0;
     closing = true;
 
     // The exit sequence. The timers first: nothing timed may wait on a question.
     keeper.writeNow();
-    const ui::SetupSave saved = ui::saveSetupSettings(session);
+    const ui::SetupSave saved = ui::saveSetupSettings(window, db, settings);
     if (saved == ui::SetupSave::RateZero && !endQuietly)
         dialogs.showError(ui::rateZeroMessage(settings.storedRate));
     // Looked at again: a signal may have come while the message was open.
@@ -219,7 +217,7 @@ int run(int argc, char** argv)
                          .arg(endingSignal ? QStringLiteral("signal %1").arg(endingSignal)
                                            : QStringLiteral("the session manager")));
     else
-        ui::offerBackup(session);
+        ui::offerBackup(settings, dialogs);
     if (store::writePreferences(store::timerIniName, settings, true))
         store::trace(settings.csvPath);
     else

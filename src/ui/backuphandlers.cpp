@@ -8,7 +8,6 @@
 #include "store/trace.h"
 #include "ui/dialogs.h"
 #include "ui/referencelists.h"
-#include "ui/session.h"
 #include "ui/setupsettings.h"
 #include "ui/timerkeeper.h"
 
@@ -21,67 +20,68 @@ namespace ui {
 namespace {
 const QString dataFilter = QStringLiteral("Data (*.dat)");
 
-QString defaultFile(const Session& session)
+QString defaultFile(const store::Settings& settings)
 {
-    return store::defaultBackupFile(session.settings.backupPath,
+    return store::defaultBackupFile(settings.backupPath,
                                     QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
 }
 } // namespace
 
-void offerBackup(Session& session)
+void offerBackup(store::Settings& settings, Dialogs& dialogs)
 {
     const QFileInfo database(store::databaseFileName);
     const qint64 size = database.exists() ? database.size() : -1;
-    const QString chosen = session.dialogs.chooseSaveFile(store::backupTitle(size), defaultFile(session), dataFilter);
+    const QString chosen = dialogs.chooseSaveFile(store::backupTitle(size), defaultFile(settings), dataFilter);
     if (chosen.isEmpty())
         return;
     if (!store::copyWhole(store::databaseFileName, chosen)) {
-        session.dialogs.showError(QStringLiteral("Backup failed!"));
+        dialogs.showError(QStringLiteral("Backup failed!"));
         return;
     }
-    session.settings.backupPath = chosen;
+    settings.backupPath = chosen;
     store::trace(chosen);
 }
 
-void restoreBackup(Session& session)
+bool restoreBackup(MainWindow& window, store::Database& db, store::Settings& settings, Dialogs& dialogs,
+                   TimerKeeper* keeper)
 {
-    if (!session.dialogs.askYesNo(QStringLiteral("Restore Data File"),
-                                  QStringLiteral("Are you sure you want to restore a data file?\n"
-                                                 "Any existing data will be overwritten!"),
-                                  DefaultAnswer::Yes))
-        return;
-    const QString chosen = session.dialogs.chooseOpenFile(QStringLiteral("Please choose a timer.dat to restore"),
-                                                          defaultFile(session), dataFilter);
+    if (!dialogs.askYesNo(QStringLiteral("Restore Data File"),
+                          QStringLiteral("Are you sure you want to restore a data file?\n"
+                                         "Any existing data will be overwritten!"),
+                          DefaultAnswer::Yes))
+        return false;
+    const QString chosen = dialogs.chooseOpenFile(QStringLiteral("Please choose a timer.dat to restore"),
+                                                  defaultFile(settings), dataFilter);
     store::trace(store::databaseFileName);
     store::trace(chosen);
     if (!store::isNamedTimerDat(chosen))
-        return;
+        return false;
 
     const QString databasePath = QDir::current().absoluteFilePath(store::databaseFileName);
     // Looked at before anything is touched: a file that is not one of ours must not replace the data.
     bool replaced = false;
     if (store::isRestorable(chosen, databasePath)) {
         // The program that starts on the restored data takes the timers up as they stand.
-        if (session.keeper)
-            session.keeper->writeNow();
-        (void)saveSetupSettings(session);
-        store::writePreferences(store::timerIniName, session.settings, false);
+        if (keeper)
+            keeper->writeNow();
+        (void)saveSetupSettings(window, db, settings);
+        store::writePreferences(store::timerIniName, settings, false);
         replaced =
             store::replaceDatabase(chosen, databasePath, QDir::current().absoluteFilePath(store::beforeRestoreName));
         if (replaced) {
             // This run ends either way: its settings and lists belong to the data that was replaced, and
             // an exit save now would write them into the restored file.
-            if (!session.dialogs.startProgramAgain())
-                session.dialogs.showInformation(QStringLiteral("Verdalo"),
-                                                QStringLiteral("Your data was restored. Please start Verdalo again."));
-            session.endNow = true;
-            return;
+            if (!dialogs.startProgramAgain())
+                dialogs.showInformation(QStringLiteral("Verdalo"),
+                                        QStringLiteral("Your data was restored. Please start Verdalo again."));
+            return true;
         }
     }
-    session.dialogs.showError(QStringLiteral("Can't restore backup!"));
+    dialogs.showError(QStringLiteral("Can't restore backup!"));
     // Every operation expects the database open; the settings save closed it.
-    if (!session.db.isOpen())
-        (void)session.db.open(store::databaseFileName);
+    if (!db.isOpen())
+        (void)db.open(store::databaseFileName);
+    return false;
 }
 
 } // namespace ui

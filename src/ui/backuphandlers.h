@@ -1,18 +1,26 @@
 #pragma once
 
+namespace store {
+class Database;
+struct Settings;
+} // namespace store
+
 namespace ui {
 
-struct Session;
+class Dialogs;
+class MainWindow;
+class TimerKeeper;
 
 /// At every normal exit, once the database is closed: offers to copy timer.dat to a place the user
 /// chooses and remembers that place. A copy that fails is reported and not remembered.
-void offerBackup(Session& session);
+void offerBackup(store::Settings& settings, Dialogs& dialogs);
 
 /// Restore: after a Yes and the choice of a file named timer.dat that is a sound database of ours, saves
 /// the settings, writes timer.ini without the CSV path, keeps the current timer.dat as
 /// timer.dat.before-restore, puts the file in its place and starts the program again on it (or asks the
-/// user to, when it cannot be started); Session::endNow then says this run must end at once. When the
+/// user to, when it cannot be started); true then says this run must end at once. When the
 /// restore does not happen after all, says so and opens the database again, so the program goes on.
-void restoreBackup(Session& session);
+bool restoreBackup(MainWindow& window, store::Database& db, store::Settings& settings, Dialogs& dialogs,
+                   TimerKeeper* keeper);
 
 } // namespace ui

@@ -8,7 +8,6 @@
 #include "ui/dialogs.h"
 #include "ui/mainwindow.h"
 #include "ui/referencelists.h"
-#include "ui/session.h"
 
 #include <QDateEdit>
 #include <QTreeWidget>
@@ -24,47 +23,46 @@ bool isTicked(const QTreeWidgetItem* row)
 }
 } // namespace
 
-void deleteTicked(Session& session)
+void deleteTicked(MainWindow& window, store::Database& db, Dialogs& dialogs)
 {
-    auto* list = session.window.dataPage().references();
+    auto* list = window.dataPage().references();
     int ticked = 0;
     for (int i = 0; i < list->topLevelItemCount(); ++i)
         ticked += isTicked(list->topLevelItem(i)) ? 1 : 0;
     if (ticked < 1)
         return;
-    if (session.dialogs.askYesNo(caption,
-                                 QStringLiteral("Are you sure you want to delete all ticked references?\n"
-                                                "This cannot be undone!"),
-                                 DefaultAnswer::No)) {
+    if (dialogs.askYesNo(caption,
+                         QStringLiteral("Are you sure you want to delete all ticked references?\n"
+                                        "This cannot be undone!"),
+                         DefaultAnswer::No)) {
         for (int i = 0; i < list->topLevelItemCount(); ++i) {
             const QTreeWidgetItem* row = list->topLevelItem(i);
             if (!isTicked(row))
                 continue;
             store::trace(row->text(2) + u':' + row->text(0));
-            maintenance::deleteReference(session.db, row->text(2).toLongLong());
+            maintenance::deleteReference(db, row->text(2).toLongLong());
         }
     }
-    refillLists(session.window, session.db, KeepBoth);
+    refillLists(window, db, KeepBoth);
 }
 
-void deleteEverything(Session& session)
+void deleteEverything(MainWindow& window, store::Database& db, Dialogs& dialogs)
 {
-    if (session.dialogs.askYesNo(caption,
-                                 QStringLiteral("Are you sure you want to delete all data?\nThis cannot be undone!"),
-                                 DefaultAnswer::No))
-        maintenance::deleteAll(session.db);
-    refillLists(session.window, session.db, KeepBoth);
+    if (dialogs.askYesNo(caption, QStringLiteral("Are you sure you want to delete all data?\nThis cannot be undone!"),
+                         DefaultAnswer::No))
+        maintenance::deleteAll(db);
+    refillLists(window, db, KeepBoth);
 }
 
-void deleteBefore(Session& session)
+void deleteBefore(const DataPage& page, store::Database& db, const store::Settings& settings, Dialogs& dialogs)
 {
-    const QDate day = session.window.dataPage().beforeDate()->date();
-    const QString shown = store::displayDateOf(store::storedDateOf(day), session.settings.dateFormat);
-    if (session.dialogs.askYesNo(caption,
-                                 QStringLiteral("Are you sure you want to delete all Data before ") + shown +
-                                     QStringLiteral(" ?\nThis cannot be undone!"),
-                                 DefaultAnswer::No))
-        maintenance::deleteJobsBefore(session.db, day);
+    const QDate day = page.beforeDate()->date();
+    const QString shown = store::displayDateOf(store::storedDateOf(day), settings.dateFormat);
+    if (dialogs.askYesNo(caption,
+                         QStringLiteral("Are you sure you want to delete all Data before ") + shown +
+                             QStringLiteral(" ?\nThis cannot be undone!"),
+                         DefaultAnswer::No))
+        maintenance::deleteJobsBefore(db, day);
 }
 
 } // namespace ui

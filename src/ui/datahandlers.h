@@ -1,17 +1,24 @@
 #pragma once
 
+namespace store {
+class Database;
+struct Settings;
+} // namespace store
+
 namespace ui {
 
-struct Session;
+class DataPage;
+class Dialogs;
+class MainWindow;
 
 /// Delete Ticked: after a Yes, deletes each ticked reference with its jobs; the lists are rebuilt either
 /// way, so the ticks clear. Asks nothing when no row is ticked.
-void deleteTicked(Session& session);
+void deleteTicked(MainWindow& window, store::Database& db, Dialogs& dialogs);
 
 /// Delete All: after a Yes, deletes every reference and job; the lists are rebuilt either way.
-void deleteEverything(Session& session);
+void deleteEverything(MainWindow& window, store::Database& db, Dialogs& dialogs);
 
 /// Before: after a Yes, deletes the jobs saved before the Data page's date.
-void deleteBefore(Session& session);
+void deleteBefore(const DataPage& page, store::Database& db, const store::Settings& settings, Dialogs& dialogs);
 
 } // namespace ui

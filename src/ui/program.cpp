@@ -11,7 +11,6 @@
 #include "ui/referencelists.h"
 #include "ui/reporthandlers.h"
 #include "ui/reportspage.h"
-#include "ui/session.h"
 #include "ui/setuppage.h"
 #include "ui/setupsettings.h"
 #include "ui/timerhandlers.h"
@@ -27,13 +26,11 @@ namespace ui {
 
 Program::Program(store::Settings& settings, store::Database& db, Dialogs& dialogs, timing::Clock steadyClock,
                  timing::Clock wallClock)
-    : m_window(std::make_unique<MainWindow>(settings)),
+    : m_settings(settings), m_db(db), m_dialogs(dialogs), m_window(std::make_unique<MainWindow>(settings)),
       m_timer1(std::make_unique<TimerSlot>(0, *m_window, steadyClock)),
       m_timer2(std::make_unique<TimerSlot>(1, *m_window, std::move(steadyClock))),
-      m_keeper(std::make_unique<TimerKeeper>(*m_window, *m_timer1, *m_timer2, std::move(wallClock))),
-      m_session(std::make_unique<Session>(Session{*m_window, db, settings, dialogs, *m_timer1, *m_timer2}))
+      m_keeper(std::make_unique<TimerKeeper>(*m_window, *m_timer1, *m_timer2, std::move(wallClock)))
 {
-    m_session->keeper = m_keeper.get();
     connectPages();
 }
 
@@ -42,45 +39,59 @@ Program::~Program() = default;
 
 void Program::start()
 {
-    refillLists(*m_window, m_session->db, KeepNone);
+    refillLists(*m_window, m_db, KeepNone);
     m_keeper->restoreAndKeep();
 }
 
 void Program::connectPages()
 {
-    Session& s = *m_session;
+    MainWindow& window = *m_window;
+    store::Database& db = m_db;
+    store::Settings& settings = m_settings;
+    Dialogs& dialogs = m_dialogs;
     for (int index = 0; index < 2; ++index) {
-        TimerPage& page = m_window->timerPage(index);
+        TimerPage& page = window.timerPage(index);
         TimerSlot& timer = this->timer(index);
         connect(&page, &TimerPage::startPressed, this, [index, &timer] {
             if (index == 0)
                 store::trace(QStringLiteral("You pressed Start1"));
             timer.startOrResume();
         });
-        connect(&page, &TimerPage::stopPressed, this, [&s, &timer] { stopTimer(s, timer); });
+        connect(&page, &TimerPage::stopPressed, this,
+                [&timer, &window, &db, &settings] { stopTimer(timer, window, db, settings); });
         connect(&page, &TimerPage::pausePressed, this, [&timer] { timer.pause(); });
-        connect(&page, &TimerPage::clearPressed, this, [&s, &timer] { clearTimer(s, timer); });
-        connect(&page, &TimerPage::savePressed, this, [&s, &timer] { saveTimer(s, timer); });
-        connect(&page, &TimerPage::referenceEdited, this, [&s, &timer] { referenceListChanged(s, timer); });
+        connect(&page, &TimerPage::clearPressed, this, [&timer, &settings] { clearTimer(timer, settings); });
+        connect(&page, &TimerPage::savePressed, this,
+                [&timer, &window, &db, &settings, &dialogs] { saveTimer(timer, window, db, settings, dialogs); });
+        connect(&page, &TimerPage::referenceEdited, this,
+                [&timer, &db, &settings] { referenceListChanged(timer, db, settings); });
     }
-    connect(&m_window->reportsPage(), &ReportsPage::reportRequested, this,
-            [&s](ReportKind kind) { makeReport(s, kind); });
-    DataPage& data = m_window->dataPage();
-    connect(&data, &DataPage::deleteTickedPressed, this, [&s] { deleteTicked(s); });
-    connect(&data, &DataPage::deleteAllPressed, this, [&s] { deleteEverything(s); });
-    connect(&data, &DataPage::deleteBeforePressed, this, [&s] { deleteBefore(s); });
-    SetupPage& setup = m_window->setupPage();
-    connect(&setup, &SetupPage::restorePressed, this, [this, &s] {
-        restoreBackup(s);
-        if (s.endNow)
-            Q_EMIT endNowRequested();
+    ReportsPage& reports = window.reportsPage();
+    connect(&reports, &ReportsPage::reportRequested, this, [this, &reports, &db, &settings, &dialogs](ReportKind kind) {
+        makeReport(kind, reports, *m_timer1, *m_timer2, db, settings, dialogs);
     });
-    connect(&setup, &SetupPage::hourlyRateEdited, this, [&s] { defaultRateEdited(s); });
+    DataPage& data = window.dataPage();
+    connect(&data, &DataPage::deleteTickedPressed, this,
+            [&window, &db, &dialogs] { deleteTicked(window, db, dialogs); });
+    connect(&data, &DataPage::deleteAllPressed, this,
+            [&window, &db, &dialogs] { deleteEverything(window, db, dialogs); });
+    connect(&data, &DataPage::deleteBeforePressed, this,
+            [&data, &db, &settings, &dialogs] { deleteBefore(data, db, settings, dialogs); });
+    SetupPage& setup = window.setupPage();
+    connect(&setup, &SetupPage::restorePressed, this, [this, &window, &db, &settings, &dialogs] {
+        if (restoreBackup(window, db, settings, dialogs, m_keeper.get())) {
+            m_endNow = true;
+            Q_EMIT endNowRequested();
+        }
+    });
+    connect(&setup, &SetupPage::hourlyRateEdited, this,
+            [this, &setup, &settings] { defaultRateEdited(setup, *m_timer1, *m_timer2, settings); });
     // The settings follow the Setup page as it is edited, so no operation reads numbers out of its fields.
-    connect(setup.rounding(), &QComboBox::currentTextChanged, this, [&s] { roundingChosen(s); });
-    roundingChosen(s);
-    connect(&m_window->aboutPage(), &AboutPage::linkActivated, this,
-            [&s] { s.dialogs.openExternally(productWebPage()); });
+    connect(setup.rounding(), &QComboBox::currentTextChanged, this,
+            [&setup, &settings] { roundingChosen(setup, settings); });
+    roundingChosen(setup, settings);
+    connect(&window.aboutPage(), &AboutPage::linkActivated, this,
+            [&dialogs] { dialogs.openExternally(productWebPage()); });
 }
 
 } // namespace ui

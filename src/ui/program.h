@@ -17,7 +17,6 @@ class Dialogs;
 class MainWindow;
 class TimerKeeper;
 class TimerSlot;
-struct Session;
 
 /// The composition root: the window, both timers, the keeper of their state, and the wiring of every
 /// page's signals to the operation behind it. The program, the window tests and the benchmarks all build
@@ -36,7 +35,8 @@ public:
     MainWindow& window() const { return *m_window; }
     TimerSlot& timer(int index) const { return index == 0 ? *m_timer1 : *m_timer2; }
     TimerKeeper& keeper() const { return *m_keeper; }
-    Session& session() const { return *m_session; }
+    /// Whether a restore has started the program again: this run must end without the exit sequence.
+    bool endNow() const { return m_endNow; }
 
 Q_SIGNALS:
     /// A restore has started the program again on the restored data: this run must end at once, without
@@ -46,11 +46,14 @@ Q_SIGNALS:
 private:
     void connectPages();
 
+    store::Settings& m_settings;
+    store::Database& m_db;
+    Dialogs& m_dialogs;
+    bool m_endNow = false;
     std::unique_ptr<MainWindow> m_window;
     std::unique_ptr<TimerSlot> m_timer1;
     std::unique_ptr<TimerSlot> m_timer2;
     std::unique_ptr<TimerKeeper> m_keeper;
-    std::unique_ptr<Session> m_session;
 };
 
 } // namespace ui

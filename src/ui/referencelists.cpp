@@ -7,7 +7,6 @@
 #include "ui/datapage.h"
 #include "ui/mainwindow.h"
 #include "ui/reportspage.h"
-#include "ui/session.h"
 #include "ui/timerpage.h"
 #include "ui/timerslot.h"
 
@@ -100,11 +99,11 @@ int rateFieldValue(const TimerSlot& timer)
     return std::max(0, store::wholeNumber32(timer.page().rate()->text()));
 }
 
-void referenceListChanged(Session& session, TimerSlot& timer)
+void referenceListChanged(TimerSlot& timer, store::Database& db, const store::Settings& settings)
 {
     const QString name = timer.index() == 0 ? timer.page().reference()->currentText() : cleanListText(timer);
-    timer.rate = timing::findReference(session.db, name).rate;
-    const int shown = timer.rate > 0 ? timer.rate : session.settings.defaultRate;
+    timer.rate = timing::findReference(db, name).rate;
+    const int shown = timer.rate > 0 ? timer.rate : settings.defaultRate;
     timer.page().rate()->setText(QString::number(shown));
 }
 

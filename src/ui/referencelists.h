@@ -4,12 +4,12 @@
 
 namespace store {
 class Database;
-}
+struct Settings;
+} // namespace store
 
 namespace ui {
 
 class MainWindow;
-struct Session;
 class TimerSlot;
 
 /// Bits of a refill's keep mask: the typed text of a timer's reference list survives the refill.
@@ -25,7 +25,7 @@ int keepOtherTimer(const TimerSlot& timer);
 
 /// The user changed a timer's reference text: the rate field follows the reference's stored rate, or
 /// the default rate when it has none. Timer 2 drops apostrophes at once.
-void referenceListChanged(Session& session, TimerSlot& timer);
+void referenceListChanged(TimerSlot& timer, store::Database& db, const store::Settings& settings);
 
 /// Removes the apostrophes from a timer's reference text, writes it back and gives it.
 QString cleanListText(const TimerSlot& timer);

@@ -11,7 +11,6 @@
 #include "ui/dialogs.h"
 #include "ui/mainwindow.h"
 #include "ui/referencelists.h"
-#include "ui/session.h"
 #include "ui/setupsettings.h"
 #include "ui/timerslot.h"
 
@@ -57,11 +56,11 @@ private:
     QStringList m_pending;
 };
 
-report::Selection selectionOf(const MainWindow& window)
+report::Selection selectionOf(const ReportsPage& page)
 {
-    if (window.reportsPage().unreported()->isChecked())
+    if (page.unreported()->isChecked())
         return report::Selection::Unreported;
-    if (window.reportsPage().dateRange()->isChecked())
+    if (page.dateRange()->isChecked())
         return report::Selection::DateRange;
     return report::Selection::AllRecords;
 }
@@ -86,26 +85,25 @@ QStringList ownDataFiles()
 }
 } // namespace
 
-void makeReport(Session& session, ReportKind kind)
+void makeReport(ReportKind kind, ReportsPage& page, TimerSlot& timer1, TimerSlot& timer2, store::Database& db,
+                store::Settings& settings, Dialogs& dialogs)
 {
-    MainWindow& window = session.window;
-    for (TimerSlot* timer : {&session.timer1, &session.timer2}) {
+    for (TimerSlot* timer : {&timer1, &timer2}) {
         if (timer->isRunning())
             timer->pause();
     }
-    auto* listingField = window.reportsPage().listing();
+    auto* listingField = page.listing();
     listingField->clear();
 
     report::ReportRequest request;
-    request.referenceName = window.reportsPage().reference()->currentText();
-    request.selection = selectionOf(window);
-    request.from = window.reportsPage().dateFrom()->date();
-    request.to = window.reportsPage().dateTo()->date();
-    request.defaultRate = session.settings.defaultRate;
-    request.roundingStep = session.settings.roundingStep;
-    request.dateFormat = session.settings.dateFormat;
+    request.referenceName = page.reference()->currentText();
+    request.selection = selectionOf(page);
+    request.from = page.dateFrom()->date();
+    request.to = page.dateTo()->date();
+    request.defaultRate = settings.defaultRate;
+    request.roundingStep = settings.roundingStep;
+    request.dateFormat = settings.dateFormat;
 
-    Dialogs& dialogs = session.dialogs;
     const auto open = [&dialogs](const QString& path) {
         dialogs.openExternally(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()));
     };
@@ -117,15 +115,13 @@ void makeReport(Session& session, ReportKind kind)
             return dialogs.chooseSaveFile(QStringLiteral("Please choose file to save"), proposed,
                                           QStringLiteral("CSV for Excel (*.csv)"));
         };
-        output = std::make_unique<report::CsvExport>(session.settings.csvPath, documentsFolder(), choose, open,
-                                                     ownDataFiles());
+        output = std::make_unique<report::CsvExport>(settings.csvPath, documentsFolder(), choose, open, ownDataFiles());
     }
 
     report::ReportOutcome outcome;
     {
         Listing listing(listingField);
-        outcome =
-            report::runReport(session.db, request, *output, [&listing](const QString& line) { listing.add(line); });
+        outcome = report::runReport(db, request, *output, [&listing](const QString& line) { listing.add(line); });
     }
     if (outcome == report::ReportOutcome::OutputFailed)
         dialogs.showError(QStringLiteral("Error creating ") + output->fileName() +

@@ -2,13 +2,20 @@
 
 #include "ui/reportspage.h"
 
+namespace store {
+class Database;
+struct Settings;
+} // namespace store
+
 namespace ui {
 
-struct Session;
+class Dialogs;
+class TimerSlot;
 
 /// Pdf or Csv on the Reports page: pauses running timers, lists the chosen reference's jobs and writes
 /// them as report.pdf or a CSV file the user chooses, opened in its program. Tells the user when the
 /// file cannot be written.
-void makeReport(Session& session, ReportKind kind);
+void makeReport(ReportKind kind, ReportsPage& page, TimerSlot& timer1, TimerSlot& timer2, store::Database& db,
+                store::Settings& settings, Dialogs& dialogs);
 
 } // namespace ui

@@ -3,7 +3,6 @@
 #include "store/settings.h"
 #include "store/wholenumber.h"
 #include "ui/mainwindow.h"
-#include "ui/session.h"
 #include "ui/setuppage.h"
 #include "ui/timerpage.h"
 #include "ui/timerslot.h"
@@ -14,31 +13,30 @@
 namespace ui {
 
 namespace {
-int hourlyRate(const Session& session)
+int hourlyRate(const SetupPage& setup)
 {
-    return store::wholeNumber32(session.window.setupPage().hourlyRate()->text());
+    return store::wholeNumber32(setup.hourlyRate()->text());
 }
 } // namespace
 
-void defaultRateEdited(Session& session)
+void defaultRateEdited(const SetupPage& setup, TimerSlot& timer1, TimerSlot& timer2, store::Settings& settings)
 {
-    session.settings.defaultRate = hourlyRate(session);
-    for (TimerSlot* timer : {&session.timer1, &session.timer2}) {
+    settings.defaultRate = hourlyRate(setup);
+    for (TimerSlot* timer : {&timer1, &timer2}) {
         if (!timer->isRunning() && timer->page().reference()->currentText().isEmpty())
-            timer->page().rate()->setText(QString::number(session.settings.defaultRate));
+            timer->page().rate()->setText(QString::number(settings.defaultRate));
     }
 }
 
-SetupSave saveSetupSettings(Session& session)
+SetupSave saveSetupSettings(const MainWindow& window, store::Database& db, store::Settings& settings)
 {
-    MainWindow& window = session.window;
     const QString rate = window.setupPage().hourlyRate()->text();
-    const bool stored = store::saveSettings(session.db, rate, window.setupPage().rounding()->currentText(),
-                                            session.settings.dateFormat);
-    session.settings.windowLeft = float(window.pos().x());
-    session.settings.windowTop = float(window.pos().y());
+    const bool stored =
+        store::saveSettings(db, rate, window.setupPage().rounding()->currentText(), settings.dateFormat);
+    settings.windowLeft = float(window.pos().x());
+    settings.windowTop = float(window.pos().y());
     if (stored) {
-        session.settings.storedRate = store::wholeNumber32(rate);
+        settings.storedRate = store::wholeNumber32(rate);
         return SetupSave::Stored;
     }
     return store::wholeNumber(rate) == 0 ? SetupSave::RateZero : SetupSave::NotStored;
@@ -49,9 +47,9 @@ QString rateZeroMessage(int storedRate)
     return QStringLiteral("A default hourly rate of 0 cannot be stored; the rate stays %1.").arg(storedRate);
 }
 
-void roundingChosen(Session& session)
+void roundingChosen(const SetupPage& setup, store::Settings& settings)
 {
-    session.settings.roundingStep = store::wholeNumber32(session.window.setupPage().rounding()->currentText());
+    settings.roundingStep = store::wholeNumber32(setup.rounding()->currentText());
 }
 
 } // namespace ui

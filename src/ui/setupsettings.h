@@ -2,16 +2,23 @@
 
 #include <QString>
 
+namespace store {
+class Database;
+struct Settings;
+} // namespace store
+
 namespace ui {
 
-struct Session;
+class MainWindow;
+class SetupPage;
+class TimerSlot;
 
 /// Any event of the Setup page's hourly-rate field: the default rate follows it, and so does the rate
 /// field of every idle timer whose reference text is empty.
-void defaultRateEdited(Session& session);
+void defaultRateEdited(const SetupPage& setup, TimerSlot& timer1, TimerSlot& timer2, store::Settings& settings);
 
 /// The rounding list's text chosen: the settings' rounding step follows it (an empty text is no rounding).
-void roundingChosen(Session& session);
+void roundingChosen(const SetupPage& setup, store::Settings& settings);
 
 enum class SetupSave {
     Stored,
@@ -21,7 +28,7 @@ enum class SetupSave {
 
 /// Stores the Setup page's hourly rate and rounding step, closes the database and takes the window's
 /// position for timer.ini.
-[[nodiscard]] SetupSave saveSetupSettings(Session& session);
+[[nodiscard]] SetupSave saveSetupSettings(const MainWindow& window, store::Database& db, store::Settings& settings);
 
 /// What the user is told at close when the hourly rate reads 0; storedRate is the rate that stays.
 QString rateZeroMessage(int storedRate);

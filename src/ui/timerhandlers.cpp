@@ -10,7 +10,6 @@
 #include "ui/dialogs.h"
 #include "ui/mainwindow.h"
 #include "ui/referencelists.h"
-#include "ui/session.h"
 #include "ui/setupsettings.h"
 #include "ui/timerpage.h"
 #include "ui/timerslot.h"
@@ -22,14 +21,14 @@
 namespace ui {
 
 namespace {
-void traceTimer1Stop(Session& session, const TimerSlot& timer)
+void traceTimer1Stop(const store::Settings& settings, const TimerSlot& timer)
 {
     const qint64 elapsed = timer.stoppedElapsed();
-    const qint64 rounded = timing::roundDuration(elapsed, session.settings.roundingStep);
+    const qint64 rounded = timing::roundDuration(elapsed, settings.roundingStep);
     store::trace(QString::number(elapsed));
     store::trace(QString::number(rounded));
     store::trace(store::durationText(rounded));
-    store::trace(u'$' + QString::number(timing::costOf(rounded, session.settings.defaultRate)));
+    store::trace(u'$' + QString::number(timing::costOf(rounded, settings.defaultRate)));
 }
 
 void putBackName(const TimerSlot& timer, const QString& name)
@@ -38,39 +37,40 @@ void putBackName(const TimerSlot& timer, const QString& name)
 }
 } // namespace
 
-void stopTimer(Session& session, TimerSlot& timer)
+void stopTimer(TimerSlot& timer, MainWindow& window, store::Database& db, const store::Settings& settings)
 {
     timer.stop();
     if (timer.index() == 0 && store::traceEnabled())
-        traceTimer1Stop(session, timer);
+        traceTimer1Stop(settings, timer);
 
     const QString name = cleanListText(timer);
     timer.rate = rateFieldValue(timer);
     if (timing::isBlankName(name))
         return;
     // One action: one wait for a lock elsewhere. Nothing is shown when it fails; Save registers again.
-    store::Transaction action(session.db);
+    store::Transaction action(db);
     if (!action.isActive())
         return;
-    const timing::Registration reference = timing::registerReference(session.db, name, timer.rate);
+    const timing::Registration reference = timing::registerReference(db, name, timer.rate);
     const bool kept = !reference.failed && action.commit();
     if (kept && reference.added) {
-        refillLists(session.window, session.db, keepOtherTimer(timer));
+        refillLists(window, db, keepOtherTimer(timer));
         putBackName(timer, name);
     }
 }
 
-void clearTimer(Session& session, TimerSlot& timer)
+void clearTimer(TimerSlot& timer, const store::Settings& settings)
 {
-    timer.resetToIdle(session.settings.defaultRate);
+    timer.resetToIdle(settings.defaultRate);
 }
 
-void saveTimer(Session& session, TimerSlot& timer)
+void saveTimer(TimerSlot& timer, MainWindow& window, store::Database& db, const store::Settings& settings,
+               Dialogs& dialogs)
 {
     timing::traceFirstApostrophe(timer.page().reference()->currentText());
     const QString name = cleanListText(timer);
     if (timing::isBlankName(name)) {
-        session.dialogs.showError(QStringLiteral("To Save you MUST have a reference!"));
+        dialogs.showError(QStringLiteral("To Save you MUST have a reference!"));
         return;
     }
     timer.rate = rateFieldValue(timer);
@@ -79,26 +79,26 @@ void saveTimer(Session& session, TimerSlot& timer)
     bool saved = false;
     timing::Registration reference;
     {
-        store::Transaction action(session.db);
+        store::Transaction action(db);
         // Without the transaction nothing runs: the statements would go in one by one, not together.
         if (action.isActive())
-            reference = timing::registerReference(session.db, name, timer.rate);
+            reference = timing::registerReference(db, name, timer.rate);
         const QString notes = timer.page().notes()->toPlainText();
         // A reference that could not be added has no row id: a job under it would belong to nobody and
         // never be reported, so it is refused like a job that cannot be written.
         saved = action.isActive() && !reference.failed && reference.rowId != 0 &&
-                timing::recordJob(session.db, reference.rowId, timer.stoppedElapsed(), notes, QDate::currentDate()) &&
+                timing::recordJob(db, reference.rowId, timer.stoppedElapsed(), notes, QDate::currentDate()) &&
                 action.commit();
     }
     if (!saved) {
-        session.dialogs.showError(QStringLiteral("Error saving the job!\nThe timing is kept; try Save again."));
+        dialogs.showError(QStringLiteral("Error saving the job!\nThe timing is kept; try Save again."));
         return;
     }
     if (reference.added) {
-        refillLists(session.window, session.db, keepOtherTimer(timer));
+        refillLists(window, db, keepOtherTimer(timer));
         putBackName(timer, name);
     }
-    timer.resetToIdle(session.settings.defaultRate);
+    timer.resetToIdle(settings.defaultRate);
 }
 
 } // namespace ui

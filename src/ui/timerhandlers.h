@@ -1,19 +1,26 @@
 #pragma once
 
+namespace store {
+class Database;
+struct Settings;
+} // namespace store
+
 namespace ui {
 
-struct Session;
+class Dialogs;
+class MainWindow;
 class TimerSlot;
 
 /// Stop: takes the stop reading, writes Timer 1's four trace lines, and registers the reference text
 /// with the rate field's rate (adding the reference when it is new).
-void stopTimer(Session& session, TimerSlot& timer);
+void stopTimer(TimerSlot& timer, MainWindow& window, store::Database& db, const store::Settings& settings);
 
 /// Clear: discards the timing and returns the timer to Idle.
-void clearTimer(Session& session, TimerSlot& timer);
+void clearTimer(TimerSlot& timer, const store::Settings& settings);
 
 /// Save: refuses without a reference; otherwise makes sure the reference exists, records the job and
 /// returns the timer to Idle. When the job cannot be written the user is told and the timing is kept.
-void saveTimer(Session& session, TimerSlot& timer);
+void saveTimer(TimerSlot& timer, MainWindow& window, store::Database& db, const store::Settings& settings,
+               Dialogs& dialogs);
 
 } // namespace ui

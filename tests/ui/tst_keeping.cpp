@@ -169,7 +169,7 @@ void TestKeeping::keptThroughARestore()
     QVERIFY(QFile::copy(f.home.dataFolder() + QStringLiteral("timer.dat"), backup));
     f.dialogs.fileToChoose = backup;
     f.click(Control::Restore);
-    QVERIFY(f.session->endNow);
+    QVERIFY(f.program->endNow());
     QCOMPARE(onDisk(f).value()[0].notes, QStringLiteral("still typing"));
 }
 

@@ -142,7 +142,7 @@ void TestMaintenance::rateOfZeroIsRefusedAtClose()
     QFETCH(QString, stored);
     Fixture f;
     f.typeInto(Control::HourlyRate, typed);
-    QCOMPARE(ui::saveSetupSettings(*f.session), outcome);
+    QCOMPARE(ui::saveSetupSettings(*f.window, f.db, f.settings), outcome);
     QCOMPARE(f.home.rows(QStringLiteral("SELECT rate, rnding FROM system;")), QStringList{stored});
     QCOMPARE(ui::rateZeroMessage(f.settings.storedRate),
              QStringLiteral("A default hourly rate of 0 cannot be stored; the rate stays %1.").arg(stored.left(2)));
@@ -219,7 +219,7 @@ void TestMaintenance::backupProposesDocumentsThenTheRememberedPath()
     const QString size = QString::number(QFile(f.home.dataFolder() + QStringLiteral("timer.dat")).size() / 1000);
     const QString target = f.home.base() + QStringLiteral("/copy.dat");
     f.dialogs.fileToChoose = target;
-    ui::offerBackup(*f.session);
+    ui::offerBackup(f.settings, f.dialogs);
     QCOMPARE(f.dialogs.shown,
              QStringList{QStringLiteral("save: Please choose location to save your data backup, "
                                         "timer.dat - size ") +
@@ -229,7 +229,7 @@ void TestMaintenance::backupProposesDocumentsThenTheRememberedPath()
 
     f.dialogs.shown.clear();
     f.dialogs.fileToChoose.clear(); // cancelled: nothing changes
-    ui::offerBackup(*f.session);
+    ui::offerBackup(f.settings, f.dialogs);
     QVERIFY(f.dialogs.shown.first().endsWith(QStringLiteral(" [") + target + u']'));
     QCOMPARE(f.settings.backupPath, target);
 }
@@ -239,7 +239,7 @@ void TestMaintenance::failedBackupIsReportedAndNotRemembered()
     Fixture f(data);
     f.settings.backupPath = QStringLiteral("/earlier/timer.dat");
     f.dialogs.fileToChoose = f.home.base() + QStringLiteral("/no/such/folder/timer.dat");
-    ui::offerBackup(*f.session);
+    ui::offerBackup(f.settings, f.dialogs);
     QCOMPARE(f.dialogs.shown.last(), QStringLiteral("error: Backup failed!"));
     QCOMPARE(f.settings.backupPath, QStringLiteral("/earlier/timer.dat"));
 }
@@ -314,7 +314,7 @@ void TestMaintenance::restoreRefused()
     f.click(Control::Restore);
     QCOMPARE(f.dialogs.shown.last(), message.isEmpty() ? f.dialogs.shown.at(1) : message);
     QVERIFY(!f.dialogs.shown.contains(QStringLiteral("start again")));
-    QVERIFY(!f.session->endNow);
+    QVERIFY(!f.program->endNow());
     QCOMPARE(f.home.readFile(QStringLiteral("timer.dat")), before);
     QVERIFY(!QFile::exists(f.home.dataFolder() + store::beforeRestoreName));
     // The program goes on working on its database.
@@ -359,7 +359,7 @@ void TestMaintenance::restoreReplacesTheDatabase()
                  (startsAgain
                       ? QStringList{}
                       : QStringList{"information: Verdalo: Your data was restored. Please start Verdalo again."}));
-    QVERIFY(f.session->endNow);
+    QVERIFY(f.program->endNow());
     QCOMPARE(f.home.readFile(QStringLiteral("timer.dat")), bytesOf(backup));
     // The data it replaced is kept beside it, so the restore can be undone.
     QCOMPARE(f.home.readFile(store::beforeRestoreName), replaced);

@@ -8,7 +8,6 @@
 #include "ui/mainwindow.h"
 #include "ui/program.h"
 #include "ui/reportspage.h"
-#include "ui/session.h"
 #include "ui/setuppage.h"
 #include "ui/timerpage.h"
 #include "ui/timerslot.h"

@@ -7,7 +7,6 @@
 #include "ui/mainwindow.h"
 #include "ui/program.h"
 #include "ui/referencelists.h"
-#include "ui/session.h"
 #include "ui/timerkeeper.h"
 #include "ui/timerslot.h"
 
@@ -55,7 +54,6 @@ struct Fixture {
         timer1 = &program->timer(0);
         timer2 = &program->timer(1);
         keeper = &program->keeper();
-        session = &program->session();
         program->start();
         window->applyTimerFont();
         window->show();
@@ -70,7 +68,6 @@ struct Fixture {
         window = nullptr;
         timer1 = timer2 = nullptr;
         keeper = nullptr;
-        session = nullptr;
         db.close();
     }
 
@@ -152,5 +149,4 @@ struct Fixture {
     ui::TimerSlot* timer1 = nullptr;
     ui::TimerSlot* timer2 = nullptr;
     ui::TimerKeeper* keeper = nullptr;
-    ui::Session* session = nullptr;
 };

@@ -82,6 +82,12 @@ void PdfDocument::State::addPage()
     if (failed)
         return;
     page = HPDF_AddPage(pdf);
+    // libharu holds at most 32,767 pages; past that it gives no page, and the document has failed
+    // (saving it then fails, and the user is told) rather than writing through a null page.
+    if (!page) {
+        failed = true;
+        return;
+    }
     HPDF_Page_SetWidth(page, PageWidthPoints);
     HPDF_Page_SetHeight(page, PageHeightPoints);
     HPDF_Page_SetLineWidth(page, BorderWidth * PointsPerMm);

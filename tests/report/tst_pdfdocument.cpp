@@ -63,6 +63,7 @@ QJsonValue resolved(const QJsonObject& objects, const QJsonValue& reference)
 class TestPdfDocument : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    void pageLimitFailsTheDocumentNotTheProgram();
     void initTestCase();
     void documentSettings();
     void textPlacement_data();
@@ -497,6 +498,20 @@ void TestPdfDocument::saveReplacesOnlyAWrittenFile()
     const QList<PdfLine> lines = pdfLines(contents.words);
     QCOMPARE(lines.size(), 1);
     QCOMPARE(lines.first().text, QStringLiteral("Saved"));
+}
+
+// libharu's array of pages ends at 32,767: one more must fail the document (and so its save), never
+// crash on a page that is not there.
+void TestPdfDocument::pageLimitFailsTheDocumentNotTheProgram()
+{
+    PdfDocument pdf;
+    pdf.setFont(Style::Regular, 16);
+    for (int page = 0; page < 32768; ++page)
+        pdf.addPage();
+    QVERIFY(!pdf.isValid());
+    pdf.cell(30, 8, QStringLiteral("after the limit"), Edge::Bottom);
+    pdf.multiCell(142, 8, QStringLiteral("still harmless"));
+    QVERIFY(!pdf.save(path(QStringLiteral("too-many-pages.pdf"))));
 }
 
 QTEST_GUILESS_MAIN(TestPdfDocument)

@@ -12,19 +12,28 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+#include <algorithm>
 #include <utility>
 
 namespace ui {
 
 namespace {
-constexpr int refreshMs = 50;
-}
+// How long after the shown second changes the display is redrawn: just after, so it is never more than
+// a few milliseconds behind, and the program wakes once a second per running timer instead of twenty.
+constexpr qint64 afterTheSecondMs = 2;
+} // namespace
 
 TimerSlot::TimerSlot(int index, MainWindow& window, timing::Clock clock)
     : m_index(index), m_window(window), m_watch(std::move(clock))
 {
-    m_refresher.setInterval(refreshMs);
-    QObject::connect(&m_refresher, &QTimer::timeout, [this] { showElapsed(); });
+    m_refresher.setSingleShot(true);
+    // A coarse timer may fire up to 5% late: for a one-second wait that is far more than the display may
+    // fall behind.
+    m_refresher.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&m_refresher, &QTimer::timeout, [this] {
+        showElapsed();
+        scheduleRefresh();
+    });
 }
 
 TimerPage& TimerSlot::page() const
@@ -35,7 +44,7 @@ TimerPage& TimerSlot::page() const
 void TimerSlot::startOrResume()
 {
     m_watch.start();
-    m_refresher.start();
+    scheduleRefresh();
     showButtons();
     stateChanged();
 }
@@ -100,7 +109,7 @@ void TimerSlot::restore(const timing::KeptTimer& kept, qint64 wallNow)
     page().notes()->setPlainText(kept.notes);
     rate = store::wholeNumber32(digits);
     if (m_watch.state() == timing::TimerState::Running)
-        m_refresher.start();
+        scheduleRefresh();
     showElapsed();
     showButtons();
     stateChanged();
@@ -148,6 +157,12 @@ void TimerSlot::showButtons()
         first = p.saveButton();
     if (focusOnAButton && first)
         first->setFocus(Qt::OtherFocusReason);
+}
+
+void TimerSlot::scheduleRefresh()
+{
+    const qint64 intoTheSecond = std::max<qint64>(m_watch.elapsed(), 0) % 1000;
+    m_refresher.start(int(1000 - intoTheSecond + afterTheSecondMs));
 }
 
 void TimerSlot::showElapsed()

@@ -14,7 +14,7 @@ class MainWindow;
 class TimerPage;
 
 /// One of the two timers on screen: its stopwatch, its controls, and the refresher that redraws the
-/// display every 50 ms while it runs. Running means the refresher is active.
+/// display just after each new second while it runs. Running means the refresher is active.
 class TimerSlot {
 public:
     /// index 0 is Timer 1, index 1 Timer 2.
@@ -55,6 +55,7 @@ public:
 
 private:
     void stateChanged();
+    void scheduleRefresh();
     void showButtons();
     void showElapsed();
 

@@ -4,7 +4,7 @@
 #include "store/filewrite.h"
 #include "store/trace.h"
 
-#include <QFileInfo>
+#include <algorithm>
 
 #include <utility>
 
@@ -113,14 +113,8 @@ bool CsvExport::finish(const ReportTotals&)
 bool CsvExport::isProtected(const QString& path) const
 {
     // By where the name leads, so another spelling of the path or a link to the file is caught too.
-    const QFileInfo chosen(path);
-    const QString target = chosen.exists() ? chosen.canonicalFilePath() : chosen.absoluteFilePath();
-    for (const QString& file : m_protectedFiles) {
-        const QFileInfo own(file);
-        if (target == (own.exists() ? own.canonicalFilePath() : own.absoluteFilePath()))
-            return true;
-    }
-    return false;
+    return std::any_of(m_protectedFiles.begin(), m_protectedFiles.end(),
+                       [&path](const QString& own) { return store::isSameFile(path, own); });
 }
 
 } // namespace report

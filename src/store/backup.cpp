@@ -48,7 +48,7 @@ bool copyWhole(const QString& source, const QString& destination)
 {
     const QFileInfo to(destination);
     // A copy onto the file itself is no copy at all, and a destination the user made read-only is kept.
-    if (to.exists() && (to.canonicalFilePath() == QFileInfo(source).canonicalFilePath() || !to.isWritable()))
+    if (to.exists() && (isSameFile(destination, source) || !to.isWritable()))
         return false;
     return copyFileWhole(source, destination);
 }
@@ -121,8 +121,7 @@ bool isVerdaloDatabase(const QString& path)
 
 bool isRestorable(const QString& backup, const QString& databasePath)
 {
-    return QFileInfo(backup).canonicalFilePath() != QFileInfo(databasePath).canonicalFilePath() &&
-           isVerdaloDatabase(backup);
+    return !isSameFile(backup, databasePath) && isVerdaloDatabase(backup);
 }
 
 bool replaceDatabase(const QString& source, const QString& databasePath, const QString& keptCopy)

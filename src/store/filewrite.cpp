@@ -10,6 +10,15 @@ namespace {
 constexpr qint64 copyChunk = 1024 * 1024;
 }
 
+bool isSameFile(const QString& a, const QString& b)
+{
+    const auto place = [](const QString& path) {
+        const QFileInfo info(path);
+        return info.exists() ? info.canonicalFilePath() : info.absoluteFilePath();
+    };
+    return place(a) == place(b);
+}
+
 bool openWhole(QSaveFile& file)
 {
     if (QFileInfo(file.fileName()).isSymLink() && !QFile::remove(file.fileName()))

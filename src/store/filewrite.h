@@ -7,6 +7,10 @@ class QSaveFile;
 
 namespace store {
 
+/// Whether the two paths lead to the same file, however they are spelt or linked; a path to no file is
+/// compared as written, made absolute.
+bool isSameFile(const QString& a, const QString& b);
+
 /// Opens file (a QSaveFile named for its target) for writing. A symbolic link at the target is removed
 /// first, so the file written replaces the link instead of the file it points to.
 [[nodiscard]] bool openWhole(QSaveFile& file);

@@ -182,10 +182,8 @@ int run(int argc, char** argv)
             return;
         manager.setRestartHint(QSessionManager::RestartNever);
         keeper.writeNow();
-        (void)ui::saveSetupSettings(window, db, settings);
+        (void)ui::storeSetupSettings(window, db, settings);
         store::writePreferences(store::timerIniName, settings, true);
-        if (!db.open(store::databaseFileName))
-            store::trace(QStringLiteral("Database Error"));
     };
     QObject::connect(&application, &QGuiApplication::commitDataRequest, &window, keepEverything);
     QObject::connect(&application, &QGuiApplication::saveStateRequest, &window, keepEverything);

@@ -25,7 +25,7 @@ SystemRowLoad loadSystemRow(Database& db, Settings& settings)
     return SystemRowLoad::Loaded;
 }
 
-bool saveSettings(Database& db, const QString& rateText, const QString& roundingText, const QString& dateFormat)
+bool storeSettings(Database& db, const QString& rateText, const QString& roundingText, const QString& dateFormat)
 {
     bool saved = false;
     if (isPlainDigits(rateText) && isPlainDigits(roundingText) && wholeNumber(rateText) != 0) {
@@ -35,6 +35,12 @@ bool saveSettings(Database& db, const QString& rateText, const QString& rounding
         trace(statement);
     }
     trace(saved ? QStringLiteral("Updated system") : QStringLiteral("Error updating system!"));
+    return saved;
+}
+
+bool saveSettings(Database& db, const QString& rateText, const QString& roundingText, const QString& dateFormat)
+{
+    const bool saved = storeSettings(db, rateText, roundingText, dateFormat);
     db.close();
     return saved;
 }

@@ -36,4 +36,7 @@ enum class SystemRowLoad {
 /// out). Traces the statement and "Updated system" or "Error updating system!"; true when stored.
 bool saveSettings(Database& db, const QString& rateText, const QString& roundingText, const QString& dateFormat);
 
+/// saveSettings() without closing the database: for a save the run goes on after.
+bool storeSettings(Database& db, const QString& rateText, const QString& roundingText, const QString& dateFormat);
+
 } // namespace store

@@ -1,5 +1,6 @@
 #include "ui/setupsettings.h"
 
+#include "store/database.h"
 #include "store/settings.h"
 #include "store/wholenumber.h"
 #include "ui/mainwindow.h"
@@ -30,9 +31,16 @@ void defaultRateEdited(const SetupPage& setup, TimerSlot& timer1, TimerSlot& tim
 
 SetupSave saveSetupSettings(const MainWindow& window, store::Database& db, store::Settings& settings)
 {
+    const SetupSave saved = storeSetupSettings(window, db, settings);
+    db.close();
+    return saved;
+}
+
+SetupSave storeSetupSettings(const MainWindow& window, store::Database& db, store::Settings& settings)
+{
     const QString rate = window.setupPage().hourlyRate()->text();
     const bool stored =
-        store::saveSettings(db, rate, window.setupPage().rounding()->currentText(), settings.dateFormat);
+        store::storeSettings(db, rate, window.setupPage().rounding()->currentText(), settings.dateFormat);
     settings.windowLeft = float(window.pos().x());
     settings.windowTop = float(window.pos().y());
     if (stored) {

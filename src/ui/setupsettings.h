@@ -1,11 +1,8 @@
 #pragma once
 
-#include <QString>
+#include "store/forward.h"
 
-namespace store {
-class Database;
-struct Settings;
-} // namespace store
+#include <QString>
 
 namespace ui {
 
@@ -29,6 +26,9 @@ enum class SetupSave {
 /// Stores the Setup page's hourly rate and rounding step, closes the database and takes the window's
 /// position for timer.ini.
 [[nodiscard]] SetupSave saveSetupSettings(const MainWindow& window, store::Database& db, store::Settings& settings);
+
+/// The same without closing the database: a save while the run goes on.
+[[nodiscard]] SetupSave storeSetupSettings(const MainWindow& window, store::Database& db, store::Settings& settings);
 
 /// What the user is told at close when the hourly rate reads 0; storedRate is the rate that stays.
 QString rateZeroMessage(int storedRate);

@@ -54,8 +54,9 @@ void TimerKeeper::restoreAndKeep()
         connect(page.rate(), &QLineEdit::textChanged, this, [this] { keepTyping(); });
         connect(page.notes(), &QPlainTextEdit::textChanged, this, [this] { keepTyping(); });
     }
-    // Written once now: a file set aside is replaced, and a running timer's moment is fixed again.
-    writeNow();
+    // A file set aside is replaced at once; otherwise the file already says what the timers hold.
+    if (loaded.outcome == timing::KeptLoad::Damaged)
+        writeNow();
 }
 
 bool TimerKeeper::writeNow()

@@ -193,7 +193,7 @@ void TestKeeping::unkeptTimingIsNotClosedSilently()
     Fixture f;
     if (timing)
         f.click(Control::Start1);
-    QVERIFY(QFile::remove(f.home.dataFolder() + timing::keptStateName));
+    QFile::remove(f.home.dataFolder() + timing::keptStateName); // there only once a timer has changed
     QVERIFY(QDir().mkpath(f.home.dataFolder() + timing::keptStateName));
     f.dialogs.answerYes = answerYes;
     QCOMPARE(f.keeper->keepBeforeClose(f.dialogs), closes);

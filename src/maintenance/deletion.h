@@ -1,10 +1,8 @@
 #pragma once
 
-#include <QDate>
+#include "store/forward.h"
 
-namespace store {
-class Database;
-}
+#include <QDate>
 
 namespace maintenance {
 

@@ -1,14 +1,12 @@
 #pragma once
 
+#include "store/forward.h"
+
 #include <QDate>
 #include <QString>
 #include <QVariantList>
 
 #include <functional>
-
-namespace store {
-class Database;
-}
 
 namespace report {
 

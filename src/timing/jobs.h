@@ -1,11 +1,9 @@
 #pragma once
 
+#include "store/forward.h"
+
 #include <QDate>
 #include <QString>
-
-namespace store {
-class Database;
-}
 
 namespace timing {
 

@@ -1,13 +1,11 @@
 #pragma once
 
+#include "store/forward.h"
+
 #include <QString>
 
 #include <optional>
 #include <vector>
-
-namespace store {
-class Database;
-}
 
 namespace timing {
 

@@ -1,9 +1,6 @@
 #pragma once
 
-namespace store {
-class Database;
-struct Settings;
-} // namespace store
+#include "store/forward.h"
 
 namespace ui {
 

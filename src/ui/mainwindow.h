@@ -1,5 +1,6 @@
 #pragma once
 
+#include "store/forward.h"
 #include "ui/control.h"
 
 #include <QProxyStyle>
@@ -7,10 +8,6 @@
 
 class QLabel;
 class QTabWidget;
-
-namespace store {
-struct Settings;
-}
 
 namespace ui {
 

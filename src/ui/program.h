@@ -1,15 +1,11 @@
 #pragma once
 
+#include "store/forward.h"
 #include "timing/stopwatch.h"
 
 #include <QObject>
 
 #include <memory>
-
-namespace store {
-class Database;
-struct Settings;
-} // namespace store
 
 namespace ui {
 

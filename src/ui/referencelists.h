@@ -1,11 +1,8 @@
 #pragma once
 
-#include <QString>
+#include "store/forward.h"
 
-namespace store {
-class Database;
-struct Settings;
-} // namespace store
+#include <QString>
 
 namespace ui {
 

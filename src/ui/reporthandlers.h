@@ -1,11 +1,7 @@
 #pragma once
 
+#include "store/forward.h"
 #include "ui/reportspage.h"
-
-namespace store {
-class Database;
-struct Settings;
-} // namespace store
 
 namespace ui {
 

@@ -1,13 +1,11 @@
 #pragma once
 
+#include "store/forward.h"
+
 #include <QWidget>
 
 class QComboBox;
 class QLineEdit;
-
-namespace store {
-struct Settings;
-}
 
 namespace ui {
 

@@ -1,0 +1,7 @@
+#pragma once
+
+// The store's types that the other modules pass by reference, named without their headers.
+namespace store {
+class Database;
+struct Settings;
+} // namespace store

@@ -66,7 +66,11 @@ if readelf -S "$prefix/bin/verdalo" | grep -q '\.debug_info'; then
 fi
 debuglink=$(readelf --string-dump=.gnu_debuglink "$prefix/bin/verdalo" 2>/dev/null | sed -n 's/^ *\[ *0\] *//p')
 [[ $debuglink == verdalo.debug ]] || fail "bin/verdalo names '$debuglink' as its debug file, not verdalo.debug"
-readelf -S "$build/verdalo.debug" 2>/dev/null | grep -q '\.debug_info' || fail "$build/verdalo.debug holds no debug symbols"
+# A Release build has no debug symbols to keep; the others must keep them all.
+if readelf -S "$build/verdalo" | grep -q '\.debug_info'; then
+    readelf -S "$build/verdalo.debug" 2>/dev/null | grep -q '\.debug_info' ||
+        fail "$build/verdalo.debug holds no debug symbols"
+fi
 
 # A PNG's width and height are the big-endian 32-bit numbers at bytes 16 and 20.
 for size in "${icon_sizes[@]}"; do

@@ -114,6 +114,16 @@ homepage=$(sed -n 's|.*<url type="homepage">\(.*\)</url>.*|\1|p' "$metainfo")
 [[ $homepage == "https://$web_page" ]] ||
     fail "the AppStream homepage is '$homepage', but the About page links to $web_page"
 
+# One screenshot per page, each named with the size of the picture the README shows of that page.
+for picture in "$source_root"/docs/page-*.png; do
+    name=$(basename "$picture")
+    read -r width height < <(od -An -j16 -N8 --endian=big -tu4 "$picture")
+    grep -q "<image type=\"source\" width=\"$width\" height=\"$height\">https://[^<]*/$name</image>" "$metainfo" ||
+        fail "the AppStream file has no screenshot $name of ${width}x$height"
+done
+[[ $(grep -c '<screenshot[ >]' "$metainfo") == $(find "$source_root/docs" -maxdepth 1 -name 'page-*.png' | wc -l) ]] ||
+    fail "the AppStream file has other screenshots than one per page"
+
 # A software centre lists only a component its catalogue has an icon of 64 pixels or more for.
 appstreamcli compose --no-net --origin=verdalo --result-root="$work/catalogue" --hints-dir="$work/hints" \
     "$work" >"$work/compose.log" 2>&1 || fail "appstreamcli compose fails:
@@ -139,6 +149,10 @@ gzip -t "$prefix/share/man/man1/verdalo.1.gz" "$prefix/share/doc/verdalo/changel
 # licence of LICENSE word for word.
 first=$(zcat "$prefix/share/doc/verdalo/changelog.gz" | head -n 1)
 [[ $first == "verdalo ($version) "* ]] || fail "the changelog starts with '$first', not version $version"
+released=$(sed -n 's/.*<release version="[^"]*" date="\([^"]*\)".*/\1/p' "$metainfo" | head -n 1)
+signed=$(zcat "$prefix/share/doc/verdalo/changelog.gz" | sed -n 's/^ -- .*>  //p' | head -n 1)
+[[ $(date -u -d "$signed" +%F) == "$released" ]] ||
+    fail "the changelog's newest entry is dated '$signed', the AppStream release $released"
 copyright=$prefix/share/doc/verdalo/copyright
 [[ $(head -n 1 "$copyright") == "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/" ]] ||
     fail "the copyright file is not in the machine-readable form"

@@ -11,11 +11,13 @@ set -euo pipefail
 
 # The xcb platform plugin ships in libqt6gui6 (a dependency of qt6-base-dev); without any font Qt draws
 # no text at all, so a font is listed even though a desktop normally has one.
-build_packages=(build-essential cmake qt6-base-dev libhpdf-dev libsqlite3-dev fonts-dejavu-core)
+build_packages=(build-essential cmake qt6-base-dev qt6-svg-dev libhpdf-dev libsqlite3-dev fonts-dejavu-core)
 # xauth: Xvfb recommends it; listed so a machine that skips recommends still gets the same X server setup.
-# desktop-file-utils, appstream: validate the desktop entry and the AppStream file that are installed.
+# desktop-file-utils, appstream: validate the desktop entry and the AppStream file that are installed;
+# appstream-compose: builds a software centre's catalogue from the install tree; man-db: reads the manual
+# page as man does; lintian: checks the Debian package.
 test_packages=(xvfb xauth xdotool x11-utils poppler-utils qpdf imagemagick libpoppler-cpp-dev sqlite3 clang-format
-    desktop-file-utils appstream)
+    desktop-file-utils appstream appstream-compose man-db lintian)
 # A window manager, so a close request reaches the program as a user's would. Its recommends (themes,
 # menus, a session manager) are not needed for that.
 test_packages_without_recommends=(openbox wmctrl)

@@ -3,7 +3,8 @@
 #   1. the test tools are installed
 #   2. the C++ sources are formatted as .clang-format says
 #   3. build/: warnings as errors, all tests
-#   4. the Debian package of build/: built, installed with apt-get, started under Xvfb, removed again
+#   4. the Debian package of build/: built, checked by lintian, installed with apt-get, asked its version
+#      without a display, started under Xvfb, removed again
 #   5. build-asan/: the same tests under AddressSanitizer and UndefinedBehaviorSanitizer
 set -euo pipefail
 
@@ -53,11 +54,14 @@ echo "${#sources[@]} files formatted correctly"
 build_and_test build
 
 # A stage of its own rather than a ctest, so that running ctest never installs anything into the system.
-stage "package build/ as a .deb, install it, run it, remove it"
+stage "package build/ as a .deb, lintian, install it, run it, remove it"
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' build/CMakeCache.txt)
 deb=build/verdalo_${version}_$(dpkg --print-architecture).deb
 rm -f "$deb"
 (cd build && cpack -G DEB)
+# Every error and warning fails; info tags are shown, and those that remain are overridden with a reason in
+# packaging/verdalo.lintian-overrides.
+lintian --fail-on error,warning --display-info "$deb"
 tests/packaging/installed_package.sh "$deb" "$version"
 
 build_and_test build-asan -DVERDALO_SANITIZE=ON

@@ -1,12 +1,12 @@
 #include "ui/aboutpage.h"
 
 #include "ui/about.h"
+#include "ui/artwork.h"
 #include "ui/control.h"
 #include "ui/hyperlink.h"
 #include "ui/pagebuilder.h"
 
 #include <QDate>
-#include <QImage>
 #include <QLabel>
 #include <QPixmap>
 
@@ -15,17 +15,36 @@ namespace ui {
 namespace {
 // What a line of text starting 10 pixels into the About page has before the panel's edge.
 constexpr int aboutTextRoom = 300;
+constexpr int logoSize = 48;
+
+// The logo drawn from the artwork for the screen it is on: moved to a screen of another scale, it is drawn
+// again at that screen's pixels rather than scaled from the old picture.
+class Logo : public QLabel {
+public:
+    Logo(const QPixmap& picture, QWidget* parent) : QLabel(parent) { setPixmap(picture); }
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        const qreal ratio = devicePixelRatioF();
+        if (pixmap().devicePixelRatio() != ratio) {
+            const QPixmap redrawn = artworkPixmap(logoSize, ratio);
+            if (!redrawn.isNull())
+                setPixmap(redrawn);
+        }
+        QLabel::paintEvent(event);
+    }
+};
 } // namespace
 
 AboutPage::AboutPage(const QFont& font, QWidget* parent) : QWidget(parent)
 {
     placeCaption(this, {280, 0, 30, 15}, QStringLiteral("V1.12"));
-    QImage logo;
-    if (logo.load(QStringLiteral(":/verdalo/logo.png"), "PNG")) {
-        auto* picture = new QLabel(this);
-        picture->setPixmap(QPixmap::fromImage(logo));
+    const QPixmap logo = artworkPixmap(logoSize, devicePixelRatioF());
+    if (!logo.isNull()) {
+        auto* picture = new Logo(logo, this);
         picture->setAccessibleName(QStringLiteral("Verdalo logo"));
-        picture->setGeometry(30, 15, logo.width(), logo.height());
+        picture->setGeometry(30, 15, logoSize, logoSize);
     }
     m_productName = placeControl(this, Control::ProductName, {100, 20, 250, 30}, plainLabel(QStringLiteral("Verdalo")));
     placeCaption(this, {102, 50, 200, 15}, makerLine(QDate::currentDate()));

@@ -2,6 +2,7 @@
 
 #include "store/settings.h"
 #include "ui/aboutpage.h"
+#include "ui/artwork.h"
 #include "ui/datapage.h"
 #include "ui/pagebuilder.h"
 #include "ui/reportspage.h"
@@ -68,10 +69,7 @@ MainWindow::MainWindow(const store::Settings& settings, QWidget* parent)
     Q_UNUSED(factoryInstalled)
     setObjectName(objectNameOf(Control::Window));
     setWindowTitle(QStringLiteral("Verdalo"));
-    QIcon icon;
-    for (int size : {16, 32, 48})
-        icon.addFile(QStringLiteral(":/verdalo/icon-%1.png").arg(size), QSize(size, size));
-    setWindowIcon(icon);
+    setWindowIcon(applicationIcon());
     setFixedSize(clientWidth, clientHeight);
     // The page layouts are drawn for a small dialog font; the desktop's usual 10 points would clip the
     // captions, so the window keeps the desktop's face at dialog size.

@@ -1,66 +1,164 @@
 #!/usr/bin/env bash
-# What `cmake --install` puts under a prefix: exactly the program, its desktop entry, its icons and its
-# AppStream file, all under one id, valid as desktops and software centres read them, and the newest release
-# in the AppStream file is the version being built.
+# What `cmake --install` puts under a prefix: exactly the program, its desktop entry, its icons, its
+# AppStream file, its manual page and its package documents, all under one id, valid as desktops, software
+# centres and man read them; a software centre's catalogue made from the tree lists the program with an
+# icon; the newest release in the AppStream file is the version being built.
 #
-#   tests/packaging/install_tree.sh <build folder> <project version>
+#   tests/packaging/install_tree.sh <build folder> <project version> <product web page, host and path>
 #
-# Exits 77 (skipped) when desktop-file-validate or appstreamcli is not installed.
+# Exits 77 (skipped) when desktop-file-validate, appstreamcli (with its compose command) or man is not
+# installed.
 set -euo pipefail
 
-build=${1:?usage: install_tree.sh <build folder> <project version>}
-version=${2:?usage: install_tree.sh <build folder> <project version>}
+usage="usage: install_tree.sh <build folder> <project version> <web page>"
+build=${1:?$usage}
+version=${2:?$usage}
+web_page=${3:?$usage}
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+source_root=$(cd "$here/../.." && pwd)
 id=org.verdalo.Verdalo
+icon_sizes=(16 22 24 32 48 64 128 256)
 
 fail() {
     echo "FAIL: $*" >&2
     exit 1
 }
 
-for tool in desktop-file-validate appstreamcli; do
+for tool in desktop-file-validate appstreamcli man; do
     if ! command -v "$tool" >/dev/null; then
         echo "SKIP: $tool is not installed (scripts/deps.sh --test installs it)"
         exit 77
     fi
 done
+if ! appstreamcli compose --help >/dev/null 2>&1; then
+    echo "SKIP: appstreamcli has no compose command (scripts/deps.sh --test installs appstream-compose)"
+    exit 77
+fi
 
-prefix=$(mktemp -d "${TMPDIR:-/tmp}/verdalo-install.XXXXXX")
-trap 'rm -rf "$prefix"' EXIT
+work=$(mktemp -d "${TMPDIR:-/tmp}/verdalo-install.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+prefix=$work/usr
 cmake --install "$build" --prefix "$prefix" >/dev/null
 
 expected=$(
-    cat <<LIST
-bin/verdalo
-share/applications/$id.desktop
-share/icons/hicolor/16x16/apps/$id.png
-share/icons/hicolor/32x32/apps/$id.png
-share/icons/hicolor/48x48/apps/$id.png
-share/metainfo/$id.metainfo.xml
-LIST
+    {
+        echo bin/verdalo
+        echo share/applications/$id.desktop
+        echo share/doc/verdalo/changelog.gz
+        echo share/doc/verdalo/copyright
+        for size in "${icon_sizes[@]}"; do
+            echo "share/icons/hicolor/${size}x$size/apps/$id.png"
+        done
+        echo share/icons/hicolor/scalable/apps/$id.svg
+        echo share/lintian/overrides/verdalo
+        echo share/man/man1/verdalo.1.gz
+        echo share/metainfo/$id.metainfo.xml
+    } | sort
 )
 installed=$(cd "$prefix" && find . -type f -printf '%P\n' | sort)
 [[ $installed == "$expected" ]] || fail "installed files differ from the expected ones:
 $(diff <(echo "$expected") <(echo "$installed") || true)"
 [[ -x $prefix/bin/verdalo ]] || fail "bin/verdalo is not executable"
 
+# Installed stripped, naming its debug symbols, which the build keeps beside the built program.
+if readelf -S "$prefix/bin/verdalo" | grep -q '\.debug_info'; then
+    fail "bin/verdalo is installed with its debug symbols"
+fi
+debuglink=$(readelf --string-dump=.gnu_debuglink "$prefix/bin/verdalo" 2>/dev/null | sed -n 's/^ *\[ *0\] *//p')
+[[ $debuglink == verdalo.debug ]] || fail "bin/verdalo names '$debuglink' as its debug file, not verdalo.debug"
+# A Release build has no debug symbols to keep; the others must keep them all.
+if readelf -S "$build/verdalo" | grep -q '\.debug_info'; then
+    readelf -S "$build/verdalo.debug" 2>/dev/null | grep -q '\.debug_info' ||
+        fail "$build/verdalo.debug holds no debug symbols"
+fi
+
 # A PNG's width and height are the big-endian 32-bit numbers at bytes 16 and 20.
-for size in 16 32 48; do
+for size in "${icon_sizes[@]}"; do
     icon=$prefix/share/icons/hicolor/${size}x$size/apps/$id.png
     read -r width height < <(od -An -j16 -N8 --endian=big -tu4 "$icon")
     [[ "$width $height" == "$size $size" ]] || fail "the ${size}x$size icon is ${width}x$height"
 done
+cmp -s "$source_root/resources/verdalo.svg" "$prefix/share/icons/hicolor/scalable/apps/$id.svg" ||
+    fail "the scalable icon is not the program's artwork"
 
+# desktop-file-validate 0.26 (Debian 12) predates version 1.5 of the desktop entry format, which added
+# SingleMainWindow; that one complaint is expected, anything else it says is a fault.
 desktop=$prefix/share/applications/$id.desktop
-desktop-file-validate "$desktop" || fail "desktop-file-validate rejects $id.desktop"
+known_desktop_note="$desktop: error: file contains key \"SingleMainWindow\" in group \"Desktop Entry\", but keys extending the format should start with \"X-\""
+notes=$(desktop-file-validate "$desktop" 2>&1 | grep -vxF "$known_desktop_note" || true)
+[[ -z $notes ]] || fail "desktop-file-validate finds fault with $id.desktop:
+$notes"
 desktop_value() {
     sed -n "s/^$1=//p" "$desktop"
 }
 [[ $(desktop_value Exec) == verdalo ]] || fail "the desktop entry does not start bin/verdalo"
 [[ $(desktop_value Icon) == "$id" ]] || fail "the desktop entry's icon is not named $id"
 
-# validate-tree also checks that the AppStream file's launchable names an installed desktop entry.
-appstreamcli validate-tree --no-net "$prefix" || fail "appstreamcli rejects the installed tree"
-newest=$(sed -n 's/.*<release version="\([^"]*\)".*/\1/p' "$prefix/share/metainfo/$id.metainfo.xml" | head -n 1)
+# validate-tree also checks that the AppStream file's launchable names an installed desktop entry. Two
+# notes are expected from AppStream 0.16 (Debian 12): the <developer> element is AppStream 1.0's, which
+# 0.16 does not know yet; and the id has capitals because it is also the D-Bus name and the desktop
+# entry's name, which are written that way (org.verdalo.Verdalo), and the three must stay one.
+validation=$(appstreamcli validate-tree --pedantic --no-net --format=yaml "$prefix") ||
+    fail "appstreamcli rejects the installed tree:
+$validation"
+tags=$(echo "$validation" | sed -n 's/^- tag: //p' | sort | tr '\n' ' ')
+[[ $tags == "cid-contains-uppercase-letter unknown-tag " ]] || fail "appstreamcli notes more than expected:
+$validation"
+[[ $(echo "$validation" | sed -n 's/^  hint: //p' | sort | tr '\n' ' ') == "developer $id " ]] ||
+    fail "appstreamcli notes other things than expected:
+$validation"
+metainfo=$prefix/share/metainfo/$id.metainfo.xml
+newest=$(sed -n 's/.*<release version="\([^"]*\)".*/\1/p' "$metainfo" | head -n 1)
 [[ $newest == "$version" ]] || fail "the newest release in the AppStream file is '$newest', not $version"
+homepage=$(sed -n 's|.*<url type="homepage">\(.*\)</url>.*|\1|p' "$metainfo")
+[[ $homepage == "https://$web_page" ]] ||
+    fail "the AppStream homepage is '$homepage', but the About page links to $web_page"
+
+# One screenshot per page, each named with the size of the picture the README shows of that page.
+for picture in "$source_root"/docs/page-*.png; do
+    name=$(basename "$picture")
+    read -r width height < <(od -An -j16 -N8 --endian=big -tu4 "$picture")
+    grep -q "<image type=\"source\" width=\"$width\" height=\"$height\">https://[^<]*/$name</image>" "$metainfo" ||
+        fail "the AppStream file has no screenshot $name of ${width}x$height"
+done
+[[ $(grep -c '<screenshot[ >]' "$metainfo") == $(find "$source_root/docs" -maxdepth 1 -name 'page-*.png' | wc -l) ]] ||
+    fail "the AppStream file has other screenshots than one per page"
+
+# A software centre lists only a component its catalogue has an icon of 64 pixels or more for.
+appstreamcli compose --no-net --origin=verdalo --result-root="$work/catalogue" --hints-dir="$work/hints" \
+    "$work" >"$work/compose.log" 2>&1 || fail "appstreamcli compose fails:
+$(cat "$work/compose.log")"
+catalogue=$work/catalogue/usr/share/swcatalog
+component=$(zcat "$catalogue/xml/verdalo.xml.gz" 2>/dev/null) || fail "compose wrote no catalogue:
+$(cat "$work/compose.log")"
+[[ $component == *"<id>$id</id>"* ]] || fail "the catalogue lists no $id:
+$(cat "$work/compose.log")"
+largest=$(echo "$component" | sed -n 's/.*<icon type="cached" width="\([0-9]*\)".*/\1/p' | sort -n | tail -n 1)
+[[ -n $largest ]] && ((largest >= 64)) || fail "the catalogue's largest icon is '${largest:-none}' pixels:
+$(cat "$work/compose.log")"
+[[ -f $catalogue/icons/verdalo/${largest}x$largest/$id.png ]] || fail "the catalogue's $largest pixel icon is missing"
+
+# The manual page as man reads it: any complaint of groff's is a fault.
+man_notes=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l -Tutf8 -Z "$prefix/share/man/man1/verdalo.1.gz" 2>&1 >/dev/null)
+[[ -z $man_notes ]] || fail "man finds fault with verdalo.1:
+$man_notes"
+gzip -t "$prefix/share/man/man1/verdalo.1.gz" "$prefix/share/doc/verdalo/changelog.gz" ||
+    fail "the manual page or the changelog is no gzip file"
+
+# The changelog's newest entry is this version; the copyright file is machine-readable and grants the
+# licence of LICENSE word for word.
+first=$(zcat "$prefix/share/doc/verdalo/changelog.gz" | head -n 1)
+[[ $first == "verdalo ($version) "* ]] || fail "the changelog starts with '$first', not version $version"
+released=$(sed -n 's/.*<release version="[^"]*" date="\([^"]*\)".*/\1/p' "$metainfo" | head -n 1)
+signed=$(zcat "$prefix/share/doc/verdalo/changelog.gz" | sed -n 's/^ -- .*>  //p' | head -n 1)
+[[ $(date -u -d "$signed" +%F) == "$released" ]] ||
+    fail "the changelog's newest entry is dated '$signed', the AppStream release $released"
+copyright=$prefix/share/doc/verdalo/copyright
+[[ $(head -n 1 "$copyright") == "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/" ]] ||
+    fail "the copyright file is not in the machine-readable form"
+granted=$(awk 'BEGIN { RS = "" } /^License: Expat\n/' "$copyright" | tail -n +2 | sed -e 's/^ //' -e 's/^\.$//')
+licence=$(sed -n '/^Permission is hereby granted/,$p' "$source_root/LICENSE")
+[[ -n $granted && $granted == "$licence" ]] || fail "the copyright file's licence text differs from LICENSE:
+$(diff <(echo "$licence") <(echo "$granted") || true)"
 
 echo "PASS"

@@ -33,9 +33,7 @@ if ((EUID != 0)); then
     fi
     as_root=(sudo)
 fi
-for tool in desktop-file-validate appstreamcli; do
-    command -v "$tool" >/dev/null || fail "$tool is not installed (scripts/deps.sh --test installs it)"
-done
+command -v appstreamcli >/dev/null || fail "appstreamcli is not installed (scripts/deps.sh --test installs it)"
 [[ -f $deb ]] || fail "no package at $deb"
 
 installed_packages() {
@@ -73,28 +71,34 @@ field() {
 [[ $(field Package) == verdalo ]] || fail "the package is named '$(field Package)', not verdalo"
 [[ $(field Version) == "$version" ]] || fail "the package's version is '$(field Version)', not $version"
 depends=$(field Depends)
-for needed in fonts-dejavu-core libqt6widgets6 libhpdf-2.3.0 libsqlite3-0; do
+for needed in fonts-dejavu-core libqt6widgets6 libqt6svg6 libhpdf-2.3.0 libsqlite3-0; do
     [[ ", $depends," == *", $needed "* || ", $depends," == *", $needed,"* ]] ||
         fail "the package does not depend on $needed (Depends: $depends)"
 done
 
 # Exactly the installed tree, under /usr, as files a package may own.
 expected=$(
-    cat <<LIST
-./usr/bin/verdalo
-./usr/share/applications/$id.desktop
-./usr/share/icons/hicolor/16x16/apps/$id.png
-./usr/share/icons/hicolor/32x32/apps/$id.png
-./usr/share/icons/hicolor/48x48/apps/$id.png
-./usr/share/metainfo/$id.metainfo.xml
-LIST
+    {
+        echo ./usr/bin/verdalo
+        echo ./usr/share/applications/$id.desktop
+        echo ./usr/share/doc/verdalo/changelog.gz
+        echo ./usr/share/doc/verdalo/copyright
+        for size in 16 22 24 32 48 64 128 256; do
+            echo "./usr/share/icons/hicolor/${size}x$size/apps/$id.png"
+        done
+        echo ./usr/share/icons/hicolor/scalable/apps/$id.svg
+        echo ./usr/share/lintian/overrides/verdalo
+        echo ./usr/share/man/man1/verdalo.1.gz
+        echo ./usr/share/metainfo/$id.metainfo.xml
+    } | sort
 )
 files=$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { print $6 }' | sort)
 [[ $files == "$expected" ]] || fail "the package holds other files than expected:
 $(diff <(echo "$expected") <(echo "$files") || true)"
 mkdir "$work/unpacked"
 dpkg-deb -x "$deb" "$work/unpacked"
-desktop-file-validate "$work/unpacked/usr/share/applications/$id.desktop" || fail "desktop-file-validate rejects the entry"
+# The files themselves are checked in detail on the install tree (install_tree.sh); here only that the
+# package's copies are the same as a desktop reads them.
 appstreamcli validate-tree --no-net "$work/unpacked" || fail "appstreamcli rejects the packaged files"
 
 # apt-get takes a local package only as a path; copied where its unprivileged download user can read it,
@@ -119,6 +123,20 @@ echo "newly installed: $(installed_packages | comm -13 "$work/before" - | tr '\n
 [[ -x /usr/bin/verdalo ]] || fail "/usr/bin/verdalo is not installed"
 missing=$(ldd /usr/bin/verdalo | grep 'not found' || true)
 [[ -z $missing ]] || fail "the installed program misses libraries: $missing"
+
+# Asked for its version with no display at all, the program answers without one.
+# Switch on once the program handles --version itself (until then it tries to open a window and aborts):
+require_version_option=false
+status=0
+answer=$(cd "$work" && env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM HOME="$work" XDG_DATA_HOME="$work/data" \
+    XDG_CONFIG_HOME="$work/config" timeout 30 /usr/bin/verdalo --version 2>&1 </dev/null) || status=$?
+if ((status == 0)) && [[ $answer == *"$version"* ]]; then
+    echo "verdalo --version without a display: $answer"
+elif $require_version_option; then
+    fail "verdalo --version without a display ended with status $status and said: $answer"
+else
+    echo "NOTE: verdalo --version does not answer yet (status $status); not checked"
+fi
 
 # The X session runs in a subshell: x11session.sh sets its own exit trap, and the package must still be
 # removed by this script's trap afterwards.

@@ -244,8 +244,7 @@ void TestStopwatch::takeOff_data()
         << "s0 p60000 s0 s60000" << qint64(7'200'000) << qint64(120'000) << qint64(0) << qint64(60'000);
     QTest::newRow("running, exactly what it ran")
         << "s0 s90000" << qint64(90'000) << qint64(90'000) << qint64(0) << qint64(60'000);
-    QTest::newRow("paused") << "s0 p900000" << qint64(600'000) << qint64(600'000) << qint64(300'000)
-                            << qint64(360'000);
+    QTest::newRow("paused") << "s0 p900000" << qint64(600'000) << qint64(600'000) << qint64(300'000) << qint64(360'000);
     QTest::newRow("stopped: what Save records")
         << "s0 x900000" << qint64(1'000'000) << qint64(900'000) << qint64(0) << qint64(0);
     QTest::newRow("nothing taken for a negative span")

@@ -18,8 +18,8 @@ build_packages=(build-essential cmake qt6-base-dev libhpdf-dev libsqlite3-dev li
 test_packages=(xvfb xauth xdotool x11-utils poppler-utils qpdf imagemagick libpoppler-cpp-dev sqlite3 clang-format
     desktop-file-utils appstream)
 # A window manager, so a close request reaches the program as a user's would. Its recommends (themes,
-# menus, a session manager) are not needed for that.
-test_packages_without_recommends=(openbox wmctrl)
+# menus, a session manager) are not needed for that. trayer: a plain XEmbed tray for the tray's test.
+test_packages_without_recommends=(openbox wmctrl trayer)
 
 with_tests=false
 dry_run=false

@@ -12,6 +12,7 @@
 #include "ui/debugconsole.h"
 #include "ui/dialogs.h"
 #include "ui/idlesource.h"
+#include "ui/idlewatch.h"
 #include "ui/mainwindow.h"
 #include "ui/program.h"
 #include "ui/setupsettings.h"
@@ -212,7 +213,10 @@ int run(int argc, char** argv)
     // A signal that came while the welcome box was open has already asked for the end.
     if (!endQuietly)
         QApplication::exec();
+    // Nothing more comes from the tray or asks about time away while the program ends.
     tray.reset();
+    if (ui::IdleWatch* idleWatch = program.idleWatch())
+        idleWatch->stop();
     if (program.endNow())
         return 0;
     closing = true;

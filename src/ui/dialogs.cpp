@@ -61,8 +61,10 @@ TimeAway StandardDialogs::askAboutTimeAway(const QString& text)
     box.setDefaultButton(keep);
     box.setEscapeButton(keep);
     box.exec();
-    // A box closed any other way (the program ending under it) keeps the time too.
-    return box.clickedButton() == takeOff ? TimeAway::TakeOff : TimeAway::Keep;
+    // Escape and the window's close button click Keep; no button at all means the program is ending.
+    if (box.clickedButton() == takeOff)
+        return TimeAway::TakeOff;
+    return box.clickedButton() == keep ? TimeAway::Keep : TimeAway::Unanswered;
 }
 
 QString StandardDialogs::chooseSaveFile(const QString& title, const QString& defaultFile, const QString& filter)

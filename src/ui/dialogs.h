@@ -14,8 +14,9 @@ inline constexpr char restartedVariable[] = "VERDALO_RESTARTED";
 /// The answer a question gives to Enter; Escape always answers No.
 enum class DefaultAnswer { Yes, No };
 
-/// What the user does with time a timer ran while they were away.
-enum class TimeAway { Keep, TakeOff };
+/// What the user does with time a timer ran while they were away. Unanswered: the question was closed
+/// from outside (the program ending under it); the time is kept and nothing more is asked.
+enum class TimeAway { Keep, TakeOff, Unanswered };
 
 /// Every question, message and file choice the program puts to the user goes through here, so tests can
 /// answer without a display.

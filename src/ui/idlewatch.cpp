@@ -88,6 +88,13 @@ void IdleWatch::timersChanged()
     }
 }
 
+void IdleWatch::stop()
+{
+    m_off = true;
+    m_away = false;
+    m_poll.stop();
+}
+
 void IdleWatch::schedule(qint64 ms)
 {
     m_poll.start(int(std::clamp<qint64>(ms, 0, longestPollMs)));
@@ -160,8 +167,15 @@ void IdleWatch::userReturned(qint64 returnedAt)
         } else {
             store::trace(QStringLiteral("Time away kept on Timer %1: %2 ms").arg(i + 1).arg(span));
         }
+        // The program is ending under the question: no further one may hold up its exit.
+        if (answer == TimeAway::Unanswered) {
+            stop();
+            break;
+        }
     }
     m_asking = false;
+    if (m_off)
+        return;
     // The timers may have changed while the questions were open; polling goes on only if one runs.
     if (m_wasRunning[0] || m_wasRunning[1])
         schedule(m_limitMs + sameMomentMs);

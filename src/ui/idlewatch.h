@@ -27,6 +27,8 @@ public:
 
     /// Asks the source now and acts on the answer; the watch's own timer calls it.
     void poll();
+    /// Ends the watch for good: nothing more is polled or asked (the program is ending).
+    void stop();
 
     /// Whether a poll is due: a timer runs and there is a source.
     bool watching() const { return m_poll.isActive(); }

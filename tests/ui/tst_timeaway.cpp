@@ -87,6 +87,7 @@ private Q_SLOTS:
     void keptOrTakenOff();
     void neverMoreThanTheTimerRan();
     void oneQuestionPerRunningTimer();
+    void endingUnderAQuestionAsksNoMore();
     void noneWithoutASourceOrWhenOff_data();
     void noneWithoutASourceOrWhenOff();
     void pollsSparingly();
@@ -206,6 +207,21 @@ void TestTimeAway::oneQuestionPerRunningTimer()
     QCOMPARE(a.f.timer2->elapsed(), minute + 1000);
 }
 
+// A logout while the first question is open ends the program: the time stays, and no second question
+// holds up the exit.
+void TestTimeAway::endingUnderAQuestionAsksNoMore()
+{
+    AwayFixture a;
+    a.f.dialogs.timeAwayAnswer = ui::TimeAway::Unanswered;
+    a.f.click(Control::Start2);
+    a.workThenAway(0, 30 * minute);
+    QCOMPARE(questions(a.f.dialogs).size(), 1);
+    QCOMPARE(a.f.timer1->elapsed(), 30 * minute + 1000);
+    QVERIFY(!a.watch().watching());
+    a.workThenAway(0, 30 * minute);
+    QCOMPARE(questions(a.f.dialogs).size(), 1);
+}
+
 void TestTimeAway::noneWithoutASourceOrWhenOff_data()
 {
     QTest::addColumn<int>("idleMinutes");
@@ -296,11 +312,12 @@ void TestTimeAway::questionText()
 
 void TestTimeAway::enterAndEscapeKeep_data()
 {
-    QTest::addColumn<int>("key"); // 0: the Take Off button is clicked
+    QTest::addColumn<int>("key"); // 0: the Take Off button is clicked; -1: the program ends under it
     QTest::addColumn<int>("answer");
     QTest::newRow("Enter") << int(Qt::Key_Return) << int(ui::TimeAway::Keep);
     QTest::newRow("Escape") << int(Qt::Key_Escape) << int(ui::TimeAway::Keep);
     QTest::newRow("Take Off") << 0 << int(ui::TimeAway::TakeOff);
+    QTest::newRow("the program ends") << -1 << int(ui::TimeAway::Unanswered);
 }
 
 // The real question, answered by keys as a user in a hurry would.
@@ -315,6 +332,10 @@ void TestTimeAway::enterAndEscapeKeep()
         QVERIFY(box);
         for (QAbstractButton* button : box->buttons())
             buttons += button->text() + u';';
+        if (key < 0) {
+            QCoreApplication::exit(0);
+            return;
+        }
         if (key) {
             QTest::keyClick(box, Qt::Key(key));
             return;

@@ -66,10 +66,14 @@ red_in_icon() {
 icon_marked() { (($(red_in_icon) > 3)); }
 icon_plain() { (($(red_in_icon) == 0)); }
 # Opens the tray icon's menu and chooses the nth enabled entry (the keyboard skips the others).
+verdalo_windows() { xdotool search --onlyvisible --class verdalo 2>/dev/null | sort; }
+a_window_opened() { [[ $(verdalo_windows) != "$1" ]]; }
 choose_in_tray_menu() {
-    local n=$1
+    local n=$1 before
+    before=$(verdalo_windows)
     xdotool mousemove "$((icon_x + icon_w / 2))" "$((icon_y + icon_w / 2))" click 3
-    sleep 0.5
+    wait_until "the tray menu opens" a_window_opened "$before"
+    sleep 0.3
     while ((n-- > 0)); do
         press Down
     done

@@ -46,7 +46,7 @@ wait_until "trayer shows" tray_shown
 
 # The program's icon in the tray: its window embedded (deep down) in trayer's, with its place on the
 # screen.
-icon_x= icon_y= icon_w=
+icon_x=0 icon_y=0 icon_w=0
 icon_embedded() {
     local child geometry
     child=$(xwininfo -tree -id "$tray_window" 2>/dev/null | awk '/"verdalo": \("verdalo"/ { print $1; exit }')

@@ -88,6 +88,7 @@ private Q_SLOTS:
     void neverMoreThanTheTimerRan();
     void oneQuestionPerRunningTimer();
     void endingUnderAQuestionAsksNoMore();
+    void theLimitItselfIsNotAway();
     void noneWithoutASourceOrWhenOff_data();
     void noneWithoutASourceOrWhenOff();
     void pollsSparingly();
@@ -220,6 +221,27 @@ void TestTimeAway::endingUnderAQuestionAsksNoMore()
     QVERIFY(!a.watch().watching());
     a.workThenAway(0, 30 * minute);
     QCOMPARE(questions(a.f.dialogs).size(), 1);
+}
+
+// Away means longer than the limit, both for the desktop's idleness and for a timer's share of it.
+void TestTimeAway::theLimitItselfIsNotAway()
+{
+    AwayFixture a;
+    a.f.now += 10 * minute;
+    a.idle.idleMs = 10 * minute;
+    a.watch().poll();
+    QVERIFY(!a.watch().away());
+    a.f.now += 1;
+    a.idle.idleMs = 10 * minute + 1;
+    a.watch().poll();
+    QVERIFY(a.watch().away());
+    // Timer 2 is started (from the tray, say) now, and ran exactly the limit when the user returns.
+    a.f.click(Control::Start2);
+    a.f.now += 10 * minute + 1000;
+    a.idle.idleMs = 1000;
+    a.watch().poll();
+    QCOMPARE(questions(a.f.dialogs),
+             QStringList{"away: You were away 20 minutes. Keep them on Timer 1 (Acme), or take them off?"});
 }
 
 void TestTimeAway::noneWithoutASourceOrWhenOff_data()

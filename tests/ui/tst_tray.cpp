@@ -149,10 +149,11 @@ void TestTray::nothingReachesPastAQuestion()
     question.setModal(true);
     question.show();
     QVERIFY(QApplication::activeModalWidget() == &question);
+    QVERIFY(tray.startAction(0)->isEnabled()); // a menu opened before the question
+    tray.startAction(0)->trigger();
+    QCOMPARE(f.timer1->state(), TimerState::Idle);
     Q_EMIT tray.menu()->aboutToShow();
     QVERIFY(!tray.startAction(0)->isEnabled());
-    tray.startAction(0)->trigger(); // a menu opened before the question
-    QCOMPARE(f.timer1->state(), TimerState::Idle);
     question.close();
     Q_EMIT tray.menu()->aboutToShow();
     QVERIFY(tray.startAction(0)->isEnabled());

@@ -40,6 +40,7 @@ public:
     void showError(const QString& text) override { std::fprintf(stderr, "error: %s\n", qPrintable(text)); }
     void showInformation(const QString&, const QString&) override {}
     bool askYesNo(const QString&, const QString&, ui::DefaultAnswer) override { return false; }
+    ui::TimeAway askAboutTimeAway(const QString&) override { return ui::TimeAway::Keep; }
     QString chooseSaveFile(const QString&, const QString&, const QString&) override { return m_csvFile; }
     QString chooseOpenFile(const QString&, const QString&, const QString&) override { return {}; }
     void openExternally(const QUrl&) override { ++opened; }

@@ -11,7 +11,8 @@ set -euo pipefail
 
 # The xcb platform plugin ships in libqt6gui6 (a dependency of qt6-base-dev); without any font Qt draws
 # no text at all, so a font is listed even though a desktop normally has one.
-build_packages=(build-essential cmake qt6-base-dev qt6-svg-dev libhpdf-dev libsqlite3-dev fonts-dejavu-core)
+# libxss-dev: the X11 session's idle time, for time away from the desk.
+build_packages=(build-essential cmake qt6-base-dev qt6-svg-dev libhpdf-dev libsqlite3-dev libxss-dev fonts-dejavu-core)
 # xauth: Xvfb recommends it; listed so a machine that skips recommends still gets the same X server setup.
 # desktop-file-utils, appstream: validate the desktop entry and the AppStream file that are installed;
 # appstream-compose: builds a software centre's catalogue from the install tree; man-db: reads the manual
@@ -19,8 +20,8 @@ build_packages=(build-essential cmake qt6-base-dev qt6-svg-dev libhpdf-dev libsq
 test_packages=(xvfb xauth xdotool x11-utils poppler-utils qpdf imagemagick libpoppler-cpp-dev sqlite3 clang-format
     desktop-file-utils appstream appstream-compose man-db lintian)
 # A window manager, so a close request reaches the program as a user's would. Its recommends (themes,
-# menus, a session manager) are not needed for that.
-test_packages_without_recommends=(openbox wmctrl)
+# menus, a session manager) are not needed for that. trayer: a plain XEmbed tray for the tray's test.
+test_packages_without_recommends=(openbox wmctrl trayer)
 
 with_tests=false
 dry_run=false

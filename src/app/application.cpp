@@ -7,13 +7,18 @@
 #include "store/startup.h"
 #include "store/timerini.h"
 #include "store/trace.h"
+#include "store/userconfig.h"
 #include "ui/backuphandlers.h"
 #include "ui/debugconsole.h"
 #include "ui/dialogs.h"
+#include "ui/idlesource.h"
+#include "ui/idlewatch.h"
 #include "ui/mainwindow.h"
 #include "ui/program.h"
 #include "ui/setupsettings.h"
 #include "ui/timerkeeper.h"
+#include "ui/trayicon.h"
+#include "ui/traymenu.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -23,6 +28,7 @@
 #include <QStandardPaths>
 
 #include <functional>
+#include <memory>
 #include <utility>
 
 namespace app {
@@ -188,6 +194,13 @@ int run(int argc, char** argv)
     QObject::connect(&application, &QGuiApplication::commitDataRequest, &window, keepEverything);
     QObject::connect(&application, &QGuiApplication::saveStateRequest, &window, keepEverything);
 
+    // Time away from the desk while a timer runs is asked about on the user's return.
+    program.watchIdleTime(ui::desktopIdleSource(), store::readIdleMinutes(store::userConfigPath()));
+    // Where the desktop has a tray, the timers show there and its menu works them; it keeps nothing
+    // running: closing the window still ends the program.
+    std::unique_ptr<ui::TrayIcon> tray = ui::TrayIcon::showIfAvailable(program.trayMenu());
+    QObject::connect(&program.trayMenu(), &ui::TrayMenu::showRequested, &window, [&window] { raise(window); });
+
     program.start();
     window.selectPage(started.firstRun ? ui::Page::Setup : ui::Page::Timer1);
     window.place(settings);
@@ -200,6 +213,10 @@ int run(int argc, char** argv)
     // A signal that came while the welcome box was open has already asked for the end.
     if (!endQuietly)
         QApplication::exec();
+    // Nothing more comes from the tray or asks about time away while the program ends.
+    tray.reset();
+    if (ui::IdleWatch* idleWatch = program.idleWatch())
+        idleWatch->stop();
     if (program.endNow())
         return 0;
     closing = true;

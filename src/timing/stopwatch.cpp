@@ -65,6 +65,29 @@ void Stopwatch::clear()
     m_state = TimerState::Idle;
 }
 
+qint64 Stopwatch::takeOff(qint64 ms)
+{
+    const qint64 taken = std::clamp<qint64>(ms, 0, std::max<qint64>(elapsed(), 0));
+    switch (m_state) {
+    case TimerState::Idle:
+        return 0;
+    case TimerState::Running:
+        m_startReading += taken;
+        // What is taken beyond the current span comes out of the bank, so the kept readings never place
+        // the span's beginning in the future.
+        m_banked = std::min(m_banked, elapsed());
+        break;
+    case TimerState::Paused:
+        m_banked -= taken;
+        m_startReading = m_stopReading - m_banked;
+        break;
+    case TimerState::Stopped:
+        m_startReading += taken;
+        break;
+    }
+    return taken;
+}
+
 qint64 Stopwatch::elapsed() const
 {
     switch (m_state) {

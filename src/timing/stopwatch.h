@@ -61,6 +61,10 @@ public:
     void stop();
     /// Back to Idle; the readings stay until the next start and stop replace them.
     void clear();
+    /// Takes ms milliseconds off the time run so far, in any state but Idle, and never more than it holds:
+    /// a running timer counts on from the smaller reading. Returns the milliseconds taken off (0 for Idle
+    /// or a negative ms).
+    qint64 takeOff(qint64 ms);
 
     TimerState state() const { return m_state; }
     /// Time run so far: while running, up to now; when paused, the banked time; when stopped, the

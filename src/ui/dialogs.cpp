@@ -5,6 +5,7 @@
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QProcess>
+#include <QPushButton>
 
 namespace ui {
 
@@ -49,6 +50,21 @@ bool StandardDialogs::askYesNo(const QString& title, const QString& text, Defaul
 {
     const QMessageBox::StandardButton enter = byDefault == DefaultAnswer::No ? QMessageBox::No : QMessageBox::Yes;
     return QMessageBox::question(m_owner, title, text, QMessageBox::Yes | QMessageBox::No, enter) == QMessageBox::Yes;
+}
+
+TimeAway StandardDialogs::askAboutTimeAway(const QString& text)
+{
+    QMessageBox box(QMessageBox::Question, caption, text, QMessageBox::NoButton, m_owner);
+    QPushButton* keep = box.addButton(QCoreApplication::translate("ui::Dialogs", "Keep"), QMessageBox::AcceptRole);
+    QPushButton* takeOff =
+        box.addButton(QCoreApplication::translate("ui::Dialogs", "Take Off"), QMessageBox::DestructiveRole);
+    box.setDefaultButton(keep);
+    box.setEscapeButton(keep);
+    box.exec();
+    // Escape and the window's close button click Keep; no button at all means the program is ending.
+    if (box.clickedButton() == takeOff)
+        return TimeAway::TakeOff;
+    return box.clickedButton() == keep ? TimeAway::Keep : TimeAway::Unanswered;
 }
 
 QString StandardDialogs::chooseSaveFile(const QString& title, const QString& defaultFile, const QString& filter)

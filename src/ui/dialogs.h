@@ -14,6 +14,10 @@ inline constexpr char restartedVariable[] = "VERDALO_RESTARTED";
 /// The answer a question gives to Enter; Escape always answers No.
 enum class DefaultAnswer { Yes, No };
 
+/// What the user does with time a timer ran while they were away. Unanswered: the question was closed
+/// from outside (the program ending under it); the time is kept and nothing more is asked.
+enum class TimeAway { Keep, TakeOff, Unanswered };
+
 /// Every question, message and file choice the program puts to the user goes through here, so tests can
 /// answer without a display.
 class Dialogs {
@@ -27,6 +31,9 @@ public:
     /// A confirmation with a question icon; true only for Yes. Questions that destroy data answer No to
     /// Enter, so a key pressed by habit never deletes anything.
     virtual bool askYesNo(const QString& caption, const QString& text, DefaultAnswer byDefault) = 0;
+    /// Asks whether time counted while the user was away stays on the timer; text names the timer and
+    /// the span. Enter and Escape keep it: nothing is taken off by habit.
+    virtual TimeAway askAboutTimeAway(const QString& text) = 0;
     /// A save-file dialog that asks nothing before replacing a file and adds no extension; empty when
     /// cancelled. defaultFile is the folder to open in and the proposed name.
     virtual QString chooseSaveFile(const QString& title, const QString& defaultFile, const QString& filter) = 0;
@@ -46,6 +53,7 @@ public:
     void showError(const QString& text) override;
     void showInformation(const QString& caption, const QString& text) override;
     bool askYesNo(const QString& caption, const QString& text, DefaultAnswer byDefault) override;
+    TimeAway askAboutTimeAway(const QString& text) override;
     QString chooseSaveFile(const QString& title, const QString& defaultFile, const QString& filter) override;
     QString chooseOpenFile(const QString& title, const QString& defaultFile, const QString& filter) override;
     void openExternally(const QUrl& url) override;

@@ -7,6 +7,8 @@
 #include "ui/datahandlers.h"
 #include "ui/datapage.h"
 #include "ui/dialogs.h"
+#include "ui/idlesource.h"
+#include "ui/idlewatch.h"
 #include "ui/mainwindow.h"
 #include "ui/referencelists.h"
 #include "ui/reporthandlers.h"
@@ -17,6 +19,7 @@
 #include "ui/timerkeeper.h"
 #include "ui/timerpage.h"
 #include "ui/timerslot.h"
+#include "ui/traymenu.h"
 
 #include <QComboBox>
 
@@ -26,10 +29,12 @@ namespace ui {
 
 Program::Program(store::Settings& settings, store::Database& db, Dialogs& dialogs, timing::Clock steadyClock,
                  timing::Clock wallClock)
-    : m_settings(settings), m_db(db), m_dialogs(dialogs), m_window(std::make_unique<MainWindow>(settings)),
-      m_timer1(std::make_unique<TimerSlot>(0, *m_window, steadyClock)),
-      m_timer2(std::make_unique<TimerSlot>(1, *m_window, std::move(steadyClock))),
-      m_keeper(std::make_unique<TimerKeeper>(*m_window, *m_timer1, *m_timer2, std::move(wallClock)))
+    : m_settings(settings), m_db(db), m_dialogs(dialogs), m_steadyClock(std::move(steadyClock)),
+      m_window(std::make_unique<MainWindow>(settings)),
+      m_timer1(std::make_unique<TimerSlot>(0, *m_window, m_steadyClock)),
+      m_timer2(std::make_unique<TimerSlot>(1, *m_window, m_steadyClock)),
+      m_keeper(std::make_unique<TimerKeeper>(*m_window, *m_timer1, *m_timer2, std::move(wallClock))),
+      m_trayMenu(std::make_unique<TrayMenu>(*m_timer1, *m_timer2, m_window->windowIcon()))
 {
     connectPages();
 }
@@ -41,6 +46,12 @@ void Program::start()
 {
     refillLists(*m_window, m_db, KeepNone);
     m_keeper->restoreAndKeep();
+}
+
+void Program::watchIdleTime(std::unique_ptr<IdleSource> source, int idleMinutes)
+{
+    m_idleWatch =
+        std::make_unique<IdleWatch>(*m_timer1, *m_timer2, m_dialogs, std::move(source), idleMinutes, m_steadyClock);
 }
 
 void Program::connectPages()

@@ -10,9 +10,12 @@
 namespace ui {
 
 class Dialogs;
+class IdleSource;
+class IdleWatch;
 class MainWindow;
 class TimerKeeper;
 class TimerSlot;
+class TrayMenu;
 
 /// The composition root: the window, both timers, the keeper of their state, and the wiring of every
 /// page's signals to the operation behind it. The program, the window tests and the benchmarks all build
@@ -28,9 +31,17 @@ public:
     /// Fills the reference lists and takes up the kept timers; the window is not shown.
     void start();
 
+    /// Asks about time away from now on, with idle time from source, after idleMinutes without input
+    /// (0: never). Called before start, so a timer taken up running is watched too.
+    void watchIdleTime(std::unique_ptr<IdleSource> source, int idleMinutes);
+
     MainWindow& window() const { return *m_window; }
     TimerSlot& timer(int index) const { return index == 0 ? *m_timer1 : *m_timer2; }
     TimerKeeper& keeper() const { return *m_keeper; }
+    /// The tray's menu, tooltip and icon, whether or not the desktop has a tray to show them.
+    TrayMenu& trayMenu() const { return *m_trayMenu; }
+    /// The watch for time away; nullptr until watchIdleTime.
+    IdleWatch* idleWatch() const { return m_idleWatch.get(); }
     /// Whether a restore has started the program again: this run must end without the exit sequence.
     bool endNow() const { return m_endNow; }
 
@@ -45,11 +56,14 @@ private:
     store::Settings& m_settings;
     store::Database& m_db;
     Dialogs& m_dialogs;
+    timing::Clock m_steadyClock;
     bool m_endNow = false;
     std::unique_ptr<MainWindow> m_window;
     std::unique_ptr<TimerSlot> m_timer1;
     std::unique_ptr<TimerSlot> m_timer2;
     std::unique_ptr<TimerKeeper> m_keeper;
+    std::unique_ptr<TrayMenu> m_trayMenu;
+    std::unique_ptr<IdleWatch> m_idleWatch;
 };
 
 } // namespace ui

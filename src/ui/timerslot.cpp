@@ -83,6 +83,16 @@ void TimerSlot::resetToIdle(int defaultRate)
     stateChanged();
 }
 
+qint64 TimerSlot::takeOff(qint64 ms)
+{
+    const qint64 taken = m_watch.takeOff(ms);
+    if (isRunning())
+        scheduleRefresh(); // the second now changes at another moment
+    showElapsed();
+    stateChanged();
+    return taken;
+}
+
 timing::KeptTimer TimerSlot::kept(qint64 wallNow) const
 {
     timing::KeptTimer kept;
@@ -117,8 +127,8 @@ void TimerSlot::restore(const timing::KeptTimer& kept, qint64 wallNow)
 
 void TimerSlot::stateChanged()
 {
-    if (m_stateChanged)
-        m_stateChanged();
+    for (const auto& handler : m_stateChanged)
+        handler();
 }
 
 void TimerSlot::showButtons()
@@ -174,6 +184,8 @@ void TimerSlot::showElapsed()
     }
     // QLabel ignores an unchanged text, so most refreshes cost no repaint.
     page().display()->setText(reading);
+    for (const auto& handler : m_displayShown)
+        handler();
 }
 
 } // namespace ui

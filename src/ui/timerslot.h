@@ -7,6 +7,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <vector>
 
 namespace ui {
 
@@ -33,19 +34,28 @@ public:
     void stop();
     /// Back to Idle: display at zero, notes and reference text emptied, the rate field at defaultRate.
     void resetToIdle(int defaultRate);
+    /// Takes ms milliseconds off the timing (never below zero) and shows it; returns the milliseconds
+    /// taken off. Counts as a change of state, so the timing is kept at once.
+    qint64 takeOff(qint64 ms);
 
     bool isRunning() const { return m_refresher.isActive(); }
     timing::TimerState state() const { return m_watch.state(); }
     /// The stop reading minus the start reading, in milliseconds.
     qint64 stoppedElapsed() const { return m_watch.stoppedElapsed(); }
+    /// The time the display shows, in milliseconds.
+    qint64 elapsed() const { return m_watch.elapsed(); }
 
     /// What this timer holds, to keep across runs; wallNow is the wall-clock time in ms since 1970.
     timing::KeptTimer kept(qint64 wallNow) const;
     /// Comes back as kept: fields, readings, buttons, and the refresher when it was running.
     void restore(const timing::KeptTimer& kept, qint64 wallNow);
 
-    /// Called after every change of state (Start, Pause, Resume, Stop, back to Idle, restore).
-    void onStateChanged(std::function<void()> handler) { m_stateChanged = std::move(handler); }
+    /// Adds a handler called after every change of state (Start, Pause, Resume, Stop, back to Idle,
+    /// restore, time taken off). Handlers must live as long as the timer.
+    void onStateChanged(std::function<void()> handler) { m_stateChanged.push_back(std::move(handler)); }
+    /// Adds a handler called each time the display is redrawn: once a second while the timer runs and
+    /// at every change of state, so a view of the time needs no clock of its own.
+    void onDisplayShown(std::function<void()> handler) { m_displayShown.push_back(std::move(handler)); }
 
     /// The rate last read from the rate field, or found when the reference list last changed.
     int rate = 0;
@@ -63,7 +73,8 @@ private:
     MainWindow& m_window;
     timing::Stopwatch m_watch;
     QTimer m_refresher;
-    std::function<void()> m_stateChanged;
+    std::vector<std::function<void()>> m_stateChanged;
+    std::vector<std::function<void()>> m_displayShown;
     int m_shownLength = 9; ///< the display's font fits readings this long
 };
 

@@ -20,6 +20,8 @@ private Q_SLOTS:
     void keptAndRestored();
     void restoreClampsWhatAFileSays_data();
     void restoreClampsWhatAFileSays();
+    void takeOff_data();
+    void takeOff();
 };
 
 // Each step is "s", "p", "x" (stop) or "c" followed by the milliseconds the fake clock moves on first.
@@ -222,6 +224,79 @@ void TestStopwatch::restoreClampsWhatAFileSays()
     Stopwatch watch([&now] { return now; });
     watch.restore({state, banked, runningSince, 0}, 1'766'000'000'000);
     QCOMPARE(watch.elapsed(), elapsed);
+}
+
+// Time taken off a timing: never more than it holds, counted on from the smaller reading, and kept so a
+// new run takes up the same smaller reading.
+void TestStopwatch::takeOff_data()
+{
+    QTest::addColumn<QString>("steps"); // as in keptAndRestored
+    QTest::addColumn<qint64>("ms");
+    QTest::addColumn<qint64>("taken");
+    QTest::addColumn<qint64>("elapsedAfter");
+    QTest::addColumn<qint64>("stoppedAfter"); // after a further minute (running on, or resumed) and a Stop
+
+    QTest::newRow("running, within the current span")
+        << "s0 s3600000" << qint64(1'380'000) << qint64(1'380'000) << qint64(2'220'000) << qint64(2'280'000);
+    QTest::newRow("running, reaching into the banked time")
+        << "s0 p600000 s5000 s120000" << qint64(300'000) << qint64(300'000) << qint64(420'000) << qint64(480'000);
+    QTest::newRow("running, more than it ran: down to zero")
+        << "s0 p60000 s0 s60000" << qint64(7'200'000) << qint64(120'000) << qint64(0) << qint64(60'000);
+    QTest::newRow("running, exactly what it ran")
+        << "s0 s90000" << qint64(90'000) << qint64(90'000) << qint64(0) << qint64(60'000);
+    QTest::newRow("paused") << "s0 p900000" << qint64(600'000) << qint64(600'000) << qint64(300'000) << qint64(360'000);
+    QTest::newRow("stopped: what Save records")
+        << "s0 x900000" << qint64(1'000'000) << qint64(900'000) << qint64(0) << qint64(0);
+    QTest::newRow("nothing taken for a negative span")
+        << "s0 s5000" << qint64(-1000) << qint64(0) << qint64(5000) << qint64(65'000);
+    QTest::newRow("idle holds nothing") << "s0 x5000 c0" << qint64(1000) << qint64(0) << qint64(0) << qint64(5000);
+}
+
+void TestStopwatch::takeOff()
+{
+    QFETCH(QString, steps);
+    QFETCH(qint64, ms);
+    QFETCH(qint64, taken);
+    QFETCH(qint64, elapsedAfter);
+    QFETCH(qint64, stoppedAfter);
+
+    qint64 now = 5'000;
+    qint64 wall = 1'766'000'000'000;
+    Stopwatch watch([&now] { return now; });
+    for (const QString& step : steps.split(u' ')) {
+        const qint64 stepMs = step.mid(1).toLongLong();
+        now += stepMs;
+        wall += stepMs;
+        const char what = step.at(0).toLatin1();
+        if (what == 's' && watch.state() != TimerState::Running)
+            watch.start();
+        else if (what == 'p')
+            watch.pause();
+        else if (what == 'x')
+            watch.stop();
+        else if (what == 'c')
+            watch.clear();
+    }
+    const TimerState state = watch.state();
+    QCOMPARE(watch.takeOff(ms), taken);
+    QCOMPARE(watch.state(), state);
+    QCOMPARE(watch.elapsed(), elapsedAfter);
+
+    // The kept readings say the same: a new run takes up the smaller reading.
+    const KeptReadings kept = watch.kept(wall);
+    qint64 later = 77;
+    Stopwatch after([&later] { return later; });
+    after.restore(kept, wall);
+    QCOMPARE(after.elapsed(), elapsedAfter);
+
+    now += 60'000;
+    if (state == TimerState::Paused) {
+        watch.start();
+        now += 60'000;
+    }
+    if (state == TimerState::Running || state == TimerState::Paused)
+        watch.stop();
+    QCOMPARE(watch.stoppedElapsed(), stoppedAfter);
 }
 
 QTEST_GUILESS_MAIN(TestStopwatch)

@@ -18,6 +18,11 @@ public:
         defaults << byDefault;
         return answerYes;
     }
+    ui::TimeAway askAboutTimeAway(const QString& text) override
+    {
+        shown << QStringLiteral("away: ") + text;
+        return timeAwayAnswer;
+    }
     QString chooseSaveFile(const QString& title, const QString& defaultFile, const QString&) override
     {
         shown << QStringLiteral("save: ") + title + QStringLiteral(" [") + defaultFile + u']';
@@ -41,5 +46,6 @@ public:
     QList<ui::DefaultAnswer> defaults; ///< what Enter would have answered, one per question
     bool canStartAgain = true;
     bool answerYes = true;
+    ui::TimeAway timeAwayAnswer = ui::TimeAway::Keep;
     QString fileToChoose;
 };

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <QIcon>
+#include <QObject>
+#include <QString>
+
+#include <memory>
+
+class QAction;
+class QMenu;
+
+namespace ui {
+
+class TimerSlot;
+
+/// What the tray shows and offers, without the tray itself: the menu (Show Verdalo, and Start or
+/// Resume, Pause and Stop for each timer, enabled as the window's buttons are), the tooltip with each
+/// timer that holds a timing, and the program's icon, marked while a timer runs. Its timer actions
+/// press the window's own buttons, so they run the same operations and write the same trace lines.
+class TrayMenu : public QObject {
+    Q_OBJECT
+public:
+    /// programIcon is the window's icon; the tray shows it, marked while a timer runs.
+    TrayMenu(TimerSlot& timer1, TimerSlot& timer2, const QIcon& programIcon);
+    ~TrayMenu() override;
+
+    QMenu* menu() const { return m_menu.get(); }
+    QAction* showAction() const { return m_show; }
+    /// Timer index 0 or 1: its Start (or Resume), Pause and Stop actions.
+    QAction* startAction(int index) const { return m_actions[index].start; }
+    QAction* pauseAction(int index) const { return m_actions[index].pause; }
+    QAction* stopAction(int index) const { return m_actions[index].stop; }
+
+    /// One line per timer that holds a timing, "Timer 1 (Acme): 00:23:05, running"; "Verdalo" when none.
+    QString toolTip() const;
+    /// Whether either timer runs.
+    bool anyRunning() const;
+    /// The program's icon, with a mark while a timer runs.
+    QIcon icon() const { return anyRunning() ? m_runningIcon : m_programIcon; }
+
+Q_SIGNALS:
+    /// The user chose Show Verdalo.
+    void showRequested();
+    /// The tooltip's text may have changed: once a second while a timer runs, and at every change of state.
+    void toolTipChanged();
+    /// A timer began or ceased to run, so the icon changes.
+    void runningChanged(bool running);
+
+private:
+    struct TimerActions {
+        QAction* start = nullptr;
+        QAction* pause = nullptr;
+        QAction* stop = nullptr;
+    };
+
+    void addTimer(TimerSlot& timer);
+    void showStates();
+    void timerChanged();
+
+    TimerSlot* m_timers[2];
+    std::unique_ptr<QMenu> m_menu;
+    QAction* m_show = nullptr;
+    TimerActions m_actions[2];
+    QIcon m_programIcon;
+    QIcon m_runningIcon;
+    bool m_running = false;
+};
+
+/// The icon with the running mark, a red dot at its lower right, drawn at the usual tray sizes.
+QIcon markedAsRunning(const QIcon& icon);
+
+} // namespace ui

@@ -1,0 +1,62 @@
+#include "store/userconfig.h"
+#include "tempdatahome.h"
+#include "tracecapture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTest>
+
+class TestUserConfig : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void idleMinutes_data();
+    void idleMinutes();
+    void pathFollowsXdgConfigHome();
+};
+
+void TestUserConfig::idleMinutes_data()
+{
+    QTest::addColumn<QByteArray>("file"); // "-": no file at all
+    QTest::addColumn<int>("minutes");
+    QTest::addColumn<bool>("traced");
+    QTest::newRow("no file") << QByteArray("-") << 10 << false;
+    QTest::newRow("no key") << QByteArray("[General]\nOther=3\n") << 10 << false;
+    QTest::newRow("set") << QByteArray("[General]\nIdleMinutes=25\n") << 25 << false;
+    QTest::newRow("off") << QByteArray("IdleMinutes=0\n") << 0 << false;
+    QTest::newRow("not a number") << QByteArray("IdleMinutes=ten\n") << 10 << true;
+    QTest::newRow("negative") << QByteArray("IdleMinutes=-5\n") << 10 << true;
+    QTest::newRow("too large for a number") << QByteArray("IdleMinutes=99999999999999\n") << 10 << true;
+    QTest::newRow("damaged file") << QByteArray("\xff\xfe[[[\n=\n") << 10 << false;
+}
+
+void TestUserConfig::idleMinutes()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(int, minutes);
+    QFETCH(bool, traced);
+    TempDataHome home;
+    const QString path = home.base() + QStringLiteral("/verdalo.conf");
+    if (file != "-") {
+        QFile out(path);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write(file);
+    }
+    TraceCapture trace;
+    QCOMPARE(store::readIdleMinutes(path), minutes);
+    QCOMPARE(!trace.lines.isEmpty(), traced);
+}
+
+void TestUserConfig::pathFollowsXdgConfigHome()
+{
+    TempDataHome home;
+    const QByteArray old = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", (home.base() + QStringLiteral("/config")).toUtf8());
+    QCOMPARE(store::userConfigPath(), home.base() + QStringLiteral("/config/verdalo/verdalo.conf"));
+    if (old.isNull())
+        qunsetenv("XDG_CONFIG_HOME");
+    else
+        qputenv("XDG_CONFIG_HOME", old);
+}
+
+QTEST_GUILESS_MAIN(TestUserConfig)
+#include "tst_userconfig.moc"

@@ -1,0 +1,278 @@
+#include "store/trace.h"
+#include "timing/stopwatch.h"
+#include "tracecapture.h"
+#include "ui/timerpage.h"
+#include "ui/traymenu.h"
+#include "windowfixture.h"
+
+#include <QAction>
+#include <QDialog>
+#include <QImage>
+#include <QMenu>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+
+using timing::TimerState;
+using ui::Control;
+
+namespace {
+// One user's timing, step by step: each step is a button ("start", "pause", "stop") pressed after the clock
+// has moved by the milliseconds that follow it, on the window or in the tray.
+const QStringList timing = {"start0", "pause61234", "start5000", "stop1000"};
+
+struct Outcome {
+    TimerState state;
+    QString display;
+    QStringList trace;
+    QByteArray keptFile;
+    QStringList references;
+};
+
+Outcome runTiming(int index, bool fromTray)
+{
+    Fixture f;
+    const ui::TimerControls& c = ui::timerControls(index);
+    f.typeReference(c.reference, QStringLiteral("Acme"));
+    TraceCapture trace;
+    ui::TrayMenu& tray = f.program->trayMenu();
+    for (const QString& step : timing) {
+        const qsizetype digits = step.indexOf(QRegularExpression(QStringLiteral("[0-9]")));
+        f.now += step.mid(digits).toLongLong();
+        const QString button = step.left(digits);
+        if (!fromTray) {
+            f.click(button == QLatin1String("start") ? c.start : button == QLatin1String("pause") ? c.pause : c.stop);
+            continue;
+        }
+        QAction* action = button == QLatin1String("start")   ? tray.startAction(index)
+                          : button == QLatin1String("pause") ? tray.pauseAction(index)
+                                                             : tray.stopAction(index);
+        if (!action->isEnabled())
+            return {};
+        action->trigger();
+    }
+    trace.stop();
+    ui::TimerSlot& timer = index == 0 ? *f.timer1 : *f.timer2;
+    return {timer.state(), f.text(c.display), trace.lines, f.home.readFile(QStringLiteral("timers.state")),
+            f.home.rows(QStringLiteral("SELECT name, rate FROM refs;"))};
+}
+
+bool shown(const Fixture& f, Control c)
+{
+    return !f.window->widget(c)->isHidden();
+}
+} // namespace
+
+class TestTray : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void actionsDoWhatTheButtonsDo_data();
+    void actionsDoWhatTheButtonsDo();
+    void actionsAreEnabledAsTheButtonsAre();
+    void nothingReachesPastAQuestion();
+    void showVerdalo();
+    void toolTip_data();
+    void toolTip();
+    void toolTipFollowsTheDisplay();
+    void iconIsMarkedWhileATimerRuns();
+};
+
+void TestTray::actionsDoWhatTheButtonsDo_data()
+{
+    QTest::addColumn<int>("index");
+    QTest::newRow("Timer 1") << 0;
+    QTest::newRow("Timer 2") << 1;
+}
+
+// The same timing pressed in the window and chosen in the tray ends alike: state, display, trace lines
+// ("You pressed Start1" and Timer 1's stop lines included), the kept file and the stored reference.
+void TestTray::actionsDoWhatTheButtonsDo()
+{
+    QFETCH(int, index);
+    const Outcome clicked = runTiming(index, false);
+    const Outcome chosen = runTiming(index, true);
+    QCOMPARE(clicked.state, TimerState::Stopped);
+    QCOMPARE(clicked.display, QStringLiteral(" 00:01:02"));
+    QCOMPARE(chosen.state, clicked.state);
+    QCOMPARE(chosen.display, clicked.display);
+    QCOMPARE(chosen.trace, clicked.trace);
+    if (index == 0) {
+        QCOMPARE(clicked.trace.count(QStringLiteral("You pressed Start1")), 2);
+        QVERIFY(clicked.trace.contains(QStringLiteral("62234")));
+    }
+    QVERIFY(!clicked.keptFile.isEmpty());
+    QCOMPARE(chosen.keptFile, clicked.keptFile);
+    QCOMPARE(clicked.references, QStringList{"Acme|60"});
+    QCOMPARE(chosen.references, clicked.references);
+}
+
+void TestTray::actionsAreEnabledAsTheButtonsAre()
+{
+    Fixture f;
+    ui::TrayMenu& tray = f.program->trayMenu();
+    const auto check = [&f, &tray](const char* when) {
+        for (int index = 0; index < 2; ++index) {
+            const ui::TimerControls& c = ui::timerControls(index);
+            const QByteArray where = QByteArray(when) + " on Timer " + QByteArray::number(index + 1);
+            QVERIFY2(tray.startAction(index)->isEnabled() == shown(f, c.start), where);
+            QVERIFY2(tray.pauseAction(index)->isEnabled() == shown(f, c.pause), where);
+            QVERIFY2(tray.stopAction(index)->isEnabled() == shown(f, c.stop), where);
+            QVERIFY2(tray.startAction(index)->text() ==
+                         f.text(c.start) + QStringLiteral(" Timer ") + QString::number(index + 1),
+                     where);
+        }
+    };
+    check("idle");
+    QVERIFY(tray.showAction()->isEnabled());
+    tray.startAction(1)->trigger();
+    check("timer 2 running");
+    tray.pauseAction(1)->trigger();
+    QCOMPARE(tray.startAction(1)->text(), QStringLiteral("Resume Timer 2"));
+    check("timer 2 paused");
+    f.click(Control::Start1);
+    check("timer 1 started in the window");
+    f.click(Control::Stop1);
+    check("timer 1 stopped");
+    f.click(Control::Clear1);
+    tray.startAction(1)->trigger();
+    tray.stopAction(1)->trigger();
+    check("timer 2 stopped");
+    QVERIFY(tray.menu()->actions().contains(tray.showAction()));
+}
+
+// While a question is open the window's buttons cannot be pressed, and the tray does not press them.
+void TestTray::nothingReachesPastAQuestion()
+{
+    Fixture f;
+    ui::TrayMenu& tray = f.program->trayMenu();
+    QDialog question(f.window);
+    question.setModal(true);
+    question.show();
+    QVERIFY(QApplication::activeModalWidget() == &question);
+    QVERIFY(tray.startAction(0)->isEnabled()); // a menu opened before the question
+    tray.startAction(0)->trigger();
+    QCOMPARE(f.timer1->state(), TimerState::Idle);
+    Q_EMIT tray.menu()->aboutToShow();
+    QVERIFY(!tray.startAction(0)->isEnabled());
+    question.close();
+    Q_EMIT tray.menu()->aboutToShow();
+    QVERIFY(tray.startAction(0)->isEnabled());
+    tray.startAction(0)->trigger();
+    QCOMPARE(f.timer1->state(), TimerState::Running);
+}
+
+void TestTray::showVerdalo()
+{
+    Fixture f;
+    QSignalSpy asked(&f.program->trayMenu(), &ui::TrayMenu::showRequested);
+    f.program->trayMenu().showAction()->trigger();
+    QCOMPARE(asked.count(), 1);
+}
+
+void TestTray::toolTip_data()
+{
+    QTest::addColumn<QString>("reference1");
+    QTest::addColumn<QString>("steps1"); // buttons pressed on Timer 1, then the clock moves on by ms
+    QTest::addColumn<QString>("reference2");
+    QTest::addColumn<QString>("steps2");
+    QTest::addColumn<qint64>("ms");
+    QTest::addColumn<QString>("toolTip");
+    QTest::newRow("nothing timed") << "Acme"
+                                   << ""
+                                   << ""
+                                   << "" << qint64(1000) << "Verdalo";
+    QTest::newRow("one running") << "Acme"
+                                 << "start"
+                                 << ""
+                                 << "" << qint64(1'385'000) << "Timer 1 (Acme): 00:23:05, running";
+    QTest::newRow("longer than a day") << "Acme"
+                                       << "start"
+                                       << ""
+                                       << "" << qint64(90'061'000) << "Timer 1 (Acme): 25:01:01, running";
+    QTest::newRow("no reference, paused") << ""
+                                          << ""
+                                          << ""
+                                          << "start pause" << qint64(0) << "Timer 2: 00:00:00, paused";
+    QTest::newRow("both, one stopped") << "Acme"
+                                       << "start stop"
+                                       << "Globex"
+                                       << "start" << qint64(0)
+                                       << "Timer 1 (Acme): 00:00:00, stopped\nTimer 2 (Globex): 00:00:00, running";
+}
+
+void TestTray::toolTip()
+{
+    QFETCH(QString, reference1);
+    QFETCH(QString, steps1);
+    QFETCH(QString, reference2);
+    QFETCH(QString, steps2);
+    QFETCH(qint64, ms);
+    QFETCH(QString, toolTip);
+    Fixture f;
+    ui::TrayMenu& tray = f.program->trayMenu();
+    const QString references[] = {reference1, reference2};
+    const QString steps[] = {steps1, steps2};
+    for (int index = 0; index < 2; ++index) {
+        f.typeReference(ui::timerControls(index).reference, references[index]);
+        for (const QString& step : steps[index].split(u' ', Qt::SkipEmptyParts)) {
+            if (step == QLatin1String("start"))
+                tray.startAction(index)->trigger();
+            else if (step == QLatin1String("pause"))
+                tray.pauseAction(index)->trigger();
+            else
+                tray.stopAction(index)->trigger();
+        }
+    }
+    f.now += ms;
+    QCOMPARE(tray.toolTip().replace(QRegularExpression(QStringLiteral("Timer 2 \\(Globex\\): [0-9:]+")),
+                                    QStringLiteral("Timer 2 (Globex): 00:00:00")),
+             toolTip);
+}
+
+// The tooltip is told to change with each redraw of the display, once a second, by the timer's own
+// refresher: the tray keeps no clock of its own.
+void TestTray::toolTipFollowsTheDisplay()
+{
+    Fixture f;
+    ui::TrayMenu& tray = f.program->trayMenu();
+    QVERIFY(tray.findChildren<QTimer*>().isEmpty());
+    QSignalSpy changed(&tray, &ui::TrayMenu::toolTipChanged);
+    tray.startAction(0)->trigger();
+    QVERIFY(changed.count() >= 1);
+    const qsizetype afterStart = changed.count();
+    f.now += 7000;
+    QTRY_VERIFY(changed.count() > afterStart);
+    QCOMPARE(tray.toolTip(), QStringLiteral("Timer 1: 00:00:07, running"));
+    tray.pauseAction(0)->trigger();
+    const qsizetype afterPause = changed.count();
+    f.now += 5000;
+    QTest::qWait(1200);
+    QCOMPARE(changed.count(), afterPause); // nothing redraws a paused timer
+}
+
+void TestTray::iconIsMarkedWhileATimerRuns()
+{
+    Fixture f;
+    ui::TrayMenu& tray = f.program->trayMenu();
+    QSignalSpy running(&tray, &ui::TrayMenu::runningChanged);
+    const QImage plain = tray.icon().pixmap(32, 32).toImage();
+    QCOMPARE(plain.size(), QSize(32, 32));
+    tray.startAction(0)->trigger();
+    tray.startAction(1)->trigger();
+    QCOMPARE(running.count(), 1);
+    QCOMPARE(running.at(0).at(0).toBool(), true);
+    const QImage marked = tray.icon().pixmap(32, 32).toImage();
+    QVERIFY(marked != plain);
+    // The mark is red at the lower right, and the upper left is the program's icon as it was.
+    const QColor corner = marked.pixelColor(24, 24);
+    QVERIFY2(corner.red() > 150 && corner.green() < 80, qPrintable(corner.name()));
+    QCOMPARE(marked.pixelColor(4, 4), plain.pixelColor(4, 4));
+    tray.pauseAction(0)->trigger();
+    QCOMPARE(running.count(), 1); // Timer 2 still runs
+    tray.stopAction(1)->trigger();
+    QCOMPARE(running.count(), 2);
+    QCOMPARE(tray.icon().pixmap(32, 32).toImage(), plain);
+}
+
+QTEST_MAIN(TestTray)
+#include "tst_tray.moc"

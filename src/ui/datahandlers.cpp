@@ -6,9 +6,11 @@
 #include "store/trace.h"
 #include "ui/datapage.h"
 #include "ui/dialogs.h"
+#include "ui/hint.h"
 #include "ui/mainwindow.h"
 #include "ui/referencelists.h"
 
+#include <QCoreApplication>
 #include <QDateEdit>
 #include <QTreeWidget>
 
@@ -29,8 +31,11 @@ void deleteTicked(MainWindow& window, store::Database& db, Dialogs& dialogs)
     int ticked = 0;
     for (int i = 0; i < list->topLevelItemCount(); ++i)
         ticked += isTicked(list->topLevelItem(i)) ? 1 : 0;
-    if (ticked < 1)
+    if (ticked < 1) {
+        showHint(window.widget(Control::DeleteTicked),
+                 QCoreApplication::translate("Verdalo", "Tick the references to delete first."));
         return;
+    }
     if (dialogs.askYesNo(caption,
                          QStringLiteral("Are you sure you want to delete all ticked references?\n"
                                         "This cannot be undone!"),

@@ -29,7 +29,12 @@ public:
         return fileToChoose;
     }
 
-    void openExternally(const QUrl& url) override { shown << QStringLiteral("open: ") + url.toString(); }
+    void openExternally(const QUrl& url, ui::NoProgram whenNoProgram) override
+    {
+        shown << QStringLiteral("open: ") + url.toString();
+        if (desktopContext)
+            ui::openWithDesktop(url, desktopContext, std::move(whenNoProgram));
+    }
 
     bool startProgramAgain() override
     {
@@ -42,4 +47,5 @@ public:
     bool canStartAgain = true;
     bool answerYes = true;
     QString fileToChoose;
+    QObject* desktopContext = nullptr; ///< when set, documents also go to the real xdg-open, watched for it
 };

@@ -121,8 +121,8 @@ void makeReport(ReportKind kind, ReportsPage& page, TimerSlot& timer1, TimerSlot
         output = std::make_unique<report::PdfReport>(open);
     } else {
         const auto choose = [&dialogs](const QString& proposed) {
-            return dialogs.chooseSaveFile(QStringLiteral("Please choose file to save"), proposed,
-                                          QStringLiteral("CSV for Excel (*.csv)"));
+            return dialogs.chooseSaveFile(QCoreApplication::translate("Verdalo", "Please choose file to save"),
+                                          proposed, QCoreApplication::translate("Verdalo", "CSV for Excel (*.csv)"));
         };
         output = std::make_unique<report::CsvExport>(settings.csvPath, documentsFolder(), choose, open, ownDataFiles());
     }
@@ -136,8 +136,8 @@ void makeReport(ReportKind kind, ReportsPage& page, TimerSlot& timer1, TimerSlot
         showHint(page.findChild<QWidget*>(objectNameOf(kind == ReportKind::Pdf ? Control::Pdf : Control::Csv)),
                  QCoreApplication::translate("Verdalo", "Choose a reference first."));
     if (outcome == report::ReportOutcome::OutputFailed)
-        dialogs.showError(QStringLiteral("Error creating ") + output->fileName() +
-                          QStringLiteral("\nIs the file already open?"));
+        dialogs.showError(QCoreApplication::translate("Verdalo", "Error creating %1\nIs the file already open?")
+                              .arg(output->fileName()));
 }
 
 } // namespace ui

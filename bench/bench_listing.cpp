@@ -42,7 +42,7 @@ public:
     bool askYesNo(const QString&, const QString&, ui::DefaultAnswer) override { return false; }
     QString chooseSaveFile(const QString&, const QString&, const QString&) override { return m_csvFile; }
     QString chooseOpenFile(const QString&, const QString&, const QString&) override { return {}; }
-    void openExternally(const QUrl&) override { ++opened; }
+    void openExternally(const QUrl&, ui::NoProgram) override { ++opened; }
     bool startProgramAgain() override { return false; }
 
     int opened = 0;

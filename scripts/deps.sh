@@ -11,7 +11,10 @@ set -euo pipefail
 
 # The xcb platform plugin ships in libqt6gui6 (a dependency of qt6-base-dev); without any font Qt draws
 # no text at all, so a font is listed even though a desktop normally has one.
-build_packages=(build-essential cmake qt6-base-dev libhpdf-dev libsqlite3-dev fonts-dejavu-core)
+# qt6-l10n-tools (lupdate, lrelease) and qt6-tools-dev (their CMake package) compile the translations;
+# qt6-translations-l10n has Qt's own, for dialog buttons in the user's language.
+build_packages=(build-essential cmake qt6-base-dev libhpdf-dev libsqlite3-dev fonts-dejavu-core
+    qt6-l10n-tools qt6-tools-dev qt6-translations-l10n)
 # xauth: Xvfb recommends it; listed so a machine that skips recommends still gets the same X server setup.
 # desktop-file-utils, appstream: validate the desktop entry and the AppStream file that are installed.
 test_packages=(xvfb xauth xdotool x11-utils poppler-utils qpdf imagemagick libpoppler-cpp-dev sqlite3 clang-format

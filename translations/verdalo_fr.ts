@@ -51,7 +51,7 @@ et vous pourrez commencer à chronométrer&#xa0;!</translation>
     </message>
     <message>
         <source>Copyright © Verdalo developers 2015</source>
-        <translation>Copyright © les développeurs de Verdalo 2015</translation>
+        <translation>© Les développeurs de Verdalo 2015</translation>
     </message>
     <message>
         <source>Verdalo is for people who have billable hours and allows</source>

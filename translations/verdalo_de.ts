@@ -63,11 +63,11 @@ dann kann die Zeitmessung beginnen!</translation>
     </message>
     <message>
         <source>details. Reporting is based on the reference, with new, all or a</source>
-        <translation>Details. Berichte gelten einer Referenz, mit neuen, allen oder</translation>
+        <translation>Details. Berichte je Referenz umfassen neue, alle Einträge oder</translation>
     </message>
     <message>
         <source>date range, then sent to a PDF for printing or an Excel(csv) file.</source>
-        <translation>einem Zeitraum, als PDF zum Drucken oder als Excel-Datei (csv).</translation>
+        <translation>einen Zeitraum, als PDF zum Drucken oder als Excel-Datei (csv).</translation>
     </message>
     <message>
         <source>Data (*.dat)</source>

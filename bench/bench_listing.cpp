@@ -43,7 +43,7 @@ public:
     ui::TimeAway askAboutTimeAway(const QString&) override { return ui::TimeAway::Keep; }
     QString chooseSaveFile(const QString&, const QString&, const QString&) override { return m_csvFile; }
     QString chooseOpenFile(const QString&, const QString&, const QString&) override { return {}; }
-    void openExternally(const QUrl&) override { ++opened; }
+    void openExternally(const QUrl&, ui::NoProgram) override { ++opened; }
     bool startProgramAgain() override { return false; }
 
     int opened = 0;

@@ -6,7 +6,7 @@
 #
 # writes <folder>/page-1.png ... page-6.png. theme: "default" (the desktop's own style, the default),
 # "fusion", "qt6ct-light" or "qt6ct-dark" (the qt6ct platform theme, Debian package qt6ct, over Fusion
-# with its "airy" or "darker" colours).
+# with its "airy" or "darker" colours). LANGUAGE=de (or fr) in the environment takes them in that language.
 set -euo pipefail
 
 app=${1:?usage: screenshot.sh <path-to-verdalo> <folder>}
@@ -54,14 +54,19 @@ INSERT INTO jobs VALUES (1, '$today', 1200000, 0, 'Phone call about the invoice'
 INSERT INTO jobs VALUES (2, '$today', 2700000, 0, 'Menu layout');
 SQL
 
+if [[ -n ${LANGUAGE:-} ]]; then
+    session_vars+=("LANGUAGE=$LANGUAGE")
+    backup_dialog_title='timer\.dat'
+fi
 start_app "$app"
 main_window=$(wait_for_window '^Verdalo$') || fail "no Verdalo window"
 timeout "$wait_seconds" xdotool windowactivate --sync "$main_window" >/dev/null
 sleep 1
-# The middle of each tab, in the window's own coordinates (the tab panel starts at 8,8).
-tab_x=(34 84 135 179 218 260)
+# The first tab is clicked (in the window's own coordinates; the tab panel starts at 8,8), then Ctrl+Tab
+# moves on one tab at a time: the tabs' widths follow their captions, which differ between languages.
+xdotool mousemove --window "$main_window" 34 20 click 1
 for page in 1 2 3 4 5 6; do
-    xdotool mousemove --window "$main_window" "${tab_x[page - 1]}" 20 click 1
+    ((page == 1)) || xdotool key --window "$main_window" ctrl+Tab
     sleep 0.5
     import -frame -window "$main_window" "$out/page-$page.png"
 done

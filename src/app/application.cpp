@@ -19,6 +19,7 @@
 #include "ui/timerkeeper.h"
 #include "ui/trayicon.h"
 #include "ui/traymenu.h"
+#include "ui/translations.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -42,18 +43,19 @@ void showStartupOutcome(const store::StartupResult& result, ui::Dialogs& dialogs
 {
     switch (result.outcome) {
     case store::StartupOutcome::DatabaseError:
-        dialogs.showError(QStringLiteral("Database Error"));
+        dialogs.showError(QCoreApplication::translate("Verdalo", "Database Error"));
         return;
     case store::StartupOutcome::UpgradeError:
-        dialogs.showError(QStringLiteral("Database Error - Error Updating"));
+        dialogs.showError(QCoreApplication::translate("Verdalo", "Database Error - Error Updating"));
         return;
     case store::StartupOutcome::Ready:
         break;
     }
     if (result.refsUpgraded)
         dialogs.showInformation(QStringLiteral("Verdalo"),
-                                QStringLiteral("Your data has been updated to the latest version.\n"
-                                               "You can now save your rate with each reference."));
+                                QCoreApplication::translate("Verdalo",
+                                                            "Your data has been updated to the latest version.\n"
+                                                            "You can now save your rate with each reference."));
 }
 
 // What the program does when its data folder is taken: false when this start must end.
@@ -69,9 +71,10 @@ bool claimDataFolder(SingleInstance& instance, bool restarted, ui::Dialogs& dial
         break;
     }
     if (restarted) {
-        dialogs.showError(QStringLiteral("Verdalo could not start on the restored data: the Verdalo that "
-                                         "restored it still holds the data folder.\n"
-                                         "Close it, then start Verdalo again."));
+        dialogs.showError(QCoreApplication::translate("Verdalo",
+                                                      "Verdalo could not start on the restored data: the Verdalo that "
+                                                      "restored it still holds the data folder.\n"
+                                                      "Close it, then start Verdalo again."));
         return false;
     }
     // Two instances would overwrite each other's settings and timers: the running one is shown instead.
@@ -117,6 +120,7 @@ int run(int argc, char** argv)
     for (int i = 0; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
     QApplication application(argc, argv);
+    ui::installTranslations();
     // Wayland compositors and desktop shells match the window to its installed desktop entry by this name.
     QApplication::setDesktopFileName(QStringLiteral("org.verdalo.Verdalo"));
 
@@ -206,9 +210,9 @@ int run(int argc, char** argv)
     window.place(settings);
     window.show();
     if (started.firstRun && !endQuietly)
-        dialogs.showInformation(QStringLiteral("Welcome to Verdalo"),
-                                QStringLiteral("Please set your hourly rate & timer rounding\n"
-                                               "and you are ready to start timing!"));
+        dialogs.showInformation(QCoreApplication::translate("Verdalo", "Welcome to Verdalo"),
+                                QCoreApplication::translate("Verdalo", "Please set your hourly rate & timer rounding\n"
+                                                                       "and you are ready to start timing!"));
     window.applyTimerFont();
     // A signal that came while the welcome box was open has already asked for the end.
     if (!endQuietly)

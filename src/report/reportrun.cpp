@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <QCoreApplication>
+
 namespace report {
 
 namespace {
@@ -129,7 +131,7 @@ ReportOutcome runReport(store::Database& db, const ReportRequest& request, Repor
     }
 
     if (!anyJob) {
-        listLine(QStringLiteral("No Records Found"));
+        listLine(QCoreApplication::translate("Verdalo", "No Records Found"));
         output.finishEmpty();
         return ReportOutcome::NoRecords;
     }

@@ -4,6 +4,7 @@
 #include "store/filewrite.h"
 #include "store/wholenumber.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
@@ -15,7 +16,8 @@ namespace store {
 
 QString backupTitle(qint64 sizeBytes)
 {
-    return QStringLiteral("Please choose location to save your data backup, timer.dat - size %1kb")
+    return QCoreApplication::translate("Verdalo",
+                                       "Please choose location to save your data backup, timer.dat - size %1kb")
         .arg(sizeBytes / 1000);
 }
 

@@ -1,5 +1,7 @@
 #include "timing/stopwatch.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 #include <chrono>
 #include <utility>
@@ -20,19 +22,19 @@ Buttons buttonsFor(TimerState state)
     switch (state) {
     case TimerState::Idle:
         b.start = true;
-        b.startCaption = QStringLiteral("Start");
+        b.startCaption = QCoreApplication::translate("Verdalo", "Start");
         break;
     case TimerState::Running:
         b.stop = b.pause = true;
-        b.startCaption = QStringLiteral("Start");
+        b.startCaption = QCoreApplication::translate("Verdalo", "Start");
         break;
     case TimerState::Paused:
         b.start = true;
-        b.startCaption = QStringLiteral("Resume");
+        b.startCaption = QCoreApplication::translate("Verdalo", "Resume");
         break;
     case TimerState::Stopped:
         b.clear = b.save = true;
-        b.startCaption = QStringLiteral("Start");
+        b.startCaption = QCoreApplication::translate("Verdalo", "Start");
         break;
     }
     return b;

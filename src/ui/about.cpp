@@ -1,5 +1,6 @@
 #include "ui/about.h"
 
+#include <QCoreApplication>
 #include <QStringList>
 
 namespace ui {
@@ -16,7 +17,7 @@ QUrl productWebPage()
 
 QString makerLine(const QDate& today)
 {
-    QString line = QStringLiteral("Copyright \u00a9 Verdalo developers 2015");
+    QString line = QCoreApplication::translate("Verdalo", "Copyright \u00a9 Verdalo developers 2015");
     if (today.year() > 2015)
         line += u'-' + QString::number(today.year()).rightJustified(4, u'0');
     return line;
@@ -24,10 +25,11 @@ QString makerLine(const QDate& today)
 
 QStringList descriptionLines()
 {
-    return {QStringLiteral("Verdalo is for people who have billable hours and allows"),
-            QStringLiteral("the accurate recording of time periods with a reference and "),
-            QStringLiteral("details. Reporting is based on the reference, with new, all or a"),
-            QStringLiteral("date range, then sent to a PDF for printing or an Excel(csv) file.")};
+    return {
+        QCoreApplication::translate("Verdalo", "Verdalo is for people who have billable hours and allows"),
+        QCoreApplication::translate("Verdalo", "the accurate recording of time periods with a reference and "),
+        QCoreApplication::translate("Verdalo", "details. Reporting is based on the reference, with new, all or a"),
+        QCoreApplication::translate("Verdalo", "date range, then sent to a PDF for printing or an Excel(csv) file.")};
 }
 
 } // namespace ui

@@ -43,13 +43,12 @@ AboutPage::AboutPage(const QFont& font, QWidget* parent) : QWidget(parent)
     const QPixmap logo = artworkPixmap(logoSize, devicePixelRatioF());
     if (!logo.isNull()) {
         auto* picture = new Logo(logo, this);
-        picture->setAccessibleName(QStringLiteral("Verdalo logo"));
+        picture->setAccessibleName(tr("Verdalo logo"));
         picture->setGeometry(30, 15, logoSize, logoSize);
     }
     m_productName = placeControl(this, Control::ProductName, {100, 20, 250, 30}, plainLabel(QStringLiteral("Verdalo")));
     placeCaption(this, {102, 50, 200, 15}, makerLine(QDate::currentDate()));
-    const QStringList lines = descriptionLines()
-                              << QStringLiteral("For more information or to view the help documentation visit");
+    const QStringList lines = descriptionLines() << tr("For more information or to view the help documentation visit");
     // All five lines in one face, small enough for the longest to stay on the page.
     const QFont textFont = fittingFont(font, lines, aboutTextRoom);
     int y = 80;

@@ -11,6 +11,7 @@
 #include "ui/setupsettings.h"
 #include "ui/timerkeeper.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -18,7 +19,7 @@
 namespace ui {
 
 namespace {
-const QString dataFilter = QStringLiteral("Data (*.dat)");
+const char* const dataFilter = QT_TRANSLATE_NOOP("Verdalo", "Data (*.dat)");
 
 QString defaultFile(const store::Settings& settings)
 {
@@ -31,11 +32,12 @@ void offerBackup(store::Settings& settings, Dialogs& dialogs)
 {
     const QFileInfo database(store::databaseFileName);
     const qint64 size = database.exists() ? database.size() : -1;
-    const QString chosen = dialogs.chooseSaveFile(store::backupTitle(size), defaultFile(settings), dataFilter);
+    const QString chosen = dialogs.chooseSaveFile(store::backupTitle(size), defaultFile(settings),
+                                                  QCoreApplication::translate("Verdalo", dataFilter));
     if (chosen.isEmpty())
         return;
     if (!store::copyWhole(store::databaseFileName, chosen)) {
-        dialogs.showError(QStringLiteral("Backup failed!"));
+        dialogs.showError(QCoreApplication::translate("Verdalo", "Backup failed!"));
         return;
     }
     settings.backupPath = chosen;
@@ -45,13 +47,14 @@ void offerBackup(store::Settings& settings, Dialogs& dialogs)
 bool restoreBackup(MainWindow& window, store::Database& db, store::Settings& settings, Dialogs& dialogs,
                    TimerKeeper* keeper)
 {
-    if (!dialogs.askYesNo(QStringLiteral("Restore Data File"),
-                          QStringLiteral("Are you sure you want to restore a data file?\n"
-                                         "Any existing data will be overwritten!"),
+    if (!dialogs.askYesNo(QCoreApplication::translate("Verdalo", "Restore Data File"),
+                          QCoreApplication::translate("Verdalo", "Are you sure you want to restore a data file?\n"
+                                                                 "Any existing data will be overwritten!"),
                           DefaultAnswer::Yes))
         return false;
-    const QString chosen = dialogs.chooseOpenFile(QStringLiteral("Please choose a timer.dat to restore"),
-                                                  defaultFile(settings), dataFilter);
+    const QString chosen =
+        dialogs.chooseOpenFile(QCoreApplication::translate("Verdalo", "Please choose a timer.dat to restore"),
+                               defaultFile(settings), QCoreApplication::translate("Verdalo", dataFilter));
     store::trace(store::databaseFileName);
     store::trace(chosen);
     if (!store::isNamedTimerDat(chosen))
@@ -72,12 +75,13 @@ bool restoreBackup(MainWindow& window, store::Database& db, store::Settings& set
             // This run ends either way: its settings and lists belong to the data that was replaced, and
             // an exit save now would write them into the restored file.
             if (!dialogs.startProgramAgain())
-                dialogs.showInformation(QStringLiteral("Verdalo"),
-                                        QStringLiteral("Your data was restored. Please start Verdalo again."));
+                dialogs.showInformation(
+                    QStringLiteral("Verdalo"),
+                    QCoreApplication::translate("Verdalo", "Your data was restored. Please start Verdalo again."));
             return true;
         }
     }
-    dialogs.showError(QStringLiteral("Can't restore backup!"));
+    dialogs.showError(QCoreApplication::translate("Verdalo", "Can't restore backup!"));
     // Every operation expects the database open; the settings save closed it.
     if (!db.isOpen())
         (void)db.open(store::databaseFileName);

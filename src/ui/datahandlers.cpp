@@ -6,9 +6,11 @@
 #include "store/trace.h"
 #include "ui/datapage.h"
 #include "ui/dialogs.h"
+#include "ui/hint.h"
 #include "ui/mainwindow.h"
 #include "ui/referencelists.h"
 
+#include <QCoreApplication>
 #include <QDateEdit>
 #include <QTreeWidget>
 
@@ -29,11 +31,15 @@ void deleteTicked(MainWindow& window, store::Database& db, Dialogs& dialogs)
     int ticked = 0;
     for (int i = 0; i < list->topLevelItemCount(); ++i)
         ticked += isTicked(list->topLevelItem(i)) ? 1 : 0;
-    if (ticked < 1)
+    if (ticked < 1) {
+        showHint(window.widget(Control::DeleteTicked),
+                 QCoreApplication::translate("Verdalo", "Tick the references to delete first."));
         return;
+    }
     if (dialogs.askYesNo(caption,
-                         QStringLiteral("Are you sure you want to delete all ticked references?\n"
-                                        "This cannot be undone!"),
+                         QCoreApplication::translate("Verdalo",
+                                                     "Are you sure you want to delete all ticked references?\n"
+                                                     "This cannot be undone!"),
                          DefaultAnswer::No)) {
         for (int i = 0; i < list->topLevelItemCount(); ++i) {
             const QTreeWidgetItem* row = list->topLevelItem(i);
@@ -48,8 +54,10 @@ void deleteTicked(MainWindow& window, store::Database& db, Dialogs& dialogs)
 
 void deleteEverything(MainWindow& window, store::Database& db, Dialogs& dialogs)
 {
-    if (dialogs.askYesNo(caption, QStringLiteral("Are you sure you want to delete all data?\nThis cannot be undone!"),
-                         DefaultAnswer::No))
+    if (dialogs.askYesNo(
+            caption,
+            QCoreApplication::translate("Verdalo", "Are you sure you want to delete all data?\nThis cannot be undone!"),
+            DefaultAnswer::No))
         maintenance::deleteAll(db);
     refillLists(window, db, KeepBoth);
 }
@@ -59,8 +67,9 @@ void deleteBefore(const DataPage& page, store::Database& db, const store::Settin
     const QDate day = page.beforeDate()->date();
     const QString shown = store::displayDateOf(store::storedDateOf(day), settings.dateFormat);
     if (dialogs.askYesNo(caption,
-                         QStringLiteral("Are you sure you want to delete all Data before ") + shown +
-                             QStringLiteral(" ?\nThis cannot be undone!"),
+                         QCoreApplication::translate("Verdalo", "Are you sure you want to delete all Data before %1 ?\n"
+                                                                "This cannot be undone!")
+                             .arg(shown),
                          DefaultAnswer::No))
         maintenance::deleteJobsBefore(db, day);
 }

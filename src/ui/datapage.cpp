@@ -12,10 +12,10 @@ namespace ui {
 
 DataPage::DataPage(const QString& dateFormat, QWidget* parent) : QWidget(parent)
 {
-    placeCaption(this, {10, 13, 300, 15}, QStringLiteral("Tick to delete reference"));
+    placeCaption(this, {10, 13, 300, 15}, tr("Tick to delete reference"));
     m_references = placeControl(this, Control::ReferenceTable, {10, 28, 298, 143}, new QTreeWidget);
     m_references->setColumnCount(3);
-    m_references->setHeaderLabels({QStringLiteral("Reference"), QStringLiteral("Rate"), QString()});
+    m_references->setHeaderLabels({tr("Reference"), tr("Rate"), QString()});
     m_references->setColumnWidth(0, 240);
     m_references->setColumnWidth(1, 35);
     // The columns keep their widths; a stretched last column would widen Rate to fill the list.
@@ -24,16 +24,13 @@ DataPage::DataPage(const QString& dateFormat, QWidget* parent) : QWidget(parent)
     m_references->setColumnHidden(2, true);
     m_references->setRootIsDecorated(false);
     m_references->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_references->setAccessibleName(QStringLiteral("Tick to delete reference"));
+    m_references->setAccessibleName(tr("Tick to delete reference"));
 
-    auto* ticked =
-        placeControl(this, Control::DeleteTicked, {9, 178, 80, 24}, new QPushButton(QStringLiteral("Delete Ticked")));
-    auto* all =
-        placeControl(this, Control::DeleteAll, {99, 178, 60, 24}, new QPushButton(QStringLiteral("Delete All")));
-    auto* before =
-        placeControl(this, Control::DeleteBefore, {169, 178, 50, 24}, new QPushButton(QStringLiteral("Before")));
+    auto* ticked = placeControl(this, Control::DeleteTicked, {9, 178, 80, 24}, new QPushButton(tr("Delete Ticked")));
+    auto* all = placeControl(this, Control::DeleteAll, {99, 178, 60, 24}, new QPushButton(tr("Delete All")));
+    auto* before = placeControl(this, Control::DeleteBefore, {169, 178, 50, 24}, new QPushButton(tr("Before")));
     m_beforeDate = placeControl(this, Control::BeforeDate, {225, 180, 82, 20}, datePicker(dateFormat));
-    m_beforeDate->setAccessibleName(QStringLiteral("Before"));
+    m_beforeDate->setAccessibleName(tr("Before"));
     connect(ticked, &QPushButton::clicked, this, &DataPage::deleteTickedPressed);
     connect(all, &QPushButton::clicked, this, &DataPage::deleteAllPressed);
     connect(before, &QPushButton::clicked, this, &DataPage::deleteBeforePressed);

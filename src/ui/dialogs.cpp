@@ -6,6 +6,7 @@
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
+#include <QTimer>
 
 namespace ui {
 
@@ -77,9 +78,10 @@ QString StandardDialogs::chooseOpenFile(const QString& title, const QString& def
     return runFileDialog(m_owner, QFileDialog::AcceptOpen, title, defaultFile, filter);
 }
 
-void StandardDialogs::openExternally(const QUrl& url)
+void StandardDialogs::openExternally(const QUrl& url, NoProgram whenNoProgram)
 {
-    QDesktopServices::openUrl(url);
+    openWithDesktop(url, m_owner ? static_cast<QObject*>(m_owner) : QCoreApplication::instance(),
+                    std::move(whenNoProgram));
 }
 
 bool StandardDialogs::startProgramAgain()
@@ -90,6 +92,41 @@ bool StandardDialogs::startProgramAgain()
     environment.insert(QString::fromLatin1(restartedVariable), QStringLiteral("1"));
     process.setProcessEnvironment(environment);
     return process.startDetached();
+}
+
+void openWithDesktop(const QUrl& url, QObject* context, NoProgram whenNoProgram)
+{
+#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS) && !defined(Q_OS_ANDROID)
+    // QDesktopServices starts xdg-open detached and answers true whatever becomes of it, so a machine
+    // without a PDF viewer would show nothing at all. xdg-open's exit status says whether a program took
+    // the file (it stays running while some desktops' programs are open, so it is watched, not awaited).
+    auto* process = new QProcess(QCoreApplication::instance());
+    QObject* const watcher = context ? context : process;
+    QObject::connect(process, &QProcess::finished, watcher, [whenNoProgram](int exitCode, QProcess::ExitStatus status) {
+        if ((status != QProcess::NormalExit || exitCode != 0) && whenNoProgram)
+            whenNoProgram();
+    });
+    // A program that cannot be started never finishes; other errors are followed by finished. Queued, as
+    // start() reports a missing xdg-open before it returns, and the caller is not done by then.
+    QObject::connect(
+        process, &QProcess::errorOccurred, watcher,
+        [process, whenNoProgram](QProcess::ProcessError error) {
+            if (error != QProcess::FailedToStart)
+                return;
+            process->deleteLater();
+            if (whenNoProgram)
+                whenNoProgram();
+        },
+        Qt::QueuedConnection);
+    QObject::connect(process, &QProcess::finished, process, &QObject::deleteLater);
+    process->setStandardInputFile(QProcess::nullDevice());
+    process->setStandardOutputFile(QProcess::nullDevice());
+    process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process->start(QStringLiteral("xdg-open"), {QString::fromLatin1(url.toEncoded())});
+#else
+    if (!QDesktopServices::openUrl(url) && whenNoProgram)
+        QTimer::singleShot(0, context ? context : QCoreApplication::instance(), std::move(whenNoProgram));
+#endif
 }
 
 } // namespace ui

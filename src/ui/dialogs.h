@@ -3,6 +3,9 @@
 #include <QString>
 #include <QUrl>
 
+#include <functional>
+
+class QObject;
 class QWidget;
 
 namespace ui {
@@ -10,6 +13,9 @@ namespace ui {
 /// Set in the environment of the program a restore starts, so that it waits for this one to let the data
 /// folder go instead of taking it for a second instance.
 inline constexpr char restartedVariable[] = "VERDALO_RESTARTED";
+
+/// Runs when no program could be started for a document handed to the desktop.
+using NoProgram = std::function<void()>;
 
 /// The answer a question gives to Enter; Escape always answers No.
 enum class DefaultAnswer { Yes, No };
@@ -39,8 +45,9 @@ public:
     virtual QString chooseSaveFile(const QString& title, const QString& defaultFile, const QString& filter) = 0;
     /// An open-file dialog that accepts the name of a file that does not exist; empty when cancelled.
     virtual QString chooseOpenFile(const QString& title, const QString& defaultFile, const QString& filter) = 0;
-    /// Hands a document or web address to the program the desktop associates with it, without waiting.
-    virtual void openExternally(const QUrl& url) = 0;
+    /// Hands a document or web address to the program the desktop associates with it, without waiting;
+    /// whenNoProgram (may be empty) runs later, on this thread, when no program could be started for it.
+    virtual void openExternally(const QUrl& url, NoProgram whenNoProgram) = 0;
     /// Starts this program again as a new process with no arguments; false when it could not be started.
     virtual bool startProgramAgain() = 0;
 };
@@ -56,11 +63,17 @@ public:
     TimeAway askAboutTimeAway(const QString& text) override;
     QString chooseSaveFile(const QString& title, const QString& defaultFile, const QString& filter) override;
     QString chooseOpenFile(const QString& title, const QString& defaultFile, const QString& filter) override;
-    void openExternally(const QUrl& url) override;
+    void openExternally(const QUrl& url, NoProgram whenNoProgram) override;
     bool startProgramAgain() override;
 
 private:
     QWidget* m_owner = nullptr;
 };
+
+/// Opens url with the desktop's program for it. On Linux and the BSDs this runs xdg-open and watches how it
+/// ends: whenNoProgram runs when xdg-open cannot be started or fails (crash or exit status not 0);
+/// elsewhere when QDesktopServices::openUrl refuses. It runs from the event loop, never before this
+/// returns, and not at all once context (null: the application) is gone.
+void openWithDesktop(const QUrl& url, QObject* context, NoProgram whenNoProgram);
 
 } // namespace ui

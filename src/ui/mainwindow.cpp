@@ -100,16 +100,16 @@ MainWindow::MainWindow(const store::Settings& settings, QWidget* parent)
     // Built inside the tab panel, so every caption is measured in the window's font.
     for (int index = 0; index < 2; ++index) {
         m_timerPages[index] = new TimerPage(index, QString::number(settings.defaultRate), m_tabs);
-        m_tabs->addTab(m_timerPages[index], index == 0 ? QStringLiteral("Timer 1") : QStringLiteral("Timer 2"));
+        m_tabs->addTab(m_timerPages[index], index == 0 ? tr("Timer 1") : tr("Timer 2"));
     }
     m_reportsPage = new ReportsPage(settings.dateFormat, m_tabs);
-    m_tabs->addTab(m_reportsPage, QStringLiteral("Reports"));
+    m_tabs->addTab(m_reportsPage, tr("Reports"));
     m_dataPage = new DataPage(settings.dateFormat, m_tabs);
-    m_tabs->addTab(m_dataPage, QStringLiteral("Data"));
+    m_tabs->addTab(m_dataPage, tr("Data"));
     m_setupPage = new SetupPage(settings, m_tabs);
-    m_tabs->addTab(m_setupPage, QStringLiteral("Setup"));
+    m_tabs->addTab(m_setupPage, tr("Setup"));
     m_aboutPage = new AboutPage(font(), m_tabs);
-    m_tabs->addTab(m_aboutPage, QStringLiteral("About"));
+    m_tabs->addTab(m_aboutPage, tr("About"));
 }
 
 MainWindow::~MainWindow()

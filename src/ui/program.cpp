@@ -102,7 +102,7 @@ void Program::connectPages()
             [&setup, &settings] { roundingChosen(setup, settings); });
     roundingChosen(setup, settings);
     connect(&window.aboutPage(), &AboutPage::linkActivated, this,
-            [&dialogs] { dialogs.openExternally(productWebPage()); });
+            [&dialogs] { dialogs.openExternally(productWebPage(), {}); });
 }
 
 } // namespace ui

@@ -9,12 +9,14 @@
 #include "store/timerini.h"
 #include "timing/keptstate.h"
 #include "ui/dialogs.h"
+#include "ui/hint.h"
 #include "ui/mainwindow.h"
 #include "ui/referencelists.h"
 #include "ui/setupsettings.h"
 #include "ui/timerslot.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDateEdit>
 #include <QDir>
 #include <QFileInfo>
@@ -104,16 +106,23 @@ void makeReport(ReportKind kind, ReportsPage& page, TimerSlot& timer1, TimerSlot
     request.roundingStep = settings.roundingStep;
     request.dateFormat = settings.dateFormat;
 
+    // The file is written whatever becomes of its program, so a user without one still learns where it is.
     const auto open = [&dialogs](const QString& path) {
-        dialogs.openExternally(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()));
+        const QString file = QFileInfo(path).absoluteFilePath();
+        dialogs.openExternally(QUrl::fromLocalFile(file), [&dialogs, file] {
+            dialogs.showInformation(QStringLiteral("Verdalo"),
+                                    QCoreApplication::translate(
+                                        "Verdalo", "The report was saved as %1, but no program to open it was found.")
+                                        .arg(QDir::toNativeSeparators(file)));
+        });
     };
     std::unique_ptr<report::ReportOutput> output;
     if (kind == ReportKind::Pdf) {
         output = std::make_unique<report::PdfReport>(open);
     } else {
         const auto choose = [&dialogs](const QString& proposed) {
-            return dialogs.chooseSaveFile(QStringLiteral("Please choose file to save"), proposed,
-                                          QStringLiteral("CSV for Excel (*.csv)"));
+            return dialogs.chooseSaveFile(QCoreApplication::translate("Verdalo", "Please choose file to save"),
+                                          proposed, QCoreApplication::translate("Verdalo", "CSV for Excel (*.csv)"));
         };
         output = std::make_unique<report::CsvExport>(settings.csvPath, documentsFolder(), choose, open, ownDataFiles());
     }
@@ -123,9 +132,12 @@ void makeReport(ReportKind kind, ReportsPage& page, TimerSlot& timer1, TimerSlot
         Listing listing(listingField);
         outcome = report::runReport(db, request, *output, [&listing](const QString& line) { listing.add(line); });
     }
+    if (outcome == report::ReportOutcome::NoReference)
+        showHint(page.findChild<QWidget*>(objectNameOf(kind == ReportKind::Pdf ? Control::Pdf : Control::Csv)),
+                 QCoreApplication::translate("Verdalo", "Choose a reference first."));
     if (outcome == report::ReportOutcome::OutputFailed)
-        dialogs.showError(QStringLiteral("Error creating ") + output->fileName() +
-                          QStringLiteral("\nIs the file already open?"));
+        dialogs.showError(QCoreApplication::translate("Verdalo", "Error creating %1\nIs the file already open?")
+                              .arg(output->fileName()));
 }
 
 } // namespace ui

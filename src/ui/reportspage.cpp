@@ -16,25 +16,21 @@ namespace ui {
 
 ReportsPage::ReportsPage(const QString& dateFormat, QWidget* parent) : QWidget(parent)
 {
-    m_listing =
-        placeControl(this, Control::ReportListing, {10, 75, 297, 125}, multiLineField(true, QStringLiteral("Report")));
+    m_listing = placeControl(this, Control::ReportListing, {10, 75, 297, 125}, multiLineField(true, tr("Report")));
     m_reference = placeControl(this, Control::ReportReference, {65, 10, 175, 21}, new QComboBox);
-    m_reference->setAccessibleName(QStringLiteral("Reference"));
-    placeCaption(this, {10, 13, 50, 20}, QStringLiteral("Reference"));
+    m_reference->setAccessibleName(tr("Reference"));
+    placeCaption(this, {10, 13, 50, 20}, tr("Reference"));
 
-    auto* pdf = placeControl(this, Control::Pdf, {245, 9, 30, 23}, new QPushButton(QStringLiteral("Pdf")));
-    pdf->setToolTip(QStringLiteral("View report in your Pdf viewer"));
-    auto* csv = placeControl(this, Control::Csv, {280, 9, 30, 23}, new QPushButton(QStringLiteral("Csv")));
-    csv->setToolTip(QStringLiteral("Export data in Csv (Excel) format"));
+    auto* pdf = placeControl(this, Control::Pdf, {245, 9, 30, 23}, new QPushButton(tr("Pdf")));
+    pdf->setToolTip(tr("View report in your Pdf viewer"));
+    auto* csv = placeControl(this, Control::Csv, {280, 9, 30, 23}, new QPushButton(tr("Csv")));
+    csv->setToolTip(tr("Export data in Csv (Excel) format"));
     connect(pdf, &QPushButton::clicked, this, [this] { Q_EMIT reportRequested(ReportKind::Pdf); });
     connect(csv, &QPushButton::clicked, this, [this] { Q_EMIT reportRequested(ReportKind::Csv); });
 
-    m_unreported =
-        placeControl(this, Control::Unreported, {10, 35, 72, 15}, new QRadioButton(QStringLiteral("Unreported")));
-    m_allRecords =
-        placeControl(this, Control::AllRecords, {90, 35, 67, 15}, new QRadioButton(QStringLiteral("All records")));
-    m_dateRange =
-        placeControl(this, Control::DateRange, {170, 35, 77, 15}, new QRadioButton(QStringLiteral("Date Range")));
+    m_unreported = placeControl(this, Control::Unreported, {10, 35, 72, 15}, new QRadioButton(tr("Unreported")));
+    m_allRecords = placeControl(this, Control::AllRecords, {90, 35, 67, 15}, new QRadioButton(tr("All records")));
+    m_dateRange = placeControl(this, Control::DateRange, {170, 35, 77, 15}, new QRadioButton(tr("Date Range")));
     // The desktop's indicator and face run wider than the layout was drawn for: each option takes the
     // width its caption needs, up to where the next one starts.
     const struct {
@@ -44,14 +40,12 @@ ReportsPage::ReportsPage(const QString& dateFormat, QWidget* parent) : QWidget(p
     for (const auto& o : options)
         o.option->resize(std::clamp(o.option->sizeHint().width(), o.option->width(), o.room), o.option->height());
 
-    QLabel* fromLabel =
-        placeControl(this, Control::DateFromLabel, {10, 54, 52, 15}, plainLabel(QStringLiteral("Date from")));
+    QLabel* fromLabel = placeControl(this, Control::DateFromLabel, {10, 54, 52, 15}, plainLabel(tr("Date from")));
     m_dateFrom = placeControl(this, Control::DateFrom, {65, 52, 82, 20}, datePicker(dateFormat));
-    m_dateFrom->setAccessibleName(QStringLiteral("Date from"));
-    QLabel* toLabel =
-        placeControl(this, Control::DateToLabel, {160, 54, 52, 15}, plainLabel(QStringLiteral("Date to")));
+    m_dateFrom->setAccessibleName(tr("Date from"));
+    QLabel* toLabel = placeControl(this, Control::DateToLabel, {160, 54, 52, 15}, plainLabel(tr("Date to")));
     m_dateTo = placeControl(this, Control::DateTo, {200, 52, 82, 20}, datePicker(dateFormat));
-    m_dateTo->setAccessibleName(QStringLiteral("Date to"));
+    m_dateTo->setAccessibleName(tr("Date to"));
 
     m_unreported->setChecked(true);
     const QList<QWidget*> rangeFields{fromLabel, m_dateFrom, toLabel, m_dateTo};

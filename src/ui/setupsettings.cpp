@@ -9,6 +9,7 @@
 #include "ui/timerslot.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QLineEdit>
 
 namespace ui {
@@ -52,7 +53,8 @@ SetupSave storeSetupSettings(const MainWindow& window, store::Database& db, stor
 
 QString rateZeroMessage(int storedRate)
 {
-    return QStringLiteral("A default hourly rate of 0 cannot be stored; the rate stays %1.").arg(storedRate);
+    return QCoreApplication::translate("Verdalo", "A default hourly rate of 0 cannot be stored; the rate stays %1.")
+        .arg(storedRate);
 }
 
 void roundingChosen(const SetupPage& setup, store::Settings& settings)

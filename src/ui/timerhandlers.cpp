@@ -15,6 +15,7 @@
 #include "ui/timerslot.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDate>
 #include <QPlainTextEdit>
 
@@ -70,7 +71,7 @@ void saveTimer(TimerSlot& timer, MainWindow& window, store::Database& db, const 
     timing::traceFirstApostrophe(timer.page().reference()->currentText());
     const QString name = cleanListText(timer);
     if (timing::isBlankName(name)) {
-        dialogs.showError(QStringLiteral("To Save you MUST have a reference!"));
+        dialogs.showError(QCoreApplication::translate("Verdalo", "To Save you MUST have a reference!"));
         return;
     }
     timer.rate = rateFieldValue(timer);
@@ -91,7 +92,8 @@ void saveTimer(TimerSlot& timer, MainWindow& window, store::Database& db, const 
                 action.commit();
     }
     if (!saved) {
-        dialogs.showError(QStringLiteral("Error saving the job!\nThe timing is kept; try Save again."));
+        dialogs.showError(
+            QCoreApplication::translate("Verdalo", "Error saving the job!\nThe timing is kept; try Save again."));
         return;
     }
     if (reference.added) {

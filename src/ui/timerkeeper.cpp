@@ -7,6 +7,7 @@
 #include "ui/timerslot.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
@@ -76,7 +77,8 @@ bool TimerKeeper::keepBeforeClose(Dialogs& dialogs)
         m_timer1.state() != timing::TimerState::Idle || m_timer2.state() != timing::TimerState::Idle;
     return !holdsTiming ||
            dialogs.askYesNo(QStringLiteral("Verdalo"),
-                            QStringLiteral("The timers cannot be kept in %1, so the timing they hold would be "
+                            QCoreApplication::translate(
+                                "Verdalo", "The timers cannot be kept in %1, so the timing they hold would be "
                                            "lost.\nClose anyway?")
                                 .arg(m_path),
                             DefaultAnswer::No);

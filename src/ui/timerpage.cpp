@@ -14,11 +14,11 @@ namespace ui {
 TimerPage::TimerPage(int index, const QString& defaultRateText, QWidget* parent) : QWidget(parent), m_index(index)
 {
     const TimerControls& n = timerControls(index);
-    m_start = placeControl(this, n.start, {130, 10, 70, 30}, new QPushButton(QStringLiteral("Start")));
-    m_stop = placeControl(this, n.stop, {130, 10, 70, 30}, new QPushButton(QStringLiteral("Stop")));
-    m_pause = placeControl(this, n.pause, {220, 10, 70, 30}, new QPushButton(QStringLiteral("Pause")));
-    m_clear = placeControl(this, n.clear, {130, 10, 70, 30}, new QPushButton(QStringLiteral("Clear")));
-    m_save = placeControl(this, n.save, {220, 10, 70, 30}, new QPushButton(QStringLiteral("Save")));
+    m_start = placeControl(this, n.start, {130, 10, 70, 30}, new QPushButton(tr("Start")));
+    m_stop = placeControl(this, n.stop, {130, 10, 70, 30}, new QPushButton(tr("Stop")));
+    m_pause = placeControl(this, n.pause, {220, 10, 70, 30}, new QPushButton(tr("Pause")));
+    m_clear = placeControl(this, n.clear, {130, 10, 70, 30}, new QPushButton(tr("Clear")));
+    m_save = placeControl(this, n.save, {220, 10, 70, 30}, new QPushButton(tr("Save")));
     for (QPushButton* hidden : {m_stop, m_pause, m_clear, m_save})
         hidden->hide();
     connect(m_start, &QPushButton::clicked, this, &TimerPage::startPressed);
@@ -34,16 +34,16 @@ TimerPage::TimerPage(int index, const QString& defaultRateText, QWidget* parent)
     m_reference->setInsertPolicy(QComboBox::NoInsert);
     // No inline completion: a half-typed new name must not turn into an existing one behind the user's back.
     m_reference->setCompleter(nullptr);
-    m_reference->setAccessibleName(QStringLiteral("Reference"));
+    m_reference->setAccessibleName(tr("Reference"));
     // User-only signals: the program's own changes to the list raise nothing.
     connect(m_reference->lineEdit(), &QLineEdit::textEdited, this, &TimerPage::referenceEdited);
     connect(m_reference, &QComboBox::textActivated, this, &TimerPage::referenceEdited);
 
-    placeCaption(this, {10, 53, 50, 20}, QStringLiteral("Reference"));
-    placeCaption(this, {245, 53, 33, 20}, QStringLiteral("Rate $"));
-    m_rate = placeControl(this, n.rate, {278, 50, 30, 20}, digitsOnlyField(defaultRateText, QStringLiteral("Rate $")));
-    placeCaption(this, {10, 75, 30, 20}, QStringLiteral("Notes"));
-    m_notes = placeControl(this, n.notes, {10, 95, 297, 100}, multiLineField(false, QStringLiteral("Notes")));
+    placeCaption(this, {10, 53, 50, 20}, tr("Reference"));
+    placeCaption(this, {245, 53, 33, 20}, tr("Rate $"));
+    m_rate = placeControl(this, n.rate, {278, 50, 30, 20}, digitsOnlyField(defaultRateText, tr("Rate $")));
+    placeCaption(this, {10, 75, 30, 20}, tr("Notes"));
+    m_notes = placeControl(this, n.notes, {10, 95, 297, 100}, multiLineField(false, tr("Notes")));
 }
 
 } // namespace ui

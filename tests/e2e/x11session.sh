@@ -217,12 +217,14 @@ adopt_app() {
     app_adopted=true
 }
 
-# Every normal exit offers a backup first: cancelled here unless a path to save it to is given.
+# Every normal exit offers a backup first: cancelled here unless a path to save it to is given. A session
+# in another language sets backup_dialog_title to a pattern for the dialog's title in it.
 close_app() {
     local backup_to=${1:-}
     wmctrl -F -c Verdalo || fail "wmctrl found no window titled Verdalo"
     local dialog
-    dialog=$(wait_for_window '^Please choose location to save your data backup') || fail "no backup dialog at exit"
+    dialog=$(wait_for_window "${backup_dialog_title:-^Please choose location to save your data backup}") ||
+        fail "no backup dialog at exit"
     timeout "$wait_seconds" xdotool windowactivate --sync "$dialog" >/dev/null || fail "could not focus the backup dialog"
     if [[ -n $backup_to ]]; then
         xdotool key --clearmodifiers ctrl+a

@@ -34,7 +34,12 @@ public:
         return fileToChoose;
     }
 
-    void openExternally(const QUrl& url) override { shown << QStringLiteral("open: ") + url.toString(); }
+    void openExternally(const QUrl& url, ui::NoProgram whenNoProgram) override
+    {
+        shown << QStringLiteral("open: ") + url.toString();
+        if (desktopContext)
+            ui::openWithDesktop(url, desktopContext, std::move(whenNoProgram));
+    }
 
     bool startProgramAgain() override
     {
@@ -48,4 +53,5 @@ public:
     bool answerYes = true;
     ui::TimeAway timeAwayAnswer = ui::TimeAway::Keep;
     QString fileToChoose;
+    QObject* desktopContext = nullptr; ///< when set, documents also go to the real xdg-open, watched for it
 };

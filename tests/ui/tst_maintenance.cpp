@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QMessageBox>
 #include <QTimer>
+#include <QToolTip>
 
 Q_DECLARE_METATYPE(ui::Control)
 Q_DECLARE_METATYPE(ui::SetupSave)
@@ -79,9 +80,12 @@ private Q_SLOTS:
 void TestMaintenance::deleteTickedAsksOnlyWhenSomethingIsTicked()
 {
     Fixture f(data);
+    QToolTip::hideText();
     f.click(Control::DeleteTicked);
     QVERIFY(f.dialogs.shown.isEmpty());
     QCOMPARE(names(f).size(), 3);
+    QVERIFY(QToolTip::isVisible());
+    QCOMPARE(QToolTip::text(), QStringLiteral("Tick the references to delete first."));
 }
 
 void TestMaintenance::deleteTickedNoClearsTheTicks()

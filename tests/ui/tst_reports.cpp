@@ -6,7 +6,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QRadioButton>
+#include <QTemporaryDir>
+#include <QToolTip>
 
 Q_DECLARE_METATYPE(ui::Control)
 
@@ -30,12 +33,31 @@ QStringList checked(const Fixture& f)
 {
     return f.home.rows(QStringLiteral("SELECT checked FROM jobs ORDER BY rowid;"));
 }
+
+// PATH for the test's length: a folder of stand-in programs first, or that folder alone.
+class PathOverride {
+public:
+    PathOverride(const QString& folder, bool alone) : m_saved(qgetenv("PATH"))
+    {
+        qputenv("PATH", alone ? folder.toLocal8Bit() : folder.toLocal8Bit() + ':' + m_saved);
+    }
+    ~PathOverride() { qputenv("PATH", m_saved); }
+    PathOverride(const PathOverride&) = delete;
+    PathOverride& operator=(const PathOverride&) = delete;
+
+private:
+    QByteArray m_saved;
+};
 } // namespace
 
 class TestReports : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void noReferencePausesRunningTimersOnly();
+    void noReferenceSaysSoAtTheButton_data();
+    void noReferenceSaysSoAtTheButton();
+    void reportWithoutItsProgramSaysWhereItIs_data();
+    void reportWithoutItsProgramSaysWhereItIs();
     void pdfOfUnreportedJobsThenNothing();
     void unwritableReportPdfMarksNothing();
     void csvExportRemembersItsPath();
@@ -63,6 +85,88 @@ void TestReports::noReferencePausesRunningTimersOnly()
     QCOMPARE(listing(f), QString());
     QVERIFY(f.dialogs.shown.isEmpty());
     QVERIFY(!QFile::exists(f.home.dataFolder() + QStringLiteral("report.pdf")));
+}
+
+void TestReports::noReferenceSaysSoAtTheButton_data()
+{
+    QTest::addColumn<Control>("button");
+    QTest::newRow("Pdf") << Control::Pdf;
+    QTest::newRow("Csv") << Control::Csv;
+}
+
+void TestReports::noReferenceSaysSoAtTheButton()
+{
+    QFETCH(Control, button);
+    Fixture f(twoJobs);
+    QToolTip::hideText();
+    f.click(button);
+    QVERIFY(QToolTip::isVisible());
+    QCOMPARE(QToolTip::text(), QStringLiteral("Choose a reference first."));
+    QVERIFY(f.dialogs.shown.isEmpty());
+
+    chooseReference(f, QStringLiteral("Acme"));
+    f.dialogs.fileToChoose = f.home.base() + QStringLiteral("/jobs.csv");
+    QToolTip::hideText();
+    f.click(button);
+    QVERIFY(!QToolTip::isVisible());
+}
+
+void TestReports::reportWithoutItsProgramSaysWhereItIs_data()
+{
+    QTest::addColumn<Control>("button");
+    QTest::addColumn<QString>("xdgOpen"); // the stand-in's script; empty: there is no xdg-open at all
+    QTest::addColumn<bool>("found");
+    const QString fails = QStringLiteral("#!/bin/sh\necho \"$1\" >\"$0.asked\"\nexit 3\n");
+    const QString succeeds = QStringLiteral("#!/bin/sh\necho \"$1\" >\"$0.asked\"\nexit 0\n");
+    const QString crashes = QStringLiteral("#!/bin/sh\necho \"$1\" >\"$0.asked\"\nkill -KILL $$\n");
+    for (const Control button : {Control::Pdf, Control::Csv}) {
+        const char* kind = button == Control::Pdf ? "Pdf" : "Csv";
+        QTest::addRow("%s, xdg-open fails", kind) << button << fails << false;
+        QTest::addRow("%s, xdg-open is killed", kind) << button << crashes << false;
+        QTest::addRow("%s, xdg-open is missing", kind) << button << QString() << false;
+        QTest::addRow("%s, xdg-open opens it", kind) << button << succeeds << true;
+    }
+}
+
+void TestReports::reportWithoutItsProgramSaysWhereItIs()
+{
+    QFETCH(Control, button);
+    QFETCH(QString, xdgOpen);
+    QFETCH(bool, found);
+    QTemporaryDir bin;
+    QVERIFY(bin.isValid());
+    const QString standIn = bin.filePath(QStringLiteral("xdg-open"));
+    if (!xdgOpen.isEmpty()) {
+        QFile script(standIn);
+        QVERIFY(script.open(QIODevice::WriteOnly));
+        QVERIFY(script.write(xdgOpen.toUtf8()) > 0);
+        script.close();
+        QVERIFY(script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+    }
+    const PathOverride path(bin.path(), xdgOpen.isEmpty());
+
+    Fixture f(twoJobs);
+    f.dialogs.desktopContext = f.window;
+    QDir::setCurrent(f.home.dataFolder());
+    const QString file = button == Control::Pdf ? f.home.dataFolder() + QStringLiteral("report.pdf")
+                                                : f.home.base() + QStringLiteral("/jobs.csv");
+    f.dialogs.fileToChoose = file;
+    chooseReference(f, QStringLiteral("Acme"));
+    f.click(button);
+    // Each xdg-open is a child of the application until it has ended and been answered.
+    QTRY_VERIFY(QCoreApplication::instance()->findChildren<QProcess*>().isEmpty());
+
+    const QString message = QStringLiteral("information: Verdalo: The report was saved as ") + file +
+                            QStringLiteral(", but no program to open it was found.");
+    QCOMPARE(f.dialogs.shown.contains(message), !found);
+    QCOMPARE(f.dialogs.shown.last(), found ? QStringLiteral("open: ") + QUrl::fromLocalFile(file).toString() : message);
+    if (!xdgOpen.isEmpty()) {
+        QFile asked(standIn + QStringLiteral(".asked"));
+        QVERIFY(asked.open(QIODevice::ReadOnly));
+        QCOMPARE(asked.readAll().trimmed(), QUrl::fromLocalFile(file).toEncoded());
+    }
+    QVERIFY(QFile(file).size() > 0);
+    QCOMPARE(checked(f), (QStringList{"1", "1"})); // the file exists: the jobs are reported
 }
 
 void TestReports::pdfOfUnreportedJobsThenNothing()

@@ -1,0 +1,341 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="de">
+<context>
+    <name>Verdalo</name>
+    <message>
+        <source>Database Error</source>
+        <translation>Datenbankfehler</translation>
+    </message>
+    <message>
+        <source>Database Error - Error Updating</source>
+        <translation>Datenbankfehler – Fehler beim Aktualisieren</translation>
+    </message>
+    <message>
+        <source>Your data has been updated to the latest version.
+You can now save your rate with each reference.</source>
+        <translation>Ihre Daten wurden auf die neueste Version gebracht.
+Sie können jetzt zu jeder Referenz einen Stundensatz speichern.</translation>
+    </message>
+    <message>
+        <source>Verdalo could not start on the restored data: the Verdalo that restored it still holds the data folder.
+Close it, then start Verdalo again.</source>
+        <translation>Verdalo konnte mit den wiederhergestellten Daten nicht starten: Das Verdalo, das sie wiederhergestellt hat, belegt den Datenordner noch.
+Schließen Sie es und starten Sie Verdalo dann erneut.</translation>
+    </message>
+    <message>
+        <source>Welcome to Verdalo</source>
+        <translation>Willkommen bei Verdalo</translation>
+    </message>
+    <message>
+        <source>Please set your hourly rate &amp; timer rounding
+and you are ready to start timing!</source>
+        <translation>Legen Sie Ihren Stundensatz und die Rundung fest,
+dann kann die Zeitmessung beginnen!</translation>
+    </message>
+    <message>
+        <source>No Records Found</source>
+        <translation>Keine Einträge gefunden</translation>
+    </message>
+    <message>
+        <source>Please choose location to save your data backup, timer.dat - size %1kb</source>
+        <translation>Bitte wählen Sie den Ort für die Datensicherung, timer.dat – Größe %1 kB</translation>
+    </message>
+    <message>
+        <source>Start</source>
+        <translation>Start</translation>
+    </message>
+    <message>
+        <source>Resume</source>
+        <translation>Weiter</translation>
+    </message>
+    <message>
+        <source>Copyright © Verdalo developers 2015</source>
+        <translation>Copyright © Verdalo-Entwickler 2015</translation>
+    </message>
+    <message>
+        <source>Verdalo is for people who have billable hours and allows</source>
+        <translation>Verdalo ist für alle, die nach Stunden abrechnen, und erlaubt</translation>
+    </message>
+    <message>
+        <source>the accurate recording of time periods with a reference and </source>
+        <translation>die genaue Erfassung von Zeiten mit einer Referenz und </translation>
+    </message>
+    <message>
+        <source>details. Reporting is based on the reference, with new, all or a</source>
+        <translation>Details. Berichte je Referenz umfassen neue, alle Einträge oder</translation>
+    </message>
+    <message>
+        <source>date range, then sent to a PDF for printing or an Excel(csv) file.</source>
+        <translation>einen Zeitraum, als PDF zum Drucken oder als Excel-Datei (csv).</translation>
+    </message>
+    <message>
+        <source>Data (*.dat)</source>
+        <translation>Daten (*.dat)</translation>
+    </message>
+    <message>
+        <source>Backup failed!</source>
+        <translation>Sicherung fehlgeschlagen!</translation>
+    </message>
+    <message>
+        <source>Restore Data File</source>
+        <translation>Datendatei wiederherstellen</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to restore a data file?
+Any existing data will be overwritten!</source>
+        <translation>Möchten Sie wirklich eine Datendatei wiederherstellen?
+Alle vorhandenen Daten werden überschrieben!</translation>
+    </message>
+    <message>
+        <source>Please choose a timer.dat to restore</source>
+        <translation>Bitte wählen Sie die timer.dat, die wiederhergestellt werden soll</translation>
+    </message>
+    <message>
+        <source>Your data was restored. Please start Verdalo again.</source>
+        <translation>Ihre Daten wurden wiederhergestellt. Bitte starten Sie Verdalo erneut.</translation>
+    </message>
+    <message>
+        <source>Can&apos;t restore backup!</source>
+        <translation>Die Sicherung kann nicht wiederhergestellt werden!</translation>
+    </message>
+    <message>
+        <source>Tick the references to delete first.</source>
+        <translation>Kreuzen Sie zuerst die zu löschenden Referenzen an.</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to delete all ticked references?
+This cannot be undone!</source>
+        <translation>Möchten Sie wirklich alle angekreuzten Referenzen löschen?
+Das kann nicht rückgängig gemacht werden!</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to delete all data?
+This cannot be undone!</source>
+        <translation>Möchten Sie wirklich alle Daten löschen?
+Das kann nicht rückgängig gemacht werden!</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to delete all Data before %1 ?
+This cannot be undone!</source>
+        <translation>Möchten Sie wirklich alle Daten vor dem %1 löschen?
+Das kann nicht rückgängig gemacht werden!</translation>
+    </message>
+    <message>
+        <source>The report was saved as %1, but no program to open it was found.</source>
+        <translation>Der Bericht wurde als %1 gespeichert, aber es fand sich kein Programm, das ihn öffnet.</translation>
+    </message>
+    <message>
+        <source>Please choose file to save</source>
+        <translation>Bitte wählen Sie die Datei zum Speichern</translation>
+    </message>
+    <message>
+        <source>CSV for Excel (*.csv)</source>
+        <translation>CSV für Excel (*.csv)</translation>
+    </message>
+    <message>
+        <source>Choose a reference first.</source>
+        <translation>Wählen Sie zuerst eine Referenz.</translation>
+    </message>
+    <message>
+        <source>Error creating %1
+Is the file already open?</source>
+        <translation>Fehler beim Erstellen von %1
+Ist die Datei schon geöffnet?</translation>
+    </message>
+    <message>
+        <source>A default hourly rate of 0 cannot be stored; the rate stays %1.</source>
+        <translation>Ein Standard-Stundensatz von 0 kann nicht gespeichert werden; der Satz bleibt %1.</translation>
+    </message>
+    <message>
+        <source>To Save you MUST have a reference!</source>
+        <translation>Zum Speichern MUSS eine Referenz angegeben sein!</translation>
+    </message>
+    <message>
+        <source>Error saving the job!
+The timing is kept; try Save again.</source>
+        <translation>Fehler beim Speichern des Auftrags!
+Die Zeitmessung bleibt erhalten; speichern Sie erneut.</translation>
+    </message>
+    <message>
+        <source>The timers cannot be kept in %1, so the timing they hold would be lost.
+Close anyway?</source>
+        <translation>Die Timer können nicht in %1 gesichert werden, ihre Zeitmessung ginge also verloren.
+Trotzdem schließen?</translation>
+    </message>
+</context>
+<context>
+    <name>ui::AboutPage</name>
+    <message>
+        <source>Verdalo logo</source>
+        <translation>Verdalo-Logo</translation>
+    </message>
+    <message>
+        <source>For more information or to view the help documentation visit</source>
+        <translation>Weitere Informationen und die Hilfe finden Sie unter</translation>
+    </message>
+</context>
+<context>
+    <name>ui::DataPage</name>
+    <message>
+        <source>Tick to delete reference</source>
+        <translation>Zum Löschen Referenzen ankreuzen</translation>
+    </message>
+    <message>
+        <source>Reference</source>
+        <translation>Referenz</translation>
+    </message>
+    <message>
+        <source>Rate</source>
+        <translation>Satz</translation>
+    </message>
+    <message>
+        <source>Delete Ticked</source>
+        <translation>Löschen</translation>
+    </message>
+    <message>
+        <source>Delete All</source>
+        <translation>Alles</translation>
+    </message>
+    <message>
+        <source>Before</source>
+        <translation>Vorher</translation>
+    </message>
+</context>
+<context>
+    <name>ui::MainWindow</name>
+    <message>
+        <source>Timer 1</source>
+        <translation>Timer 1</translation>
+    </message>
+    <message>
+        <source>Timer 2</source>
+        <translation>Timer 2</translation>
+    </message>
+    <message>
+        <source>Reports</source>
+        <translation>Berichte</translation>
+    </message>
+    <message>
+        <source>Data</source>
+        <translation>Daten</translation>
+    </message>
+    <message>
+        <source>Setup</source>
+        <translation>Optionen</translation>
+    </message>
+    <message>
+        <source>About</source>
+        <translation>Über</translation>
+    </message>
+</context>
+<context>
+    <name>ui::ReportsPage</name>
+    <message>
+        <source>Report</source>
+        <translation>Bericht</translation>
+    </message>
+    <message>
+        <source>Reference</source>
+        <translation>Referenz</translation>
+    </message>
+    <message>
+        <source>Pdf</source>
+        <translation>Pdf</translation>
+    </message>
+    <message>
+        <source>View report in your Pdf viewer</source>
+        <translation>Bericht im PDF-Betrachter ansehen</translation>
+    </message>
+    <message>
+        <source>Csv</source>
+        <translation>Csv</translation>
+    </message>
+    <message>
+        <source>Export data in Csv (Excel) format</source>
+        <translation>Daten im CSV-Format (Excel) exportieren</translation>
+    </message>
+    <message>
+        <source>Unreported</source>
+        <translation>Neue</translation>
+    </message>
+    <message>
+        <source>All records</source>
+        <translation>Alle</translation>
+    </message>
+    <message>
+        <source>Date Range</source>
+        <translation>Zeitraum</translation>
+    </message>
+    <message>
+        <source>Date from</source>
+        <translation>Von</translation>
+    </message>
+    <message>
+        <source>Date to</source>
+        <translation>Bis</translation>
+    </message>
+</context>
+<context>
+    <name>ui::SetupPage</name>
+    <message>
+        <source>Restore</source>
+        <translation>Einspielen</translation>
+    </message>
+    <message>
+        <source>Restore references and data from previous backup file</source>
+        <translation>Referenzen und Daten aus einer früheren Sicherung wiederherstellen</translation>
+    </message>
+    <message>
+        <source>Hourly Rate $</source>
+        <translation>Std.-Satz $</translation>
+    </message>
+    <message>
+        <source>Round time up to nearest</source>
+        <translation>Zeit aufrunden auf</translation>
+    </message>
+    <message>
+        <source>minutes</source>
+        <translation>Minuten</translation>
+    </message>
+    <message>
+        <source>(0 is no rounding)</source>
+        <translation>(0 = keine Rundung)</translation>
+    </message>
+</context>
+<context>
+    <name>ui::TimerPage</name>
+    <message>
+        <source>Start</source>
+        <translation>Start</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>Stopp</translation>
+    </message>
+    <message>
+        <source>Pause</source>
+        <translation>Pause</translation>
+    </message>
+    <message>
+        <source>Clear</source>
+        <translation>Verwerfen</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Speichern</translation>
+    </message>
+    <message>
+        <source>Reference</source>
+        <translation>Referenz</translation>
+    </message>
+    <message>
+        <source>Rate $</source>
+        <translation>Satz $</translation>
+    </message>
+    <message>
+        <source>Notes</source>
+        <translation>Notizen</translation>
+    </message>
+</context>
+</TS>

@@ -1,0 +1,341 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="fr">
+<context>
+    <name>Verdalo</name>
+    <message>
+        <source>Database Error</source>
+        <translation>Erreur de base de données</translation>
+    </message>
+    <message>
+        <source>Database Error - Error Updating</source>
+        <translation>Erreur de base de données – échec de la mise à jour</translation>
+    </message>
+    <message>
+        <source>Your data has been updated to the latest version.
+You can now save your rate with each reference.</source>
+        <translation>Vos données ont été mises à jour vers la dernière version.
+Vous pouvez maintenant enregistrer un taux avec chaque référence.</translation>
+    </message>
+    <message>
+        <source>Verdalo could not start on the restored data: the Verdalo that restored it still holds the data folder.
+Close it, then start Verdalo again.</source>
+        <translation>Verdalo n’a pas pu démarrer sur les données restaurées&#xa0;: le Verdalo qui les a restaurées occupe encore le dossier de données.
+Fermez-le, puis relancez Verdalo.</translation>
+    </message>
+    <message>
+        <source>Welcome to Verdalo</source>
+        <translation>Bienvenue dans Verdalo</translation>
+    </message>
+    <message>
+        <source>Please set your hourly rate &amp; timer rounding
+and you are ready to start timing!</source>
+        <translation>Réglez votre taux horaire et l’arrondi du temps,
+et vous pourrez commencer à chronométrer&#xa0;!</translation>
+    </message>
+    <message>
+        <source>No Records Found</source>
+        <translation>Aucun enregistrement trouvé</translation>
+    </message>
+    <message>
+        <source>Please choose location to save your data backup, timer.dat - size %1kb</source>
+        <translation>Choisissez où enregistrer la sauvegarde de vos données, timer.dat – taille %1&#xa0;ko</translation>
+    </message>
+    <message>
+        <source>Start</source>
+        <translation>Démarrer</translation>
+    </message>
+    <message>
+        <source>Resume</source>
+        <translation>Reprendre</translation>
+    </message>
+    <message>
+        <source>Copyright © Verdalo developers 2015</source>
+        <translation>© Les développeurs de Verdalo 2015</translation>
+    </message>
+    <message>
+        <source>Verdalo is for people who have billable hours and allows</source>
+        <translation>Verdalo s’adresse à ceux qui facturent à l’heure et permet</translation>
+    </message>
+    <message>
+        <source>the accurate recording of time periods with a reference and </source>
+        <translation>d’enregistrer avec précision des durées, avec une référence et </translation>
+    </message>
+    <message>
+        <source>details. Reporting is based on the reference, with new, all or a</source>
+        <translation>des détails. Les rapports portent sur une référence, avec les</translation>
+    </message>
+    <message>
+        <source>date range, then sent to a PDF for printing or an Excel(csv) file.</source>
+        <translation>nouveaux, tous ou une période, en PDF ou en fichier Excel (csv).</translation>
+    </message>
+    <message>
+        <source>Data (*.dat)</source>
+        <translation>Données (*.dat)</translation>
+    </message>
+    <message>
+        <source>Backup failed!</source>
+        <translation>Échec de la sauvegarde&#xa0;!</translation>
+    </message>
+    <message>
+        <source>Restore Data File</source>
+        <translation>Restaurer le fichier de données</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to restore a data file?
+Any existing data will be overwritten!</source>
+        <translation>Voulez-vous vraiment restaurer un fichier de données&#xa0;?
+Toutes les données existantes seront écrasées&#xa0;!</translation>
+    </message>
+    <message>
+        <source>Please choose a timer.dat to restore</source>
+        <translation>Choisissez un timer.dat à restaurer</translation>
+    </message>
+    <message>
+        <source>Your data was restored. Please start Verdalo again.</source>
+        <translation>Vos données ont été restaurées. Veuillez relancer Verdalo.</translation>
+    </message>
+    <message>
+        <source>Can&apos;t restore backup!</source>
+        <translation>Impossible de restaurer la sauvegarde&#xa0;!</translation>
+    </message>
+    <message>
+        <source>Tick the references to delete first.</source>
+        <translation>Cochez d’abord les références à supprimer.</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to delete all ticked references?
+This cannot be undone!</source>
+        <translation>Voulez-vous vraiment supprimer toutes les références cochées&#xa0;?
+Cette action est irréversible&#xa0;!</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to delete all data?
+This cannot be undone!</source>
+        <translation>Voulez-vous vraiment supprimer toutes les données&#xa0;?
+Cette action est irréversible&#xa0;!</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to delete all Data before %1 ?
+This cannot be undone!</source>
+        <translation>Voulez-vous vraiment supprimer toutes les données antérieures au %1&#xa0;?
+Cette action est irréversible&#xa0;!</translation>
+    </message>
+    <message>
+        <source>The report was saved as %1, but no program to open it was found.</source>
+        <translation>Le rapport a été enregistré sous %1, mais aucun programme pour l’ouvrir n’a été trouvé.</translation>
+    </message>
+    <message>
+        <source>Please choose file to save</source>
+        <translation>Choisissez le fichier à enregistrer</translation>
+    </message>
+    <message>
+        <source>CSV for Excel (*.csv)</source>
+        <translation>CSV pour Excel (*.csv)</translation>
+    </message>
+    <message>
+        <source>Choose a reference first.</source>
+        <translation>Choisissez d’abord une référence.</translation>
+    </message>
+    <message>
+        <source>Error creating %1
+Is the file already open?</source>
+        <translation>Erreur lors de la création de %1
+Le fichier est-il déjà ouvert&#xa0;?</translation>
+    </message>
+    <message>
+        <source>A default hourly rate of 0 cannot be stored; the rate stays %1.</source>
+        <translation>Un taux horaire par défaut de 0 ne peut pas être enregistré&#xa0;; le taux reste %1.</translation>
+    </message>
+    <message>
+        <source>To Save you MUST have a reference!</source>
+        <translation>Pour enregistrer, il FAUT une référence&#xa0;!</translation>
+    </message>
+    <message>
+        <source>Error saving the job!
+The timing is kept; try Save again.</source>
+        <translation>Erreur lors de l’enregistrement de la tâche&#xa0;!
+Le chronométrage est conservé&#xa0;; réessayez d’enregistrer.</translation>
+    </message>
+    <message>
+        <source>The timers cannot be kept in %1, so the timing they hold would be lost.
+Close anyway?</source>
+        <translation>Les minuteurs ne peuvent pas être conservés dans %1&#xa0;: leur chronométrage serait perdu.
+Fermer quand même&#xa0;?</translation>
+    </message>
+</context>
+<context>
+    <name>ui::AboutPage</name>
+    <message>
+        <source>Verdalo logo</source>
+        <translation>Logo de Verdalo</translation>
+    </message>
+    <message>
+        <source>For more information or to view the help documentation visit</source>
+        <translation>Pour plus d’informations ou pour consulter l’aide, rendez-vous sur</translation>
+    </message>
+</context>
+<context>
+    <name>ui::DataPage</name>
+    <message>
+        <source>Tick to delete reference</source>
+        <translation>Cochez les références à supprimer</translation>
+    </message>
+    <message>
+        <source>Reference</source>
+        <translation>Référence</translation>
+    </message>
+    <message>
+        <source>Rate</source>
+        <translation>Taux</translation>
+    </message>
+    <message>
+        <source>Delete Ticked</source>
+        <translation>Supprimer</translation>
+    </message>
+    <message>
+        <source>Delete All</source>
+        <translation>Tout</translation>
+    </message>
+    <message>
+        <source>Before</source>
+        <translation>Avant</translation>
+    </message>
+</context>
+<context>
+    <name>ui::MainWindow</name>
+    <message>
+        <source>Timer 1</source>
+        <translation>Chrono 1</translation>
+    </message>
+    <message>
+        <source>Timer 2</source>
+        <translation>Chrono 2</translation>
+    </message>
+    <message>
+        <source>Reports</source>
+        <translation>Rapports</translation>
+    </message>
+    <message>
+        <source>Data</source>
+        <translation>Données</translation>
+    </message>
+    <message>
+        <source>Setup</source>
+        <translation>Réglages</translation>
+    </message>
+    <message>
+        <source>About</source>
+        <translation>Infos</translation>
+    </message>
+</context>
+<context>
+    <name>ui::ReportsPage</name>
+    <message>
+        <source>Report</source>
+        <translation>Rapport</translation>
+    </message>
+    <message>
+        <source>Reference</source>
+        <translation>Référence</translation>
+    </message>
+    <message>
+        <source>Pdf</source>
+        <translation>Pdf</translation>
+    </message>
+    <message>
+        <source>View report in your Pdf viewer</source>
+        <translation>Afficher le rapport dans votre lecteur PDF</translation>
+    </message>
+    <message>
+        <source>Csv</source>
+        <translation>Csv</translation>
+    </message>
+    <message>
+        <source>Export data in Csv (Excel) format</source>
+        <translation>Exporter les données au format CSV (Excel)</translation>
+    </message>
+    <message>
+        <source>Unreported</source>
+        <translation>Nouveaux</translation>
+    </message>
+    <message>
+        <source>All records</source>
+        <translation>Tous</translation>
+    </message>
+    <message>
+        <source>Date Range</source>
+        <translation>Période</translation>
+    </message>
+    <message>
+        <source>Date from</source>
+        <translation>Du</translation>
+    </message>
+    <message>
+        <source>Date to</source>
+        <translation>Au</translation>
+    </message>
+</context>
+<context>
+    <name>ui::SetupPage</name>
+    <message>
+        <source>Restore</source>
+        <translation>Restaurer</translation>
+    </message>
+    <message>
+        <source>Restore references and data from previous backup file</source>
+        <translation>Restaurer les références et les données depuis une sauvegarde</translation>
+    </message>
+    <message>
+        <source>Hourly Rate $</source>
+        <translation>Taux/h $</translation>
+    </message>
+    <message>
+        <source>Round time up to nearest</source>
+        <translation>Arrondir le temps à</translation>
+    </message>
+    <message>
+        <source>minutes</source>
+        <translation>minutes</translation>
+    </message>
+    <message>
+        <source>(0 is no rounding)</source>
+        <translation>(0&#xa0;: sans arrondi)</translation>
+    </message>
+</context>
+<context>
+    <name>ui::TimerPage</name>
+    <message>
+        <source>Start</source>
+        <translation>Démarrer</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>Arrêter</translation>
+    </message>
+    <message>
+        <source>Pause</source>
+        <translation>Pause</translation>
+    </message>
+    <message>
+        <source>Clear</source>
+        <translation>Effacer</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Enregistrer</translation>
+    </message>
+    <message>
+        <source>Reference</source>
+        <translation>Référence</translation>
+    </message>
+    <message>
+        <source>Rate $</source>
+        <translation>Taux $</translation>
+    </message>
+    <message>
+        <source>Notes</source>
+        <translation>Notes</translation>
+    </message>
+</context>
+</TS>

@@ -117,8 +117,8 @@ void TimerSlot::restore(const timing::KeptTimer& kept, qint64 wallNow)
 
 void TimerSlot::stateChanged()
 {
-    if (m_stateChanged)
-        m_stateChanged();
+    for (const auto& handler : m_stateChanged)
+        handler();
 }
 
 void TimerSlot::showButtons()

@@ -7,6 +7,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <vector>
 
 namespace ui {
 
@@ -38,14 +39,17 @@ public:
     timing::TimerState state() const { return m_watch.state(); }
     /// The stop reading minus the start reading, in milliseconds.
     qint64 stoppedElapsed() const { return m_watch.stoppedElapsed(); }
+    /// The time the display shows, in milliseconds: up to now while running, 0 when idle.
+    qint64 elapsed() const { return m_watch.elapsed(); }
 
     /// What this timer holds, to keep across runs; wallNow is the wall-clock time in ms since 1970.
     timing::KeptTimer kept(qint64 wallNow) const;
     /// Comes back as kept: fields, readings, buttons, and the refresher when it was running.
     void restore(const timing::KeptTimer& kept, qint64 wallNow);
 
-    /// Called after every change of state (Start, Pause, Resume, Stop, back to Idle, restore).
-    void onStateChanged(std::function<void()> handler) { m_stateChanged = std::move(handler); }
+    /// Adds a handler called after every change of state (Start, Pause, Resume, Stop, back to Idle,
+    /// restore); handlers run in the order they were added.
+    void onStateChanged(std::function<void()> handler) { m_stateChanged.push_back(std::move(handler)); }
 
     /// The rate last read from the rate field, or found when the reference list last changed.
     int rate = 0;
@@ -63,7 +67,7 @@ private:
     MainWindow& m_window;
     timing::Stopwatch m_watch;
     QTimer m_refresher;
-    std::function<void()> m_stateChanged;
+    std::vector<std::function<void()>> m_stateChanged;
     int m_shownLength = 9; ///< the display's font fits readings this long
 };
 

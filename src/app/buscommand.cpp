@@ -15,6 +15,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <optional>
 
 namespace app {
 
@@ -84,11 +85,16 @@ QString stateWord(const QString& state)
     return state;
 }
 
+void dropMessage(QtMsgType, const QMessageLogContext&, const QString&) {}
+
+// The command's one line. After it Qt has nothing to tell the user: Qt 6.4's D-Bus thread may still hand on
+// a call's answer while the process ends and then complains that it cannot copy it.
 void writeLine(FILE* stream, const QString& line)
 {
     const QByteArray bytes = line.toLocal8Bit() + '\n';
     std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stream);
     std::fflush(stream);
+    qInstallMessageHandler(dropMessage);
 }
 
 int failed(const QString& reason)

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# What `cmake --install` puts under a prefix: exactly the program, its desktop entry, its icons and its
-# AppStream file, all under one id, valid as desktops and software centres read them, and the newest release
-# in the AppStream file is the version being built.
+# What `cmake --install` puts under a prefix: exactly the program, its desktop entry, its icons, its AppStream
+# file and its D-Bus files, all under one id, valid as desktops and software centres read them, the newest
+# release in the AppStream file is the version being built, and the bus starts the binary of this prefix.
 #
 #   tests/packaging/install_tree.sh <build folder> <project version>
 #
@@ -32,6 +32,9 @@ expected=$(
     cat <<LIST
 bin/verdalo
 share/applications/$id.desktop
+share/dbus-1/interfaces/org.verdalo.Timers.xml
+share/dbus-1/interfaces/org.verdalo.Window.xml
+share/dbus-1/services/$id.service
 share/icons/hicolor/16x16/apps/$id.png
 share/icons/hicolor/32x32/apps/$id.png
 share/icons/hicolor/48x48/apps/$id.png
@@ -49,6 +52,11 @@ for size in 16 32 48; do
     read -r width height < <(od -An -j16 -N8 --endian=big -tu4 "$icon")
     [[ "$width $height" == "$size $size" ]] || fail "the ${size}x$size icon is ${width}x$height"
 done
+
+# The session bus starts the binary installed under this prefix, by the name the file is called.
+service=$prefix/share/dbus-1/services/$id.service
+[[ $(sed -n 's/^Name=//p' "$service") == "$id" ]] || fail "$id.service names another bus name"
+[[ $(sed -n 's/^Exec=//p' "$service") == "$prefix/bin/verdalo" ]] || fail "$id.service does not start $prefix/bin/verdalo"
 
 desktop=$prefix/share/applications/$id.desktop
 desktop-file-validate "$desktop" || fail "desktop-file-validate rejects $id.desktop"

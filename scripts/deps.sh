@@ -14,8 +14,9 @@ set -euo pipefail
 build_packages=(build-essential cmake qt6-base-dev libhpdf-dev libsqlite3-dev fonts-dejavu-core)
 # xauth: Xvfb recommends it; listed so a machine that skips recommends still gets the same X server setup.
 # desktop-file-utils, appstream: validate the desktop entry and the AppStream file that are installed.
+# dbus-daemon, dbus-bin: a private session bus (dbus-run-session) and dbus-send, for the D-Bus tests.
 test_packages=(xvfb xauth xdotool x11-utils poppler-utils qpdf imagemagick libpoppler-cpp-dev sqlite3 clang-format
-    desktop-file-utils appstream)
+    desktop-file-utils appstream dbus-daemon dbus-bin)
 # A window manager, so a close request reaches the program as a user's would. Its recommends (themes,
 # menus, a session manager) are not needed for that.
 test_packages_without_recommends=(openbox wmctrl)

@@ -113,11 +113,14 @@ void TestCommandLine::timerLines_data()
     QTest::addColumn<QString>("reference");
     QTest::addColumn<qint64>("elapsed");
     QTest::addColumn<QString>("line");
-    QTest::newRow("idle") << "idle" << "" << qint64(0) << "Timer 2: idle";
-    QTest::newRow("running") << "running" << "Acme" << qint64(65'400) << "Timer 2: running 00:01:05, Acme";
-    QTest::newRow("paused, no reference") << "paused" << "" << qint64(3'000) << "Timer 2: paused 00:00:03";
-    QTest::newRow("stopped past a day") << "stopped" << "Bolt" << qint64(90'000'000)
-                                        << "Timer 2: stopped 25:00:00, Bolt";
+    QTest::newRow("idle") << "idle"
+                          << "" << qint64(0) << "Timer 2: idle";
+    QTest::newRow("running") << "running"
+                             << "Acme" << qint64(65'400) << "Timer 2: running 00:01:05, Acme";
+    QTest::newRow("paused, no reference") << "paused"
+                                          << "" << qint64(3'000) << "Timer 2: paused 00:00:03";
+    QTest::newRow("stopped past a day") << "stopped"
+                                        << "Bolt" << qint64(90'000'000) << "Timer 2: stopped 25:00:00, Bolt";
 }
 
 void TestCommandLine::timerLines()
@@ -143,8 +146,10 @@ void TestCommandLine::failures_data()
                                           << "The name org.verdalo.Verdalo was not provided by any .service files"
                                           << "Verdalo is not running.";
     QTest::newRow("no owner, no autostart") << "org.freedesktop.DBus.Error.NameHasNoOwner"
-                                            << "Could not get owner of name" << "Verdalo is not running.";
-    QTest::newRow("no answer") << "org.freedesktop.DBus.Error.NoReply" << "Did not receive a reply"
+                                            << "Could not get owner of name"
+                                            << "Verdalo is not running.";
+    QTest::newRow("no answer") << "org.freedesktop.DBus.Error.NoReply"
+                               << "Did not receive a reply"
                                << "Verdalo did not answer.";
     QTest::newRow("the bus could not start it") << "org.freedesktop.DBus.Error.Spawn.ChildExited"
                                                 << "Process exited with status 1"
@@ -156,9 +161,9 @@ void TestCommandLine::failures()
     QFETCH(QString, name);
     QFETCH(QString, message);
     QFETCH(QString, reason);
-    const QDBusMessage call = QDBusMessage::createMethodCall(QStringLiteral("org.verdalo.Verdalo"),
-                                                             QStringLiteral("/Timers"),
-                                                             QStringLiteral("org.verdalo.Timers"), QStringLiteral("Stop"));
+    const QDBusMessage call =
+        QDBusMessage::createMethodCall(QStringLiteral("org.verdalo.Verdalo"), QStringLiteral("/Timers"),
+                                       QStringLiteral("org.verdalo.Timers"), QStringLiteral("Stop"));
     QCOMPARE(app::failureText(QDBusError(call.createErrorReply(name, message))), reason);
 }
 

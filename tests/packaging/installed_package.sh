@@ -73,7 +73,7 @@ field() {
 [[ $(field Package) == verdalo ]] || fail "the package is named '$(field Package)', not verdalo"
 [[ $(field Version) == "$version" ]] || fail "the package's version is '$(field Version)', not $version"
 depends=$(field Depends)
-for needed in fonts-dejavu-core libqt6widgets6 libhpdf-2.3.0 libsqlite3-0; do
+for needed in fonts-dejavu-core libqt6widgets6 libqt6dbus6 libhpdf-2.3.0 libsqlite3-0; do
     [[ ", $depends," == *", $needed "* || ", $depends," == *", $needed,"* ]] ||
         fail "the package does not depend on $needed (Depends: $depends)"
 done
@@ -83,6 +83,9 @@ expected=$(
     cat <<LIST
 ./usr/bin/verdalo
 ./usr/share/applications/$id.desktop
+./usr/share/dbus-1/interfaces/org.verdalo.Timers.xml
+./usr/share/dbus-1/interfaces/org.verdalo.Window.xml
+./usr/share/dbus-1/services/$id.service
 ./usr/share/icons/hicolor/16x16/apps/$id.png
 ./usr/share/icons/hicolor/32x32/apps/$id.png
 ./usr/share/icons/hicolor/48x48/apps/$id.png
@@ -96,6 +99,9 @@ mkdir "$work/unpacked"
 dpkg-deb -x "$deb" "$work/unpacked"
 desktop-file-validate "$work/unpacked/usr/share/applications/$id.desktop" || fail "desktop-file-validate rejects the entry"
 appstreamcli validate-tree --no-net "$work/unpacked" || fail "appstreamcli rejects the packaged files"
+# The session bus starts the packaged binary, not the one of the prefix the package was built with.
+grep -qx 'Exec=/usr/bin/verdalo' "$work/unpacked/usr/share/dbus-1/services/$id.service" ||
+    fail "the bus's service file does not start /usr/bin/verdalo"
 
 # apt-get takes a local package only as a path; copied where its unprivileged download user can read it,
 # rather than having it fall back to reading the file as root with a notice.

@@ -17,7 +17,6 @@
 #include "ui/mainwindow.h"
 #include "ui/program.h"
 #include "ui/setupsettings.h"
-#include "ui/timercommands.h"
 #include "ui/timerkeeper.h"
 
 #include <QApplication>
@@ -173,8 +172,7 @@ int run(int argc, char** argv)
     shownDialogs.setOwner(&window);
     instance.listen();
     QObject::connect(&instance, &SingleInstance::raiseRequested, &window, [&window] { raise(window); });
-    ui::TimerCommands commands(program.timer(0), program.timer(1));
-    BusService bus(commands, dialogs, [&window] { raise(window); });
+    BusService bus(program.commands(), dialogs, [&window] { raise(window); });
     bus.publish();
     // A restore has started the program again on the restored data. exit(), not quit(): quit() asks the
     // window to close, which would save the settings again.

@@ -13,6 +13,7 @@
 #include "ui/reportspage.h"
 #include "ui/setuppage.h"
 #include "ui/setupsettings.h"
+#include "ui/timercommands.h"
 #include "ui/timerhandlers.h"
 #include "ui/timerkeeper.h"
 #include "ui/timerpage.h"
@@ -29,7 +30,8 @@ Program::Program(store::Settings& settings, store::Database& db, Dialogs& dialog
     : m_settings(settings), m_db(db), m_dialogs(dialogs), m_window(std::make_unique<MainWindow>(settings)),
       m_timer1(std::make_unique<TimerSlot>(0, *m_window, steadyClock)),
       m_timer2(std::make_unique<TimerSlot>(1, *m_window, std::move(steadyClock))),
-      m_keeper(std::make_unique<TimerKeeper>(*m_window, *m_timer1, *m_timer2, std::move(wallClock)))
+      m_keeper(std::make_unique<TimerKeeper>(*m_window, *m_timer1, *m_timer2, std::move(wallClock))),
+      m_commands(std::make_unique<TimerCommands>(*m_timer1, *m_timer2))
 {
     connectPages();
 }

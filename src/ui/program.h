@@ -11,12 +11,13 @@ namespace ui {
 
 class Dialogs;
 class MainWindow;
+class TimerCommands;
 class TimerKeeper;
 class TimerSlot;
 
-/// The composition root: the window, both timers, the keeper of their state, and the wiring of every
-/// page's signals to the operation behind it. The program, the window tests and the benchmarks all build
-/// the window through it, so they run the same wiring.
+/// The composition root: the window, both timers, the keeper of their state, the commands that drive the
+/// timers from outside, and the wiring of every page's signals to the operation behind it. The program,
+/// the window tests and the benchmarks all build the window through it, so they run the same wiring.
 class Program : public QObject {
     Q_OBJECT
 public:
@@ -31,6 +32,9 @@ public:
     MainWindow& window() const { return *m_window; }
     TimerSlot& timer(int index) const { return index == 0 ? *m_timer1 : *m_timer2; }
     TimerKeeper& keeper() const { return *m_keeper; }
+    /// Both timers driven from outside their pages (D-Bus, the command line, a tray menu), as the buttons
+    /// drive them.
+    TimerCommands& commands() const { return *m_commands; }
     /// Whether a restore has started the program again: this run must end without the exit sequence.
     bool endNow() const { return m_endNow; }
 
@@ -50,6 +54,7 @@ private:
     std::unique_ptr<TimerSlot> m_timer1;
     std::unique_ptr<TimerSlot> m_timer2;
     std::unique_ptr<TimerKeeper> m_keeper;
+    std::unique_ptr<TimerCommands> m_commands;
 };
 
 } // namespace ui

@@ -117,7 +117,7 @@ void TestTimerCommands::commandsRunTheButtonsOperations()
     QVERIFY(buttonTraces.contains(QStringLiteral("You pressed Start1")));
 
     Fixture f;
-    ui::TimerCommands commands(*f.timer1, *f.timer2);
+    ui::TimerCommands& commands = f.program->commands(); // as the program wires them
     TraceCapture traces;
     QVERIFY(commands.start(1, QStringLiteral("Acme")).ok);
     f.now += 20'000;

@@ -11,7 +11,8 @@
 #      a second start raises the first over the bus alone;
 #   3. start with nothing running starts this binary (its output going nowhere, so the command returns);
 #   4. with the bus's service file, start brings Verdalo up by bus activation, with the timers as kept;
-#   5. a command other than start with nothing running says Verdalo is not running.
+#   5. a command other than start with nothing running says Verdalo is not running;
+#   6. without a session bus the window runs as before and the trace says so once.
 #
 #   tests/e2e/dbus_commands.sh <path-to-verdalo>
 #
@@ -52,7 +53,8 @@ CONF
 fi
 
 start_x11_session
-session_vars+=("DBUS_SESSION_BUS_ADDRESS=$DBUS_SESSION_BUS_ADDRESS")
+no_bus=$(printf '%s\n' "${session_vars[@]}" | sed -n 's/^DBUS_SESSION_BUS_ADDRESS=//p')
+set_session_var DBUS_SESSION_BUS_ADDRESS "$DBUS_SESSION_BUS_ADDRESS"
 # What the bus starts gets the session's environment too.
 env "${session_vars[@]}" dbus-update-activation-environment \
     DISPLAY HOME XDG_DATA_HOME XDG_CONFIG_HOME XDG_CACHE_HOME XDG_RUNTIME_DIR LANG LC_ALL TZ QT_QPA_PLATFORM \
@@ -216,5 +218,16 @@ close_app
 echo "a command with nothing running"
 run 1 pause 1
 [[ $err == "verdalo: Verdalo is not running." ]] || fail "pause with nothing running: '$err'"
+
+echo "without a session bus the window runs as before and says so once"
+set_session_var DBUS_SESSION_BUS_ADDRESS "$no_bus"
+start_app "$app" - debug
+wait_for_window '^Verdalo$' >/dev/null || fail "no Verdalo window without a session bus"
+wait_until "the trace says there is no bus" grep -qx "No D-Bus session bus: the timers cannot be reached over D-Bus" \
+    "$session_dir/app-$app_runs.log"
+[[ $(grep -c "D-Bus" "$session_dir/app-$app_runs.log") == 1 ]] || fail "the trace speaks of D-Bus more than once"
+run 1 status
+[[ $err == "verdalo: There is no D-Bus session bus; the commands need one." ]] || fail "status without a bus: '$err'"
+close_app
 
 echo "PASS"

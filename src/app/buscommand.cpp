@@ -164,7 +164,7 @@ std::optional<BusTimerList> statusOf(QDBusConnection& bus, QString& whyNot)
         !reply.arguments().first().canConvert<QDBusArgument>()) {
         whyNot = reply.type() == QDBusMessage::ErrorMessage
                      ? failureText(QDBusError(reply))
-                     : QCoreApplication::translate("app::BusCommand", "Verdalo gave an answer it should not give.");
+                     : QCoreApplication::translate("app::BusCommand", "Verdalo's answer could not be read.");
         return std::nullopt;
     }
     return qdbus_cast<BusTimerList>(reply.arguments().first().value<QDBusArgument>());

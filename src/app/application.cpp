@@ -1,5 +1,8 @@
 #include "app/application.h"
 
+#include "app/buscommand.h"
+#include "app/busservice.h"
+#include "app/commandline.h"
 #include "app/quitsignals.h"
 #include "app/singleinstance.h"
 #include "store/database.h"
@@ -9,6 +12,7 @@
 #include "store/trace.h"
 #include "store/userconfig.h"
 #include "ui/backuphandlers.h"
+#include "ui/collectingdialogs.h"
 #include "ui/debugconsole.h"
 #include "ui/dialogs.h"
 #include "ui/idlesource.h"
@@ -30,6 +34,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <utility>
 
 namespace app {
@@ -77,8 +82,9 @@ bool claimDataFolder(SingleInstance& instance, bool restarted, ui::Dialogs& dial
                                                       "Close it, then start Verdalo again."));
         return false;
     }
-    // Two instances would overwrite each other's settings and timers: the running one is shown instead.
-    const bool raised = instance.askToRaise(raiseTimeoutMs);
+    // Two instances would overwrite each other's settings and timers: the running one is shown instead,
+    // asked over the session bus, or over the local socket where there is none.
+    const bool raised = askToRaiseOverBus(instance.holderPid(), raiseTimeoutMs) || instance.askToRaise(raiseTimeoutMs);
     store::trace(raised ? QStringLiteral("Verdalo already runs on this data folder: its window is raised")
                         : QStringLiteral("Verdalo already runs on this data folder; it did not answer"));
     return false;
@@ -119,7 +125,11 @@ int run(int argc, char** argv)
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
+    if (const std::optional<int> ended = runWithoutWindow(argc, argv, arguments))
+        return *ended;
+    holdMessagesWhileOpeningDisplay();
     QApplication application(argc, argv);
+    passOnHeldMessages();
     ui::installTranslations();
     // Wayland compositors and desktop shells match the window to its installed desktop entry by this name.
     QApplication::setDesktopFileName(QStringLiteral("org.verdalo.Verdalo"));
@@ -140,7 +150,9 @@ int run(int argc, char** argv)
     application.installEventFilter(&quitEvents);
 
     ui::examineCommandLine(arguments);
-    ui::StandardDialogs dialogs;
+    ui::StandardDialogs shownDialogs;
+    // Calls from outside the window (D-Bus) get their messages as answers instead of boxes.
+    ui::CollectingDialogs dialogs(shownDialogs);
 
     const QString appDataBase = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
     const QString dataFolder = QDir::current().absoluteFilePath(store::dataFolderPath(appDataBase));
@@ -167,9 +179,11 @@ int run(int argc, char** argv)
                         [] { return QDateTime::currentMSecsSinceEpoch(); });
     ui::MainWindow& window = program.window();
     ui::TimerKeeper& keeper = program.keeper();
-    dialogs.setOwner(&window);
+    shownDialogs.setOwner(&window);
     instance.listen();
     QObject::connect(&instance, &SingleInstance::raiseRequested, &window, [&window] { raise(window); });
+    BusService bus(program.commands(), dialogs, [&window] { raise(window); });
+    bus.publish();
     // A restore has started the program again on the restored data. exit(), not quit(): quit() asks the
     // window to close, which would save the settings again.
     QObject::connect(&program, &ui::Program::endNowRequested, &window, [] { QCoreApplication::exit(0); });
@@ -221,6 +235,8 @@ int run(int argc, char** argv)
     tray.reset();
     if (ui::IdleWatch* idleWatch = program.idleWatch())
         idleWatch->stop();
+    // The exit sequence's questions must find the timers as they were kept.
+    bus.withdraw();
     if (program.endNow())
         return 0;
     closing = true;

@@ -9,6 +9,7 @@
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QStandardPaths>
+#include <QSysInfo>
 #include <QThread>
 
 #include <utility>
@@ -57,6 +58,16 @@ SingleInstance::Claim SingleInstance::claim(int waitMs)
     if (m_lock->tryLock(waitMs))
         return Claim::First;
     return m_lock->error() == QLockFile::LockFailedError ? Claim::AnotherRuns : Claim::NoLock;
+}
+
+qint64 SingleInstance::holderPid() const
+{
+    qint64 pid = 0;
+    QString host;
+    QString application;
+    if (!m_lock || !m_lock->getLockInfo(&pid, &host, &application) || host != QSysInfo::machineHostName())
+        return 0;
+    return pid;
 }
 
 bool SingleInstance::listen()

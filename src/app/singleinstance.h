@@ -36,6 +36,10 @@ public:
     /// timeoutMs while it may still be starting. True when the request was handed over.
     bool askToRaise(int timeoutMs);
 
+    /// After claim() found another instance: its process id, as its lock file says; 0 when unknown or
+    /// on another machine.
+    qint64 holderPid() const;
+
     /// The lock file's path and the socket's, known from claim() on.
     QString lockPath() const { return m_lock ? m_lock->fileName() : QString(); }
     QString socketPath() const { return m_socketPath; }

@@ -13,13 +13,14 @@ class Dialogs;
 class IdleSource;
 class IdleWatch;
 class MainWindow;
+class TimerCommands;
 class TimerKeeper;
 class TimerSlot;
 class TrayMenu;
 
-/// The composition root: the window, both timers, the keeper of their state, and the wiring of every
-/// page's signals to the operation behind it. The program, the window tests and the benchmarks all build
-/// the window through it, so they run the same wiring.
+/// The composition root: the window, both timers, the keeper of their state, the commands that drive the
+/// timers from outside, and the wiring of every page's signals to the operation behind it. The program,
+/// the window tests and the benchmarks all build the window through it, so they run the same wiring.
 class Program : public QObject {
     Q_OBJECT
 public:
@@ -42,6 +43,9 @@ public:
     TrayMenu& trayMenu() const { return *m_trayMenu; }
     /// The watch for time away; nullptr until watchIdleTime.
     IdleWatch* idleWatch() const { return m_idleWatch.get(); }
+    /// Both timers driven from outside their pages (D-Bus, the command line, a tray menu), as the buttons
+    /// drive them.
+    TimerCommands& commands() const { return *m_commands; }
     /// Whether a restore has started the program again: this run must end without the exit sequence.
     bool endNow() const { return m_endNow; }
 
@@ -64,6 +68,7 @@ private:
     std::unique_ptr<TimerKeeper> m_keeper;
     std::unique_ptr<TrayMenu> m_trayMenu;
     std::unique_ptr<IdleWatch> m_idleWatch;
+    std::unique_ptr<TimerCommands> m_commands;
 };
 
 } // namespace ui

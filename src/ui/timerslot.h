@@ -42,7 +42,7 @@ public:
     timing::TimerState state() const { return m_watch.state(); }
     /// The stop reading minus the start reading, in milliseconds.
     qint64 stoppedElapsed() const { return m_watch.stoppedElapsed(); }
-    /// The time the display shows, in milliseconds.
+    /// The time the display shows, in milliseconds: up to now while running, 0 when idle.
     qint64 elapsed() const { return m_watch.elapsed(); }
 
     /// What this timer holds, to keep across runs; wallNow is the wall-clock time in ms since 1970.

@@ -23,6 +23,9 @@ other_pid=
 # The session's own clean-up, with the further instance stopped first and the script's status kept.
 end_both() {
     local status=$?
+    # Under set -e the (exit) below would end the handler itself on a failure, leaving the X server, the
+    # window manager and the program running.
+    set +e
     stop_process "$other_pid"
     (exit "$status")
     end_x11_session

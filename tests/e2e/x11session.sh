@@ -6,6 +6,7 @@
 #   skip_without_xvfb      exits 77 (skipped) when Xvfb is not installed
 #   start_x11_session      Xvfb on a free display, openbox in it, $session_dir with home/ and data/
 #   prepend_session_path <dir>   puts <dir> first on the PATH of the programs started from then on
+#   set_session_var <name> <value>   sets a variable for the programs started from then on
 #   start_app <binary>     starts it in the session ($app_pid; its output goes to $session_dir/app-N.log)
 #   adopt_app <pid>        makes a program that started itself (not a child of this shell) the one that
 #                          close_app closes
@@ -146,7 +147,9 @@ press_return_in() {
 }
 
 # The program and the window manager get a small, known environment rather than the caller's desktop
-# session (its D-Bus, theme and XDG folders); sanitizer settings pass through. Used as
+# session (its D-Bus, theme and XDG folders); sanitizer settings pass through. The session bus address points
+# nowhere: without it libdbus would start a bus of its own through dbus-launch where dbus-x11 is installed,
+# so the program would run with a bus on one machine and without on another. Used as
 # `env -i "${session_vars[@]}" command &`, so $! is the command itself (env execs it).
 session_vars=()
 set_session_vars() {
@@ -155,6 +158,7 @@ set_session_vars() {
         XDG_DATA_HOME="$session_dir/data" XDG_CONFIG_HOME="$session_dir/home/.config"
         XDG_CACHE_HOME="$session_dir/home/.cache" XDG_RUNTIME_DIR="$session_dir/runtime"
         LANG=C.UTF-8 LC_ALL=C.UTF-8 TZ=UTC QT_QPA_PLATFORM=xcb
+        DBUS_SESSION_BUS_ADDRESS="unix:path=$session_dir/no-bus"
     )
     local name
     for name in ASAN_OPTIONS LSAN_OPTIONS UBSAN_OPTIONS; do
@@ -167,6 +171,17 @@ prepend_session_path() {
     for i in "${!session_vars[@]}"; do
         if [[ ${session_vars[i]} == PATH=* ]]; then session_vars[i]="PATH=$1:${session_vars[i]#PATH=}"; fi
     done
+}
+
+set_session_var() {
+    local i
+    for i in "${!session_vars[@]}"; do
+        if [[ ${session_vars[i]} == "$1="* ]]; then
+            session_vars[i]="$1=$2"
+            return 0
+        fi
+    done
+    session_vars+=("$1=$2")
 }
 
 start_x11_session() {

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # What `cmake --install` puts under a prefix: exactly the program, its desktop entry, its icons, its
-# AppStream file, its manual page and its package documents, all under one id, valid as desktops, software
-# centres and man read them; a software centre's catalogue made from the tree lists the program with an
-# icon; the newest release in the AppStream file is the version being built.
+# AppStream file, its manual page, its package documents and its D-Bus files, all under one id, valid as
+# desktops, software centres and man read them; a software centre's catalogue made from the tree lists the
+# program with an icon; the newest release in the AppStream file is the version being built; and the bus
+# starts the binary of this prefix.
 #
 #   tests/packaging/install_tree.sh <build folder> <project version> <product web page, host and path>
 #
@@ -44,6 +45,9 @@ expected=$(
     {
         echo bin/verdalo
         echo share/applications/$id.desktop
+        echo share/dbus-1/interfaces/org.verdalo.Timers.xml
+        echo share/dbus-1/interfaces/org.verdalo.Window.xml
+        echo share/dbus-1/services/$id.service
         echo share/doc/verdalo/changelog.gz
         echo share/doc/verdalo/copyright
         for size in "${icon_sizes[@]}"; do
@@ -80,6 +84,11 @@ for size in "${icon_sizes[@]}"; do
 done
 cmp -s "$source_root/resources/verdalo.svg" "$prefix/share/icons/hicolor/scalable/apps/$id.svg" ||
     fail "the scalable icon is not the program's artwork"
+
+# The session bus starts the binary installed under this prefix, by the name the file is called.
+service=$prefix/share/dbus-1/services/$id.service
+[[ $(sed -n 's/^Name=//p' "$service") == "$id" ]] || fail "$id.service names another bus name"
+[[ $(sed -n 's/^Exec=//p' "$service") == "$prefix/bin/verdalo" ]] || fail "$id.service does not start $prefix/bin/verdalo"
 
 # desktop-file-validate 0.26 (Debian 12) predates version 1.5 of the desktop entry format, which added
 # SingleMainWindow; that one complaint is expected, anything else it says is a fault.

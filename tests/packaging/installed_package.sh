@@ -71,7 +71,7 @@ field() {
 [[ $(field Package) == verdalo ]] || fail "the package is named '$(field Package)', not verdalo"
 [[ $(field Version) == "$version" ]] || fail "the package's version is '$(field Version)', not $version"
 depends=$(field Depends)
-for needed in fonts-dejavu-core libqt6widgets6 libqt6svg6 libhpdf-2.3.0 libsqlite3-0; do
+for needed in fonts-dejavu-core libqt6widgets6 libqt6svg6 libqt6dbus6 libhpdf-2.3.0 libsqlite3-0; do
     [[ ", $depends," == *", $needed "* || ", $depends," == *", $needed,"* ]] ||
         fail "the package does not depend on $needed (Depends: $depends)"
 done
@@ -81,6 +81,9 @@ expected=$(
     {
         echo ./usr/bin/verdalo
         echo ./usr/share/applications/$id.desktop
+        echo ./usr/share/dbus-1/interfaces/org.verdalo.Timers.xml
+        echo ./usr/share/dbus-1/interfaces/org.verdalo.Window.xml
+        echo ./usr/share/dbus-1/services/$id.service
         echo ./usr/share/doc/verdalo/changelog.gz
         echo ./usr/share/doc/verdalo/copyright
         for size in 16 22 24 32 48 64 128 256; do
@@ -100,6 +103,9 @@ dpkg-deb -x "$deb" "$work/unpacked"
 # The files themselves are checked in detail on the install tree (install_tree.sh); here only that the
 # package's copies are the same as a desktop reads them.
 appstreamcli validate-tree --no-net "$work/unpacked" || fail "appstreamcli rejects the packaged files"
+# The session bus starts the packaged binary, not the one of the prefix the package was built with.
+grep -qx 'Exec=/usr/bin/verdalo' "$work/unpacked/usr/share/dbus-1/services/$id.service" ||
+    fail "the bus's service file does not start /usr/bin/verdalo"
 
 # apt-get takes a local package only as a path; copied where its unprivileged download user can read it,
 # rather than having it fall back to reading the file as root with a notice.
@@ -125,18 +131,12 @@ missing=$(ldd /usr/bin/verdalo | grep 'not found' || true)
 [[ -z $missing ]] || fail "the installed program misses libraries: $missing"
 
 # Asked for its version with no display at all, the program answers without one.
-# Switch on once the program handles --version itself (until then it tries to open a window and aborts):
-require_version_option=false
 status=0
 answer=$(cd "$work" && env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM HOME="$work" XDG_DATA_HOME="$work/data" \
     XDG_CONFIG_HOME="$work/config" timeout 30 /usr/bin/verdalo --version 2>&1 </dev/null) || status=$?
-if ((status == 0)) && [[ $answer == *"$version"* ]]; then
-    echo "verdalo --version without a display: $answer"
-elif $require_version_option; then
+((status == 0)) && [[ $answer == *"$version"* ]] ||
     fail "verdalo --version without a display ended with status $status and said: $answer"
-else
-    echo "NOTE: verdalo --version does not answer yet (status $status); not checked"
-fi
+echo "verdalo --version without a display: $answer"
 
 # The X session runs in a subshell: x11session.sh sets its own exit trap, and the package must still be
 # removed by this script's trap afterwards.

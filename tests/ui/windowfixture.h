@@ -4,6 +4,7 @@
 #include "store/database.h"
 #include "store/settings.h"
 #include "tempdatahome.h"
+#include "ui/collectingdialogs.h"
 #include "ui/mainwindow.h"
 #include "ui/program.h"
 #include "ui/referencelists.h"
@@ -49,7 +50,7 @@ struct Fixture {
     {
         FIXTURE_STEP(db.open(home.dataFolder() + QStringLiteral("timer.dat")));
         program = std::make_unique<ui::Program>(
-            settings, db, dialogs, [this] { return now; }, [this] { return wallNow; });
+            settings, db, collecting, [this] { return now; }, [this] { return wallNow; });
         window = &program->window();
         timer1 = &program->timer(0);
         timer2 = &program->timer(1);
@@ -141,6 +142,9 @@ struct Fixture {
     store::Database db;
     store::Settings settings;
     FakeDialogs dialogs;
+    // What the program shows goes to dialogs, as the real program's goes to the boxes, except within a
+    // Collecting scope (a call from outside the window).
+    ui::CollectingDialogs collecting{dialogs};
     qint64 now = 5'000'000;
     qint64 wallNow = 1'766'300'000'000; // a wall clock the test moves too, in ms since 1970
     std::unique_ptr<ui::Program> program;

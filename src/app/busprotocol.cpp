@@ -1,0 +1,29 @@
+#include "app/busprotocol.h"
+
+#include <QDBusMetaType>
+
+namespace app {
+
+QDBusArgument& operator<<(QDBusArgument& argument, const BusTimer& timer)
+{
+    argument.beginStructure();
+    argument << timer.timer << timer.state << timer.reference << timer.elapsedMs;
+    argument.endStructure();
+    return argument;
+}
+
+const QDBusArgument& operator>>(const QDBusArgument& argument, BusTimer& timer)
+{
+    argument.beginStructure();
+    argument >> timer.timer >> timer.state >> timer.reference >> timer.elapsedMs;
+    argument.endStructure();
+    return argument;
+}
+
+void registerBusTypes()
+{
+    qDBusRegisterMetaType<BusTimer>();
+    qDBusRegisterMetaType<BusTimerList>();
+}
+
+} // namespace app

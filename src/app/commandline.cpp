@@ -1,0 +1,163 @@
+#include "app/commandline.h"
+
+#include "app/buscommand.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QList>
+
+#include <cstdio>
+#include <cstdlib>
+#include <utility>
+
+namespace app {
+
+namespace {
+void writeLine(FILE* stream, const QString& text)
+{
+    const QByteArray bytes = text.toLocal8Bit() + '\n';
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stream);
+    std::fflush(stream);
+}
+
+// Only parses: the help text is written out below, so it can say what the commands and DEBUG do. Single-
+// dash options are read as long ones (-help, -v), so a Qt option such as -reverse is one unknown option
+// left for the window instead of -r -e -v -e ...
+struct Parser {
+    Parser()
+    {
+        parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+        parser.addOption(help);
+        parser.addOption(version);
+    }
+    QCommandLineParser parser;
+    QCommandLineOption help{{QStringLiteral("h"), QStringLiteral("help")}};
+    QCommandLineOption version{{QStringLiteral("v"), QStringLiteral("version")}};
+};
+
+struct HeldMessage {
+    QtMsgType type;
+    QByteArray file;
+    int line;
+    QByteArray function;
+    QByteArray category;
+    QString text;
+};
+
+QtMessageHandler usualHandler = nullptr;
+QList<HeldMessage> heldMessages;
+
+void holdMessage(QtMsgType type, const QMessageLogContext& context, const QString& text)
+{
+    if (type == QtFatalMsg) {
+        // Qt would abort next; nothing it leaves behind needs cleaning up, and the user needs one line.
+        writeLine(stderr, noDisplayMessage());
+        std::_Exit(1);
+    }
+    heldMessages.append({type, context.file, context.line, context.function, context.category, text});
+}
+} // namespace
+
+StartChoice chooseStart(const QStringList& arguments)
+{
+    if (isBusCommand(arguments))
+        return StartChoice::BusCommand;
+    Parser p;
+    // Unknown options are no error here: they belong to Qt or were ignored as the first argument always was.
+    (void)p.parser.parse(arguments);
+    if (p.parser.isSet(p.help))
+        return StartChoice::Help;
+    if (p.parser.isSet(p.version))
+        return StartChoice::Version;
+    return StartChoice::Window;
+}
+
+QString helpText()
+{
+    return QCoreApplication::translate(
+        "app::CommandLine", "Usage: verdalo [--help | --version]\n"
+                            "       verdalo [anything DEBUG]\n"
+                            "       verdalo start|pause|stop|save|status ...\n"
+                            "\n"
+                            "Verdalo times work for people who bill by the hour: two stopwatches,\n"
+                            "references with hourly rates, and reports of the jobs as PDF or CSV.\n"
+                            "\n"
+                            "Options:\n"
+                            "  -h, --help     Prints this help and exits.\n"
+                            "  -v, --version  Prints the version and exits.\n"
+                            "\n"
+                            "The window:\n"
+                            "  verdalo          Opens the window, or brings the running one to the front.\n"
+                            "  verdalo - DEBUG  The same, with a trace of every step printed to the\n"
+                            "                   terminal: a second argument DEBUG in any letter case\n"
+                            "                   (the first argument is ignored).\n"
+                            "\n"
+                            "Commands for the running Verdalo, over D-Bus (they need no display):\n"
+                            "  verdalo start <1|2> [reference]  Types the reference into the timer and\n"
+                            "                                   presses Start (or Resume); starts Verdalo\n"
+                            "                                   first when it does not run.\n"
+                            "  verdalo pause <1|2>              Presses Pause.\n"
+                            "  verdalo stop <1|2>               Presses Stop.\n"
+                            "  verdalo save <1|2> [notes]       Puts the notes into the timer and\n"
+                            "                                   presses Save.\n"
+                            "  verdalo status                   Prints both timers: state, time, reference.\n"
+                            "Each prints one line and exits with status 0, or 1 and the reason.\n");
+}
+
+bool displayNamed(const QStringList& arguments)
+{
+    return qEnvironmentVariableIsSet("QT_QPA_PLATFORM") || arguments.contains(QStringLiteral("-platform")) ||
+           !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+}
+
+QString noDisplayMessage()
+{
+    return QCoreApplication::translate("app::CommandLine",
+                                       "verdalo: cannot open a display; start it from a desktop session");
+}
+
+std::optional<int> runWithoutWindow(int& argc, char** argv, const QStringList& arguments)
+{
+    const StartChoice choice = chooseStart(arguments);
+    if (choice == StartChoice::Window) {
+        if (displayNamed(arguments))
+            return std::nullopt;
+        writeLine(stderr, noDisplayMessage());
+        return 1;
+    }
+    QCoreApplication core(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("verdalo"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(VERDALO_VERSION));
+    switch (choice) {
+    case StartChoice::Help:
+        std::fputs(helpText().toLocal8Bit().constData(), stdout);
+        return 0;
+    case StartChoice::Version:
+        writeLine(stdout, QStringLiteral("verdalo ") + QCoreApplication::applicationVersion());
+        return 0;
+    case StartChoice::BusCommand:
+        return runBusCommand(arguments);
+    case StartChoice::Window:
+        break;
+    }
+    return std::nullopt;
+}
+
+void holdMessagesWhileOpeningDisplay()
+{
+    usualHandler = qInstallMessageHandler(holdMessage);
+}
+
+void passOnHeldMessages()
+{
+    qInstallMessageHandler(usualHandler);
+    const QList<HeldMessage> held = std::exchange(heldMessages, {});
+    for (const HeldMessage& m : held) {
+        const QMessageLogContext context(m.file.isNull() ? nullptr : m.file.constData(), m.line,
+                                         m.function.isNull() ? nullptr : m.function.constData(),
+                                         m.category.isNull() ? nullptr : m.category.constData());
+        qt_message_output(m.type, context, m.text);
+    }
+}
+
+} // namespace app

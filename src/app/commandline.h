@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QStringList>
+
+#include <optional>
+
+namespace app {
+
+/// What a start is asked to do, read before any window exists.
+enum class StartChoice {
+    Window,     ///< the window, as always (a second argument DEBUG turns the trace on)
+    Help,       ///< --help, -h: print the usage and the commands
+    Version,    ///< --version, -v: print the name and version
+    BusCommand, ///< start, pause, stop, save or status as the first argument
+};
+
+/// Reads the arguments (the program's name first). Options Qt itself takes (-platform, -reverse, ...) and
+/// anything else unknown are left for the window, as before.
+StartChoice chooseStart(const QStringList& arguments);
+
+/// The --help text: usage, options and the commands.
+QString helpText();
+
+/// Whether the environment can give the window a display: QT_QPA_PLATFORM or a -platform argument chose
+/// a platform, or DISPLAY or WAYLAND_DISPLAY names one.
+bool displayNamed(const QStringList& arguments);
+
+/// "verdalo: cannot open a display; start it from a desktop session"
+QString noDisplayMessage();
+
+/// Everything that needs no window: help, version, a command for the running program, and a start with
+/// no display to show the window on. The process's exit code when it must end now; nullopt when the
+/// window may start.
+std::optional<int> runWithoutWindow(int& argc, char** argv, const QStringList& arguments);
+
+/// From now until passOnHeldMessages(), Qt's messages are held back, and a fatal one (Qt could not open
+/// the display: its platform plugin ends the process) prints the no-display line and ends the process
+/// with status 1 instead of aborting.
+void holdMessagesWhileOpeningDisplay();
+
+/// The display is open: the messages held back are written as they would have been, and Qt's messages go
+/// their usual way again.
+void passOnHeldMessages();
+
+} // namespace app

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "timing/stopwatch.h"
+
+#include <QObject>
+#include <QString>
+
+#include <functional>
+
+namespace ui {
+
+class CollectingDialogs;
+class TimerSlot;
+
+/// What a command did: ok, or refused with the reason as the user reads it.
+struct [[nodiscard]] CommandOutcome {
+    bool ok = true;
+    QString message;
+};
+
+/// One timer as a command reports it: its number (1 or 2), state, reference text and the time its
+/// display shows, in milliseconds.
+struct TimerStatus {
+    int timer = 1;
+    timing::TimerState state = timing::TimerState::Idle;
+    QString reference;
+    qint64 elapsedMs = 0;
+};
+
+/// The state's name in commands and their answers: "idle", "running", "paused" or "stopped".
+QString stateName(timing::TimerState state);
+
+/// Drives the two timers from outside their pages (D-Bus, the command line, a tray menu) exactly as a
+/// user would: it types into the page's fields and presses the page's buttons, so the same operations run
+/// with the same trace lines. A command the page offers no button for in the timer's state is refused.
+/// Timers are numbered 1 and 2, as the user sees them.
+class TimerCommands : public QObject {
+    Q_OBJECT
+public:
+    TimerCommands(TimerSlot& timer1, TimerSlot& timer2, QObject* parent = nullptr);
+
+    /// Idle or Paused: types a non-empty reference into the reference list, then presses Start (Resume).
+    CommandOutcome start(int timer, const QString& reference);
+    /// Running: presses Pause.
+    CommandOutcome pause(int timer);
+    /// Running: presses Stop.
+    CommandOutcome stop(int timer);
+    /// Stopped: puts non-empty notes into the notes field (empty ones keep what it holds), then presses
+    /// Save; refused when the timer is still stopped afterwards (the job was not saved).
+    CommandOutcome save(int timer, const QString& notes);
+
+    /// Whether timer is 1 or 2.
+    static bool isTimer(int timer) { return timer == 1 || timer == 2; }
+    /// The timer's state as it stands; timer must be 1 or 2.
+    TimerStatus status(int timer) const;
+
+Q_SIGNALS:
+    /// A timer (1 or 2) changed its state, however it was asked to.
+    void stateChanged(int timer);
+
+private:
+    CommandOutcome refusalFor(int timer, bool offered, const QString& whyNot) const;
+    TimerSlot& slot(int timer) const { return timer == 1 ? m_timer1 : m_timer2; }
+
+    TimerSlot& m_timer1;
+    TimerSlot& m_timer2;
+};
+
+/// Runs command with every dialog collected instead of shown: a message it shows (the window's refusal
+/// or failure) becomes the outcome's message and makes it a refusal.
+CommandOutcome runCollecting(CollectingDialogs& dialogs, const std::function<CommandOutcome()>& command);
+
+} // namespace ui

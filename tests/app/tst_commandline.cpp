@@ -1,0 +1,218 @@
+#include "app/buscommand.h"
+#include "app/commandline.h"
+
+#include <QDBusError>
+#include <QDBusMessage>
+#include <QTest>
+
+using app::BusVerb;
+using app::StartChoice;
+
+Q_DECLARE_METATYPE(app::StartChoice)
+Q_DECLARE_METATYPE(app::BusVerb)
+
+class TestCommandLine : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void whatAStartDoes_data();
+    void whatAStartDoes();
+    void commandArguments_data();
+    void commandArguments();
+    void timerLines_data();
+    void timerLines();
+    void failures_data();
+    void failures();
+    void displayFromTheEnvironment_data();
+    void displayFromTheEnvironment();
+    void helpListsTheCommands();
+};
+
+void TestCommandLine::whatAStartDoes_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<StartChoice>("choice");
+    const auto row = [](const char* name, QStringList arguments, StartChoice choice) {
+        arguments.prepend(QStringLiteral("verdalo"));
+        QTest::newRow(name) << arguments << choice;
+    };
+    row("nothing", {}, StartChoice::Window);
+    row("DEBUG second", {"x", "DEBUG"}, StartChoice::Window);
+    row("debug after a dash", {"-", "debug"}, StartChoice::Window);
+    row("a command second is no command", {"x", "start", "1"}, StartChoice::Window);
+    row("a command in capitals is no command", {"Start", "1"}, StartChoice::Window);
+    row("Qt's -reverse holds a v", {"-reverse"}, StartChoice::Window);
+    row("Qt's -platform with its value", {"-platform", "offscreen"}, StartChoice::Window);
+    row("an unknown option", {"--nonsense", "DEBUG"}, StartChoice::Window);
+    row("--help", {"--help"}, StartChoice::Help);
+    row("-h", {"-h"}, StartChoice::Help);
+    row("-help", {"-help"}, StartChoice::Help);
+    row("help after Qt's option", {"-platform", "xcb", "--help"}, StartChoice::Help);
+    row("--version", {"--version"}, StartChoice::Version);
+    row("-v", {"-v"}, StartChoice::Version);
+    row("start", {"start", "1", "Acme"}, StartChoice::BusCommand);
+    row("status", {"status"}, StartChoice::BusCommand);
+    row("a command's own --help is its text", {"save", "1", "--help"}, StartChoice::BusCommand);
+}
+
+void TestCommandLine::whatAStartDoes()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(StartChoice, choice);
+    QCOMPARE(app::chooseStart(arguments), choice);
+}
+
+void TestCommandLine::commandArguments_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<BusVerb>("verb");
+    QTest::addColumn<int>("timer");
+    QTest::addColumn<QString>("textOrError");
+    const auto row = [](const char* name, QStringList arguments, bool ok, BusVerb verb, int timer,
+                        const QString& textOrError) {
+        arguments.prepend(QStringLiteral("verdalo"));
+        QTest::newRow(name) << arguments << ok << verb << timer << textOrError;
+    };
+    row("start with a reference", {"start", "1", "Acme Ltd"}, true, BusVerb::Start, 1, "Acme Ltd");
+    row("start without one", {"start", "2"}, true, BusVerb::Start, 2, "");
+    row("pause", {"pause", "2"}, true, BusVerb::Pause, 2, "");
+    row("stop", {"stop", "1"}, true, BusVerb::Stop, 1, "");
+    row("save with notes", {"save", "1", "notes"}, true, BusVerb::Save, 1, "notes");
+    row("status", {"status"}, true, BusVerb::Status, 0, "");
+    row("no timer", {"start"}, false, BusVerb::Start, 0, "usage: verdalo start <1|2> [reference]");
+    row("timer 3", {"stop", "3"}, false, BusVerb::Stop, 0, "There is no timer 3; the timers are 1 and 2.");
+    row("timer 01", {"pause", "01"}, false, BusVerb::Pause, 0, "There is no timer 01; the timers are 1 and 2.");
+    row("pause takes no text", {"pause", "1", "x"}, false, BusVerb::Pause, 0, "usage: verdalo pause <1|2>");
+    row("start takes one text", {"start", "1", "a", "b"}, false, BusVerb::Start, 0,
+        "usage: verdalo start <1|2> [reference]");
+    row("status takes nothing", {"status", "1"}, false, BusVerb::Status, 0, "usage: verdalo status");
+}
+
+void TestCommandLine::commandArguments()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(bool, ok);
+    QFETCH(BusVerb, verb);
+    QFETCH(int, timer);
+    QFETCH(QString, textOrError);
+    QVERIFY(app::isBusCommand(arguments));
+    const app::ParsedCommand parsed = app::parseBusCommand(arguments);
+    QCOMPARE(parsed.command.has_value(), ok);
+    if (!ok) {
+        QCOMPARE(parsed.error, textOrError);
+        return;
+    }
+    QCOMPARE(parsed.command->verb, verb);
+    QCOMPARE(parsed.command->timer, timer);
+    QCOMPARE(parsed.command->text, textOrError);
+}
+
+void TestCommandLine::timerLines_data()
+{
+    QTest::addColumn<QString>("state");
+    QTest::addColumn<QString>("reference");
+    QTest::addColumn<qint64>("elapsed");
+    QTest::addColumn<QString>("line");
+    QTest::newRow("idle") << "idle"
+                          << "" << qint64(0) << "Timer 2: idle";
+    QTest::newRow("running") << "running"
+                             << "Acme" << qint64(65'400) << "Timer 2: running 00:01:05, Acme";
+    QTest::newRow("paused, no reference") << "paused"
+                                          << "" << qint64(3'000) << "Timer 2: paused 00:00:03";
+    QTest::newRow("stopped past a day") << "stopped"
+                                        << "Bolt" << qint64(90'000'000) << "Timer 2: stopped 25:00:00, Bolt";
+}
+
+void TestCommandLine::timerLines()
+{
+    QFETCH(QString, state);
+    QFETCH(QString, reference);
+    QFETCH(qint64, elapsed);
+    QFETCH(QString, line);
+    QCOMPARE(app::timerLine({2, state, reference, elapsed}), line);
+    const app::BusTimerList both{{1, QStringLiteral("idle"), QString(), 0}, {2, state, reference, elapsed}};
+    QCOMPARE(app::statusLine(both), QStringLiteral("Timer 1: idle; ") + line);
+}
+
+void TestCommandLine::failures_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("a refusal in the program's words, in one line")
+        << app::refusedError << "Error saving the job!\nThe timing is kept; try Save again."
+        << "Error saving the job! The timing is kept; try Save again.";
+    QTest::newRow("nobody owns the name") << "org.freedesktop.DBus.Error.ServiceUnknown"
+                                          << "The name org.verdalo.Verdalo was not provided by any .service files"
+                                          << "Verdalo is not running.";
+    QTest::newRow("no owner, no autostart") << "org.freedesktop.DBus.Error.NameHasNoOwner"
+                                            << "Could not get owner of name"
+                                            << "Verdalo is not running.";
+    QTest::newRow("no answer") << "org.freedesktop.DBus.Error.NoReply"
+                               << "Did not receive a reply"
+                               << "Verdalo did not answer.";
+    QTest::newRow("the bus could not start it") << "org.freedesktop.DBus.Error.Spawn.ChildExited"
+                                                << "Process exited with status 1"
+                                                << "Verdalo could not be started: Process exited with status 1";
+}
+
+void TestCommandLine::failures()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, message);
+    QFETCH(QString, reason);
+    const QDBusMessage call =
+        QDBusMessage::createMethodCall(QStringLiteral("org.verdalo.Verdalo"), QStringLiteral("/Timers"),
+                                       QStringLiteral("org.verdalo.Timers"), QStringLiteral("Stop"));
+    QCOMPARE(app::failureText(QDBusError(call.createErrorReply(name, message))), reason);
+}
+
+void TestCommandLine::displayFromTheEnvironment_data()
+{
+    QTest::addColumn<QByteArray>("platform");
+    QTest::addColumn<QByteArray>("display");
+    QTest::addColumn<QByteArray>("wayland");
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<bool>("named");
+    const QStringList plain{QStringLiteral("verdalo")};
+    QTest::newRow("nothing") << QByteArray() << QByteArray() << QByteArray() << plain << false;
+    QTest::newRow("an empty DISPLAY") << QByteArray() << QByteArray("") << QByteArray() << plain << false;
+    QTest::newRow("X11") << QByteArray() << QByteArray(":0") << QByteArray() << plain << true;
+    QTest::newRow("Wayland") << QByteArray() << QByteArray() << QByteArray("wayland-0") << plain << true;
+    QTest::newRow("a platform chosen") << QByteArray("offscreen") << QByteArray() << QByteArray() << plain << true;
+    QTest::newRow("-platform") << QByteArray() << QByteArray() << QByteArray()
+                               << QStringList{"verdalo", "-platform", "offscreen"} << true;
+}
+
+void TestCommandLine::displayFromTheEnvironment()
+{
+    QFETCH(QByteArray, platform);
+    QFETCH(QByteArray, display);
+    QFETCH(QByteArray, wayland);
+    QFETCH(QStringList, arguments);
+    QFETCH(bool, named);
+    const QByteArray keptPlatform = qgetenv("QT_QPA_PLATFORM");
+    const auto set = [](const char* name, const QByteArray& value) {
+        if (value.isNull())
+            qunsetenv(name);
+        else
+            qputenv(name, value);
+    };
+    set("QT_QPA_PLATFORM", platform);
+    set("DISPLAY", display);
+    set("WAYLAND_DISPLAY", wayland);
+    const bool result = app::displayNamed(arguments);
+    qputenv("QT_QPA_PLATFORM", keptPlatform);
+    QCOMPARE(result, named);
+}
+
+void TestCommandLine::helpListsTheCommands()
+{
+    const QString help = app::helpText();
+    for (const char* usage : {"--help", "--version", "DEBUG", "verdalo start <1|2> [reference]", "verdalo pause <1|2>",
+                              "verdalo stop <1|2>", "verdalo save <1|2> [notes]", "verdalo status"})
+        QVERIFY2(help.contains(QLatin1String(usage)), usage);
+}
+
+QTEST_GUILESS_MAIN(TestCommandLine)
+#include "tst_commandline.moc"

@@ -1,0 +1,233 @@
+#!/usr/bin/env bash
+# The timers over D-Bus and from the command line, with the real binary in its own X server and a private
+# session bus (dbus-run-session with a configuration of its own, so the bus starts only what this test puts
+# in its service folder):
+#
+#   1. --help and --version print without a display; a start without a display, or with one that points
+#      nowhere, prints one line and ends with status 1; a command without a session bus says so;
+#   2. a start with DEBUG second traces as before, D-Bus calls included; a command while the welcome box is
+#      open is refused; start 1 Acme, status, stop 1, save 1 x write the job to timer.dat; a D-Bus Save
+#      without a reference answers with the window's message and opens no box; every change is signalled;
+#      a second start raises the first over the bus alone;
+#   3. start with nothing running starts this binary (its output going nowhere, so the command returns);
+#   4. with the bus's service file, start brings Verdalo up by bus activation, with the timers as kept;
+#   5. a command other than start with nothing running says Verdalo is not running;
+#   6. without a session bus the window runs as before and the trace says so once.
+#
+#   tests/e2e/dbus_commands.sh <path-to-verdalo>
+#
+# Exits 77 (skipped) when Xvfb is not installed.
+set -euo pipefail
+
+app=${1:?usage: dbus_commands.sh <path-to-verdalo>}
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+
+# shellcheck source-path=SCRIPTDIR source=x11session.sh
+source "$here/x11session.sh"
+skip_without_xvfb
+require_tools sqlite3 dbus-run-session dbus-send dbus-monitor dbus-update-activation-environment
+
+# The rest of the script runs on a private bus whose service folder is ours.
+if [[ -z ${VERDALO_E2E_BUS_DIR:-} ]]; then
+    bus_dir=$(mktemp -d "${TMPDIR:-/tmp}/verdalo-bus.XXXXXX")
+    mkdir "$bus_dir/services"
+    cat >"$bus_dir/session.conf" <<CONF
+<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig>
+  <type>session</type>
+  <listen>unix:dir=$bus_dir</listen>
+  <servicedir>$bus_dir/services</servicedir>
+  <policy context="default">
+    <allow send_destination="*" eavesdrop="true"/>
+    <allow eavesdrop="true"/>
+    <allow own="*"/>
+  </policy>
+</busconfig>
+CONF
+    status=0
+    VERDALO_E2E_BUS_DIR=$bus_dir dbus-run-session --config-file="$bus_dir/session.conf" -- \
+        "$BASH" "${BASH_SOURCE[0]}" "$@" || status=$?
+    rm -rf "$bus_dir"
+    exit "$status"
+fi
+
+start_x11_session
+no_bus=$(printf '%s\n' "${session_vars[@]}" | sed -n 's/^DBUS_SESSION_BUS_ADDRESS=//p')
+set_session_var DBUS_SESSION_BUS_ADDRESS "$DBUS_SESSION_BUS_ADDRESS"
+# What the bus starts gets the session's environment too.
+env "${session_vars[@]}" dbus-update-activation-environment \
+    DISPLAY HOME XDG_DATA_HOME XDG_CONFIG_HOME XDG_CACHE_HOME XDG_RUNTIME_DIR LANG LC_ALL TZ QT_QPA_PLATFORM \
+    ${ASAN_OPTIONS:+ASAN_OPTIONS} ${LSAN_OPTIONS:+LSAN_OPTIONS} ${UBSAN_OPTIONS:+UBSAN_OPTIONS}
+database=$session_dir/data/timer/timer.dat
+
+monitor_pid=
+end_all() {
+    local status=$?
+    # Everything is stopped whatever fails on the way; a failure here must not cut the clean-up short.
+    set +e
+    stop_process "$monitor_pid"
+    (exit "$status")
+    end_x11_session
+}
+trap end_all EXIT
+
+# run <expected status> <command...>: runs the binary with the session's environment; its standard output
+# goes to $out, its standard error to $err. A command that outlives its timeout fails the test.
+out=
+err=
+run() {
+    local expected=$1 status=0
+    shift
+    timeout "$wait_seconds" env -i "${session_vars[@]}" "$app" "$@" >"$session_dir/out" 2>"$session_dir/err" ||
+        status=$?
+    out=$(cat "$session_dir/out")
+    err=$(cat "$session_dir/err")
+    ((status == expected)) || fail "verdalo $* ended with $status, not $expected (out: '$out', err: '$err')"
+}
+
+# run_bare <expected status> <env...> -- <arguments...>: the binary with nothing but the given environment.
+run_bare() {
+    local expected=$1 status=0 vars=()
+    shift
+    while [[ $1 != -- ]]; do
+        vars+=("$1")
+        shift
+    done
+    shift
+    timeout "$wait_seconds" env -i PATH="$PATH" HOME="$session_dir/home" XDG_DATA_HOME="$session_dir/data" \
+        XDG_RUNTIME_DIR="$session_dir/runtime" LANG=C.UTF-8 LC_ALL=C.UTF-8 "${vars[@]}" "$app" "$@" \
+        >"$session_dir/out" 2>"$session_dir/err" || status=$?
+    out=$(cat "$session_dir/out")
+    err=$(cat "$session_dir/err")
+    ((status == expected)) || fail "verdalo $* ended with $status, not $expected (out: '$out', err: '$err')"
+}
+
+bus_owner_pid() {
+    dbus-send --session --print-reply=literal --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+        org.freedesktop.DBus.GetConnectionUnixProcessID string:org.verdalo.Verdalo 2>/dev/null | awk '{print $2}'
+}
+
+main_windows() {
+    xdotool search --onlyvisible --name '^Verdalo$' 2>/dev/null | wc -l
+}
+
+echo "without a display"
+run_bare 0 -- --help
+[[ $out == Usage:* && $out == *"verdalo start <1|2> [reference]"* && $out == *"verdalo status"* ]] ||
+    fail "--help does not list the commands: $out"
+[[ -z $err ]] || fail "--help wrote to standard error: $err"
+run_bare 0 -- -v
+[[ $out =~ ^verdalo\ [0-9]+\.[0-9]+$ ]] || fail "--version printed '$out'"
+no_display="verdalo: cannot open a display; start it from a desktop session"
+run_bare 1 --
+[[ $err == "$no_display" && -z $out ]] || fail "without DISPLAY: out '$out', err '$err'"
+nowhere=99
+while [[ -e /tmp/.X11-unix/X$nowhere ]]; do nowhere=$((nowhere + 1)); done
+run_bare 1 DISPLAY=":$nowhere" -- x DEBUG
+[[ $err == "$no_display" && -z $out ]] || fail "with a DISPLAY that points nowhere: out '$out', err '$err'"
+[[ ! -e $session_dir/data/timer ]] || fail "a start without a display made the data folder"
+run_bare 1 -- status
+[[ $err == "verdalo: There is no D-Bus session bus; the commands need one." ]] || fail "without a bus: '$err'"
+
+echo "a start with DEBUG second, driven from the command line"
+dbus-monitor --session "type='signal',interface='org.verdalo.Timers'" >"$session_dir/signals.log" 2>&1 &
+monitor_pid=$!
+start_app "$app" x DEBUG
+welcome=$(wait_for_window '^Welcome to Verdalo$') || fail "no welcome box on the first start"
+main_window=$(wait_for_window '^Verdalo$') || fail "no Verdalo window"
+wait_until "Verdalo is on the bus" test -n "$(bus_owner_pid)"
+run 1 start 1 Acme
+[[ $err == "verdalo: Verdalo is waiting for an answer in its window; answer it first." ]] ||
+    fail "a start while the welcome box is open: '$err'"
+press_return_in "$welcome"
+wait_until "the welcome box closes" window_absent '^Welcome to Verdalo$'
+run 0 start 1 Acme
+[[ $out =~ ^Timer\ 1:\ running\ 00:00:0[0-9],\ Acme$ ]] || fail "start 1 Acme printed '$out'"
+grep -qx "Debug On" "$session_dir/app-$app_runs.log" || fail "no Debug On in the trace"
+grep -qx "You pressed Start1" "$session_dir/app-$app_runs.log" || fail "the started timer left no trace line"
+run 0 status
+[[ $out =~ ^Timer\ 1:\ running\ 00:00:0[0-9],\ Acme\;\ Timer\ 2:\ idle$ ]] || fail "status printed '$out'"
+run 1 start 1
+[[ $err == "verdalo: Timer 1 is already running." ]] || fail "a second start 1: '$err'"
+sleep 1.2
+run 0 stop 1
+[[ $out =~ ^Timer\ 1:\ stopped\ 00:00:0[1-9],\ Acme$ ]] || fail "stop 1 printed '$out'"
+run 0 save 1 x
+[[ $out == "Timer 1: job saved" ]] || fail "save 1 x printed '$out'"
+rows=$(sqlite3 "$database" "SELECT refs.name, jobs.desc, jobs.duration >= 1000, jobs.checked FROM jobs JOIN refs ON refs.rowid = jobs.refid;")
+[[ $rows == "Acme|x|1|0" ]] || fail "timer.dat holds the jobs '$rows'"
+
+echo "a D-Bus Save without a reference answers with the window's message"
+run 0 start 2
+run 0 stop 2
+status=0
+dbus-send --session --print-reply --dest=org.verdalo.Verdalo /Timers org.verdalo.Timers.Save int32:2 string:notes \
+    >"$session_dir/out" 2>"$session_dir/err" || status=$?
+((status != 0)) || fail "a Save without a reference succeeded"
+grep -q "org.verdalo.Timers.Error.Refused: To Save you MUST have a reference!" "$session_dir/err" ||
+    fail "the Save without a reference answered: $(cat "$session_dir/err")"
+sleep 0.5
+(($(main_windows) == 1)) || fail "a box opened beside the window"
+run 0 status
+[[ $out == *"Timer 2: stopped"* ]] || fail "the refused Save changed Timer 2: $out"
+[[ $(sqlite3 "$database" "SELECT count(*) FROM jobs;") == 1 ]] || fail "the refused Save wrote a job"
+stop_process "$monitor_pid"
+monitor_pid=
+for state in running stopped idle; do
+    grep -A2 'member=StateChanged' "$session_dir/signals.log" | grep -q "string \"$state\"" ||
+        fail "no StateChanged signal for $state"
+done
+
+echo "a second start raises the first over the bus alone"
+rm -f "$session_dir"/runtime/verdalo-*
+xdotool windowminimize --sync "$main_window"
+run 0
+wait_until "the window is shown again" window_exists '^Verdalo$'
+(($(main_windows) == 1)) || fail "$(main_windows) Verdalo windows are shown"
+close_app
+
+echo "start with nothing running starts Verdalo"
+run 0 start 1 Acme
+[[ $out =~ ^Timer\ 1:\ running\ 00:00:0[0-9],\ Acme$ ]] || fail "start 1 Acme printed '$out'"
+pid=$(bus_owner_pid)
+[[ -n $pid ]] || fail "no Verdalo on the bus"
+run 0 stop 1
+run 0 save 1 "started by the command"
+[[ $(sqlite3 "$database" "SELECT count(*) FROM jobs;") == 2 ]] || fail "the second job is not in timer.dat"
+adopt_app "$pid"
+wait_for_window '^Verdalo$' >/dev/null || fail "the started Verdalo shows no window"
+close_app
+
+echo "with the service file, the bus starts Verdalo"
+printf '[D-BUS Service]\nName=org.verdalo.Verdalo\nExec=%s\n' "$app" >"$VERDALO_E2E_BUS_DIR/services/org.verdalo.Verdalo.service"
+dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus org.freedesktop.DBus.ReloadConfig >/dev/null
+run 0 start 1 Bolt
+[[ $out =~ ^Timer\ 1:\ running\ 00:00:0[0-9],\ Bolt$ ]] || fail "start 1 Bolt printed '$out'"
+pid=$(bus_owner_pid)
+# The bus names itself in the environment of what it starts.
+tr '\0' '\n' <"/proc/$pid/environ" | grep -qx 'DBUS_STARTER_BUS_TYPE=session' || fail "Verdalo was not started by the bus"
+run 0 status
+# Timer 2 comes back as it was kept: stopped, without a reference.
+[[ $out =~ ^Timer\ 1:\ running\ 00:00:0[0-9],\ Bolt\;\ Timer\ 2:\ stopped\ 00:00:0[0-9]$ ]] ||
+    fail "status printed '$out'"
+adopt_app "$pid"
+wait_for_window '^Verdalo$' >/dev/null || fail "the started Verdalo shows no window"
+close_app
+
+echo "a command with nothing running"
+run 1 pause 1
+[[ $err == "verdalo: Verdalo is not running." ]] || fail "pause with nothing running: '$err'"
+
+echo "without a session bus the window runs as before and says so once"
+set_session_var DBUS_SESSION_BUS_ADDRESS "$no_bus"
+start_app "$app" - debug
+wait_for_window '^Verdalo$' >/dev/null || fail "no Verdalo window without a session bus"
+wait_until "the trace says there is no bus" grep -qx "No D-Bus session bus: the timers cannot be reached over D-Bus" \
+    "$session_dir/app-$app_runs.log"
+[[ $(grep -c "D-Bus" "$session_dir/app-$app_runs.log") == 1 ]] || fail "the trace speaks of D-Bus more than once"
+run 1 status
+[[ $err == "verdalo: There is no D-Bus session bus; the commands need one." ]] || fail "status without a bus: '$err'"
+close_app
+
+echo "PASS"

@@ -1,0 +1,305 @@
+#include "store/trace.h"
+#include "tracecapture.h"
+#include "ui/timercommands.h"
+#include "windowfixture.h"
+
+#include <QMessageBox>
+#include <QSignalSpy>
+#include <QTest>
+
+using timing::TimerState;
+using ui::CommandOutcome;
+
+namespace {
+// Brings the timer into a state the way a user would, with its buttons.
+void bringTo(Fixture& f, int timer, TimerState state)
+{
+    const ui::TimerControls& c = ui::timerControls(timer - 1);
+    if (state == TimerState::Idle)
+        return;
+    f.click(c.start);
+    f.now += 3000;
+    if (state == TimerState::Paused)
+        f.click(c.pause);
+    if (state == TimerState::Stopped)
+        f.click(c.stop);
+}
+
+CommandOutcome run(ui::TimerCommands& commands, const QString& command, int timer)
+{
+    if (command == QLatin1String("start"))
+        return commands.start(timer, QString());
+    if (command == QLatin1String("pause"))
+        return commands.pause(timer);
+    if (command == QLatin1String("stop"))
+        return commands.stop(timer);
+    return commands.save(timer, QString());
+}
+} // namespace
+
+class TestTimerCommands : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void startTypesTheReferenceAndPressesStart_data();
+    void startTypesTheReferenceAndPressesStart();
+    void commandsRunTheButtonsOperations();
+    void commandsTheStateOffersNoButtonForAreRefused_data();
+    void commandsTheStateOffersNoButtonForAreRefused();
+    void saveWithoutAReferenceAnswersWithTheMessage();
+    void aFailedSaveKeepsTheTimingAndSaysWhy();
+    void nothingRunsWhileTheWindowWaitsForAnAnswer();
+    void collectingAnswersQuestionsWithTheirDefault();
+    void everyChangeOfStateIsSignalled();
+};
+
+void TestTimerCommands::startTypesTheReferenceAndPressesStart_data()
+{
+    QTest::addColumn<int>("timer");
+    QTest::addColumn<QString>("reference");
+    QTest::addColumn<QString>("shownReference");
+    QTest::addColumn<QString>("rate");
+    QTest::newRow("Timer 1, a known reference: its rate") << 1 << "Acme"
+                                                          << "Acme"
+                                                          << "25";
+    QTest::newRow("Timer 1, a new reference: the default rate") << 1 << "Bolt"
+                                                                << "Bolt"
+                                                                << "60";
+    QTest::newRow("Timer 2 drops apostrophes as typed") << 2 << "O'Neil"
+                                                        << "ONeil"
+                                                        << "60";
+    QTest::newRow("no reference: the field stays empty") << 2 << ""
+                                                         << ""
+                                                         << "60";
+}
+
+void TestTimerCommands::startTypesTheReferenceAndPressesStart()
+{
+    QFETCH(int, timer);
+    QFETCH(QString, reference);
+    QFETCH(QString, shownReference);
+    QFETCH(QString, rate);
+    Fixture f(QStringLiteral("INSERT INTO refs VALUES ('Acme', 25);"));
+    ui::TimerCommands commands(*f.timer1, *f.timer2);
+    const ui::TimerControls& c = ui::timerControls(timer - 1);
+
+    const CommandOutcome outcome = commands.start(timer, reference);
+    QVERIFY2(outcome.ok, qPrintable(outcome.message));
+    QCOMPARE(f.program->timer(timer - 1).state(), TimerState::Running);
+    QCOMPARE(f.text(c.reference), shownReference);
+    QCOMPARE(f.text(c.rate), rate);
+    QVERIFY(!f.window->widget(c.stop)->isHidden());
+    f.now += 65'000;
+    const ui::TimerStatus status = commands.status(timer);
+    QCOMPARE(status.timer, timer);
+    QCOMPARE(status.state, TimerState::Running);
+    QCOMPARE(status.reference, shownReference);
+    QCOMPARE(status.elapsedMs, qint64(65'000));
+    QVERIFY(f.dialogs.shown.isEmpty());
+}
+
+// The whole timing from outside gives the same trace lines, reference and job as the buttons give.
+void TestTimerCommands::commandsRunTheButtonsOperations()
+{
+    QStringList buttonTraces;
+    {
+        Fixture f;
+        TraceCapture traces;
+        f.typeReference(Control::Reference1, QStringLiteral("Acme"));
+        f.click(Control::Start1);
+        f.now += 20'000;
+        f.click(Control::Pause1);
+        f.now += 500'000;
+        f.click(Control::Start1);
+        f.now += 41'000;
+        f.click(Control::Stop1);
+        buttonTraces = traces.lines;
+    }
+    QVERIFY(buttonTraces.contains(QStringLiteral("You pressed Start1")));
+
+    Fixture f;
+    ui::TimerCommands& commands = f.program->commands(); // as the program wires them
+    TraceCapture traces;
+    QVERIFY(commands.start(1, QStringLiteral("Acme")).ok);
+    f.now += 20'000;
+    QVERIFY(commands.pause(1).ok);
+    QCOMPARE(ui::stateName(commands.status(1).state), QStringLiteral("paused"));
+    f.now += 500'000; // a pause does not count
+    QVERIFY(commands.start(1, QString()).ok);
+    f.now += 41'000;
+    QVERIFY(commands.stop(1).ok);
+    traces.stop();
+    QCOMPARE(traces.lines, buttonTraces);
+    QCOMPARE(f.home.rows(QStringLiteral("SELECT name, rate FROM refs;")), QStringList{"Acme|60"});
+    QCOMPARE(commands.status(1).elapsedMs, qint64(61'000));
+
+    f.typeInto(Control::Notes1, QStringLiteral("typed in the window"));
+    QVERIFY(commands.save(1, QString()).ok); // no notes given: the field's are kept
+    QCOMPARE(f.timer1->state(), TimerState::Idle);
+    QCOMPARE(commands.status(1).reference, QString());
+    QCOMPARE(commands.status(1).elapsedMs, qint64(0));
+
+    QVERIFY(commands.start(2, QStringLiteral("Acme")).ok);
+    f.now += 7000;
+    QVERIFY(commands.stop(2).ok);
+    QVERIFY(commands.save(2, QStringLiteral("from a script")).ok);
+    QCOMPARE(f.home.rows(QStringLiteral("SELECT refid, duration, desc FROM jobs ORDER BY rowid;")),
+             (QStringList{"1|61000|typed in the window", "1|7000|from a script"}));
+    QVERIFY(f.dialogs.shown.isEmpty());
+}
+
+void TestTimerCommands::commandsTheStateOffersNoButtonForAreRefused_data()
+{
+    QTest::addColumn<TimerState>("state");
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<int>("timer");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("start, running") << TimerState::Running << "start" << 1 << "Timer 1 is already running.";
+    QTest::newRow("start, stopped") << TimerState::Stopped << "start" << 2
+                                    << "Timer 2 holds a stopped timing: save it or clear it first.";
+    QTest::newRow("pause, idle") << TimerState::Idle << "pause" << 1 << "Timer 1 is not running.";
+    QTest::newRow("pause, paused") << TimerState::Paused << "pause" << 1 << "Timer 1 is already paused.";
+    QTest::newRow("pause, stopped") << TimerState::Stopped << "pause" << 2 << "Timer 2 is not running.";
+    QTest::newRow("stop, idle") << TimerState::Idle << "stop" << 2 << "Timer 2 is not running.";
+    QTest::newRow("stop, paused") << TimerState::Paused << "stop" << 1
+                                  << "Timer 1 is paused: resume it before you stop it.";
+    QTest::newRow("stop, stopped") << TimerState::Stopped << "stop" << 1 << "Timer 1 is already stopped.";
+    QTest::newRow("save, idle") << TimerState::Idle << "save" << 1 << "Timer 1 has no timing to save.";
+    QTest::newRow("save, running") << TimerState::Running << "save" << 2
+                                   << "Timer 2 is running: stop it before you save.";
+    QTest::newRow("save, paused") << TimerState::Paused << "save" << 1
+                                  << "Timer 1 is paused: resume and stop it before you save.";
+    QTest::newRow("timer 0") << TimerState::Idle << "start" << 0 << "There is no timer 0; the timers are 1 and 2.";
+    QTest::newRow("timer 3") << TimerState::Idle << "save" << 3 << "There is no timer 3; the timers are 1 and 2.";
+}
+
+void TestTimerCommands::commandsTheStateOffersNoButtonForAreRefused()
+{
+    QFETCH(TimerState, state);
+    QFETCH(QString, command);
+    QFETCH(int, timer);
+    QFETCH(QString, message);
+    Fixture f;
+    ui::TimerCommands commands(*f.timer1, *f.timer2);
+    const int shownTimer = ui::TimerCommands::isTimer(timer) ? timer : 1;
+    bringTo(f, shownTimer, state);
+    const ui::TimerStatus before = commands.status(shownTimer);
+    QSignalSpy changes(&commands, &ui::TimerCommands::stateChanged);
+
+    const CommandOutcome outcome = run(commands, command, timer);
+    QVERIFY(!outcome.ok);
+    QCOMPARE(outcome.message, message);
+    QCOMPARE(commands.status(shownTimer).state, before.state);
+    QCOMPARE(commands.status(shownTimer).elapsedMs, before.elapsedMs);
+    QCOMPARE(changes.count(), 0);
+    QCOMPARE(f.home.rows(QStringLiteral("SELECT count(*) FROM jobs;")), QStringList{"0"});
+}
+
+// The window's own refusal comes back as the answer, and no box opens for it.
+void TestTimerCommands::saveWithoutAReferenceAnswersWithTheMessage()
+{
+    Fixture f;
+    ui::TimerCommands commands(*f.timer1, *f.timer2);
+    QVERIFY(commands.start(1, QStringLiteral("  ")).ok);
+    f.now += 5000;
+    QVERIFY(commands.stop(1).ok);
+    const CommandOutcome outcome =
+        ui::runCollecting(f.collecting, [&] { return commands.save(1, QStringLiteral("notes")); });
+    QVERIFY(!outcome.ok);
+    QCOMPARE(outcome.message, QStringLiteral("To Save you MUST have a reference!"));
+    QVERIFY(f.dialogs.shown.isEmpty());
+    QCOMPARE(f.timer1->state(), TimerState::Stopped);
+    QCOMPARE(f.home.rows(QStringLiteral("SELECT count(*) FROM jobs;")), QStringList{"0"});
+
+    // Outside a call the same refusal is a box again.
+    f.click(Control::Save1);
+    QCOMPARE(f.dialogs.shown, QStringList{"error: To Save you MUST have a reference!"});
+}
+
+void TestTimerCommands::aFailedSaveKeepsTheTimingAndSaysWhy()
+{
+    Fixture f;
+    ui::TimerCommands commands(*f.timer1, *f.timer2);
+    QVERIFY(commands.start(2, QStringLiteral("Acme")).ok);
+    f.now += 5000;
+    QVERIFY(commands.stop(2).ok);
+    QVERIFY(f.db.execute(QStringLiteral("DROP TABLE jobs;")));
+    const CommandOutcome outcome = ui::runCollecting(f.collecting, [&] { return commands.save(2, QString()); });
+    QVERIFY(!outcome.ok);
+    QCOMPARE(outcome.message, QStringLiteral("Error saving the job!\nThe timing is kept; try Save again."));
+    QCOMPARE(f.timer2->state(), TimerState::Stopped);
+    QCOMPARE(commands.status(2).elapsedMs, qint64(5000));
+    QVERIFY(f.dialogs.shown.isEmpty());
+}
+
+// A question or file dialog is open in the window: its answer must find the timers as they were.
+void TestTimerCommands::nothingRunsWhileTheWindowWaitsForAnAnswer()
+{
+    Fixture f;
+    ui::TimerCommands commands(*f.timer1, *f.timer2);
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Verdalo"), QStringLiteral("Delete?"),
+                    QMessageBox::Yes | QMessageBox::No, f.window);
+    box.setWindowModality(Qt::ApplicationModal);
+    box.show();
+    QTRY_VERIFY(QApplication::activeModalWidget() == &box);
+    const CommandOutcome outcome = commands.start(1, QStringLiteral("Acme"));
+    QVERIFY(!outcome.ok);
+    QCOMPARE(outcome.message, QStringLiteral("Verdalo is waiting for an answer in its window; answer it first."));
+    QCOMPARE(f.timer1->state(), TimerState::Idle);
+    QCOMPARE(f.text(Control::Reference1), QString());
+    box.close();
+    QTRY_VERIFY(!QApplication::activeModalWidget());
+    QVERIFY(commands.start(1, QStringLiteral("Acme")).ok);
+}
+
+void TestTimerCommands::collectingAnswersQuestionsWithTheirDefault()
+{
+    FakeDialogs shown;
+    shown.answerYes = true;
+    shown.fileToChoose = QStringLiteral("/tmp/chosen");
+    ui::CollectingDialogs dialogs(shown);
+    {
+        ui::CollectingDialogs::Collecting collecting(dialogs);
+        QVERIFY(!dialogs.askYesNo(QStringLiteral("Verdalo"), QStringLiteral("Delete all?"), ui::DefaultAnswer::No));
+        QVERIFY(dialogs.askYesNo(QStringLiteral("Verdalo"), QStringLiteral("Keep?"), ui::DefaultAnswer::Yes));
+        QCOMPARE(dialogs.chooseSaveFile(QStringLiteral("Backup"), QStringLiteral("/tmp/timer.dat"), {}), QString());
+        QCOMPARE(dialogs.chooseOpenFile(QStringLiteral("Restore"), QStringLiteral("/tmp/timer.dat"), {}), QString());
+        {
+            ui::CollectingDialogs::Collecting inner(dialogs);
+            dialogs.showError(QStringLiteral("inner"));
+            QCOMPARE(inner.messages(), QStringList{"inner"});
+        }
+        dialogs.showError(QStringLiteral("first"));
+        dialogs.showInformation(QStringLiteral("Verdalo"), QStringLiteral("second"));
+        QCOMPARE(collecting.messages(), (QStringList{"first", "second"}));
+    }
+    QVERIFY(shown.shown.isEmpty());
+    dialogs.showError(QStringLiteral("shown"));
+    QVERIFY(dialogs.askYesNo(QStringLiteral("Verdalo"), QStringLiteral("Delete all?"), ui::DefaultAnswer::No));
+    QCOMPARE(dialogs.chooseSaveFile(QStringLiteral("Backup"), QStringLiteral("/tmp/timer.dat"), {}),
+             QStringLiteral("/tmp/chosen"));
+    QCOMPARE(shown.shown.size(), 3);
+}
+
+// Buttons, commands and the kept state taken up again all tell whoever listens.
+void TestTimerCommands::everyChangeOfStateIsSignalled()
+{
+    Fixture f;
+    auto commands = std::make_unique<ui::TimerCommands>(*f.timer1, *f.timer2);
+    QSignalSpy changes(commands.get(), &ui::TimerCommands::stateChanged);
+    f.click(Control::Start2);
+    QVERIFY(commands->pause(2).ok);
+    f.click(Control::Start1);
+    QCOMPARE(changes.count(), 3);
+    QCOMPARE(changes.at(0).at(0).toInt(), 2);
+    QCOMPARE(changes.at(1).at(0).toInt(), 2);
+    QCOMPARE(changes.at(2).at(0).toInt(), 1);
+    // The keeper still keeps every change, and nothing reaches a listener that is gone.
+    commands.reset();
+    f.click(Control::Stop1);
+    f.reopen();
+    QCOMPARE(f.timer1->state(), TimerState::Stopped);
+    QCOMPARE(f.timer2->state(), TimerState::Paused);
+}
+
+QTEST_MAIN(TestTimerCommands)
+#include "tst_timercommands.moc"

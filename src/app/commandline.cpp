@@ -1,6 +1,7 @@
 #include "app/commandline.h"
 
 #include "app/buscommand.h"
+#include "ui/translations.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -128,6 +129,8 @@ std::optional<int> runWithoutWindow(int& argc, char** argv, const QStringList& a
     QCoreApplication core(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("verdalo"));
     QCoreApplication::setApplicationVersion(QStringLiteral(VERDALO_VERSION));
+    // The help and the commands' answers speak the desktop's language, as the window does.
+    ui::installTranslations();
     switch (choice) {
     case StartChoice::Help:
         std::fputs(helpText().toLocal8Bit().constData(), stdout);

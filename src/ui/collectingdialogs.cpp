@@ -1,5 +1,7 @@
 #include "ui/collectingdialogs.h"
 
+#include <utility>
+
 namespace ui {
 
 CollectingDialogs::Collecting::Collecting(CollectingDialogs& dialogs)
@@ -46,9 +48,15 @@ QString CollectingDialogs::chooseOpenFile(const QString& title, const QString& d
     return m_collecting ? QString() : m_shown.chooseOpenFile(title, defaultFile, filter);
 }
 
-void CollectingDialogs::openExternally(const QUrl& url)
+TimeAway CollectingDialogs::askAboutTimeAway(const QString& text)
 {
-    m_shown.openExternally(url);
+    // Keeping the time is the answer that loses nothing.
+    return m_collecting ? TimeAway::Keep : m_shown.askAboutTimeAway(text);
+}
+
+void CollectingDialogs::openExternally(const QUrl& url, NoProgram whenNoProgram)
+{
+    m_shown.openExternally(url, std::move(whenNoProgram));
 }
 
 bool CollectingDialogs::startProgramAgain()

@@ -11,7 +11,7 @@ set -euo pipefail
 
 # The xcb platform plugin ships in libqt6gui6 (a dependency of qt6-base-dev); without any font Qt draws
 # no text at all, so a font is listed even though a desktop normally has one.
-build_packages=(build-essential cmake qt6-base-dev libhpdf-dev libsqlite3-dev fonts-dejavu-core)
+build_packages=(build-essential cmake qt6-base-dev zlib1g-dev libsqlite3-dev fonts-dejavu-core)
 # xauth: Xvfb recommends it; listed so a machine that skips recommends still gets the same X server setup.
 # desktop-file-utils, appstream: validate the desktop entry and the AppStream file that are installed.
 test_packages=(xvfb xauth xdotool x11-utils poppler-utils qpdf imagemagick libpoppler-cpp-dev sqlite3 clang-format

@@ -42,7 +42,7 @@ std::unique_ptr<poppler::document> load(const QString& fileName)
 
 } // namespace
 
-PdfContents readPdf(const QString& fileName)
+PdfContents readPdf(const QString& fileName, const QList<int>& wordPages)
 {
     PdfContents contents;
     const std::unique_ptr<poppler::document> document = load(fileName);
@@ -63,6 +63,8 @@ PdfContents readPdf(const QString& fileName)
             continue;
         const QRectF media = inMm(page->page_rect(poppler::media_box));
         contents.pageSizes.append(media.size());
+        if (!wordPages.isEmpty() && !wordPages.contains(index + 1))
+            continue;
         for (const poppler::text_box& box : page->text_list(poppler::page::text_list_include_font)) {
             const QRectF area = inMm(box.bbox());
             const double size = box.get_font_size();

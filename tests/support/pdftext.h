@@ -47,8 +47,10 @@ struct PdfContents {
     QList<PdfFont> fonts;
 };
 
-/// Reads a PDF file with poppler; loaded is false when it cannot be read.
-PdfContents readPdf(const QString& fileName);
+/// Reads a PDF file with poppler; loaded is false when it cannot be read. The words are read from the pages
+/// listed in wordPages (counted from 1), or from every page when it is empty: poppler takes a time per page
+/// that grows with the file's objects, so a document of many pages is best looked at in samples.
+PdfContents readPdf(const QString& fileName, const QList<int>& wordPages = {});
 
 /// Groups the words into lines: same page, same bottom edge within 0.2 mm, and less than maxGapMm from
 /// the previous word's right edge. Lines come page by page, top to bottom, left to right.

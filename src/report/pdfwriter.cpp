@@ -1,0 +1,492 @@
+#include "report/pdfwriter.h"
+
+#include "store/filewrite.h"
+
+#include <QSaveFile>
+
+#include <zlib.h>
+
+#include <array>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+namespace report {
+
+namespace {
+
+constexpr float PageWidth = 595.28f;
+constexpr float PageHeight = 841.89f;
+constexpr float RealLimit = 32767.0f;
+// A node of the page tree holds at most this many kids, so no array grows with the document.
+constexpr std::size_t KidsPerNode = 64;
+// Deflate's fastest level: the page content is short, repetitive text, and the time counts more than the
+// last few percent of size.
+constexpr int CompressionLevel = 1;
+
+// Object numbers fixed at the start; the catalog is written last, once the root of the page tree is known.
+constexpr int CatalogObject = 1;
+constexpr int InfoObject = 2;
+constexpr std::array<int, 2> FontObjects = {3, 4};
+constexpr std::array<const char*, 2> FontNames = {"Helvetica", "Helvetica-Bold"};
+
+// Bytes a string writes as an octal escape: the delimiters, the backslash, everything outside printable
+// ASCII, and the characters that start names, comments and other tokens.
+constexpr std::array<bool, 256> escapeTable()
+{
+    std::array<bool, 256> table{};
+    for (int c = 0; c < 256; ++c)
+        table[static_cast<std::size_t>(c)] = c < 0x20 || c > 0x7e;
+    for (const char c : {'\\', '%', '#', '/', '(', ')', '<', '>', '[', ']', '{', '}'})
+        table[static_cast<unsigned char>(c)] = true;
+    return table;
+}
+constexpr std::array<bool, 256> NeedsEscape = escapeTable();
+
+void appendInt(QByteArray& out, qint64 value)
+{
+    char digits[24];
+    char* end = digits + sizeof digits;
+    char* p = end;
+    const bool negative = value < 0;
+    quint64 magnitude = negative ? 0 - static_cast<quint64>(value) : static_cast<quint64>(value);
+    do {
+        *--p = static_cast<char>('0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude != 0);
+    if (negative)
+        *--p = '-';
+    out.append(p, end - p);
+}
+
+// Ten digits, zero-padded, as a cross-reference entry gives an offset.
+void appendOffset(QByteArray& out, qint64 value)
+{
+    char digits[10];
+    for (int i = 9; i >= 0; --i) {
+        digits[i] = static_cast<char>('0' + value % 10);
+        value /= 10;
+    }
+    out.append(digits, 10);
+}
+
+void appendTwoDigits(QByteArray& out, int value)
+{
+    out.append(static_cast<char>('0' + value / 10 % 10));
+    out.append(static_cast<char>('0' + value % 10));
+}
+
+} // namespace
+
+struct PdfWriter::State {
+    QSaveFile file;
+    bool failed = false;
+    qint64 written = 0;
+    // Where each object starts in the file, by object number; 0 while it is reserved but not written.
+    std::vector<qint64> offsets{0};
+    // Object numbers of every page and of the nodes of the page tree's lowest level, 64 pages each.
+    std::vector<int> pages;
+    std::vector<int> leaves;
+
+    QByteArray content;
+    QByteArray buffer;
+    std::vector<unsigned char> packed;
+    z_stream zip{};
+    bool zipReady = false;
+    // Per page, the resource name of each face in the order the page first uses it.
+    std::array<int, 2> localName{};
+    int localNames = 0;
+    bool pageOpen = false;
+
+    explicit State(const QString& fileName) : file(fileName) {}
+
+    int reserve()
+    {
+        offsets.push_back(0);
+        return static_cast<int>(offsets.size() - 1);
+    }
+    void write(const QByteArray& bytes)
+    {
+        if (failed)
+            return;
+        if (file.write(bytes) != bytes.size()) {
+            failed = true;
+            return;
+        }
+        written += bytes.size();
+    }
+    void beginObject(QByteArray& out, int number)
+    {
+        offsets[static_cast<std::size_t>(number)] = written + out.size();
+        appendInt(out, number);
+        out.append(" 0 obj\n");
+    }
+    static void appendReference(QByteArray& out, int number)
+    {
+        appendInt(out, number);
+        out.append(" 0 R");
+    }
+    void writeHead(const QDateTime& created);
+    void finishPage();
+    void writePageTree(int& root);
+    void writeEnd(int root);
+};
+
+void PdfWriter::State::writeHead(const QDateTime& created)
+{
+    QByteArray out("%PDF-1.3\n%\xB7\xBE\xAD\xAA\n");
+    beginObject(out, InfoObject);
+    out.append("<<\n/CreationDate (D:");
+    const QDate day = created.date();
+    const QTime time = created.time();
+    const int offsetMinutes = created.offsetFromUtc() / 60;
+    appendTwoDigits(out, day.year() / 100);
+    appendTwoDigits(out, day.year());
+    for (const int part : {day.month(), day.day(), time.hour(), time.minute(), time.second()})
+        appendTwoDigits(out, part);
+    out.append(offsetMinutes < 0 ? '-' : '+');
+    appendTwoDigits(out, std::abs(offsetMinutes) / 60);
+    out.append('\'');
+    appendTwoDigits(out, std::abs(offsetMinutes) % 60);
+    out.append("')\n>>\nendobj\n");
+    for (std::size_t face = 0; face < FontObjects.size(); ++face) {
+        beginObject(out, FontObjects[face]);
+        out.append("<<\n/Type /Font\n/BaseFont /");
+        out.append(FontNames[face]);
+        out.append("\n/Subtype /Type1\n/Encoding /WinAnsiEncoding\n>>\nendobj\n");
+    }
+    write(out);
+}
+
+void PdfWriter::State::finishPage()
+{
+    if (!pageOpen)
+        return;
+    pageOpen = false;
+    if (failed)
+        return;
+    const int pageObject = reserve();
+    const int contentObject = reserve();
+    if (pages.size() % KidsPerNode == 0)
+        leaves.push_back(reserve());
+    pages.push_back(pageObject);
+
+    // The page is packed and let go of here, so only one is ever held.
+    packed.resize(deflateBound(&zip, static_cast<uLong>(content.size())));
+    zip.next_in = reinterpret_cast<Bytef*>(content.data());
+    zip.avail_in = static_cast<uInt>(content.size());
+    zip.next_out = packed.data();
+    zip.avail_out = static_cast<uInt>(packed.size());
+    const int packedOk = deflate(&zip, Z_FINISH);
+    const qsizetype packedSize = static_cast<qsizetype>(packed.size() - zip.avail_out);
+    deflateReset(&zip);
+    content.resize(0);
+    if (packedOk != Z_STREAM_END) {
+        failed = true;
+        return;
+    }
+
+    QByteArray& out = buffer;
+    out.resize(0);
+    beginObject(out, pageObject);
+    out.append("<<\n/Type /Page\n/MediaBox [ 0 0 ");
+    appendReal(out, PageWidth);
+    out.append(' ');
+    appendReal(out, PageHeight);
+    out.append(" ]\n/Contents ");
+    appendReference(out, contentObject);
+    out.append("\n/Resources <<\n/ProcSet [ /PDF /Text /ImageB /ImageC /ImageI ]\n");
+    if (localNames > 0) {
+        out.append("/Font <<\n");
+        for (int name = 1; name <= localNames; ++name) {
+            for (std::size_t face = 0; face < localName.size(); ++face) {
+                if (localName[face] != name)
+                    continue;
+                out.append("/F");
+                appendInt(out, name);
+                out.append(' ');
+                appendReference(out, FontObjects[face]);
+                out.append('\n');
+            }
+        }
+        out.append(">>\n");
+    }
+    out.append(">>\n/Parent ");
+    appendReference(out, leaves.back());
+    out.append("\n>>\nendobj\n");
+    beginObject(out, contentObject);
+    out.append("<<\n/Length ");
+    appendInt(out, packedSize);
+    out.append("\n/Filter /FlateDecode\n>>\nstream\r\n");
+    out.append(reinterpret_cast<const char*>(packed.data()), packedSize);
+    out.append("\nendstream\nendobj\n");
+    write(out);
+}
+
+// The tree is built from its leaves up; each level's nodes take at most 64 of the level below.
+void PdfWriter::State::writePageTree(int& root)
+{
+    struct Node {
+        int object = 0;
+        int parent = 0;
+        qint64 count = 0;
+        std::vector<int> kids;
+    };
+    std::vector<std::vector<Node>> levels(1);
+    for (std::size_t leaf = 0; leaf < leaves.size(); ++leaf) {
+        Node node;
+        node.object = leaves[leaf];
+        const std::size_t first = leaf * KidsPerNode;
+        const std::size_t last = std::min(pages.size(), first + KidsPerNode);
+        node.kids.assign(pages.begin() + static_cast<std::ptrdiff_t>(first),
+                         pages.begin() + static_cast<std::ptrdiff_t>(last));
+        node.count = static_cast<qint64>(last - first);
+        levels[0].push_back(std::move(node));
+    }
+    // A document without pages still needs a (childless) root.
+    if (levels[0].empty())
+        levels[0].push_back(Node{reserve(), 0, 0, {}});
+    while (levels.back().size() > 1) {
+        std::vector<Node>& below = levels.back();
+        std::vector<Node> above;
+        for (std::size_t i = 0; i < below.size(); ++i) {
+            if (i % KidsPerNode == 0)
+                above.push_back(Node{reserve(), 0, 0, {}});
+            below[i].parent = above.back().object;
+            above.back().kids.push_back(below[i].object);
+            above.back().count += below[i].count;
+        }
+        levels.push_back(std::move(above));
+    }
+    root = levels.back().front().object;
+
+    QByteArray& out = buffer;
+    for (const std::vector<Node>& level : levels) {
+        for (const Node& node : level) {
+            out.resize(0);
+            beginObject(out, node.object);
+            out.append("<<\n/Type /Pages\n/Kids [ ");
+            for (const int kid : node.kids) {
+                appendReference(out, kid);
+                out.append(' ');
+            }
+            out.append("]\n/Count ");
+            appendInt(out, node.count);
+            if (node.parent != 0) {
+                out.append("\n/Parent ");
+                appendReference(out, node.parent);
+            }
+            out.append("\n>>\nendobj\n");
+            write(out);
+        }
+    }
+}
+
+void PdfWriter::State::writeEnd(int root)
+{
+    QByteArray& out = buffer;
+    out.resize(0);
+    beginObject(out, CatalogObject);
+    out.append("<<\n/Type /Catalog\n/Pages ");
+    appendReference(out, root);
+    out.append("\n/PageLayout /OneColumn\n");
+    if (!pages.empty()) {
+        out.append("/OpenAction [ ");
+        appendReference(out, pages.front());
+        out.append(" /FitH ");
+        appendReal(out, PageHeight);
+        out.append(" ]\n");
+    }
+    out.append(">>\nendobj\n");
+
+    const qint64 xref = written + out.size();
+    out.append("xref\n0 ");
+    appendInt(out, static_cast<qint64>(offsets.size()));
+    out.append("\n0000000000 65535 f\r\n");
+    for (std::size_t object = 1; object < offsets.size(); ++object) {
+        appendOffset(out, offsets[object]);
+        out.append(" 00000 n\r\n");
+        // Written in pieces, so a large table is never held whole.
+        if (out.size() > 65536) {
+            write(out);
+            out.resize(0);
+        }
+    }
+    out.append("trailer\n<<\n/Root ");
+    appendReference(out, CatalogObject);
+    out.append("\n/Info ");
+    appendReference(out, InfoObject);
+    out.append("\n/Size ");
+    appendInt(out, static_cast<qint64>(offsets.size()));
+    out.append("\n>>\nstartxref\n");
+    appendInt(out, xref);
+    out.append("\n%%EOF\n");
+    write(out);
+}
+
+PdfWriter::PdfWriter(const QString& fileName, const QDateTime& created) : m_state(std::make_unique<State>(fileName))
+{
+    State& s = *m_state;
+    // The catalog, the information dictionary and the two fonts.
+    for (int object = 0; object < 4; ++object)
+        s.reserve();
+    if (!store::openWhole(s.file) || deflateInit(&s.zip, CompressionLevel) != Z_OK) {
+        s.failed = true;
+        return;
+    }
+    s.zipReady = true;
+    s.content.reserve(16384);
+    s.buffer.reserve(16384);
+    s.writeHead(created);
+}
+
+PdfWriter::~PdfWriter()
+{
+    if (m_state->zipReady)
+        deflateEnd(&m_state->zip);
+    // A QSaveFile that is not committed removes its temporary file.
+}
+
+bool PdfWriter::isValid() const
+{
+    return !m_state->failed;
+}
+
+void PdfWriter::beginPage(float lineWidth)
+{
+    State& s = *m_state;
+    s.finishPage();
+    s.pageOpen = true;
+    s.localName = {};
+    s.localNames = 0;
+    appendReal(s.content, lineWidth);
+    s.content.append(" w\n");
+}
+
+int PdfWriter::pageCount() const
+{
+    const State& s = *m_state;
+    return static_cast<int>(s.pages.size()) + (s.pageOpen ? 1 : 0);
+}
+
+void PdfWriter::moveTo(float x, float y)
+{
+    QByteArray& out = m_state->content;
+    appendReal(out, x);
+    out.append(' ');
+    appendReal(out, y);
+    out.append(" m\n");
+}
+
+void PdfWriter::lineTo(float x, float y)
+{
+    QByteArray& out = m_state->content;
+    appendReal(out, x);
+    out.append(' ');
+    appendReal(out, y);
+    out.append(" l\n");
+}
+
+void PdfWriter::stroke()
+{
+    m_state->content.append("S\n");
+}
+
+void PdfWriter::beginText()
+{
+    m_state->content.append("BT\n");
+}
+
+void PdfWriter::setFont(Font font, float sizePoints)
+{
+    State& s = *m_state;
+    int& name = s.localName[static_cast<std::size_t>(font)];
+    if (name == 0)
+        name = ++s.localNames;
+    s.content.append("/F");
+    appendInt(s.content, name);
+    s.content.append(' ');
+    appendReal(s.content, sizePoints);
+    s.content.append(" Tf\n");
+}
+
+void PdfWriter::moveTextPos(float x, float y)
+{
+    QByteArray& out = m_state->content;
+    appendReal(out, x);
+    out.append(' ');
+    appendReal(out, y);
+    out.append(" Td\n");
+}
+
+void PdfWriter::showText(const char* bytes, qsizetype length)
+{
+    QByteArray& out = m_state->content;
+    out.append('(');
+    for (qsizetype i = 0; i < length; ++i) {
+        const unsigned char c = static_cast<unsigned char>(bytes[i]);
+        if (NeedsEscape[c]) {
+            const char octal[4] = {'\\', static_cast<char>('0' + (c >> 6)), static_cast<char>('0' + ((c >> 3) & 7)),
+                                   static_cast<char>('0' + (c & 7))};
+            out.append(octal, 4);
+        } else {
+            out.append(static_cast<char>(c));
+        }
+    }
+    out.append(") Tj\n");
+}
+
+void PdfWriter::endText()
+{
+    m_state->content.append("ET\n");
+}
+
+bool PdfWriter::commit()
+{
+    State& s = *m_state;
+    s.finishPage();
+    if (s.failed) {
+        (void)store::commitWhole(s.file, false);
+        return false;
+    }
+    int root = 0;
+    s.writePageTree(root);
+    s.writeEnd(root);
+    return store::commitWhole(s.file, !s.failed);
+}
+
+// The integer part is taken with a margin of half the last decimal and the fraction is cut at five
+// decimals, computed in single precision, so the numbers read exactly as the earlier writer gave them.
+void PdfWriter::appendReal(QByteArray& out, float value)
+{
+    if (!(value == value))
+        value = 0;
+    if (value > RealLimit)
+        value = RealLimit;
+    else if (value < -RealLimit)
+        value = -RealLimit;
+    if (value < 0) {
+        out.append('-');
+        value = -value;
+    }
+    const qint32 whole = static_cast<qint32>(static_cast<double>(value) + 0.000005);
+    qint32 fraction = static_cast<qint32>(
+        static_cast<float>(static_cast<double>(value - static_cast<float>(whole)) + 0.000005) * 100000.0f);
+    if (fraction < 0)
+        fraction = 0;
+    char digits[5];
+    for (int i = 4; i >= 0; --i) {
+        digits[i] = static_cast<char>('0' + fraction % 10);
+        fraction /= 10;
+    }
+    appendInt(out, whole);
+    int kept = 5;
+    while (kept > 0 && digits[kept - 1] == '0')
+        --kept;
+    if (kept > 0) {
+        out.append('.');
+        out.append(digits, kept);
+    }
+}
+
+} // namespace report

@@ -55,7 +55,11 @@ struct PdfDocument::State {
     double y = Margin;
     int pages = 0;
 
+    // The text of the cell being written, in WinAnsi; kept, so that a cell costs no allocation.
+    QByteArray text;
+
     bool drawing() const { return pages > 0 && !saved && writer.isValid(); }
+    const QByteArray& encoded(const QString& from);
     double sizeMm() const { return sizePoints / PointsPerMm; }
     const GlyphWidths& currentWidths() const { return glyphWidths(style == Style::Bold); }
 
@@ -65,6 +69,25 @@ struct PdfDocument::State {
     void showText(double left, double baseline, const char* bytes, qsizetype length);
     void writeParagraph(double w, double h, const char* bytes, qsizetype length);
 };
+
+// Nearly all text is ASCII, which WinAnsi keeps as it is: only other text takes the full conversion.
+const QByteArray& PdfDocument::State::encoded(const QString& from)
+{
+    const QChar* units = from.constData();
+    const qsizetype size = from.size();
+    qsizetype ascii = 0;
+    while (ascii < size && units[ascii].unicode() < 0x80)
+        ++ascii;
+    if (ascii < size) {
+        text = toWinAnsi(from);
+        return text;
+    }
+    text.resize(size);
+    char* out = text.data();
+    for (qsizetype i = 0; i < size; ++i)
+        out[i] = static_cast<char>(units[i].unicode());
+    return text;
+}
 
 void PdfDocument::State::addPage()
 {
@@ -218,20 +241,24 @@ void PdfDocument::setFont(Style style, double sizePoints)
 
 void PdfDocument::cell(double w, double h, const QString& text, Edges edges, Then then, Align align)
 {
-    const QByteArray bytes = toWinAnsi(text);
-    m_state->writeCell(w, h, bytes.constData(), bytes.size(), edges, then, align);
+    State& s = *m_state;
+    const QByteArray& bytes = s.encoded(text);
+    s.writeCell(w, h, bytes.constData(), bytes.size(), edges, then, align);
 }
 
 void PdfDocument::multiCell(double w, double h, const QString& text)
 {
     State& s = *m_state;
-    QByteArray bytes = toWinAnsi(text);
-    if (bytes.endsWith('\n'))
-        bytes.chop(1);
+    const QByteArray& bytes = s.encoded(text);
+    qsizetype size = bytes.size();
+    if (size > 0 && bytes[size - 1] == '\n')
+        --size;
     qsizetype start = 0;
     while (true) {
-        const qsizetype end = bytes.indexOf('\n', start);
-        qsizetype length = (end < 0 ? bytes.size() : end) - start;
+        qsizetype end = bytes.indexOf('\n', start);
+        if (end >= size)
+            end = -1;
+        qsizetype length = (end < 0 ? size : end) - start;
         // The cell would drop it anyway; dropping it first keeps it out of the line's width.
         if (length > 0 && bytes[start + length - 1] == '\r')
             --length;

@@ -6,9 +6,15 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <array>
+#include <atomic>
+#include <condition_variable>
 #include <cstdlib>
-#include <cstring>
+#include <deque>
+#include <mutex>
+#include <string>
+#include <thread>
 #include <vector>
 
 namespace report {
@@ -23,6 +29,10 @@ constexpr std::size_t KidsPerNode = 64;
 // Deflate's fastest level: the page content is short, repetitive text, and the time counts more than the
 // last few percent of size.
 constexpr int CompressionLevel = 1;
+// Pages drawn but not yet written: drawing waits when the writing falls this far behind, and the writing
+// thread is woken only once a few are waiting, not for every page.
+constexpr std::size_t PagesQueued = 16;
+constexpr std::size_t PagesToWake = 4;
 
 // Object numbers fixed at the start; the catalog is written last, once the root of the page tree is known.
 constexpr int CatalogObject = 1;
@@ -43,7 +53,7 @@ constexpr std::array<bool, 256> escapeTable()
 }
 constexpr std::array<bool, 256> NeedsEscape = escapeTable();
 
-void appendInt(QByteArray& out, qint64 value)
+void appendInt(std::string& out, qint64 value)
 {
     char digits[24];
     char* end = digits + sizeof digits;
@@ -56,11 +66,50 @@ void appendInt(QByteArray& out, qint64 value)
     } while (magnitude != 0);
     if (negative)
         *--p = '-';
-    out.append(p, end - p);
+    out.append(p, static_cast<std::size_t>(end - p));
+}
+
+// The integer part is taken with a margin of half the last decimal and the fraction is cut at five
+// decimals, computed in single precision, with trailing zeros dropped: the numbers read exactly as the
+// earlier writer gave them.
+void appendReal(std::string& out, float value)
+{
+    if (!(value == value))
+        value = 0;
+    value = std::clamp(value, -RealLimit, RealLimit);
+    if (value < 0) {
+        out.push_back('-');
+        value = -value;
+    }
+    const qint32 whole = static_cast<qint32>(static_cast<double>(value) + 0.000005);
+    qint32 fraction = static_cast<qint32>(
+        static_cast<float>(static_cast<double>(value - static_cast<float>(whole)) + 0.000005) * 100000.0f);
+    fraction = std::max(fraction, 0);
+    char digits[5];
+    for (int i = 4; i >= 0; --i) {
+        digits[i] = static_cast<char>('0' + fraction % 10);
+        fraction /= 10;
+    }
+    appendInt(out, whole);
+    std::size_t kept = 5;
+    while (kept > 0 && digits[kept - 1] == '0')
+        --kept;
+    if (kept > 0) {
+        out.push_back('.');
+        out.append(digits, kept);
+    }
+}
+
+void appendPoint(std::string& out, float x, float y, const char* op)
+{
+    appendReal(out, x);
+    out.push_back(' ');
+    appendReal(out, y);
+    out.append(op);
 }
 
 // Ten digits, zero-padded, as a cross-reference entry gives an offset.
-void appendOffset(QByteArray& out, qint64 value)
+void appendOffset(std::string& out, qint64 value)
 {
     char digits[10];
     for (int i = 9; i >= 0; --i) {
@@ -70,33 +119,57 @@ void appendOffset(QByteArray& out, qint64 value)
     out.append(digits, 10);
 }
 
-void appendTwoDigits(QByteArray& out, int value)
+void appendTwoDigits(std::string& out, int value)
 {
-    out.append(static_cast<char>('0' + value / 10 % 10));
-    out.append(static_cast<char>('0' + value % 10));
+    out.push_back(static_cast<char>('0' + value / 10 % 10));
+    out.push_back(static_cast<char>('0' + value % 10));
 }
+
+void appendReference(std::string& out, int number)
+{
+    appendInt(out, number);
+    out.append(" 0 R");
+}
+
+// A drawn page on its way to the file: its operators, and the resource name of each face in the order the
+// page first uses it (0 when it does not).
+struct Page {
+    std::string content;
+    std::array<int, 2> localName{};
+    int localNames = 0;
+};
 
 } // namespace
 
 struct PdfWriter::State {
+    // Owned by the writing thread while it runs, and by the drawing thread before and after.
     QSaveFile file;
-    bool failed = false;
     qint64 written = 0;
     // Where each object starts in the file, by object number; 0 while it is reserved but not written.
     std::vector<qint64> offsets{0};
     // Object numbers of every page and of the nodes of the page tree's lowest level, 64 pages each.
     std::vector<int> pages;
     std::vector<int> leaves;
-
-    QByteArray content;
-    QByteArray buffer;
+    std::string out;
     std::vector<unsigned char> packed;
     z_stream zip{};
     bool zipReady = false;
-    // Per page, the resource name of each face in the order the page first uses it.
-    std::array<int, 2> localName{};
-    int localNames = 0;
+
+    std::atomic<bool> failed = false;
+
+    // Owned by the drawing thread.
+    Page page;
     bool pageOpen = false;
+    int pagesBegun = 0;
+
+    // Shared, under the lock: pages to write, and emptied buffers handed back for the next pages.
+    std::mutex lock;
+    std::condition_variable changed;
+    std::deque<Page> queued;
+    std::vector<std::string> spare;
+    bool closing = false;
+    bool drawingWaits = false;
+    std::thread writing;
 
     explicit State(const QString& fileName) : file(fileName) {}
 
@@ -105,37 +178,35 @@ struct PdfWriter::State {
         offsets.push_back(0);
         return static_cast<int>(offsets.size() - 1);
     }
-    void write(const QByteArray& bytes)
+    void write(const std::string& bytes)
     {
-        if (failed)
+        if (failed.load(std::memory_order_relaxed))
             return;
-        if (file.write(bytes) != bytes.size()) {
+        if (file.write(bytes.data(), static_cast<qint64>(bytes.size())) != static_cast<qint64>(bytes.size())) {
             failed = true;
             return;
         }
-        written += bytes.size();
+        written += static_cast<qint64>(bytes.size());
     }
-    void beginObject(QByteArray& out, int number)
+    void beginObject(int number)
     {
-        offsets[static_cast<std::size_t>(number)] = written + out.size();
+        offsets[static_cast<std::size_t>(number)] = written + static_cast<qint64>(out.size());
         appendInt(out, number);
         out.append(" 0 obj\n");
     }
-    static void appendReference(QByteArray& out, int number)
-    {
-        appendInt(out, number);
-        out.append(" 0 R");
-    }
     void writeHead(const QDateTime& created);
-    void finishPage();
-    void writePageTree(int& root);
+    void writeLoop();
+    void writePage(Page& done);
+    void submitPage();
+    void stopWriting();
+    int writePageTree();
     void writeEnd(int root);
 };
 
 void PdfWriter::State::writeHead(const QDateTime& created)
 {
-    QByteArray out("%PDF-1.3\n%\xB7\xBE\xAD\xAA\n");
-    beginObject(out, InfoObject);
+    out = "%PDF-1.3\n%\xB7\xBE\xAD\xAA\n";
+    beginObject(InfoObject);
     out.append("<<\n/CreationDate (D:");
     const QDate day = created.date();
     const QTime time = created.time();
@@ -144,13 +215,13 @@ void PdfWriter::State::writeHead(const QDateTime& created)
     appendTwoDigits(out, day.year());
     for (const int part : {day.month(), day.day(), time.hour(), time.minute(), time.second()})
         appendTwoDigits(out, part);
-    out.append(offsetMinutes < 0 ? '-' : '+');
+    out.push_back(offsetMinutes < 0 ? '-' : '+');
     appendTwoDigits(out, std::abs(offsetMinutes) / 60);
-    out.append('\'');
+    out.push_back('\'');
     appendTwoDigits(out, std::abs(offsetMinutes) % 60);
     out.append("')\n>>\nendobj\n");
     for (std::size_t face = 0; face < FontObjects.size(); ++face) {
-        beginObject(out, FontObjects[face]);
+        beginObject(FontObjects[face]);
         out.append("<<\n/Type /Font\n/BaseFont /");
         out.append(FontNames[face]);
         out.append("\n/Subtype /Type1\n/Encoding /WinAnsiEncoding\n>>\nendobj\n");
@@ -158,12 +229,29 @@ void PdfWriter::State::writeHead(const QDateTime& created)
     write(out);
 }
 
-void PdfWriter::State::finishPage()
+// Packing a page takes about as long as drawing it, so the two run side by side.
+void PdfWriter::State::writeLoop()
 {
-    if (!pageOpen)
-        return;
-    pageOpen = false;
-    if (failed)
+    std::unique_lock<std::mutex> held(lock);
+    while (true) {
+        changed.wait(held, [this] { return closing || queued.size() >= PagesToWake; });
+        if (queued.empty())
+            return;
+        Page done = std::move(queued.front());
+        queued.pop_front();
+        held.unlock();
+        writePage(done);
+        done.content.clear();
+        held.lock();
+        spare.push_back(std::move(done.content));
+        if (drawingWaits)
+            changed.notify_all();
+    }
+}
+
+void PdfWriter::State::writePage(Page& done)
+{
+    if (failed.load(std::memory_order_relaxed))
         return;
     const int pageObject = reserve();
     const int contentObject = reserve();
@@ -171,42 +259,36 @@ void PdfWriter::State::finishPage()
         leaves.push_back(reserve());
     pages.push_back(pageObject);
 
-    // The page is packed and let go of here, so only one is ever held.
-    packed.resize(deflateBound(&zip, static_cast<uLong>(content.size())));
-    zip.next_in = reinterpret_cast<Bytef*>(content.data());
-    zip.avail_in = static_cast<uInt>(content.size());
+    packed.resize(deflateBound(&zip, static_cast<uLong>(done.content.size())));
+    zip.next_in = reinterpret_cast<Bytef*>(done.content.data());
+    zip.avail_in = static_cast<uInt>(done.content.size());
     zip.next_out = packed.data();
     zip.avail_out = static_cast<uInt>(packed.size());
     const int packedOk = deflate(&zip, Z_FINISH);
-    const qsizetype packedSize = static_cast<qsizetype>(packed.size() - zip.avail_out);
+    const std::size_t packedSize = packed.size() - zip.avail_out;
     deflateReset(&zip);
-    content.resize(0);
     if (packedOk != Z_STREAM_END) {
         failed = true;
         return;
     }
 
-    QByteArray& out = buffer;
-    out.resize(0);
-    beginObject(out, pageObject);
+    out.clear();
+    beginObject(pageObject);
     out.append("<<\n/Type /Page\n/MediaBox [ 0 0 ");
-    appendReal(out, PageWidth);
-    out.append(' ');
-    appendReal(out, PageHeight);
-    out.append(" ]\n/Contents ");
+    appendPoint(out, PageWidth, PageHeight, " ]\n/Contents ");
     appendReference(out, contentObject);
     out.append("\n/Resources <<\n/ProcSet [ /PDF /Text /ImageB /ImageC /ImageI ]\n");
-    if (localNames > 0) {
+    if (done.localNames > 0) {
         out.append("/Font <<\n");
-        for (int name = 1; name <= localNames; ++name) {
-            for (std::size_t face = 0; face < localName.size(); ++face) {
-                if (localName[face] != name)
+        for (int name = 1; name <= done.localNames; ++name) {
+            for (std::size_t face = 0; face < done.localName.size(); ++face) {
+                if (done.localName[face] != name)
                     continue;
                 out.append("/F");
                 appendInt(out, name);
-                out.append(' ');
+                out.push_back(' ');
                 appendReference(out, FontObjects[face]);
-                out.append('\n');
+                out.push_back('\n');
             }
         }
         out.append(">>\n");
@@ -214,17 +296,56 @@ void PdfWriter::State::finishPage()
     out.append(">>\n/Parent ");
     appendReference(out, leaves.back());
     out.append("\n>>\nendobj\n");
-    beginObject(out, contentObject);
+    beginObject(contentObject);
     out.append("<<\n/Length ");
-    appendInt(out, packedSize);
+    appendInt(out, static_cast<qint64>(packedSize));
     out.append("\n/Filter /FlateDecode\n>>\nstream\r\n");
     out.append(reinterpret_cast<const char*>(packed.data()), packedSize);
     out.append("\nendstream\nendobj\n");
     write(out);
 }
 
-// The tree is built from its leaves up; each level's nodes take at most 64 of the level below.
-void PdfWriter::State::writePageTree(int& root)
+void PdfWriter::State::submitPage()
+{
+    if (!pageOpen)
+        return;
+    pageOpen = false;
+    // Without a file there is no writing thread, and the page goes nowhere.
+    if (!writing.joinable()) {
+        page.content.clear();
+        page.localName = {};
+        page.localNames = 0;
+        return;
+    }
+    std::unique_lock<std::mutex> held(lock);
+    drawingWaits = true;
+    changed.wait(held, [this] { return queued.size() < PagesQueued; });
+    drawingWaits = false;
+    queued.push_back(std::move(page));
+    page = Page{};
+    if (!spare.empty()) {
+        page.content = std::move(spare.back());
+        spare.pop_back();
+    }
+    if (queued.size() == PagesToWake)
+        changed.notify_all();
+}
+
+void PdfWriter::State::stopWriting()
+{
+    if (!writing.joinable())
+        return;
+    {
+        const std::lock_guard<std::mutex> held(lock);
+        closing = true;
+    }
+    changed.notify_all();
+    writing.join();
+}
+
+// The tree is built from its leaves up; each level's nodes take at most 64 of the level below. Gives the
+// root's object number.
+int PdfWriter::State::writePageTree()
 {
     struct Node {
         int object = 0;
@@ -258,17 +379,15 @@ void PdfWriter::State::writePageTree(int& root)
         }
         levels.push_back(std::move(above));
     }
-    root = levels.back().front().object;
 
-    QByteArray& out = buffer;
     for (const std::vector<Node>& level : levels) {
         for (const Node& node : level) {
-            out.resize(0);
-            beginObject(out, node.object);
+            out.clear();
+            beginObject(node.object);
             out.append("<<\n/Type /Pages\n/Kids [ ");
             for (const int kid : node.kids) {
                 appendReference(out, kid);
-                out.append(' ');
+                out.push_back(' ');
             }
             out.append("]\n/Count ");
             appendInt(out, node.count);
@@ -280,13 +399,13 @@ void PdfWriter::State::writePageTree(int& root)
             write(out);
         }
     }
+    return levels.back().front().object;
 }
 
 void PdfWriter::State::writeEnd(int root)
 {
-    QByteArray& out = buffer;
-    out.resize(0);
-    beginObject(out, CatalogObject);
+    out.clear();
+    beginObject(CatalogObject);
     out.append("<<\n/Type /Catalog\n/Pages ");
     appendReference(out, root);
     out.append("\n/PageLayout /OneColumn\n");
@@ -299,7 +418,7 @@ void PdfWriter::State::writeEnd(int root)
     }
     out.append(">>\nendobj\n");
 
-    const qint64 xref = written + out.size();
+    const qint64 xref = written + static_cast<qint64>(out.size());
     out.append("xref\n0 ");
     appendInt(out, static_cast<qint64>(offsets.size()));
     out.append("\n0000000000 65535 f\r\n");
@@ -309,7 +428,7 @@ void PdfWriter::State::writeEnd(int root)
         // Written in pieces, so a large table is never held whole.
         if (out.size() > 65536) {
             write(out);
-            out.resize(0);
+            out.clear();
         }
     }
     out.append("trailer\n<<\n/Root ");
@@ -335,94 +454,81 @@ PdfWriter::PdfWriter(const QString& fileName, const QDateTime& created) : m_stat
         return;
     }
     s.zipReady = true;
-    s.content.reserve(16384);
-    s.buffer.reserve(16384);
     s.writeHead(created);
+    s.writing = std::thread([&s] { s.writeLoop(); });
 }
 
 PdfWriter::~PdfWriter()
 {
-    if (m_state->zipReady)
-        deflateEnd(&m_state->zip);
+    State& s = *m_state;
+    s.stopWriting();
+    if (s.zipReady)
+        deflateEnd(&s.zip);
     // A QSaveFile that is not committed removes its temporary file.
 }
 
 bool PdfWriter::isValid() const
 {
-    return !m_state->failed;
+    return !m_state->failed.load(std::memory_order_relaxed);
 }
 
 void PdfWriter::beginPage(float lineWidth)
 {
     State& s = *m_state;
-    s.finishPage();
+    s.submitPage();
     s.pageOpen = true;
-    s.localName = {};
-    s.localNames = 0;
-    appendReal(s.content, lineWidth);
-    s.content.append(" w\n");
+    ++s.pagesBegun;
+    appendReal(s.page.content, lineWidth);
+    s.page.content.append(" w\n");
 }
 
 int PdfWriter::pageCount() const
 {
-    const State& s = *m_state;
-    return static_cast<int>(s.pages.size()) + (s.pageOpen ? 1 : 0);
+    return m_state->pagesBegun;
 }
 
 void PdfWriter::moveTo(float x, float y)
 {
-    QByteArray& out = m_state->content;
-    appendReal(out, x);
-    out.append(' ');
-    appendReal(out, y);
-    out.append(" m\n");
+    appendPoint(m_state->page.content, x, y, " m\n");
 }
 
 void PdfWriter::lineTo(float x, float y)
 {
-    QByteArray& out = m_state->content;
-    appendReal(out, x);
-    out.append(' ');
-    appendReal(out, y);
-    out.append(" l\n");
+    appendPoint(m_state->page.content, x, y, " l\n");
 }
 
 void PdfWriter::stroke()
 {
-    m_state->content.append("S\n");
+    m_state->page.content.append("S\n");
 }
 
 void PdfWriter::beginText()
 {
-    m_state->content.append("BT\n");
+    m_state->page.content.append("BT\n");
 }
 
 void PdfWriter::setFont(Font font, float sizePoints)
 {
-    State& s = *m_state;
-    int& name = s.localName[static_cast<std::size_t>(font)];
+    Page& page = m_state->page;
+    int& name = page.localName[static_cast<std::size_t>(font)];
     if (name == 0)
-        name = ++s.localNames;
-    s.content.append("/F");
-    appendInt(s.content, name);
-    s.content.append(' ');
-    appendReal(s.content, sizePoints);
-    s.content.append(" Tf\n");
+        name = ++page.localNames;
+    page.content.append("/F");
+    appendInt(page.content, name);
+    page.content.push_back(' ');
+    appendReal(page.content, sizePoints);
+    page.content.append(" Tf\n");
 }
 
 void PdfWriter::moveTextPos(float x, float y)
 {
-    QByteArray& out = m_state->content;
-    appendReal(out, x);
-    out.append(' ');
-    appendReal(out, y);
-    out.append(" Td\n");
+    appendPoint(m_state->page.content, x, y, " Td\n");
 }
 
 void PdfWriter::showText(const char* bytes, qsizetype length)
 {
-    QByteArray& out = m_state->content;
-    out.append('(');
+    std::string& out = m_state->page.content;
+    out.push_back('(');
     for (qsizetype i = 0; i < length; ++i) {
         const unsigned char c = static_cast<unsigned char>(bytes[i]);
         if (NeedsEscape[c]) {
@@ -430,7 +536,7 @@ void PdfWriter::showText(const char* bytes, qsizetype length)
                                    static_cast<char>('0' + (c & 7))};
             out.append(octal, 4);
         } else {
-            out.append(static_cast<char>(c));
+            out.push_back(static_cast<char>(c));
         }
     }
     out.append(") Tj\n");
@@ -438,55 +544,21 @@ void PdfWriter::showText(const char* bytes, qsizetype length)
 
 void PdfWriter::endText()
 {
-    m_state->content.append("ET\n");
+    m_state->page.content.append("ET\n");
 }
 
 bool PdfWriter::commit()
 {
     State& s = *m_state;
-    s.finishPage();
+    s.submitPage();
+    s.stopWriting();
     if (s.failed) {
         (void)store::commitWhole(s.file, false);
         return false;
     }
-    int root = 0;
-    s.writePageTree(root);
+    const int root = s.writePageTree();
     s.writeEnd(root);
     return store::commitWhole(s.file, !s.failed);
-}
-
-// The integer part is taken with a margin of half the last decimal and the fraction is cut at five
-// decimals, computed in single precision, so the numbers read exactly as the earlier writer gave them.
-void PdfWriter::appendReal(QByteArray& out, float value)
-{
-    if (!(value == value))
-        value = 0;
-    if (value > RealLimit)
-        value = RealLimit;
-    else if (value < -RealLimit)
-        value = -RealLimit;
-    if (value < 0) {
-        out.append('-');
-        value = -value;
-    }
-    const qint32 whole = static_cast<qint32>(static_cast<double>(value) + 0.000005);
-    qint32 fraction = static_cast<qint32>(
-        static_cast<float>(static_cast<double>(value - static_cast<float>(whole)) + 0.000005) * 100000.0f);
-    if (fraction < 0)
-        fraction = 0;
-    char digits[5];
-    for (int i = 4; i >= 0; --i) {
-        digits[i] = static_cast<char>('0' + fraction % 10);
-        fraction /= 10;
-    }
-    appendInt(out, whole);
-    int kept = 5;
-    while (kept > 0 && digits[kept - 1] == '0')
-        --kept;
-    if (kept > 0) {
-        out.append('.');
-        out.append(digits, kept);
-    }
 }
 
 } // namespace report

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QByteArray>
 #include <QDateTime>
 #include <QString>
 
@@ -10,7 +9,8 @@ namespace report {
 
 /// The file-level part of a PDF 1.3 document of A4 portrait pages, written as it goes: each page's content
 /// is compressed and written out when the next page starts, so memory does not grow with the pages. The
-/// file appears at its name only on commit(), whole; until then the old file there is untouched. The
+/// file appears at its name only on commit(), whole; until then the old file there is untouched. Pages are
+/// packed and written on a thread of the writer's own, a few behind the one being drawn. The
 /// standard Helvetica and Helvetica-Bold faces are used in WinAnsi encoding, not embedded. The document
 /// opens at page 1 fitted to its width, pages in one column. Coordinates are in points from the bottom-left
 /// corner; every operation after a failure is harmless and commit() then returns false.
@@ -49,10 +49,6 @@ public:
     /// Finishes the last page, writes the page tree, the catalog and the cross-reference table, and renames
     /// the file into place. False, with the old file left as it was, when any of it could not be written.
     [[nodiscard]] bool commit();
-
-    /// A number as the operators write it: at most five decimals, rounded as the PDF's readers expect,
-    /// without trailing zeros, clamped to +-32767. Appended to out.
-    static void appendReal(QByteArray& out, float value);
 
 private:
     struct State;

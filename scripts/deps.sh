@@ -3,8 +3,9 @@
 #
 #   scripts/deps.sh             build and run packages
 #   scripts/deps.sh --test      the same, plus the tools the tests use
+#   scripts/deps.sh --bench     the same, plus what the benchmarks run beside the program (combines with --test)
 #   scripts/deps.sh --dry-run   only show what apt-get would do (apt-get install -s, lists as they are);
-#                               combines with --test
+#                               combines with --test and --bench
 #
 # Only missing packages are installed. Runs apt-get as root, or through sudo for other users.
 set -euo pipefail
@@ -19,15 +20,19 @@ test_packages=(xvfb xauth xdotool x11-utils poppler-utils qpdf imagemagick libpo
 # A window manager, so a close request reaches the program as a user's would. Its recommends (themes,
 # menus, a session manager) are not needed for that.
 test_packages_without_recommends=(openbox wmctrl)
+# The PDF benchmarks' peer, FPDF in PHP, and the tools that check and compare the output.
+bench_packages=(php-cli php-fpdf qpdf sqlite3)
 
 with_tests=false
+with_bench=false
 dry_run=false
 for arg in "$@"; do
     case $arg in
     --test) with_tests=true ;;
+    --bench) with_bench=true ;;
     --dry-run) dry_run=true ;;
     *)
-        echo "usage: $0 [--test] [--dry-run]" >&2
+        echo "usage: $0 [--test] [--bench] [--dry-run]" >&2
         exit 2
         ;;
     esac
@@ -95,4 +100,7 @@ install -- "${build_packages[@]}"
 if $with_tests; then
     install -- "${test_packages[@]}"
     install --no-install-recommends -- "${test_packages_without_recommends[@]}"
+fi
+if $with_bench; then
+    install -- "${bench_packages[@]}"
 fi

@@ -592,8 +592,12 @@ void TestPdfDocument::noPageLimit()
     const QList<int> sampled = {1, 2, 64, 65, 4096, 4097, 32767, 32768, 32769, pages - 1, pages};
     const PdfContents contents = readPdf(file, sampled);
     QVERIFY(contents.loaded);
-    QCOMPARE(contents.pageSizes.size(), pages);
+    QCOMPARE(contents.pages, pages);
+    QCOMPARE(contents.pageSizes.size(), sampled.size());
     QCOMPARE(contents.words.size(), sampled.size());
+    QCOMPARE(contents.fonts.size(), 1);
+    QCOMPARE(contents.fonts.first().name, QStringLiteral("Helvetica"));
+    QVERIFY(contents.fonts.first().type1 && !contents.fonts.first().embedded);
     for (qsizetype i = 0; i < sampled.size(); ++i) {
         const PdfWord& word = contents.words[i];
         QCOMPARE(word.page, sampled[i]);

@@ -241,7 +241,6 @@ void pdfFigures(QTemporaryDir& dir, const QString& pdfDat, int pdfJobs, const QS
                     "%.2f\n",
                     pdf.medianMs / fpdf, alone.medianMs / fpdf);
 
-    std::vector<Run> big;
     const QString bigFolder = dir.filePath(QStringLiteral("pdf-big"));
     QDir().mkpath(bigFolder);
     QFile::copy(bigDat, bigFolder + QStringLiteral("/timer.dat"));

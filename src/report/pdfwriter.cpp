@@ -53,17 +53,22 @@ constexpr std::array<bool, 256> escapeTable()
 }
 constexpr std::array<bool, 256> NeedsEscape = escapeTable();
 
+// Writes the digits of value ending just before end; gives where they start.
+char* digitsBefore(char* end, quint64 value)
+{
+    do {
+        *--end = static_cast<char>('0' + value % 10);
+        value /= 10;
+    } while (value != 0);
+    return end;
+}
+
 void appendInt(std::string& out, qint64 value)
 {
     char digits[24];
     char* end = digits + sizeof digits;
-    char* p = end;
     const bool negative = value < 0;
-    quint64 magnitude = negative ? 0 - static_cast<quint64>(value) : static_cast<quint64>(value);
-    do {
-        *--p = static_cast<char>('0' + magnitude % 10);
-        magnitude /= 10;
-    } while (magnitude != 0);
+    char* p = digitsBefore(end, negative ? 0 - static_cast<quint64>(value) : static_cast<quint64>(value));
     if (negative)
         *--p = '-';
     out.append(p, static_cast<std::size_t>(end - p));
@@ -77,27 +82,32 @@ void appendReal(std::string& out, float value)
     if (!(value == value))
         value = 0;
     value = std::clamp(value, -RealLimit, RealLimit);
-    if (value < 0) {
-        out.push_back('-');
+    const bool negative = value < 0;
+    if (negative)
         value = -value;
-    }
     const qint32 whole = static_cast<qint32>(static_cast<double>(value) + 0.000005);
     qint32 fraction = static_cast<qint32>(
         static_cast<float>(static_cast<double>(value - static_cast<float>(whole)) + 0.000005) * 100000.0f);
     fraction = std::max(fraction, 0);
+    char text[24];
+    char* end = text + 16;
+    char* p = digitsBefore(end, static_cast<quint64>(whole));
+    if (negative)
+        *--p = '-';
     char digits[5];
     for (int i = 4; i >= 0; --i) {
         digits[i] = static_cast<char>('0' + fraction % 10);
         fraction /= 10;
     }
-    appendInt(out, whole);
-    std::size_t kept = 5;
+    int kept = 5;
     while (kept > 0 && digits[kept - 1] == '0')
         --kept;
     if (kept > 0) {
-        out.push_back('.');
-        out.append(digits, kept);
+        *end++ = '.';
+        for (int i = 0; i < kept; ++i)
+            *end++ = digits[i];
     }
+    out.append(p, static_cast<std::size_t>(end - p));
 }
 
 void appendPoint(std::string& out, float x, float y, const char* op)
@@ -529,16 +539,18 @@ void PdfWriter::showText(const char* bytes, qsizetype length)
 {
     std::string& out = m_state->page.content;
     out.push_back('(');
+    qsizetype plain = 0;
     for (qsizetype i = 0; i < length; ++i) {
         const unsigned char c = static_cast<unsigned char>(bytes[i]);
-        if (NeedsEscape[c]) {
-            const char octal[4] = {'\\', static_cast<char>('0' + (c >> 6)), static_cast<char>('0' + ((c >> 3) & 7)),
-                                   static_cast<char>('0' + (c & 7))};
-            out.append(octal, 4);
-        } else {
-            out.push_back(static_cast<char>(c));
-        }
+        if (!NeedsEscape[c])
+            continue;
+        out.append(bytes + plain, static_cast<std::size_t>(i - plain));
+        const char octal[4] = {'\\', static_cast<char>('0' + (c >> 6)), static_cast<char>('0' + ((c >> 3) & 7)),
+                               static_cast<char>('0' + (c & 7))};
+        out.append(octal, 4);
+        plain = i + 1;
     }
+    out.append(bytes + plain, static_cast<std::size_t>(length - plain));
     out.append(") Tj\n");
 }
 

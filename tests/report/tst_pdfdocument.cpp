@@ -80,6 +80,7 @@ private Q_SLOTS:
     void multiCellContinuesOnTheNextPage();
     void textIsPrintedExactly_data();
     void textIsPrintedExactly();
+    void operatorsAsWritten();
     void saveReplacesOnlyAWrittenFile();
     void fullDiskKeepsTheEarlierFile();
     void noPageLimit();
@@ -479,6 +480,41 @@ void TestPdfDocument::textIsPrintedExactly()
     QCOMPARE(lines[1].text, shown);
     QString problems;
     QVERIFY2(qpdfCheck(file, &problems), qPrintable(problems));
+}
+
+// The page's operators, numbers and string escapes byte for byte, as reports have always had them: the
+// text's places and the fonts follow from these.
+void TestPdfDocument::operatorsAsWritten()
+{
+    const QString file = path(QStringLiteral("operators.pdf"));
+    PdfDocument pdf(file);
+    pdf.addPage();
+    pdf.setFont(Style::Bold, 16);
+    pdf.cell(142, 15, QStringLiteral("Timer Report"), {}, Then::NextLine, Align::Centre);
+    pdf.setFont(Style::Regular, 16);
+    pdf.cell(30, 8, QStringLiteral("a(b)\\c é%"), Edge::Bottom | Edge::Left);
+    pdf.multiCell(142, 8, QStringLiteral("one two"));
+    pdf.setFont(Style::Regular, 8);
+    pdf.cell(33.3, 7.7, QStringLiteral("x"), {}, Then::Right, Align::Centre);
+    QVERIFY(pdf.save());
+
+    QFile saved(file);
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    const QByteArray bytes = saved.readAll();
+    QVERIFY(bytes.startsWith("%PDF-1.3\n"));
+    const qsizetype start = bytes.indexOf("stream\r\n") + 8;
+    const qsizetype end = bytes.indexOf("\nendstream", start);
+    QVERIFY(start > 8 && end > start);
+    // qUncompress takes zlib data after its expected size, four bytes big-endian.
+    const QByteArray packed = QByteArray("\0\0\x10\0", 4) + bytes.mid(start, end - start);
+    QCOMPARE(qUncompress(packed),
+             QByteArray("0.56693 w\n"
+                        "BT\n/F1 16 Tf\n179.8223 787.4837 Td\n(Timer Report) Tj\nET\n"
+                        "28.34646 771.02386 m\n28.34646 748.34668 l\n"
+                        "28.34646 748.34668 m\n113.38583 748.34668 l\nS\n"
+                        "BT\n/F2 16 Tf\n31.1811 754.88525 Td\n(a\\050b\\051\\134c \\351\\045) Tj\nET\n"
+                        "BT\n116.22047 754.88525 Td\n(one two) Tj\nET\n"
+                        "BT\n/F2 8 Tf\n73.5433 735.03333 Td\n(x) Tj\nET\n"));
 }
 
 void TestPdfDocument::saveReplacesOnlyAWrittenFile()

@@ -1,12 +1,16 @@
-// Times the PDF report of 100,000 jobs (target: under 3 s) and the CSV export of 1,000,000 jobs (target: at
-// most twice the time the sqlite3 tool takes to write the same rows as CSV), and prints each run's peak
-// memory. Every run is a process of its own, so that its peak is its own: the CSV export's peak should not
-// grow with the number of jobs, the PDF's only with its pages, which are kept until the file is saved.
+// Times the PDF report of 100,000 jobs until the viewer would be asked, beside FPDF (PHP) drawing the same
+// cells from a ready list (target: at most 0.5 of FPDF's time), and our cell layer alone on that list; the
+// CSV export of 1,000,000 jobs (target: at most twice the time the sqlite3 tool takes to write the same rows
+// as CSV); and each run's peak memory. Every run is a process of its own, so that its peak is its own: the
+// CSV export's peak should not grow with the number of jobs, nor the PDF's (target: at most 40 MB at
+// 1,000,000 jobs), since each page is written out as it is finished.
 //
 //   bench_report [pdf-jobs [csv-jobs]]       builds the timer.dat files, runs everything, prints the figures
 //   bench_report --pdf <timer.dat>           one unreported PDF report in the file's folder
+//   bench_report --cells <cells> <out.pdf>   our cell layer alone drawing a ready list of cells
 //   bench_report --csv <timer.dat> <out>     one all-records CSV export to <out>
 #include "benchdata.h"
+#include "pdfpeer.h"
 #include "report/csvexport.h"
 #include "report/pdfreport.h"
 #include "report/reportrun.h"
@@ -64,6 +68,12 @@ int runPdf(const QString& database)
     const report::ReportOutcome outcome =
         report::runReport(db, requestFor(report::Selection::Unreported), pdf, [](const QString&) {});
     return printRun(double(clock.nsecsElapsed()) / 1e6, outcome == report::ReportOutcome::Done);
+}
+
+int runCells(const QString& cells, const QString& out)
+{
+    const double ms = bench::drawCellList(cells, out);
+    return printRun(ms, ms >= 0);
 }
 
 int runCsv(const QString& database, const QString& out)
@@ -179,39 +189,85 @@ Summary csvRuns(const QString& database, const QString& out)
     return summarise(runs);
 }
 
-// libharu writes one "/Type /Page" per page and "/Type /Pages" for their tree.
-qsizetype pageCountOf(const QString& pdf)
+std::vector<Run> cellRuns(const QString& cells, const QString& out)
 {
-    QFile file(pdf);
-    if (!file.open(QIODevice::ReadOnly))
-        return -1;
-    const QByteArray bytes = file.readAll();
-    return bytes.count("/Type /Page") - bytes.count("/Type /Pages");
+    std::vector<Run> runs;
+    for (int i = 0; i < runsEach; ++i)
+        runs.push_back(runChild({QStringLiteral("--cells"), cells, out}));
+    return runs;
+}
+
+double fpdfMedian(const QString& cells, const QString& out)
+{
+    std::vector<double> ms;
+    for (int i = 0; i < runsEach; ++i) {
+        const double run = bench::runFpdf(cells, out);
+        if (run < 0)
+            return -1;
+        ms.push_back(run);
+    }
+    return median(ms);
+}
+
+const char* checked(const QString& pdf)
+{
+    return bench::qpdfClean(pdf) ? "qpdf --check clean" : "qpdf --check FAILED";
+}
+
+// The report of pdfJobs jobs beside the writer alone and FPDF on the same cells; the report of the
+// csvJobs file once more for its memory.
+void pdfFigures(QTemporaryDir& dir, const QString& pdfDat, int pdfJobs, const QString& bigDat, int bigJobs)
+{
+    const Summary pdf = pdfRuns(pdfDat, dir.filePath(QStringLiteral("pdf")));
+    const QString pdfFile = dir.filePath(QStringLiteral("pdf/report.pdf"));
+    const qsizetype pages = bench::pageCountOf(pdfFile);
+    std::printf("PDF report of %d jobs: median %.0f ms, best %.0f ms; %lld pages, %.1f MiB, %s\n", pdfJobs,
+                pdf.medianMs, pdf.bestMs, static_cast<long long>(pages), double(QFileInfo(pdfFile).size()) / 1048576.0,
+                checked(pdfFile));
+
+    const QString cells = dir.filePath(QStringLiteral("cells.txt"));
+    store::Database db;
+    const bool listed = db.open(pdfDat) && bench::writeCellList(db, requestFor(report::Selection::AllRecords), cells);
+    const QString alonePdf = dir.filePath(QStringLiteral("alone.pdf"));
+    const Summary alone = listed ? summarise(cellRuns(cells, alonePdf)) : Summary{};
+    const QString fpdfPdf = dir.filePath(QStringLiteral("fpdf.pdf"));
+    const double fpdf = listed ? fpdfMedian(cells, fpdfPdf) : -1;
+    std::printf("the same cells from a ready list: our cell layer alone median %.0f ms (%lld pages); FPDF median "
+                "%.0f ms (%lld pages)\n",
+                alone.medianMs, static_cast<long long>(bench::pageCountOf(alonePdf)), fpdf,
+                static_cast<long long>(bench::pageCountOf(fpdfPdf)));
+    if (fpdf > 0)
+        std::printf("ratio to FPDF: the report until the viewer is asked %.2f (target <= 0.50), the writer alone "
+                    "%.2f\n",
+                    pdf.medianMs / fpdf, alone.medianMs / fpdf);
+
+    const QString bigFolder = dir.filePath(QStringLiteral("pdf-big"));
+    QDir().mkpath(bigFolder);
+    QFile::copy(bigDat, bigFolder + QStringLiteral("/timer.dat"));
+    const Run bigRun = runChild({QStringLiteral("--pdf"), bigFolder + QStringLiteral("/timer.dat")});
+    const QString bigPdf = bigFolder + QStringLiteral("/report.pdf");
+    std::printf("PDF report of %d jobs: %.0f ms; %lld pages, %.1f MiB, %s\n", bigJobs, bigRun.ms,
+                static_cast<long long>(bench::pageCountOf(bigPdf)), double(QFileInfo(bigPdf).size()) / 1048576.0,
+                checked(bigPdf));
+    std::printf("peak memory, PDF report: %.1f MiB at %d jobs, %.1f MiB at %d jobs (target <= 40 MB); the cell "
+                "layer alone %.1f MiB\n",
+                mib(pdf.peakKib), pdfJobs, mib(bigRun.peakKib), bigJobs, mib(alone.peakKib));
+    QFile::remove(bigPdf);
 }
 
 int runAll(int pdfJobs, int csvJobs)
 {
     QTemporaryDir dir;
-    const QString smallDat = dir.filePath(QStringLiteral("small.dat"));
     const QString pdfDat = dir.filePath(QStringLiteral("pdf.dat"));
     const QString csvDat = dir.filePath(QStringLiteral("csv.dat"));
-    const int smallJobs = pdfJobs / 10;
     QElapsedTimer clock;
     clock.start();
-    if (!bench::writeTimerDat(smallDat, smallJobs) || !bench::writeTimerDat(pdfDat, pdfJobs) ||
-        !bench::writeTimerDat(csvDat, csvJobs))
+    if (!bench::writeTimerDat(pdfDat, pdfJobs) || !bench::writeTimerDat(csvDat, csvJobs))
         return 1;
-    std::printf("timer.dat files of %d, %d and %d jobs built in %.1f s\n", smallJobs, pdfJobs, csvJobs,
+    std::printf("timer.dat files of %d and %d jobs built in %.1f s\n", pdfJobs, csvJobs,
                 double(clock.elapsed()) / 1000);
 
-    const Summary pdfSmall = pdfRuns(smallDat, dir.filePath(QStringLiteral("pdf-small")));
-    const qsizetype pagesSmall = pageCountOf(dir.filePath(QStringLiteral("pdf-small/report.pdf")));
-    const Summary pdf = pdfRuns(pdfDat, dir.filePath(QStringLiteral("pdf")));
-    const QString pdfFile = dir.filePath(QStringLiteral("pdf/report.pdf"));
-    const qsizetype pages = pageCountOf(pdfFile);
-    std::printf("PDF report of %d jobs: median %.0f ms, best %.0f ms (target < 3000 ms); %lld pages, %.1f MiB\n",
-                pdfJobs, pdf.medianMs, pdf.bestMs, static_cast<long long>(pages),
-                double(QFileInfo(pdfFile).size()) / 1048576.0);
+    pdfFigures(dir, pdfDat, pdfJobs, csvDat, csvJobs);
 
     const QString csvOut = dir.filePath(QStringLiteral("export.csv"));
     const Summary csvSmall = csvRuns(pdfDat, csvOut);
@@ -230,10 +286,6 @@ int runAll(int pdfJobs, int csvJobs)
 
     std::printf("peak memory, CSV export: %.1f MiB at %d jobs, %.1f MiB at %d jobs (should not grow)\n",
                 mib(csvSmall.peakKib), pdfJobs, mib(csv.peakKib), csvJobs);
-    std::printf("peak memory, PDF report: %.1f MiB at %d jobs (%lld pages), %.1f MiB at %d jobs (%lld pages): "
-                "%.1f KiB a page\n",
-                mib(pdfSmall.peakKib), smallJobs, static_cast<long long>(pagesSmall), mib(pdf.peakKib), pdfJobs,
-                static_cast<long long>(pages), double(pdf.peakKib - pdfSmall.peakKib) / double(pages - pagesSmall));
     return 0;
 }
 
@@ -245,6 +297,8 @@ int main(int argc, char** argv)
     const QStringList args = QCoreApplication::arguments().mid(1);
     if (args.size() == 2 && args[0] == QStringLiteral("--pdf"))
         return runPdf(args[1]);
+    if (args.size() == 3 && args[0] == QStringLiteral("--cells"))
+        return runCells(args[1], args[2]);
     if (args.size() == 3 && args[0] == QStringLiteral("--csv"))
         return runCsv(args[1], args[2]);
     const int pdfJobs = args.size() > 0 ? args[0].toInt() : 100000;

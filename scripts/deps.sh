@@ -3,18 +3,19 @@
 #
 #   scripts/deps.sh             build and run packages
 #   scripts/deps.sh --test      the same, plus the tools the tests use
+#   scripts/deps.sh --bench     the same, plus what the benchmarks run beside the program (combines with --test)
 #   scripts/deps.sh --dry-run   only show what apt-get would do (apt-get install -s, lists as they are);
-#                               combines with --test
+#                               combines with --test and --bench
 #
 # Only missing packages are installed. Runs apt-get as root, or through sudo for other users.
 set -euo pipefail
 
 # The xcb platform plugin ships in libqt6gui6 (a dependency of qt6-base-dev); without any font Qt draws
 # no text at all, so a font is listed even though a desktop normally has one.
-# libxss-dev: the X11 session's idle time, for time away from the desk.
-# qt6-l10n-tools (lupdate, lrelease) and qt6-tools-dev (their CMake package) compile the translations;
-# qt6-translations-l10n has Qt's own, for dialog buttons in the user's language.
-build_packages=(build-essential cmake qt6-base-dev qt6-svg-dev libhpdf-dev libsqlite3-dev libxss-dev fonts-dejavu-core
+# libxss-dev: the X11 session's idle time, for time away from the desk; zlib1g-dev: the PDF's compressed
+# pages. qt6-l10n-tools (lupdate, lrelease) and qt6-tools-dev (their CMake package) compile the
+# translations; qt6-translations-l10n has Qt's own, for dialog buttons in the user's language.
+build_packages=(build-essential cmake qt6-base-dev qt6-svg-dev zlib1g-dev libsqlite3-dev libxss-dev fonts-dejavu-core
     qt6-l10n-tools qt6-tools-dev qt6-translations-l10n)
 # xauth: Xvfb recommends it; listed so a machine that skips recommends still gets the same X server setup.
 # desktop-file-utils, appstream: validate the desktop entry and the AppStream file that are installed;
@@ -26,15 +27,19 @@ test_packages=(xvfb xauth xdotool x11-utils poppler-utils qpdf imagemagick libpo
 # A window manager, so a close request reaches the program as a user's would. Its recommends (themes,
 # menus, a session manager) are not needed for that. trayer: a plain XEmbed tray for the tray's test.
 test_packages_without_recommends=(openbox wmctrl trayer)
+# The PDF benchmarks' peer, FPDF in PHP, and the tools that check and compare the output.
+bench_packages=(php-cli php-fpdf qpdf sqlite3)
 
 with_tests=false
+with_bench=false
 dry_run=false
 for arg in "$@"; do
     case $arg in
     --test) with_tests=true ;;
+    --bench) with_bench=true ;;
     --dry-run) dry_run=true ;;
     *)
-        echo "usage: $0 [--test] [--dry-run]" >&2
+        echo "usage: $0 [--test] [--bench] [--dry-run]" >&2
         exit 2
         ;;
     esac
@@ -102,4 +107,7 @@ install -- "${build_packages[@]}"
 if $with_tests; then
     install -- "${test_packages[@]}"
     install --no-install-recommends -- "${test_packages_without_recommends[@]}"
+fi
+if $with_bench; then
+    install -- "${bench_packages[@]}"
 fi

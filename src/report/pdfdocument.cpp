@@ -1,21 +1,18 @@
 #include "report/pdfdocument.h"
 
+#include "report/fontwidths.h"
+#include "report/pdfwriter.h"
 #include "report/winansi.h"
-#include "store/filewrite.h"
 
 #include <QDateTime>
 
-#include <hpdf.h>
-
 #include <array>
-#include <cstdlib>
 
 namespace report {
 
 namespace {
 
 constexpr double PointsPerMm = 72.0 / 25.4;
-constexpr double PageWidthPoints = 595.28;
 constexpr double PageHeightPoints = 841.89;
 constexpr double Margin = 10.0;
 constexpr double CellMargin = Margin / 10.0;
@@ -25,18 +22,7 @@ constexpr double BorderWidth = 0.2;
 // moving on through rounding alone.
 constexpr double Tolerance = 1e-9;
 
-constexpr std::array<const char*, 2> FontNames = {"Helvetica", "Helvetica-Bold"};
-
-using Widths = std::array<int, 256>;
-
-extern "C" void onHaruError(HPDF_STATUS, HPDF_STATUS, void* failed)
-{
-    // Returning lets libharu hand the error back as the call's result; it keeps the document marked as
-    // failed and refuses every later call on it.
-    *static_cast<bool*>(failed) = true;
-}
-
-int widthOf(const Widths& widths, const char* text, qsizetype length)
+int widthOf(const GlyphWidths& widths, const char* text, qsizetype length)
 {
     int sum = 0;
     for (qsizetype i = 0; i < length; ++i)
@@ -44,34 +30,64 @@ int widthOf(const Widths& widths, const char* text, qsizetype length)
     return sum;
 }
 
+// Points from the page's bottom edge, as the file's operators take them, for mm from its left or top edge.
+float fromLeft(double mm)
+{
+    return static_cast<float>(mm * PointsPerMm);
+}
+
+float fromTop(double mm)
+{
+    return static_cast<float>(PageHeightPoints - mm * PointsPerMm);
+}
+
 } // namespace
 
 struct PdfDocument::State {
-    bool failed = false;
-    HPDF_Doc pdf = nullptr;
-    HPDF_Page page = nullptr;
-    std::array<HPDF_Font, 2> fonts{};
-    // Glyph widths in 1/1000 em, per face and WinAnsi byte, so measuring never calls into libharu.
-    std::array<Widths, 2> widths{};
+    explicit State(const QString& fileName) : writer(fileName, QDateTime::currentDateTime()) {}
+
+    PdfWriter writer;
     Style style = Style::Regular;
     double sizePoints = 12.0;
     bool pageHasFont = false;
+    bool saved = false;
     double x = Margin;
     double y = Margin;
     int pages = 0;
-    // Reused for every piece of text, since libharu takes it zero-terminated.
+
+    // The text of the cell being written, in WinAnsi; kept, so that a cell costs no allocation.
     QByteArray text;
 
-    bool drawing() const { return !failed && page != nullptr; }
+    bool drawing() const { return pages > 0 && !saved && writer.isValid(); }
+    const QByteArray& encoded(const QString& from);
     double sizeMm() const { return sizePoints / PointsPerMm; }
-    const Widths& currentWidths() const { return widths[static_cast<std::size_t>(style)]; }
+    const GlyphWidths& currentWidths() const { return glyphWidths(style == Style::Bold); }
 
     void addPage();
     void writeCell(double w, double h, const char* bytes, qsizetype length, Edges edges, Then then, Align align);
     void strokeEdges(double w, double h, Edges edges);
-    void showText(double left, double baseline);
+    void showText(double left, double baseline, const char* bytes, qsizetype length);
     void writeParagraph(double w, double h, const char* bytes, qsizetype length);
 };
+
+// Nearly all text is ASCII, which WinAnsi keeps as it is: only other text takes the full conversion.
+const QByteArray& PdfDocument::State::encoded(const QString& from)
+{
+    const QChar* units = from.constData();
+    const qsizetype size = from.size();
+    qsizetype ascii = 0;
+    while (ascii < size && units[ascii].unicode() < 0x80)
+        ++ascii;
+    if (ascii < size) {
+        text = toWinAnsi(from);
+        return text;
+    }
+    text.resize(size);
+    char* out = text.data();
+    for (qsizetype i = 0; i < size; ++i)
+        out[i] = static_cast<char>(units[i].unicode());
+    return text;
+}
 
 void PdfDocument::State::addPage()
 {
@@ -79,23 +95,8 @@ void PdfDocument::State::addPage()
     x = Margin;
     y = Margin;
     pageHasFont = false;
-    if (failed)
-        return;
-    page = HPDF_AddPage(pdf);
-    // libharu holds at most 32,767 pages; past that it gives no page, and the document has failed
-    // (saving it then fails, and the user is told) rather than writing through a null page.
-    if (!page) {
-        failed = true;
-        return;
-    }
-    HPDF_Page_SetWidth(page, PageWidthPoints);
-    HPDF_Page_SetHeight(page, PageHeightPoints);
-    HPDF_Page_SetLineWidth(page, BorderWidth * PointsPerMm);
-    if (pages == 1) {
-        HPDF_Destination start = HPDF_Page_CreateDestination(page);
-        HPDF_Destination_SetFitH(start, PageHeightPoints);
-        HPDF_SetOpenAction(pdf, start);
-    }
+    if (!saved)
+        writer.beginPage(static_cast<float>(BorderWidth * PointsPerMm));
 }
 
 void PdfDocument::State::writeCell(double w, double h, const char* bytes, qsizetype length, Edges edges, Then then,
@@ -117,12 +118,10 @@ void PdfDocument::State::writeCell(double w, double h, const char* bytes, qsizet
         if (edges)
             strokeEdges(w, h, edges);
         if (length > 0) {
-            text.resize(0);
-            text.append(bytes, length);
             const double left = align == Align::Centre
                                     ? x + (w - widthOf(currentWidths(), bytes, length) * sizeMm() / 1000.0) / 2.0
                                     : x + CellMargin;
-            showText(left, y + h / 2.0 + 0.3 * sizeMm());
+            showText(left, y + h / 2.0 + 0.3 * sizeMm(), bytes, length);
         }
     }
 
@@ -136,41 +135,41 @@ void PdfDocument::State::writeCell(double w, double h, const char* bytes, qsizet
 
 void PdfDocument::State::strokeEdges(double w, double h, Edges edges)
 {
-    const HPDF_REAL left = static_cast<HPDF_REAL>(x * PointsPerMm);
-    const HPDF_REAL right = static_cast<HPDF_REAL>((x + w) * PointsPerMm);
-    const HPDF_REAL top = static_cast<HPDF_REAL>(PageHeightPoints - y * PointsPerMm);
-    const HPDF_REAL bottom = static_cast<HPDF_REAL>(PageHeightPoints - (y + h) * PointsPerMm);
+    const float left = fromLeft(x);
+    const float right = fromLeft(x + w);
+    const float top = fromTop(y);
+    const float bottom = fromTop(y + h);
     if (edges & Edge::Left) {
-        HPDF_Page_MoveTo(page, left, top);
-        HPDF_Page_LineTo(page, left, bottom);
+        writer.moveTo(left, top);
+        writer.lineTo(left, bottom);
     }
     if (edges & Edge::Top) {
-        HPDF_Page_MoveTo(page, left, top);
-        HPDF_Page_LineTo(page, right, top);
+        writer.moveTo(left, top);
+        writer.lineTo(right, top);
     }
     if (edges & Edge::Right) {
-        HPDF_Page_MoveTo(page, right, top);
-        HPDF_Page_LineTo(page, right, bottom);
+        writer.moveTo(right, top);
+        writer.lineTo(right, bottom);
     }
     if (edges & Edge::Bottom) {
-        HPDF_Page_MoveTo(page, left, bottom);
-        HPDF_Page_LineTo(page, right, bottom);
+        writer.moveTo(left, bottom);
+        writer.lineTo(right, bottom);
     }
-    HPDF_Page_Stroke(page);
+    writer.stroke();
 }
 
-void PdfDocument::State::showText(double left, double baseline)
+void PdfDocument::State::showText(double left, double baseline, const char* bytes, qsizetype length)
 {
-    HPDF_Page_BeginText(page);
+    writer.beginText();
     // The text state outlives the text object, so each page needs the font only once.
     if (!pageHasFont) {
-        HPDF_Page_SetFontAndSize(page, fonts[static_cast<std::size_t>(style)], static_cast<HPDF_REAL>(sizePoints));
+        writer.setFont(style == Style::Bold ? PdfWriter::Font::HelveticaBold : PdfWriter::Font::Helvetica,
+                       static_cast<float>(sizePoints));
         pageHasFont = true;
     }
-    HPDF_Page_MoveTextPos(page, static_cast<HPDF_REAL>(left * PointsPerMm),
-                          static_cast<HPDF_REAL>(PageHeightPoints - baseline * PointsPerMm));
-    HPDF_Page_ShowText(page, text.constData());
-    HPDF_Page_EndText(page);
+    writer.moveTextPos(fromLeft(left), fromTop(baseline));
+    writer.showText(bytes, length);
+    writer.endText();
 }
 
 void PdfDocument::State::writeParagraph(double w, double h, const char* bytes, qsizetype length)
@@ -182,7 +181,7 @@ void PdfDocument::State::writeParagraph(double w, double h, const char* bytes, q
     };
     // Widths are summed in 1/1000 em, so the limit is the printable width in those units.
     const double limit = (w - 2.0 * CellMargin) * 1000.0 / sizeMm();
-    const Widths& glyphs = currentWidths();
+    const GlyphWidths& glyphs = currentWidths();
     qsizetype start = 0;
     qsizetype lastSpace = -1;
     int lineWidth = 0;
@@ -213,65 +212,17 @@ void PdfDocument::State::writeParagraph(double w, double h, const char* bytes, q
     writeLine(start, length);
 }
 
-PdfDocument::PdfDocument() : m_state(std::make_unique<State>())
-{
-    State& s = *m_state;
-    s.pdf = HPDF_New(onHaruError, &s.failed);
-    if (s.pdf == nullptr) {
-        s.failed = true;
-        return;
-    }
-    if (HPDF_SetCompressionMode(s.pdf, HPDF_COMP_ALL) != HPDF_OK) {
-        // A libharu built without zlib refuses; uncompressed content is just as valid.
-        HPDF_ResetError(s.pdf);
-        s.failed = false;
-    }
-    HPDF_SetPageLayout(s.pdf, HPDF_PAGE_LAYOUT_ONE_COLUMN);
-    for (std::size_t face = 0; face < FontNames.size(); ++face) {
-        s.fonts[face] = HPDF_GetFont(s.pdf, FontNames[face], "WinAnsiEncoding");
-        for (int byte = 1; byte < 256; ++byte) {
-            const HPDF_BYTE one = static_cast<HPDF_BYTE>(byte);
-            s.widths[face][static_cast<std::size_t>(byte)] =
-                static_cast<int>(HPDF_Font_TextWidth(s.fonts[face], &one, 1).width);
-        }
-    }
+PdfDocument::PdfDocument(const QString& fileName) : m_state(std::make_unique<State>(fileName)) {}
 
-    const QDateTime now = QDateTime::currentDateTime();
-    const int offsetMinutes = now.offsetFromUtc() / 60;
-    HPDF_Date created{};
-    created.year = now.date().year();
-    created.month = now.date().month();
-    created.day = now.date().day();
-    created.hour = now.time().hour();
-    created.minutes = now.time().minute();
-    created.seconds = now.time().second();
-    created.ind = offsetMinutes < 0 ? '-' : '+';
-    created.off_hour = std::abs(offsetMinutes) / 60;
-    created.off_minutes = std::abs(offsetMinutes) % 60;
-    HPDF_SetInfoDateAttr(s.pdf, HPDF_INFO_CREATION_DATE, created);
-}
-
-PdfDocument::~PdfDocument()
-{
-    if (m_state != nullptr && m_state->pdf != nullptr)
-        HPDF_Free(m_state->pdf);
-}
+PdfDocument::~PdfDocument() = default;
 
 PdfDocument::PdfDocument(PdfDocument&&) noexcept = default;
 
-PdfDocument& PdfDocument::operator=(PdfDocument&& other) noexcept
-{
-    if (this != &other) {
-        if (m_state != nullptr && m_state->pdf != nullptr)
-            HPDF_Free(m_state->pdf);
-        m_state = std::move(other.m_state);
-    }
-    return *this;
-}
+PdfDocument& PdfDocument::operator=(PdfDocument&&) noexcept = default;
 
 bool PdfDocument::isValid() const
 {
-    return !m_state->failed;
+    return m_state->writer.isValid();
 }
 
 void PdfDocument::addPage()
@@ -290,20 +241,24 @@ void PdfDocument::setFont(Style style, double sizePoints)
 
 void PdfDocument::cell(double w, double h, const QString& text, Edges edges, Then then, Align align)
 {
-    const QByteArray bytes = toWinAnsi(text);
-    m_state->writeCell(w, h, bytes.constData(), bytes.size(), edges, then, align);
+    State& s = *m_state;
+    const QByteArray& bytes = s.encoded(text);
+    s.writeCell(w, h, bytes.constData(), bytes.size(), edges, then, align);
 }
 
 void PdfDocument::multiCell(double w, double h, const QString& text)
 {
     State& s = *m_state;
-    QByteArray bytes = toWinAnsi(text);
-    if (bytes.endsWith('\n'))
-        bytes.chop(1);
+    const QByteArray& bytes = s.encoded(text);
+    qsizetype size = bytes.size();
+    if (size > 0 && bytes[size - 1] == '\n')
+        --size;
     qsizetype start = 0;
     while (true) {
-        const qsizetype end = bytes.indexOf('\n', start);
-        qsizetype length = (end < 0 ? bytes.size() : end) - start;
+        qsizetype end = bytes.indexOf('\n', start);
+        if (end >= size)
+            end = -1;
+        qsizetype length = (end < 0 ? size : end) - start;
         // The cell would drop it anyway; dropping it first keeps it out of the line's width.
         if (length > 0 && bytes[start + length - 1] == '\r')
             --length;
@@ -321,19 +276,13 @@ void PdfDocument::lineBreak(double h)
     m_state->y += h;
 }
 
-bool PdfDocument::save(const QString& fileName)
+bool PdfDocument::save()
 {
     State& s = *m_state;
-    if (s.failed || HPDF_SaveToStream(s.pdf) != HPDF_OK)
+    if (s.saved)
         return false;
-    HPDF_UINT32 size = HPDF_GetStreamSize(s.pdf);
-    QByteArray bytes(static_cast<qsizetype>(size), Qt::Uninitialized);
-    if (HPDF_ResetStream(s.pdf) != HPDF_OK ||
-        HPDF_ReadFromStream(s.pdf, reinterpret_cast<HPDF_BYTE*>(bytes.data()), &size) != HPDF_OK ||
-        size != static_cast<HPDF_UINT32>(bytes.size()))
-        return false;
-
-    return store::writeFileWhole(fileName, bytes);
+    s.saved = true;
+    return s.writer.commit();
 }
 
 double PdfDocument::x() const

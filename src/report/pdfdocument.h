@@ -10,8 +10,9 @@ namespace report {
 /// A PDF document written as a sequence of cells on A4 portrait pages, measured in millimetres from the
 /// top-left corner: margins of 10 mm, text inset 1 mm into its cell, an automatic page break where a cell
 /// would end below 277 mm, borders 0.2 mm wide, black text and lines, the standard Helvetica faces in
-/// WinAnsi encoding (not embedded). Every operation on a document that failed is harmless; save() then
-/// returns false.
+/// WinAnsi encoding (not embedded). Each page is written to the file as soon as the next one starts, so
+/// memory does not grow with the pages, and there is no limit to their number. Every operation on a document
+/// that failed is harmless; save() then returns false.
 class PdfDocument {
 public:
     enum class Style { Regular, Bold };
@@ -22,8 +23,10 @@ public:
     /// Where the position goes after a cell: on to its right, or to the left margin below it.
     enum class Then { Right, NextLine };
 
-    /// A new document without a page yet; it opens at page 1 fitted to its width, pages in one column.
-    PdfDocument();
+    /// A new document without a page yet, to be saved as fileName; it opens at page 1 fitted to its width,
+    /// pages in one column. It is written to a temporary file beside fileName, which is left untouched until
+    /// save(); the document is not valid when that file cannot be made.
+    explicit PdfDocument(const QString& fileName);
     ~PdfDocument();
     /// A moved-from document may only be assigned to or destroyed.
     PdfDocument(PdfDocument&&) noexcept;
@@ -31,7 +34,7 @@ public:
     PdfDocument(const PdfDocument&) = delete;
     PdfDocument& operator=(const PdfDocument&) = delete;
 
-    /// Whether the document was created and no operation on it has failed since.
+    /// Whether the document's file was created and every write to it has gone through so far.
     bool isValid() const;
     /// Starts a new page with the position at the top-left margins (10, 10); font and colours carry over.
     void addPage();
@@ -48,9 +51,10 @@ public:
     void multiCell(double w, double h, const QString& text);
     /// Moves to the left margin, h mm lower; never starts a page.
     void lineBreak(double h);
-    /// Writes the whole document to fileName, creating or replacing it only once all of it is written.
-    /// False when the file cannot be written or the document has failed before.
-    [[nodiscard]] bool save(const QString& fileName);
+    /// Completes the document and puts it in place as the file it was made for, creating or replacing that
+    /// only once all of it is written. False, with the old file as it was, when any of it could not be
+    /// written or the document has failed before. Nothing may be added afterwards.
+    [[nodiscard]] bool save();
 
     /// The current position in mm from the page's left and top edges.
     double x() const;

@@ -2,8 +2,6 @@
 
 #include "store/datetext.h"
 
-#include <QFileInfo>
-
 #include <utility>
 
 namespace report {
@@ -25,13 +23,11 @@ PdfReport::PdfReport(OpenFile open, QString fileName) : m_open(std::move(open)),
 
 Step PdfReport::begin(const ReportHeader& header)
 {
-    // A file that may not be written would make the save fail after all the work; find out first, without
-    // creating anything (an empty report.pdf would be left behind when the save fails).
-    const QFileInfo target(m_fileName);
-    if (target.isDir() || (target.exists() && !target.isSymLink() && !target.isWritable()) ||
-        !QFileInfo(target.absolutePath()).isWritable())
+    // The document is written as it goes, into a temporary file beside report.pdf: a place that cannot be
+    // written is found out here, before any work, and the old report stays as it is.
+    m_doc = std::make_unique<PdfDocument>(m_fileName);
+    if (!m_doc->isValid())
         return Step::Failed;
-    m_doc = std::make_unique<PdfDocument>();
     PdfDocument& doc = *m_doc;
     doc.addPage();
     doc.setFont(PdfDocument::Style::Bold, fontSize);
@@ -63,7 +59,7 @@ bool PdfReport::finish(const ReportTotals& totals)
     doc.cell(timeWidth, rowHeight, store::durationText(totals.totalMs), Edge::Top);
     doc.cell(descriptionWidth, rowHeight, QStringLiteral("@ $%1 per hour = $%2").arg(totals.rate).arg(totals.amount),
              Edge::Top, Then::NextLine);
-    if (!doc.save(m_fileName))
+    if (!doc.save())
         return false;
     m_open(m_fileName);
     return true;
@@ -71,7 +67,7 @@ bool PdfReport::finish(const ReportTotals& totals)
 
 void PdfReport::finishEmpty()
 {
-    (void)m_doc->save(m_fileName);
+    (void)m_doc->save();
 }
 
 } // namespace report

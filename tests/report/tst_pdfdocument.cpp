@@ -1,9 +1,12 @@
 #include "report/pdfdocument.h"
 
 #include "pdftext.h"
+#include "smalldisk.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -24,10 +27,10 @@ namespace {
 
 constexpr double Tolerance = 0.05; // mm; poppler rounds its boxes
 
-// The words of a saved document, or nothing when it could not be saved or read.
+// The words of a document saved as fileName, or nothing when it could not be saved or read.
 std::optional<PdfContents> savedContents(PdfDocument& pdf, const QString& fileName)
 {
-    if (!pdf.save(fileName))
+    if (!pdf.save())
         return std::nullopt;
     PdfContents contents = readPdf(fileName);
     if (!contents.loaded)
@@ -63,7 +66,6 @@ QJsonValue resolved(const QJsonObject& objects, const QJsonValue& reference)
 class TestPdfDocument : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void pageLimitFailsTheDocumentNotTheProgram();
     void initTestCase();
     void documentSettings();
     void textPlacement_data();
@@ -78,7 +80,10 @@ private Q_SLOTS:
     void multiCellContinuesOnTheNextPage();
     void textIsPrintedExactly_data();
     void textIsPrintedExactly();
+    void operatorsAsWritten();
     void saveReplacesOnlyAWrittenFile();
+    void fullDiskKeepsTheEarlierFile();
+    void noPageLimit();
 
 private:
     QString path(const QString& name) const { return m_dir.filePath(name); }
@@ -97,7 +102,8 @@ void TestPdfDocument::initTestCase()
     const QByteArray previousZone = qgetenv("TZ");
     qputenv("TZ", "IST-5:30");
     tzset();
-    PdfDocument pdf;
+    m_headFile = path(QStringLiteral("head.pdf"));
+    PdfDocument pdf(m_headFile);
     if (previousZone.isNull())
         qunsetenv("TZ");
     else
@@ -131,7 +137,6 @@ void TestPdfDocument::initTestCase()
     QCOMPARE(pdf.y(), 10.0);
     pdf.cell(100, 8, QStringLiteral("Second page"));
 
-    m_headFile = path(QStringLiteral("head.pdf"));
     const std::optional<PdfContents> contents = savedContents(pdf, m_headFile);
     QVERIFY(contents);
     m_head = *contents;
@@ -264,13 +269,13 @@ void TestPdfDocument::borderEdges()
     QFETCH(bool, right);
     QFETCH(bool, bottom);
 
-    PdfDocument pdf;
+    const QString file = path(QStringLiteral("border.pdf"));
+    PdfDocument pdf(file);
     pdf.addPage();
     pdf.lineBreak(10);
     pdf.cell(10, 20, QString());
     pdf.cell(50, 20, QString(), border); // 20 to 70 across, 20 to 40 down
-    const QString file = path(QStringLiteral("border.pdf"));
-    QVERIFY(pdf.save(file));
+    QVERIFY(pdf.save());
     const PdfRaster raster = renderPdfPage(file, 1);
     QVERIFY(raster.width > 0);
 
@@ -304,7 +309,7 @@ void TestPdfDocument::pageBreak()
     QFETCH(int, page);
     QFETCH(double, top);
 
-    PdfDocument pdf;
+    PdfDocument pdf(path(QStringLiteral("break.pdf")));
     pdf.setFont(Style::Regular, 16);
     pdf.addPage();
     pdf.lineBreak(y - 10);
@@ -327,7 +332,7 @@ void TestPdfDocument::pageBreak()
 // page 2, where the gap is taken and the 24th row starts at 12.
 void TestPdfDocument::reportRowsMoveOnAfterTheTwentyThird()
 {
-    PdfDocument pdf;
+    PdfDocument pdf(path(QStringLiteral("rows.pdf")));
     pdf.setFont(Style::Regular, 16);
     pdf.addPage();
     pdf.lineBreak(38);
@@ -394,7 +399,7 @@ void TestPdfDocument::multiCell()
     QFETCH(QString, text);
     QFETCH(QStringList, lines);
 
-    PdfDocument pdf;
+    PdfDocument pdf(path(QStringLiteral("multi.pdf")));
     pdf.setFont(Style::Regular, 16);
     pdf.addPage();
     pdf.cell(60, 8, QString());
@@ -421,7 +426,7 @@ void TestPdfDocument::multiCell()
 
 void TestPdfDocument::multiCellContinuesOnTheNextPage()
 {
-    PdfDocument pdf;
+    PdfDocument pdf(path(QStringLiteral("continued.pdf")));
     pdf.setFont(Style::Regular, 16);
     pdf.addPage();
     pdf.lineBreak(251);
@@ -461,12 +466,12 @@ void TestPdfDocument::textIsPrintedExactly()
     QFETCH(QString, text);
     QFETCH(QString, shown);
 
-    PdfDocument pdf;
+    const QString file = path(QStringLiteral("text.pdf"));
+    PdfDocument pdf(file);
     pdf.setFont(Style::Regular, 16);
     pdf.addPage();
     pdf.cell(100, 8, text, {}, Then::NextLine);
     pdf.multiCell(100, 8, text);
-    const QString file = path(QStringLiteral("text.pdf"));
     const std::optional<PdfContents> contents = savedContents(pdf, file);
     QVERIFY(contents);
     const QList<PdfLine> lines = pdfLines(contents->words);
@@ -477,41 +482,177 @@ void TestPdfDocument::textIsPrintedExactly()
     QVERIFY2(qpdfCheck(file, &problems), qPrintable(problems));
 }
 
+// The page's operators, numbers and string escapes byte for byte, as reports have always had them: the
+// text's places and the fonts follow from these.
+void TestPdfDocument::operatorsAsWritten()
+{
+    const QString file = path(QStringLiteral("operators.pdf"));
+    PdfDocument pdf(file);
+    pdf.addPage();
+    pdf.setFont(Style::Bold, 16);
+    pdf.cell(142, 15, QStringLiteral("Timer Report"), {}, Then::NextLine, Align::Centre);
+    pdf.setFont(Style::Regular, 16);
+    pdf.cell(30, 8, QStringLiteral("a(b)\\c é%"), Edge::Bottom | Edge::Left);
+    pdf.multiCell(142, 8, QStringLiteral("one two"));
+    pdf.setFont(Style::Regular, 8);
+    pdf.cell(33.3, 7.7, QStringLiteral("x"), {}, Then::Right, Align::Centre);
+    QVERIFY(pdf.save());
+
+    QFile saved(file);
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    const QByteArray bytes = saved.readAll();
+    QVERIFY(bytes.startsWith("%PDF-1.3\n"));
+    const qsizetype start = bytes.indexOf("stream\r\n") + 8;
+    const qsizetype end = bytes.indexOf("\nendstream", start);
+    QVERIFY(start > 8 && end > start);
+    // qUncompress takes zlib data after its expected size, four bytes big-endian.
+    const QByteArray packed = QByteArray("\0\0\x10\0", 4) + bytes.mid(start, end - start);
+    QCOMPARE(qUncompress(packed),
+             QByteArray("0.56693 w\n"
+                        "BT\n/F1 16 Tf\n179.8223 787.4837 Td\n(Timer Report) Tj\nET\n"
+                        "28.34646 771.02386 m\n28.34646 748.34668 l\n"
+                        "28.34646 748.34668 m\n113.38583 748.34668 l\nS\n"
+                        "BT\n/F2 16 Tf\n31.1811 754.88525 Td\n(a\\050b\\051\\134c \\351\\045) Tj\nET\n"
+                        "BT\n116.22047 754.88525 Td\n(one two) Tj\nET\n"
+                        "BT\n/F2 8 Tf\n73.5433 735.03333 Td\n(x) Tj\nET\n"));
+}
+
 void TestPdfDocument::saveReplacesOnlyAWrittenFile()
 {
-    PdfDocument pdf;
+    {
+        PdfDocument nowhere(path(QStringLiteral("missing/report.pdf")));
+        QVERIFY(!nowhere.isValid());
+        nowhere.setFont(Style::Regular, 16);
+        nowhere.cell(100, 8, QStringLiteral("Lost"), Edge::Bottom);
+        nowhere.multiCell(100, 8, QStringLiteral("still harmless"));
+        QVERIFY(!nowhere.save());
+        QVERIFY(!QFile::exists(path(QStringLiteral("missing/report.pdf"))));
+    }
+
+    QTemporaryDir folder;
+    const QString file = folder.filePath(QStringLiteral("report.pdf"));
+    const auto writeOld = [&file] {
+        QFile old(file);
+        return old.open(QIODevice::WriteOnly) && old.write("an older report") == 15;
+    };
+    QVERIFY(writeOld());
+    const auto oldIsThere = [&file] {
+        QFile old(file);
+        return old.open(QIODevice::ReadOnly) && old.readAll() == "an older report";
+    };
+    {
+        // Given up half-way: the old file stays, and so does nothing else.
+        PdfDocument abandoned(file);
+        abandoned.setFont(Style::Regular, 16);
+        for (int row = 0; row < 100; ++row)
+            abandoned.cell(100, 8, QStringLiteral("Abandoned"), {}, Then::NextLine);
+        QVERIFY(oldIsThere());
+    }
+    QVERIFY(oldIsThere());
+    QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList{QStringLiteral("report.pdf")});
+
+    PdfDocument pdf(file);
     pdf.setFont(Style::Regular, 16);
-    pdf.addPage();
-    pdf.cell(100, 8, QStringLiteral("Saved"));
-
-    QVERIFY(!pdf.save(path(QStringLiteral("missing/report.pdf"))));
-    QVERIFY(!QFile::exists(path(QStringLiteral("missing/report.pdf"))));
-
-    const QString file = path(QStringLiteral("report.pdf"));
-    QFile old(file);
-    QVERIFY(old.open(QIODevice::WriteOnly));
-    old.write("an older report");
-    old.close();
-    QVERIFY(pdf.save(file));
+    for (int row = 0; row < 100; ++row)
+        pdf.cell(100, 8, QStringLiteral("Saved %1").arg(row), {}, Then::NextLine);
+    QCOMPARE(pdf.pageCount(), 4);
+    QVERIFY(oldIsThere());
+    QVERIFY(pdf.save());
+    QVERIFY(!pdf.save());
     const PdfContents contents = readPdf(file);
     QVERIFY(contents.loaded);
     const QList<PdfLine> lines = pdfLines(contents.words);
-    QCOMPARE(lines.size(), 1);
-    QCOMPARE(lines.first().text, QStringLiteral("Saved"));
+    QCOMPARE(lines.size(), 100);
+    QCOMPARE(lines.last().text, QStringLiteral("Saved 99"));
+    QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList{QStringLiteral("report.pdf")});
+
+    // A link in the file's place is replaced; the file it points to is not written through.
+    const QString elsewhere = folder.filePath(QStringLiteral("elsewhere.pdf"));
+    QVERIFY(QFile::rename(file, elsewhere));
+    QVERIFY(QFile::link(elsewhere, file));
+    PdfDocument linked(file);
+    linked.cell(100, 8, QStringLiteral("Replaced"));
+    QVERIFY(linked.save());
+    QVERIFY(!QFileInfo(file).isSymLink());
+    QCOMPARE(pdfLines(readPdf(file).words).first().text, QStringLiteral("Replaced"));
+    QCOMPARE(pdfLines(readPdf(elsewhere).words).last().text, QStringLiteral("Saved 99"));
 }
 
-// libharu's array of pages ends at 32,767: one more must fail the document (and so its save), never
-// crash on a page that is not there.
-void TestPdfDocument::pageLimitFailsTheDocumentNotTheProgram()
+// Pages that no longer fit on the disk fail the save, and the earlier report is left whole.
+void TestPdfDocument::fullDiskKeepsTheEarlierFile()
 {
-    PdfDocument pdf;
+    SmallDisk disk(1024);
+    if (!disk.mounted())
+        QSKIP("mounting a small tmpfs needs root");
+    const QString file = disk.path() + QStringLiteral("/report.pdf");
+    QFile old(file);
+    QVERIFY(old.open(QIODevice::WriteOnly));
+    QVERIFY(old.write("an older report") == 15);
+    old.close();
+    disk.fill(64 * 1024);
+
+    PdfDocument pdf(file);
+    QVERIFY(pdf.isValid());
     pdf.setFont(Style::Regular, 16);
-    for (int page = 0; page < 32768; ++page)
-        pdf.addPage();
+    // Numbers that change on every line keep the pages from packing small: some 1 KB each.
+    for (int row = 0; row < 200 * 25; ++row)
+        pdf.cell(180, 8, QString::number(quint64(row) * 2654435761U % 1000000007U, 36).repeated(6), {}, Then::NextLine);
     QVERIFY(!pdf.isValid());
-    pdf.cell(30, 8, QStringLiteral("after the limit"), Edge::Bottom);
-    pdf.multiCell(142, 8, QStringLiteral("still harmless"));
-    QVERIFY(!pdf.save(path(QStringLiteral("too-many-pages.pdf"))));
+    QVERIFY(!pdf.save());
+
+    QVERIFY(old.open(QIODevice::ReadOnly));
+    QCOMPARE(old.readAll(), QByteArray("an older report"));
+    QCOMPARE(QDir(disk.path()).entryList(QDir::Files),
+             (QStringList{QStringLiteral("filler"), QStringLiteral("report.pdf")}));
+}
+
+// More pages than a 16-bit count holds: every page is there, in order, and the file checks clean.
+void TestPdfDocument::noPageLimit()
+{
+    const QString file = path(QStringLiteral("many-pages.pdf"));
+    constexpr int pages = 33000;
+    {
+        PdfDocument pdf(file);
+        pdf.setFont(Style::Regular, 16);
+        for (int page = 1; page <= pages; ++page) {
+            pdf.addPage();
+            pdf.cell(100, 8, QString::number(page));
+        }
+        QCOMPARE(pdf.pageCount(), pages);
+        QVERIFY(pdf.save());
+    }
+    QString problems;
+    QVERIFY2(qpdfCheck(file, &problems), qPrintable(problems));
+
+    // The pages on either side of each limit a count of pages might have, and the last ones.
+    const QList<int> sampled = {1, 2, 64, 65, 4096, 4097, 32767, 32768, 32769, pages - 1, pages};
+    const PdfContents contents = readPdf(file, sampled);
+    QVERIFY(contents.loaded);
+    QCOMPARE(contents.pages, pages);
+    QCOMPARE(contents.pageSizes.size(), sampled.size());
+    QCOMPARE(contents.words.size(), sampled.size());
+    QCOMPARE(contents.fonts.size(), 1);
+    QCOMPARE(contents.fonts.first().name, QStringLiteral("Helvetica"));
+    QVERIFY(contents.fonts.first().type1 && !contents.fonts.first().embedded);
+    for (qsizetype i = 0; i < sampled.size(); ++i) {
+        const PdfWord& word = contents.words[i];
+        QCOMPARE(word.page, sampled[i]);
+        QCOMPARE(word.text, QString::number(sampled[i]));
+        QVERIFY(qAbs(word.box.left() - 11.0) < Tolerance);
+        QVERIFY(qAbs(word.baseline - 15.693) < Tolerance);
+    }
+
+    // No node of the page tree holds more than 64 kids, so no array in the file grows with the pages.
+    const QJsonObject objects = qpdfObjects(file);
+    int nodes = 0;
+    for (auto it = objects.begin(); it != objects.end(); ++it) {
+        const QJsonObject value = it.value().toObject().value(QStringLiteral("value")).toObject();
+        if (value.value(QStringLiteral("/Type")).toString() != QStringLiteral("/Pages"))
+            continue;
+        ++nodes;
+        QVERIFY(value.value(QStringLiteral("/Kids")).toArray().size() <= 64);
+    }
+    QVERIFY(nodes > pages / 64);
 }
 
 QTEST_GUILESS_MAIN(TestPdfDocument)

@@ -1,10 +1,12 @@
 #include "report/pdfreport.h"
 
 #include "pdftext.h"
+#include "smalldisk.h"
 #include "store/database.h"
 #include "tempdatahome.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QTest>
 
@@ -152,6 +154,7 @@ private Q_SLOTS:
     void textAsTyped_data();
     void textAsTyped();
     void unwritableReportFailsAtBegin();
+    void fullDiskFailsAndMarksNothing();
 
 private:
     std::unique_ptr<PdfRun> m_main;
@@ -438,6 +441,35 @@ void TestPdfReport::unwritableReportFailsAtBegin()
     QVERIFY(run.opened.isEmpty());
     QCOMPARE(run.home.rows(QStringLiteral("SELECT checked FROM jobs;")), QStringList{"0"});
     QVERIFY(QFileInfo(run.file()).isDir());
+}
+
+// Pages are written as the jobs are read: a disk that fills up half-way fails the report, the earlier
+// report stays whole, nothing is opened and no job is marked.
+void TestPdfReport::fullDiskFailsAndMarksNothing()
+{
+    SmallDisk disk(512);
+    if (!disk.mounted())
+        QSKIP("mounting a small tmpfs needs root");
+    const QString file = disk.path() + QStringLiteral("/report.pdf");
+    QFile old(file);
+    QVERIFY(old.open(QIODevice::WriteOnly));
+    QCOMPARE(old.write("an older report"), qint64(15));
+    old.close();
+    disk.fill(32 * 1024);
+
+    QString sql = QStringLiteral("BEGIN;") + referenceSql(QStringLiteral("Acme"), 45);
+    for (int job = 0; job < 3000; ++job)
+        sql += jobSql(QStringLiteral("20240315"), 600000 + job, QString::number(quint64(job) * 2654435761U, 36));
+    PdfRun run(sql + QStringLiteral("COMMIT;"));
+    run.request.selection = Selection::Unreported;
+    QStringList opened;
+    PdfReport output([&opened](const QString& path) { opened << path; }, file);
+    QCOMPARE(runReport(run.db, run.request, output, [](const QString&) {}), ReportOutcome::OutputFailed);
+    QVERIFY(opened.isEmpty());
+    QCOMPARE(run.home.rows(QStringLiteral("SELECT count(*) FROM jobs WHERE checked=1;")), QStringList{"0"});
+    QVERIFY(old.open(QIODevice::ReadOnly));
+    QCOMPARE(old.readAll(), QByteArray("an older report"));
+    QCOMPARE(QDir(disk.path()).entryList(QDir::Files), (QStringList{"filler", "report.pdf"}));
 }
 
 QTEST_GUILESS_MAIN(TestPdfReport)

@@ -42,7 +42,7 @@ std::unique_ptr<poppler::document> load(const QString& fileName)
 
 } // namespace
 
-PdfContents readPdf(const QString& fileName)
+PdfContents readPdf(const QString& fileName, const QList<int>& readPages)
 {
     PdfContents contents;
     const std::unique_ptr<poppler::document> document = load(fileName);
@@ -54,10 +54,31 @@ PdfContents readPdf(const QString& fileName)
     for (const std::string& key : document->info_keys())
         contents.infoKeys.append(QString::fromStdString(key));
     contents.creationDate = fromUstring(document->info_key("CreationDate"));
-    for (const poppler::font_info& font : document->fonts())
-        contents.fonts.append(
-            {QString::fromStdString(font.name()), font.type() == poppler::font_info::type1, font.is_embedded()});
-    for (int index = 0; index < document->pages(); ++index) {
+    const auto addFonts = [&contents](const std::vector<poppler::font_info>& fonts) {
+        for (const poppler::font_info& font : fonts) {
+            const PdfFont read{QString::fromStdString(font.name()), font.type() == poppler::font_info::type1,
+                               font.is_embedded()};
+            const bool known = std::any_of(contents.fonts.begin(), contents.fonts.end(), [&read](const PdfFont& f) {
+                return f.name == read.name && f.type1 == read.type1 && f.embedded == read.embedded;
+            });
+            if (!known)
+                contents.fonts.append(read);
+        }
+    };
+    if (readPages.isEmpty()) {
+        addFonts(document->fonts());
+    } else {
+        // Scanning the fonts copies the file's cross-reference for every page scanned: only the pages read.
+        for (const int page : readPages) {
+            const std::unique_ptr<poppler::font_iterator> fonts(document->create_font_iterator(page - 1));
+            if (fonts != nullptr && fonts->has_next())
+                addFonts(fonts->next());
+        }
+    }
+    contents.pages = document->pages();
+    for (int index = 0; index < contents.pages; ++index) {
+        if (!readPages.isEmpty() && !readPages.contains(index + 1))
+            continue;
         const std::unique_ptr<poppler::page> page(document->create_page(index));
         if (page == nullptr)
             continue;

@@ -41,14 +41,17 @@ struct PdfContents {
     int pdfMinor = 0;
     bool oneColumnLayout = false;
     QStringList infoKeys;
-    QString creationDate;    ///< as written, e.g. "D:20240315143000+01'00'"
-    QList<QSizeF> pageSizes; ///< in mm
+    QString creationDate; ///< as written, e.g. "D:20240315143000+01'00'"
+    int pages = 0;
+    QList<QSizeF> pageSizes; ///< in mm, of the pages read
     QList<PdfWord> words;    ///< page by page in reading order
-    QList<PdfFont> fonts;
+    QList<PdfFont> fonts;    ///< of the pages read
 };
 
-/// Reads a PDF file with poppler; loaded is false when it cannot be read.
-PdfContents readPdf(const QString& fileName);
+/// Reads a PDF file with poppler; loaded is false when it cannot be read. The pages listed in readPages
+/// (counted from 1) are read, or every page when it is empty: poppler takes a time per page that grows
+/// with the file's objects, so a document of many pages is best looked at in samples.
+PdfContents readPdf(const QString& fileName, const QList<int>& readPages = {});
 
 /// Groups the words into lines: same page, same bottom edge within 0.2 mm, and less than maxGapMm from
 /// the previous word's right edge. Lines come page by page, top to bottom, left to right.

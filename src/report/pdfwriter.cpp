@@ -1,0 +1,576 @@
+#include "report/pdfwriter.h"
+
+#include "store/filewrite.h"
+
+#include <QSaveFile>
+
+#include <zlib.h>
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <condition_variable>
+#include <cstdlib>
+#include <deque>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace report {
+
+namespace {
+
+constexpr float PageWidth = 595.28f;
+constexpr float PageHeight = 841.89f;
+constexpr float RealLimit = 32767.0f;
+// A node of the page tree holds at most this many kids, so no array grows with the document.
+constexpr std::size_t KidsPerNode = 64;
+// Deflate's fastest level: the page content is short, repetitive text, and the time counts more than the
+// last few percent of size.
+constexpr int CompressionLevel = 1;
+// Pages drawn but not yet written: drawing waits when the writing falls this far behind, and the writing
+// thread is woken only once a few are waiting, not for every page.
+constexpr std::size_t PagesQueued = 16;
+constexpr std::size_t PagesToWake = 4;
+
+// Object numbers fixed at the start; the catalog is written last, once the root of the page tree is known.
+constexpr int CatalogObject = 1;
+constexpr int InfoObject = 2;
+constexpr std::array<int, 2> FontObjects = {3, 4};
+constexpr std::array<const char*, 2> FontNames = {"Helvetica", "Helvetica-Bold"};
+
+// Bytes a string writes as an octal escape: the delimiters, the backslash, everything outside printable
+// ASCII, and the characters that start names, comments and other tokens.
+constexpr std::array<bool, 256> escapeTable()
+{
+    std::array<bool, 256> table{};
+    for (int c = 0; c < 256; ++c)
+        table[static_cast<std::size_t>(c)] = c < 0x20 || c > 0x7e;
+    for (const char c : {'\\', '%', '#', '/', '(', ')', '<', '>', '[', ']', '{', '}'})
+        table[static_cast<unsigned char>(c)] = true;
+    return table;
+}
+constexpr std::array<bool, 256> NeedsEscape = escapeTable();
+
+// Writes the digits of value ending just before end; gives where they start.
+char* digitsBefore(char* end, quint64 value)
+{
+    do {
+        *--end = static_cast<char>('0' + value % 10);
+        value /= 10;
+    } while (value != 0);
+    return end;
+}
+
+void appendInt(std::string& out, qint64 value)
+{
+    char digits[24];
+    char* end = digits + sizeof digits;
+    const bool negative = value < 0;
+    char* p = digitsBefore(end, negative ? 0 - static_cast<quint64>(value) : static_cast<quint64>(value));
+    if (negative)
+        *--p = '-';
+    out.append(p, static_cast<std::size_t>(end - p));
+}
+
+// The integer part is taken with a margin of half the last decimal and the fraction is cut at five
+// decimals, computed in single precision, with trailing zeros dropped: the numbers read exactly as the
+// earlier writer gave them.
+void appendReal(std::string& out, float value)
+{
+    if (!(value == value))
+        value = 0;
+    value = std::clamp(value, -RealLimit, RealLimit);
+    const bool negative = value < 0;
+    if (negative)
+        value = -value;
+    const qint32 whole = static_cast<qint32>(static_cast<double>(value) + 0.000005);
+    qint32 fraction = static_cast<qint32>(
+        static_cast<float>(static_cast<double>(value - static_cast<float>(whole)) + 0.000005) * 100000.0f);
+    fraction = std::max(fraction, 0);
+    char text[24];
+    char* end = text + 16;
+    char* p = digitsBefore(end, static_cast<quint64>(whole));
+    if (negative)
+        *--p = '-';
+    char digits[5];
+    for (int i = 4; i >= 0; --i) {
+        digits[i] = static_cast<char>('0' + fraction % 10);
+        fraction /= 10;
+    }
+    int kept = 5;
+    while (kept > 0 && digits[kept - 1] == '0')
+        --kept;
+    if (kept > 0) {
+        *end++ = '.';
+        for (int i = 0; i < kept; ++i)
+            *end++ = digits[i];
+    }
+    out.append(p, static_cast<std::size_t>(end - p));
+}
+
+void appendPoint(std::string& out, float x, float y, const char* op)
+{
+    appendReal(out, x);
+    out.push_back(' ');
+    appendReal(out, y);
+    out.append(op);
+}
+
+// Ten digits, zero-padded, as a cross-reference entry gives an offset.
+void appendOffset(std::string& out, qint64 value)
+{
+    char digits[10];
+    for (int i = 9; i >= 0; --i) {
+        digits[i] = static_cast<char>('0' + value % 10);
+        value /= 10;
+    }
+    out.append(digits, 10);
+}
+
+void appendTwoDigits(std::string& out, int value)
+{
+    out.push_back(static_cast<char>('0' + value / 10 % 10));
+    out.push_back(static_cast<char>('0' + value % 10));
+}
+
+void appendReference(std::string& out, int number)
+{
+    appendInt(out, number);
+    out.append(" 0 R");
+}
+
+// A drawn page on its way to the file: its operators, and the resource name of each face in the order the
+// page first uses it (0 when it does not).
+struct Page {
+    std::string content;
+    std::array<int, 2> localName{};
+    int localNames = 0;
+};
+
+} // namespace
+
+struct PdfWriter::State {
+    // Owned by the writing thread while it runs, and by the drawing thread before and after.
+    QSaveFile file;
+    qint64 written = 0;
+    // Where each object starts in the file, by object number; 0 while it is reserved but not written.
+    std::vector<qint64> offsets{0};
+    // Object numbers of every page and of the nodes of the page tree's lowest level, 64 pages each.
+    std::vector<int> pages;
+    std::vector<int> leaves;
+    std::string out;
+    std::vector<unsigned char> packed;
+    z_stream zip{};
+    bool zipReady = false;
+
+    std::atomic<bool> failed = false;
+
+    // Owned by the drawing thread.
+    Page page;
+    bool pageOpen = false;
+    int pagesBegun = 0;
+
+    // Shared, under the lock: pages to write, and emptied buffers handed back for the next pages.
+    std::mutex lock;
+    std::condition_variable changed;
+    std::deque<Page> queued;
+    std::vector<std::string> spare;
+    bool closing = false;
+    bool drawingWaits = false;
+    std::thread writing;
+
+    explicit State(const QString& fileName) : file(fileName) {}
+
+    int reserve()
+    {
+        offsets.push_back(0);
+        return static_cast<int>(offsets.size() - 1);
+    }
+    void write(const std::string& bytes)
+    {
+        if (failed.load(std::memory_order_relaxed))
+            return;
+        if (file.write(bytes.data(), static_cast<qint64>(bytes.size())) != static_cast<qint64>(bytes.size())) {
+            failed = true;
+            return;
+        }
+        written += static_cast<qint64>(bytes.size());
+    }
+    void beginObject(int number)
+    {
+        offsets[static_cast<std::size_t>(number)] = written + static_cast<qint64>(out.size());
+        appendInt(out, number);
+        out.append(" 0 obj\n");
+    }
+    void writeHead(const QDateTime& created);
+    void writeLoop();
+    void writePage(Page& done);
+    void submitPage();
+    void stopWriting();
+    int writePageTree();
+    void writeEnd(int root);
+};
+
+void PdfWriter::State::writeHead(const QDateTime& created)
+{
+    out = "%PDF-1.3\n%\xB7\xBE\xAD\xAA\n";
+    beginObject(InfoObject);
+    out.append("<<\n/CreationDate (D:");
+    const QDate day = created.date();
+    const QTime time = created.time();
+    const int offsetMinutes = created.offsetFromUtc() / 60;
+    appendTwoDigits(out, day.year() / 100);
+    appendTwoDigits(out, day.year());
+    for (const int part : {day.month(), day.day(), time.hour(), time.minute(), time.second()})
+        appendTwoDigits(out, part);
+    out.push_back(offsetMinutes < 0 ? '-' : '+');
+    appendTwoDigits(out, std::abs(offsetMinutes) / 60);
+    out.push_back('\'');
+    appendTwoDigits(out, std::abs(offsetMinutes) % 60);
+    out.append("')\n>>\nendobj\n");
+    for (std::size_t face = 0; face < FontObjects.size(); ++face) {
+        beginObject(FontObjects[face]);
+        out.append("<<\n/Type /Font\n/BaseFont /");
+        out.append(FontNames[face]);
+        out.append("\n/Subtype /Type1\n/Encoding /WinAnsiEncoding\n>>\nendobj\n");
+    }
+    write(out);
+}
+
+// Packing a page takes about as long as drawing it, so the two run side by side.
+void PdfWriter::State::writeLoop()
+{
+    std::unique_lock<std::mutex> held(lock);
+    while (true) {
+        changed.wait(held, [this] { return closing || queued.size() >= PagesToWake; });
+        if (queued.empty())
+            return;
+        Page done = std::move(queued.front());
+        queued.pop_front();
+        held.unlock();
+        writePage(done);
+        done.content.clear();
+        held.lock();
+        spare.push_back(std::move(done.content));
+        if (drawingWaits)
+            changed.notify_all();
+    }
+}
+
+void PdfWriter::State::writePage(Page& done)
+{
+    if (failed.load(std::memory_order_relaxed))
+        return;
+    const int pageObject = reserve();
+    const int contentObject = reserve();
+    if (pages.size() % KidsPerNode == 0)
+        leaves.push_back(reserve());
+    pages.push_back(pageObject);
+
+    packed.resize(deflateBound(&zip, static_cast<uLong>(done.content.size())));
+    zip.next_in = reinterpret_cast<Bytef*>(done.content.data());
+    zip.avail_in = static_cast<uInt>(done.content.size());
+    zip.next_out = packed.data();
+    zip.avail_out = static_cast<uInt>(packed.size());
+    const int packedOk = deflate(&zip, Z_FINISH);
+    const std::size_t packedSize = packed.size() - zip.avail_out;
+    deflateReset(&zip);
+    if (packedOk != Z_STREAM_END) {
+        failed = true;
+        return;
+    }
+
+    out.clear();
+    beginObject(pageObject);
+    out.append("<<\n/Type /Page\n/MediaBox [ 0 0 ");
+    appendPoint(out, PageWidth, PageHeight, " ]\n/Contents ");
+    appendReference(out, contentObject);
+    out.append("\n/Resources <<\n/ProcSet [ /PDF /Text /ImageB /ImageC /ImageI ]\n");
+    if (done.localNames > 0) {
+        out.append("/Font <<\n");
+        for (int name = 1; name <= done.localNames; ++name) {
+            for (std::size_t face = 0; face < done.localName.size(); ++face) {
+                if (done.localName[face] != name)
+                    continue;
+                out.append("/F");
+                appendInt(out, name);
+                out.push_back(' ');
+                appendReference(out, FontObjects[face]);
+                out.push_back('\n');
+            }
+        }
+        out.append(">>\n");
+    }
+    out.append(">>\n/Parent ");
+    appendReference(out, leaves.back());
+    out.append("\n>>\nendobj\n");
+    beginObject(contentObject);
+    out.append("<<\n/Length ");
+    appendInt(out, static_cast<qint64>(packedSize));
+    out.append("\n/Filter /FlateDecode\n>>\nstream\r\n");
+    out.append(reinterpret_cast<const char*>(packed.data()), packedSize);
+    out.append("\nendstream\nendobj\n");
+    write(out);
+}
+
+void PdfWriter::State::submitPage()
+{
+    if (!pageOpen)
+        return;
+    pageOpen = false;
+    // Without a file there is no writing thread, and the page goes nowhere.
+    if (!writing.joinable()) {
+        page.content.clear();
+        page.localName = {};
+        page.localNames = 0;
+        return;
+    }
+    std::unique_lock<std::mutex> held(lock);
+    drawingWaits = true;
+    changed.wait(held, [this] { return queued.size() < PagesQueued; });
+    drawingWaits = false;
+    queued.push_back(std::move(page));
+    page = Page{};
+    if (!spare.empty()) {
+        page.content = std::move(spare.back());
+        spare.pop_back();
+    }
+    if (queued.size() == PagesToWake)
+        changed.notify_all();
+}
+
+void PdfWriter::State::stopWriting()
+{
+    if (!writing.joinable())
+        return;
+    {
+        const std::lock_guard<std::mutex> held(lock);
+        closing = true;
+    }
+    changed.notify_all();
+    writing.join();
+}
+
+// The tree is built from its leaves up; each level's nodes take at most 64 of the level below. Gives the
+// root's object number.
+int PdfWriter::State::writePageTree()
+{
+    struct Node {
+        int object = 0;
+        int parent = 0;
+        qint64 count = 0;
+        std::vector<int> kids;
+    };
+    std::vector<std::vector<Node>> levels(1);
+    for (std::size_t leaf = 0; leaf < leaves.size(); ++leaf) {
+        Node node;
+        node.object = leaves[leaf];
+        const std::size_t first = leaf * KidsPerNode;
+        const std::size_t last = std::min(pages.size(), first + KidsPerNode);
+        node.kids.assign(pages.begin() + static_cast<std::ptrdiff_t>(first),
+                         pages.begin() + static_cast<std::ptrdiff_t>(last));
+        node.count = static_cast<qint64>(last - first);
+        levels[0].push_back(std::move(node));
+    }
+    // A document without pages still needs a (childless) root.
+    if (levels[0].empty())
+        levels[0].push_back(Node{reserve(), 0, 0, {}});
+    while (levels.back().size() > 1) {
+        std::vector<Node>& below = levels.back();
+        std::vector<Node> above;
+        for (std::size_t i = 0; i < below.size(); ++i) {
+            if (i % KidsPerNode == 0)
+                above.push_back(Node{reserve(), 0, 0, {}});
+            below[i].parent = above.back().object;
+            above.back().kids.push_back(below[i].object);
+            above.back().count += below[i].count;
+        }
+        levels.push_back(std::move(above));
+    }
+
+    for (const std::vector<Node>& level : levels) {
+        for (const Node& node : level) {
+            out.clear();
+            beginObject(node.object);
+            out.append("<<\n/Type /Pages\n/Kids [ ");
+            for (const int kid : node.kids) {
+                appendReference(out, kid);
+                out.push_back(' ');
+            }
+            out.append("]\n/Count ");
+            appendInt(out, node.count);
+            if (node.parent != 0) {
+                out.append("\n/Parent ");
+                appendReference(out, node.parent);
+            }
+            out.append("\n>>\nendobj\n");
+            write(out);
+        }
+    }
+    return levels.back().front().object;
+}
+
+void PdfWriter::State::writeEnd(int root)
+{
+    out.clear();
+    beginObject(CatalogObject);
+    out.append("<<\n/Type /Catalog\n/Pages ");
+    appendReference(out, root);
+    out.append("\n/PageLayout /OneColumn\n");
+    if (!pages.empty()) {
+        out.append("/OpenAction [ ");
+        appendReference(out, pages.front());
+        out.append(" /FitH ");
+        appendReal(out, PageHeight);
+        out.append(" ]\n");
+    }
+    out.append(">>\nendobj\n");
+
+    const qint64 xref = written + static_cast<qint64>(out.size());
+    out.append("xref\n0 ");
+    appendInt(out, static_cast<qint64>(offsets.size()));
+    out.append("\n0000000000 65535 f\r\n");
+    for (std::size_t object = 1; object < offsets.size(); ++object) {
+        appendOffset(out, offsets[object]);
+        out.append(" 00000 n\r\n");
+        // Written in pieces, so a large table is never held whole.
+        if (out.size() > 65536) {
+            write(out);
+            out.clear();
+        }
+    }
+    out.append("trailer\n<<\n/Root ");
+    appendReference(out, CatalogObject);
+    out.append("\n/Info ");
+    appendReference(out, InfoObject);
+    out.append("\n/Size ");
+    appendInt(out, static_cast<qint64>(offsets.size()));
+    out.append("\n>>\nstartxref\n");
+    appendInt(out, xref);
+    out.append("\n%%EOF\n");
+    write(out);
+}
+
+PdfWriter::PdfWriter(const QString& fileName, const QDateTime& created) : m_state(std::make_unique<State>(fileName))
+{
+    State& s = *m_state;
+    // The catalog, the information dictionary and the two fonts.
+    for (int object = 0; object < 4; ++object)
+        s.reserve();
+    if (!store::openWhole(s.file) || deflateInit(&s.zip, CompressionLevel) != Z_OK) {
+        s.failed = true;
+        return;
+    }
+    s.zipReady = true;
+    s.writeHead(created);
+    s.writing = std::thread([&s] { s.writeLoop(); });
+}
+
+PdfWriter::~PdfWriter()
+{
+    State& s = *m_state;
+    s.stopWriting();
+    if (s.zipReady)
+        deflateEnd(&s.zip);
+    // A QSaveFile that is not committed removes its temporary file.
+}
+
+bool PdfWriter::isValid() const
+{
+    return !m_state->failed.load(std::memory_order_relaxed);
+}
+
+void PdfWriter::beginPage(float lineWidth)
+{
+    State& s = *m_state;
+    s.submitPage();
+    s.pageOpen = true;
+    ++s.pagesBegun;
+    appendReal(s.page.content, lineWidth);
+    s.page.content.append(" w\n");
+}
+
+int PdfWriter::pageCount() const
+{
+    return m_state->pagesBegun;
+}
+
+void PdfWriter::moveTo(float x, float y)
+{
+    appendPoint(m_state->page.content, x, y, " m\n");
+}
+
+void PdfWriter::lineTo(float x, float y)
+{
+    appendPoint(m_state->page.content, x, y, " l\n");
+}
+
+void PdfWriter::stroke()
+{
+    m_state->page.content.append("S\n");
+}
+
+void PdfWriter::beginText()
+{
+    m_state->page.content.append("BT\n");
+}
+
+void PdfWriter::setFont(Font font, float sizePoints)
+{
+    Page& page = m_state->page;
+    int& name = page.localName[static_cast<std::size_t>(font)];
+    if (name == 0)
+        name = ++page.localNames;
+    page.content.append("/F");
+    appendInt(page.content, name);
+    page.content.push_back(' ');
+    appendReal(page.content, sizePoints);
+    page.content.append(" Tf\n");
+}
+
+void PdfWriter::moveTextPos(float x, float y)
+{
+    appendPoint(m_state->page.content, x, y, " Td\n");
+}
+
+void PdfWriter::showText(const char* bytes, qsizetype length)
+{
+    std::string& out = m_state->page.content;
+    out.push_back('(');
+    qsizetype plain = 0;
+    for (qsizetype i = 0; i < length; ++i) {
+        const unsigned char c = static_cast<unsigned char>(bytes[i]);
+        if (!NeedsEscape[c])
+            continue;
+        out.append(bytes + plain, static_cast<std::size_t>(i - plain));
+        const char octal[4] = {'\\', static_cast<char>('0' + (c >> 6)), static_cast<char>('0' + ((c >> 3) & 7)),
+                               static_cast<char>('0' + (c & 7))};
+        out.append(octal, 4);
+        plain = i + 1;
+    }
+    out.append(bytes + plain, static_cast<std::size_t>(length - plain));
+    out.append(") Tj\n");
+}
+
+void PdfWriter::endText()
+{
+    m_state->page.content.append("ET\n");
+}
+
+bool PdfWriter::commit()
+{
+    State& s = *m_state;
+    s.submitPage();
+    s.stopWriting();
+    if (s.failed) {
+        (void)store::commitWhole(s.file, false);
+        return false;
+    }
+    const int root = s.writePageTree();
+    s.writeEnd(root);
+    return store::commitWhole(s.file, !s.failed);
+}
+
+} // namespace report

@@ -3,6 +3,7 @@
 #include "store/settings.h"
 #include "ui/aboutpage.h"
 #include "ui/datapage.h"
+#include "ui/listingview.h"
 #include "ui/pagebuilder.h"
 #include "ui/reportspage.h"
 #include "ui/setuppage.h"
@@ -145,6 +146,8 @@ QString MainWindow::text(Control number) const
         return button->text();
     if (auto* multi = qobject_cast<QPlainTextEdit*>(w))
         return multi->toPlainText();
+    if (auto* listing = qobject_cast<ListingView*>(w))
+        return listing->text();
     return {};
 }
 

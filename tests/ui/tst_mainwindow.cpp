@@ -5,6 +5,7 @@
 #include "ui/datapage.h"
 #include "ui/dialogs.h"
 #include "ui/hyperlink.h"
+#include "ui/listingview.h"
 #include "ui/mainwindow.h"
 #include "ui/program.h"
 #include "ui/reportspage.h"
@@ -276,14 +277,17 @@ void TestMainWindow::controlIsBuiltAsLaidOut()
         QCOMPARE(field->validator()->validate(letter, position), QValidator::Invalid);
         break;
     }
-    case Kind::MultiLineField:
-    case Kind::ReadOnlyMultiLineField: {
+    case Kind::MultiLineField: {
         auto* field = qobject_cast<QPlainTextEdit*>(control);
         QVERIFY(field);
-        QCOMPARE(field->isReadOnly(), kind == Kind::ReadOnlyMultiLineField);
+        QVERIFY(!field->isReadOnly());
         QCOMPARE(field->lineWrapMode(), QPlainTextEdit::WidgetWidth);
         break;
     }
+    case Kind::ReadOnlyMultiLineField:
+        // Read-only and wrapped at its width by its nature; tst_listingview checks both.
+        QVERIFY(qobject_cast<ui::ListingView*>(control));
+        break;
     case Kind::OptionButton: {
         auto* option = qobject_cast<QRadioButton*>(control);
         QVERIFY(option);
@@ -316,6 +320,7 @@ void TestMainWindow::screenReaderNameIsCaptionBeside_data()
     QTest::newRow("Timer 2 rate") << Control::Rate2 << "Rate $";
     QTest::newRow("Timer 2 notes") << Control::Notes2 << "Notes";
     QTest::newRow("Reports reference") << Control::ReportReference << "Reference";
+    QTest::newRow("Reports listing") << Control::ReportListing << "Report";
     QTest::newRow("Setup hourly rate") << Control::HourlyRate << "Hourly Rate $";
     QTest::newRow("Setup rounding") << Control::Rounding << "Round time up to nearest";
     // A label's name would hide its text: the displays must read out their time.

@@ -20,13 +20,10 @@ constexpr int aboutTextRoom = 300;
 AboutPage::AboutPage(const QFont& font, QWidget* parent) : QWidget(parent)
 {
     placeCaption(this, {280, 0, 30, 15}, QStringLiteral("V1.12"));
-    QImage logo;
-    if (logo.load(QStringLiteral(":/verdalo/logo.png"), "PNG")) {
-        auto* picture = new QLabel(this);
-        picture->setPixmap(QPixmap::fromImage(logo));
-        picture->setAccessibleName(QStringLiteral("Verdalo logo"));
-        picture->setGeometry(30, 15, logo.width(), logo.height());
-    }
+    // The picture is read when the page is first shown: the window's first paint does not wait for it.
+    m_logo = new QLabel(this);
+    m_logo->setAccessibleName(QStringLiteral("Verdalo logo"));
+    m_logo->setGeometry(30, 15, 48, 48);
     m_productName = placeControl(this, Control::ProductName, {100, 20, 250, 30}, plainLabel(QStringLiteral("Verdalo")));
     placeCaption(this, {102, 50, 200, 15}, makerLine(QDate::currentDate()));
     const QStringList lines = descriptionLines()
@@ -40,6 +37,21 @@ AboutPage::AboutPage(const QFont& font, QWidget* parent) : QWidget(parent)
     }
     auto* link = placeControl(this, Control::WebLink, {60, 180, 190, 15}, new Hyperlink(productWebPageText()));
     connect(link, &Hyperlink::clicked, this, &AboutPage::linkActivated);
+}
+
+void AboutPage::showEvent(QShowEvent* event)
+{
+    if (m_logo && m_logo->pixmap().isNull()) {
+        QImage logo;
+        if (logo.load(QStringLiteral(":/verdalo/logo.png"), "PNG")) {
+            m_logo->setPixmap(QPixmap::fromImage(logo));
+            m_logo->resize(logo.size());
+        } else {
+            delete m_logo;
+            m_logo = nullptr;
+        }
+    }
+    QWidget::showEvent(event);
 }
 
 } // namespace ui

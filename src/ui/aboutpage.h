@@ -19,8 +19,12 @@ public:
 Q_SIGNALS:
     void linkActivated();
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     QLabel* m_productName;
+    QLabel* m_logo;
 };
 
 } // namespace ui

@@ -5,6 +5,7 @@
 #include "ui/datapage.h"
 #include "ui/listingview.h"
 #include "ui/pagebuilder.h"
+#include "ui/referencemodels.h"
 #include "ui/reportspage.h"
 #include "ui/setuppage.h"
 #include "ui/timerpage.h"
@@ -29,7 +30,6 @@
 #include <QScreen>
 #include <QTabBar>
 #include <QTabWidget>
-#include <QTreeWidget>
 
 #include <algorithm>
 #include <cmath>
@@ -69,10 +69,6 @@ MainWindow::MainWindow(const store::Settings& settings, QWidget* parent)
     Q_UNUSED(factoryInstalled)
     setObjectName(objectNameOf(Control::Window));
     setWindowTitle(QStringLiteral("Verdalo"));
-    QIcon icon;
-    for (int size : {16, 32, 48})
-        icon.addFile(QStringLiteral(":/verdalo/icon-%1.png").arg(size), QSize(size, size));
-    setWindowIcon(icon);
     setFixedSize(clientWidth, clientHeight);
     // The page layouts are drawn for a small dialog font; the desktop's usual 10 points would clip the
     // captions, so the window keeps the desktop's face at dialog size.
@@ -113,6 +109,11 @@ MainWindow::MainWindow(const store::Settings& settings, QWidget* parent)
     m_tabs->addTab(m_setupPage, QStringLiteral("Setup"));
     m_aboutPage = new AboutPage(font(), m_tabs);
     m_tabs->addTab(m_aboutPage, QStringLiteral("About"));
+
+    // One list of names behind the three reference lists.
+    m_referenceNames = new ReferenceNames(this);
+    for (QComboBox* list : {m_timerPages[0]->reference(), m_timerPages[1]->reference(), m_reportsPage->reference()})
+        list->setModel(m_referenceNames);
 }
 
 MainWindow::~MainWindow()
@@ -214,6 +215,26 @@ void MainWindow::fitTimerDisplay(Control display, int readingLength)
     const QString widest =
         QStringLiteral(" ") + QString(std::max(readingLength - 7, 2), u'0') + QStringLiteral(":00:00");
     control<QLabel>(display)->setFont(fittingFont(m_displayFont, {widest}, widget(display)->width() - 2));
+}
+
+bool MainWindow::event(QEvent* event)
+{
+    const bool handled = QWidget::event(event);
+    // The icon is read just after the first paint: reading its pictures would hold the window back, and a
+    // window manager takes a changed icon as readily as the first one.
+    if (event->type() == QEvent::Paint && !m_iconSet) {
+        m_iconSet = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                QIcon icon;
+                for (int size : {16, 32, 48})
+                    icon.addFile(QStringLiteral(":/verdalo/icon-%1.png").arg(size), QSize(size, size));
+                setWindowIcon(icon);
+            },
+            Qt::QueuedConnection);
+    }
+    return handled;
 }
 
 void MainWindow::closeEvent(QCloseEvent* event)

@@ -1,11 +1,15 @@
 #pragma once
 
 #include "store/forward.h"
+#include "timing/references.h"
 #include "timing/stopwatch.h"
 
 #include <QObject>
 
+#include <future>
 #include <memory>
+#include <optional>
+#include <vector>
 
 namespace ui {
 
@@ -25,7 +29,8 @@ public:
             timing::Clock wallClock);
     ~Program() override;
 
-    /// Fills the reference lists and takes up the kept timers; the window is not shown.
+    /// Fills the reference lists and takes up the kept timers; the window is not shown. The references are
+    /// read on a thread of its own from construction on, so nothing may use the database until start().
     void start();
 
     MainWindow& window() const { return *m_window; }
@@ -46,6 +51,8 @@ private:
     store::Database& m_db;
     Dialogs& m_dialogs;
     bool m_endNow = false;
+    /// The references, read on a thread of their own while the window is built; taken by start().
+    std::future<std::optional<std::vector<timing::Reference>>> m_references;
     std::unique_ptr<MainWindow> m_window;
     std::unique_ptr<TimerSlot> m_timer1;
     std::unique_ptr<TimerSlot> m_timer2;

@@ -8,6 +8,7 @@
 #include "ui/listingview.h"
 #include "ui/mainwindow.h"
 #include "ui/program.h"
+#include "ui/referencemodels.h"
 #include "ui/reportspage.h"
 #include "ui/setuppage.h"
 #include "ui/timerpage.h"
@@ -28,7 +29,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QValidator>
 #include <QWindow>
 
@@ -132,6 +133,7 @@ private Q_SLOTS:
     void screenReaderNameIsCaptionBeside_data();
     void screenReaderNameIsCaptionBeside();
     void windowHasFixedClientAreaAndSixTabs();
+    void windowHasItsIconOnceShown();
     void referenceTableHasHiddenRowIdColumn();
     void rateFieldsShowDefaultRate();
     void roundingListShowsStoredStep_data();
@@ -303,7 +305,7 @@ void TestMainWindow::controlIsBuiltAsLaidOut()
         break;
     }
     case Kind::CheckboxList:
-        QVERIFY(qobject_cast<QTreeWidget*>(control));
+        QVERIFY(qobject_cast<QTreeView*>(control));
         break;
     }
 }
@@ -360,23 +362,31 @@ void TestMainWindow::windowHasFixedClientAreaAndSixTabs()
     QCOMPARE(captions, QStringList({"Timer 1", "Timer 2", "Reports", "Data", "Setup", "About"}));
 }
 
+void TestMainWindow::windowHasItsIconOnceShown()
+{
+    MainWindow window(settingsWith(45, 15));
+    QVERIFY(showAndActivate(window));
+    QTRY_VERIFY(!window.windowIcon().isNull());
+    QCOMPARE(window.windowIcon().availableSizes(), (QList<QSize>{{16, 16}, {32, 32}, {48, 48}}));
+}
+
 void TestMainWindow::referenceTableHasHiddenRowIdColumn()
 {
     MainWindow window(settingsWith(45, 15));
-    auto* table = window.control<QTreeWidget>(Control::ReferenceTable);
+    auto* table = window.control<QTreeView>(Control::ReferenceTable);
     QVERIFY(table);
     window.selectPage(ui::Page::Data);
     QVERIFY(showAndActivate(window));
-    QCOMPARE(table->columnCount(), 3);
-    QTreeWidgetItem* header = table->headerItem();
-    QCOMPARE(header->text(0), QStringLiteral("Reference"));
-    QCOMPARE(header->text(1), QStringLiteral("Rate"));
-    QCOMPARE(header->text(2), QString());
+    const QAbstractItemModel* model = table->model();
+    QCOMPARE(model->columnCount(), 3);
+    QCOMPARE(model->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Reference"));
+    QCOMPARE(model->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Rate"));
+    QCOMPARE(model->headerData(2, Qt::Horizontal).toString(), QString());
     QCOMPARE(table->columnWidth(0), 240);
     QCOMPARE(table->columnWidth(1), 35);
     QVERIFY(table->isColumnHidden(2));
     QCOMPARE(table->selectionMode(), QAbstractItemView::SingleSelection);
-    QCOMPARE(table->topLevelItemCount(), 0);
+    QCOMPARE(model->rowCount(), 0);
 }
 
 void TestMainWindow::rateFieldsShowDefaultRate()
@@ -522,14 +532,14 @@ void TestMainWindow::programmaticChangeRaisesNoEvent_data()
     const auto list = [](MainWindow& w, Control c) { return w.control<QComboBox>(c); };
     QTest::newRow("reference list set text")
         << Action([list](MainWindow& w) { list(w, Control::Reference1)->setEditText(QStringLiteral("Acme")); });
+    // The reference lists change as a refill changes them: through their shared list of names.
     QTest::newRow("reference list add item and choose") << Action([list](MainWindow& w) {
-        list(w, Control::Reference1)->addItem(QStringLiteral("Acme"));
-        list(w, Control::Reference1)->addItem(QStringLiteral("Bolt"));
+        w.referenceNames().setNames({QStringLiteral("Acme"), QStringLiteral("Bolt")});
         list(w, Control::Reference1)->setCurrentIndex(1);
     });
-    QTest::newRow("reference list clear") << Action([list](MainWindow& w) {
-        list(w, Control::Reference1)->addItem(QStringLiteral("Acme"));
-        list(w, Control::Reference1)->clear();
+    QTest::newRow("reference list clear") << Action([](MainWindow& w) {
+        w.referenceNames().setNames({QStringLiteral("Acme")});
+        w.referenceNames().setNames({});
     });
     QTest::newRow("hourly rate set text")
         << Action([](MainWindow& w) { w.control<QLineEdit>(Control::HourlyRate)->setText(QStringLiteral("70")); });
@@ -572,7 +582,7 @@ void TestMainWindow::userChangesToReferenceListRaiseChanged()
     window.selectPage(ui::Page::Timer1);
     QVERIFY(showAndActivate(window));
     auto* list = window.control<QComboBox>(Control::Reference1);
-    list->addItems({QStringLiteral("Acme"), QStringLiteral("Bolt")});
+    window.referenceNames().setNames({QStringLiteral("Acme"), QStringLiteral("Bolt")});
     list->setEditText(QString());
     list->setFocus(Qt::TabFocusReason);
     QSignalSpy events(&window.timerPage(0), &ui::TimerPage::referenceEdited);

@@ -8,7 +8,7 @@
 //    own and then shown in a QPlainTextEdit of the listing's size, with the longest the window thread was
 //    kept from its events meanwhile.
 //
-//   bench_listing [jobs]
+//   bench_listing [jobs [alternative]]     100000 jobs; an alternative of 0 leaves the third figure out
 #include "benchdata.h"
 #include "store/database.h"
 #include "store/settings.h"
@@ -205,6 +205,16 @@ int main(int argc, char** argv)
         bytesPerLine = double(heapInUse() - heapBefore - textBytes) / double(lines.size());
     }
 
+    const bool alternative = argc < 3 || std::atoi(argv[2]) != 0;
+    std::printf("Csv press to a painted listing of %d jobs (%lld lines), report included: median %.0f ms\n", jobs,
+                static_cast<long long>(lines.size()), median(pressMs));
+    std::printf("listing alone, lines handed over until painted: median %.1f ms (target <= 150 ms); "
+                "%.1f bytes a line beyond its text (target <= 100)\n",
+                median(listingMs), bytesPerLine);
+    std::fflush(stdout);
+    if (!alternative)
+        return 0;
+
     // The alternative: a document filled off the window thread, then shown.
     QPlainTextEdit edit;
     edit.setReadOnly(true);
@@ -262,11 +272,6 @@ int main(int argc, char** argv)
             return 1;
     }
 
-    std::printf("Csv press to a painted listing of %d jobs (%lld lines), report included: median %.0f ms\n", jobs,
-                static_cast<long long>(lines.size()), median(pressMs));
-    std::printf("listing alone, lines handed over until painted: median %.1f ms (target <= 150 ms); "
-                "%.1f bytes a line beyond its text (target <= 100)\n",
-                median(listingMs), bytesPerLine);
     std::printf("alternative, a QTextDocument filled on a thread of its own, then shown: median %.0f ms "
                 "(%.1fx the listing's), %.0f bytes a line beyond the text; the window thread held up to %.0f ms\n",
                 median(documentMs), median(documentMs) / median(listingMs), documentBytesPerLine, median(stallMs));

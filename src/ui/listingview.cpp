@@ -548,13 +548,11 @@ void ListingView::setSelection(qsizetype anchor, qsizetype position)
     m_anchor = std::clamp<qsizetype>(anchor, 0, m_text.size());
     m_cursor = std::clamp<qsizetype>(position, 0, m_text.size());
     if (oldStart != selectionStart() || oldEnd != selectionEnd() || oldCursor != m_cursor)
-        selectionChanged(oldStart, oldEnd);
+        selectionChanged();
 }
 
-void ListingView::selectionChanged(qsizetype oldStart, qsizetype oldEnd)
+void ListingView::selectionChanged()
 {
-    Q_UNUSED(oldStart)
-    Q_UNUSED(oldEnd)
     viewport()->update();
     if (!QAccessible::isActive())
         return;

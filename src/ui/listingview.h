@@ -98,7 +98,7 @@ private:
     void scrollRows(int rows);
     void moveCursor(qsizetype position, bool extend);
     qsizetype rowMove(qsizetype offset, int rows) const;
-    void selectionChanged(qsizetype oldStart, qsizetype oldEnd);
+    void selectionChanged();
 
     QString m_text;
     std::vector<qsizetype> m_starts; ///< where each line begins in m_text

@@ -28,6 +28,15 @@ cpu_ticks() {
     echo $((fields[11] + fields[12]))
 }
 
+# Voluntary context switches of a process: its main (window) thread's, and all its threads' together. Each
+# is a wait that ended, so their rate is how often the program wakes.
+switches() {
+    local main all=0 n
+    main=$(awk '/^voluntary_ctxt_switches/ { print $2 }' "/proc/$1/status")
+    for n in $(awk '/^voluntary_ctxt_switches/ { print $2 }' /proc/"$1"/task/*/status); do all=$((all + n)); done
+    echo "$main $all"
+}
+
 now_ns() {
     date +%s%N
 }
@@ -78,9 +87,15 @@ xdotool mousemove --window "$main_window" 175 55 click 1
 sleep 0.5
 window_changes "$main_window" || fail "Timer 1 does not seem to run (the window does not change)"
 
+read -r main_before all_before <<<"$(switches "$app_pid")"
+run_start_ns=$(now_ns)
 read -r run_app run_x <<<"$(sample "$seconds" "$app_pid" "$xvfb_pid")"
+read -r main_after all_after <<<"$(switches "$app_pid")"
+run_ns=$(($(now_ns) - run_start_ns))
 window_changes "$main_window" || fail "Timer 1 stopped running during the sample"
 
 echo "idle, 10 s: verdalo ${idle_app}% of one core (Xvfb ${idle_x}%)"
 echo "Timer 1 running, $seconds s: verdalo ${run_app}% of one core (target <= 1%) (Xvfb ${run_x}%)"
+awk -v m=$((main_after - main_before)) -v a=$((all_after - all_before)) -v ns="$run_ns" \
+    'BEGIN { printf "Timer 1 running: %.2f wake-ups a second of the window thread, %.2f of all its threads (target <= 4)\n", m / (ns / 1e9), a / (ns / 1e9) }'
 close_app "" # no backup: the dialog at exit is cancelled

@@ -17,17 +17,18 @@ namespace {
 constexpr int aboutTextRoom = 300;
 constexpr int logoSize = 48;
 
-// The logo drawn from the artwork for the screen it is on: moved to a screen of another scale, it is drawn
-// again at that screen's pixels rather than scaled from the old picture.
+// The logo drawn from the artwork for the screen it is on, when it is first painted (the window's first
+// paint does not wait for it) and again at a screen of another scale, rather than scaled from the old
+// picture.
 class Logo : public QLabel {
 public:
-    Logo(const QPixmap& picture, QWidget* parent) : QLabel(parent) { setPixmap(picture); }
+    explicit Logo(QWidget* parent) : QLabel(parent) {}
 
 protected:
     void paintEvent(QPaintEvent* event) override
     {
         const qreal ratio = devicePixelRatioF();
-        if (pixmap().devicePixelRatio() != ratio) {
+        if (pixmap().isNull() || pixmap().devicePixelRatio() != ratio) {
             const QPixmap redrawn = artworkPixmap(logoSize, ratio);
             if (!redrawn.isNull())
                 setPixmap(redrawn);
@@ -40,12 +41,9 @@ protected:
 AboutPage::AboutPage(const QFont& font, QWidget* parent) : QWidget(parent)
 {
     placeCaption(this, {280, 0, 30, 15}, QStringLiteral("V1.12"));
-    const QPixmap logo = artworkPixmap(logoSize, devicePixelRatioF());
-    if (!logo.isNull()) {
-        auto* picture = new Logo(logo, this);
-        picture->setAccessibleName(tr("Verdalo logo"));
-        picture->setGeometry(30, 15, logoSize, logoSize);
-    }
+    auto* picture = new Logo(this);
+    picture->setAccessibleName(tr("Verdalo logo"));
+    picture->setGeometry(30, 15, logoSize, logoSize);
     m_productName = placeControl(this, Control::ProductName, {100, 20, 250, 30}, plainLabel(QStringLiteral("Verdalo")));
     placeCaption(this, {102, 50, 200, 15}, makerLine(QDate::currentDate()));
     const QStringList lines = descriptionLines() << tr("For more information or to view the help documentation visit");

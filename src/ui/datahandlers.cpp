@@ -9,29 +9,24 @@
 #include "ui/hint.h"
 #include "ui/mainwindow.h"
 #include "ui/referencelists.h"
+#include "ui/referencemodels.h"
 
 #include <QCoreApplication>
 #include <QDateEdit>
-#include <QTreeWidget>
+
+#include <algorithm>
 
 namespace ui {
 
 namespace {
 const QString caption = QStringLiteral("Verdalo");
 
-bool isTicked(const QTreeWidgetItem* row)
-{
-    return row->checkState(0) == Qt::Checked;
-}
 } // namespace
 
 void deleteTicked(MainWindow& window, store::Database& db, Dialogs& dialogs)
 {
-    auto* list = window.dataPage().references();
-    int ticked = 0;
-    for (int i = 0; i < list->topLevelItemCount(); ++i)
-        ticked += isTicked(list->topLevelItem(i)) ? 1 : 0;
-    if (ticked < 1) {
+    const std::vector<ReferenceRow>& rows = window.dataPage().table().rows();
+    if (std::none_of(rows.begin(), rows.end(), [](const ReferenceRow& row) { return row.ticked; })) {
         showHint(window.widget(Control::DeleteTicked),
                  QCoreApplication::translate("Verdalo", "Tick the references to delete first."));
         return;
@@ -41,12 +36,11 @@ void deleteTicked(MainWindow& window, store::Database& db, Dialogs& dialogs)
                                                      "Are you sure you want to delete all ticked references?\n"
                                                      "This cannot be undone!"),
                          DefaultAnswer::No)) {
-        for (int i = 0; i < list->topLevelItemCount(); ++i) {
-            const QTreeWidgetItem* row = list->topLevelItem(i);
-            if (!isTicked(row))
+        for (const ReferenceRow& row : rows) {
+            if (!row.ticked)
                 continue;
-            store::trace(row->text(2) + u':' + row->text(0));
-            maintenance::deleteReference(db, row->text(2).toLongLong());
+            store::trace(QString::number(row.rowId) + u':' + row.name);
+            maintenance::deleteReference(db, row.rowId);
         }
     }
     refillLists(window, db, KeepBoth);

@@ -2,26 +2,30 @@
 
 #include "ui/control.h"
 #include "ui/pagebuilder.h"
+#include "ui/referencemodels.h"
 
 #include <QDateEdit>
 #include <QHeaderView>
 #include <QPushButton>
-#include <QTreeWidget>
+#include <QTreeView>
 
 namespace ui {
 
 DataPage::DataPage(const QString& dateFormat, QWidget* parent) : QWidget(parent)
 {
     placeCaption(this, {10, 13, 300, 15}, tr("Tick to delete reference"));
-    m_references = placeControl(this, Control::ReferenceTable, {10, 28, 298, 143}, new QTreeWidget);
-    m_references->setColumnCount(3);
-    m_references->setHeaderLabels({tr("Reference"), tr("Rate"), QString()});
+    // A view over a small model of its own: thousands of references cost a vector of rows, not an item
+    // object each.
+    m_references = placeControl(this, Control::ReferenceTable, {10, 28, 298, 143}, new QTreeView);
+    m_table = new ReferenceTable(m_references);
+    m_references->setModel(m_table);
+    m_references->setUniformRowHeights(true);
     m_references->setColumnWidth(0, 240);
     m_references->setColumnWidth(1, 35);
     // The columns keep their widths; a stretched last column would widen Rate to fill the list.
     m_references->header()->setStretchLastSection(false);
     // The row id column is never seen; it is read back when ticked references are deleted.
-    m_references->setColumnHidden(2, true);
+    m_references->setColumnHidden(ReferenceTable::RowIdColumn, true);
     m_references->setRootIsDecorated(false);
     m_references->setSelectionMode(QAbstractItemView::SingleSelection);
     m_references->setAccessibleName(tr("Tick to delete reference"));

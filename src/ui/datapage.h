@@ -3,9 +3,11 @@
 #include <QWidget>
 
 class QDateEdit;
-class QTreeWidget;
+class QTreeView;
 
 namespace ui {
+
+class ReferenceTable;
 
 /// The Data page: the references with a tick box each, and the three ways to delete.
 class DataPage : public QWidget {
@@ -13,7 +15,9 @@ class DataPage : public QWidget {
 public:
     explicit DataPage(const QString& dateFormat, QWidget* parent = nullptr);
 
-    QTreeWidget* references() const { return m_references; }
+    QTreeView* references() const { return m_references; }
+    /// The rows the list shows, with their ticks.
+    ReferenceTable& table() const { return *m_table; }
     QDateEdit* beforeDate() const { return m_beforeDate; }
 
 Q_SIGNALS:
@@ -22,7 +26,8 @@ Q_SIGNALS:
     void deleteBeforePressed();
 
 private:
-    QTreeWidget* m_references;
+    QTreeView* m_references;
+    ReferenceTable* m_table;
     QDateEdit* m_beforeDate;
 };
 

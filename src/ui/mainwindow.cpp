@@ -4,7 +4,9 @@
 #include "ui/aboutpage.h"
 #include "ui/artwork.h"
 #include "ui/datapage.h"
+#include "ui/listingview.h"
 #include "ui/pagebuilder.h"
+#include "ui/referencemodels.h"
 #include "ui/reportspage.h"
 #include "ui/setuppage.h"
 #include "ui/timerpage.h"
@@ -29,7 +31,6 @@
 #include <QScreen>
 #include <QTabBar>
 #include <QTabWidget>
-#include <QTreeWidget>
 
 #include <algorithm>
 #include <cmath>
@@ -110,6 +111,11 @@ MainWindow::MainWindow(const store::Settings& settings, QWidget* parent)
     m_tabs->addTab(m_setupPage, tr("Setup"));
     m_aboutPage = new AboutPage(font(), m_tabs);
     m_tabs->addTab(m_aboutPage, tr("About"));
+
+    // One list of names behind the three reference lists.
+    m_referenceNames = new ReferenceNames(this);
+    for (QComboBox* list : {m_timerPages[0]->reference(), m_timerPages[1]->reference(), m_reportsPage->reference()})
+        list->setModel(m_referenceNames);
 }
 
 MainWindow::~MainWindow()
@@ -143,6 +149,8 @@ QString MainWindow::text(Control number) const
         return button->text();
     if (auto* multi = qobject_cast<QPlainTextEdit*>(w))
         return multi->toPlainText();
+    if (auto* listing = qobject_cast<ListingView*>(w))
+        return listing->text();
     return {};
 }
 

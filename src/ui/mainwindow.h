@@ -20,6 +20,7 @@ public:
 
 class AboutPage;
 class DataPage;
+class ReferenceNames;
 class ReportsPage;
 class SetupPage;
 class TimerPage;
@@ -39,6 +40,8 @@ public:
     DataPage& dataPage() const { return *m_dataPage; }
     SetupPage& setupPage() const { return *m_setupPage; }
     AboutPage& aboutPage() const { return *m_aboutPage; }
+    /// The reference names the two timers' lists and the Reports list show.
+    ReferenceNames& referenceNames() const { return *m_referenceNames; }
 
     /// The control with that number (its object name), or nullptr when it is not of type T.
     template <typename T> T* control(Control number) const { return qobject_cast<T*>(widget(number)); }
@@ -77,6 +80,7 @@ private:
     DataPage* m_dataPage = nullptr;
     SetupPage* m_setupPage = nullptr;
     AboutPage* m_aboutPage = nullptr;
+    ReferenceNames* m_referenceNames = nullptr;
     QFont m_displayFont; ///< the timer font as it fits " 00:00:00"
     bool m_timerFontApplied = false;
     int m_readingLengths[2] = {9, 9}; ///< per timer display, the length of reading its font must fit

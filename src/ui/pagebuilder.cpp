@@ -71,16 +71,34 @@ QFont fittingFont(QFont base, const QStringList& lines, int room)
             w = std::max(w, QFontMetrics(f).horizontalAdvance(line));
         return w;
     };
-    // Stepped in the unit the font was given in, pixels or points.
+    // Sized in the unit the font was given in, pixels or points; never below 7.
     const bool inPixels = base.pixelSize() > 0;
-    for (int size = inPixels ? base.pixelSize() : base.pointSize(); size > 7 && widest(base) > room;) {
-        --size;
+    const auto sized = [inPixels, base](int size) {
+        QFont f = base;
         if (inPixels)
-            base.setPixelSize(size);
+            f.setPixelSize(size);
         else
-            base.setPointSize(size);
+            f.setPointSize(size);
+        return f;
+    };
+    const int full = inPixels ? base.pixelSize() : base.pointSize();
+    const int fullWidth = widest(base);
+    if (full <= 7 || fullWidth <= room)
+        return base;
+    // Each size tried loads a face of its own, so the search starts where the width scales to the room and
+    // steps from there. Widths grow with the size, so it ends on the size that stepping down one at a time
+    // from the full size would.
+    int size = std::clamp(int(qint64(full) * std::max(room, 0) / fullWidth), 7, full - 1);
+    if (widest(sized(size)) <= room) {
+        while (size + 1 < full && widest(sized(size + 1)) <= room)
+            ++size;
+    } else {
+        while (size > 7 && widest(sized(size - 1)) > room)
+            --size;
+        if (size > 7)
+            --size;
     }
-    return base;
+    return sized(size);
 }
 
 } // namespace ui

@@ -1,6 +1,7 @@
 #include "ui/program.h"
 
 #include "store/trace.h"
+#include "timing/references.h"
 #include "ui/about.h"
 #include "ui/aboutpage.h"
 #include "ui/backuphandlers.h"
@@ -28,10 +29,22 @@
 
 namespace ui {
 
+namespace {
+// Reading thousands of references takes about as long as building the window, so the two overlap: the
+// read runs on a thread of its own over the one connection, which nothing else uses until start() has
+// taken the result. With the trace on it runs in its turn, so the trace keeps its order.
+std::future<std::optional<std::vector<timing::Reference>>> readReferencesAside(store::Database& db)
+{
+    if (store::traceEnabled())
+        return {};
+    return std::async(std::launch::async, [&db] { return timing::listReferences(db); });
+}
+} // namespace
+
 Program::Program(store::Settings& settings, store::Database& db, Dialogs& dialogs, timing::Clock steadyClock,
                  timing::Clock wallClock)
     : m_settings(settings), m_db(db), m_dialogs(dialogs), m_steadyClock(std::move(steadyClock)),
-      m_window(std::make_unique<MainWindow>(settings)),
+      m_references(readReferencesAside(db)), m_window(std::make_unique<MainWindow>(settings)),
       m_timer1(std::make_unique<TimerSlot>(0, *m_window, m_steadyClock)),
       m_timer2(std::make_unique<TimerSlot>(1, *m_window, m_steadyClock)),
       m_keeper(std::make_unique<TimerKeeper>(*m_window, *m_timer1, *m_timer2, std::move(wallClock))),
@@ -42,11 +55,19 @@ Program::Program(store::Settings& settings, store::Database& db, Dialogs& dialog
 }
 
 // The window silences its pages first thing as it goes, so nothing it tears down reaches an operation.
-Program::~Program() = default;
+Program::~Program()
+{
+    // The read may still run on the connection the caller closes next.
+    if (m_references.valid())
+        m_references.wait();
+}
 
 void Program::start()
 {
-    refillLists(*m_window, m_db, KeepNone);
+    if (m_references.valid())
+        fillLists(*m_window, m_references.get(), KeepNone);
+    else
+        refillLists(*m_window, m_db, KeepNone);
     m_keeper->restoreAndKeep();
 }
 

@@ -1,11 +1,15 @@
 #pragma once
 
 #include "store/forward.h"
+#include "timing/references.h"
 #include "timing/stopwatch.h"
 
 #include <QObject>
 
+#include <future>
 #include <memory>
+#include <optional>
+#include <vector>
 
 namespace ui {
 
@@ -29,7 +33,8 @@ public:
             timing::Clock wallClock);
     ~Program() override;
 
-    /// Fills the reference lists and takes up the kept timers; the window is not shown.
+    /// Fills the reference lists and takes up the kept timers; the window is not shown. The references are
+    /// read on a thread of its own from construction on, so nothing may use the database until start().
     void start();
 
     /// Asks about time away from now on, with idle time from source, after idleMinutes without input
@@ -62,6 +67,8 @@ private:
     Dialogs& m_dialogs;
     timing::Clock m_steadyClock;
     bool m_endNow = false;
+    /// The references, read on a thread of their own while the window is built; taken by start().
+    std::future<std::optional<std::vector<timing::Reference>>> m_references;
     std::unique_ptr<MainWindow> m_window;
     std::unique_ptr<TimerSlot> m_timer1;
     std::unique_ptr<TimerSlot> m_timer2;

@@ -6,24 +6,30 @@
 #include "timing/references.h"
 #include "ui/datapage.h"
 #include "ui/mainwindow.h"
+#include "ui/referencemodels.h"
 #include "ui/reportspage.h"
 #include "ui/timerpage.h"
 #include "ui/timerslot.h"
 
 #include <QComboBox>
 #include <QLineEdit>
-#include <QTreeWidget>
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace ui {
 
 void refillLists(MainWindow& window, store::Database& db, int keepMask)
 {
+    fillLists(window, timing::listReferences(db), keepMask);
+}
+
+void fillLists(MainWindow& window, const std::optional<std::vector<timing::Reference>>& refs, int keepMask)
+{
     auto* list1 = window.timerPage(0).reference();
     auto* list2 = window.timerPage(1).reference();
     auto* reports = window.reportsPage().reference();
-    auto* data = window.dataPage().references();
 
     QString kept1;
     QString kept2;
@@ -36,31 +42,24 @@ void refillLists(MainWindow& window, store::Database& db, int keepMask)
         store::trace(QStringLiteral("Saving Ref2"));
     }
 
-    for (QComboBox* list : {list1, list2, reports})
-        list->clear();
-    data->clear();
-
-    if (const auto refs = timing::listReferences(db)) {
-        QStringList names;
+    // The three lists share one model of names, and the Data page's list is a vector of rows: a refill
+    // of thousands of references makes no item objects.
+    QStringList names;
+    std::vector<ReferenceRow> rows;
+    if (refs) {
         names.reserve(qsizetype(refs->size()));
-        QList<QTreeWidgetItem*> rows;
-        rows.reserve(qsizetype(refs->size()));
+        rows.reserve(refs->size());
         for (const timing::Reference& ref : *refs) {
             names << ref.name;
-            auto* row = new QTreeWidgetItem(QStringList{ref.name, ref.rate, QString::number(ref.rowId)});
-            row->setFlags(row->flags() | Qt::ItemIsUserCheckable);
-            row->setCheckState(0, Qt::Unchecked);
-            rows << row;
+            rows.push_back({ref.name, ref.rate, ref.rowId, false});
         }
-        // Whole lists at once: one call per list keeps a refill of thousands of references quick.
-        for (QComboBox* list : {list1, reports, list2})
-            list->addItems(names);
-        data->addTopLevelItems(rows);
     } else {
         store::trace(QStringLiteral("Error sorting ref names"));
     }
+    window.referenceNames().setNames(std::move(names));
+    window.dataPage().table().setRows(std::move(rows));
 
-    // Adding items chooses the first one; the lists start with nothing chosen.
+    // A new list of names chooses the first one; the lists start with nothing chosen.
     for (QComboBox* list : {list1, list2, reports})
         list->setCurrentIndex(-1);
     if (keepMask & KeepTimer1) {

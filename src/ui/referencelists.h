@@ -1,8 +1,12 @@
 #pragma once
 
 #include "store/forward.h"
+#include "timing/references.h"
 
 #include <QString>
+
+#include <optional>
+#include <vector>
 
 namespace ui {
 
@@ -16,6 +20,9 @@ enum KeepText : int { KeepNone = 0, KeepTimer1 = 1, KeepTimer2 = 2, KeepBoth = 3
 /// the kept timers' texts are put back, every other list ends with nothing chosen. Traces "Saving RefN"
 /// and "Setting RefN" for the kept texts, "Error sorting ref names" when the query fails.
 void refillLists(MainWindow& window, store::Database& db, int keepMask);
+
+/// The same refill from references already read (nothing when the read failed).
+void fillLists(MainWindow& window, const std::optional<std::vector<timing::Reference>>& refs, int keepMask);
 
 /// The keep mask that keeps the other timer's text when timer (0 or 1) adds a reference.
 int keepOtherTimer(const TimerSlot& timer);

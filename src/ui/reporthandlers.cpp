@@ -10,6 +10,7 @@
 #include "timing/keptstate.h"
 #include "ui/dialogs.h"
 #include "ui/hint.h"
+#include "ui/listingview.h"
 #include "ui/mainwindow.h"
 #include "ui/referencelists.h"
 #include "ui/setupsettings.h"
@@ -20,7 +21,6 @@
 #include <QDateEdit>
 #include <QDir>
 #include <QFileInfo>
-#include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QStandardPaths>
 #include <QStringList>
@@ -30,34 +30,6 @@
 namespace ui {
 
 namespace {
-// Lines reach the listing in batches: one widget call per job would make a long report crawl.
-class Listing {
-public:
-    explicit Listing(QPlainTextEdit* edit) : m_edit(edit) {}
-    ~Listing() { flush(); }
-    Listing(const Listing&) = delete;
-    Listing& operator=(const Listing&) = delete;
-
-    void add(const QString& line)
-    {
-        m_pending << line;
-        if (m_pending.size() >= batchSize)
-            flush();
-    }
-    void flush()
-    {
-        if (m_pending.isEmpty())
-            return;
-        m_edit->appendPlainText(m_pending.join(u'\n'));
-        m_pending.clear();
-    }
-
-private:
-    static constexpr qsizetype batchSize = 5000;
-    QPlainTextEdit* m_edit;
-    QStringList m_pending;
-};
-
 report::Selection selectionOf(const ReportsPage& page)
 {
     if (page.unreported()->isChecked())
@@ -127,11 +99,8 @@ void makeReport(ReportKind kind, ReportsPage& page, TimerSlot& timer1, TimerSlot
         output = std::make_unique<report::CsvExport>(settings.csvPath, documentsFolder(), choose, open, ownDataFiles());
     }
 
-    report::ReportOutcome outcome;
-    {
-        Listing listing(listingField);
-        outcome = report::runReport(db, request, *output, [&listing](const QString& line) { listing.add(line); });
-    }
+    const report::ReportOutcome outcome = report::runReport(
+        db, request, *output, [listingField](const QString& line) { listingField->appendLine(line); });
     if (outcome == report::ReportOutcome::NoReference)
         showHint(page.findChild<QWidget*>(objectNameOf(kind == ReportKind::Pdf ? Control::Pdf : Control::Csv)),
                  QCoreApplication::translate("Verdalo", "Choose a reference first."));

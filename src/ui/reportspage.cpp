@@ -1,12 +1,12 @@
 #include "ui/reportspage.h"
 
 #include "ui/control.h"
+#include "ui/listingview.h"
 #include "ui/pagebuilder.h"
 
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -16,7 +16,8 @@ namespace ui {
 
 ReportsPage::ReportsPage(const QString& dateFormat, QWidget* parent) : QWidget(parent)
 {
-    m_listing = placeControl(this, Control::ReportListing, {10, 75, 297, 125}, multiLineField(true, tr("Report")));
+    m_listing = placeControl(this, Control::ReportListing, {10, 75, 297, 125}, new ListingView);
+    m_listing->setAccessibleName(tr("Report"));
     m_reference = placeControl(this, Control::ReportReference, {65, 10, 175, 21}, new QComboBox);
     m_reference->setAccessibleName(tr("Reference"));
     placeCaption(this, {10, 13, 50, 20}, tr("Reference"));

@@ -5,11 +5,12 @@
 class QComboBox;
 class QDateEdit;
 class QLabel;
-class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
 
 namespace ui {
+
+class ListingView;
 
 enum class ReportKind { Pdf, Csv };
 
@@ -20,7 +21,7 @@ class ReportsPage : public QWidget {
 public:
     explicit ReportsPage(const QString& dateFormat, QWidget* parent = nullptr);
 
-    QPlainTextEdit* listing() const { return m_listing; }
+    ListingView* listing() const { return m_listing; }
     QComboBox* reference() const { return m_reference; }
     QRadioButton* unreported() const { return m_unreported; }
     QRadioButton* allRecords() const { return m_allRecords; }
@@ -32,7 +33,7 @@ Q_SIGNALS:
     void reportRequested(ui::ReportKind kind);
 
 private:
-    QPlainTextEdit* m_listing;
+    ListingView* m_listing;
     QComboBox* m_reference;
     QRadioButton* m_unreported;
     QRadioButton* m_allRecords;

@@ -77,8 +77,10 @@ void TestArtwork::artworkFitsItsCanvas()
 void TestArtwork::logoIsDrawnForTheScreensPixels()
 {
     const ui::AboutPage page{QFont()};
-    const QLabel* logo = logoOf(page);
+    QLabel* logo = logoOf(page);
     QVERIFY(logo);
+    // Drawn when first painted, so that the window's first paint does not wait for it.
+    (void)logo->grab();
     const qreal ratio = expectedRatio();
     QCOMPARE(qApp->devicePixelRatio(), ratio);
     const QPixmap picture = logo->pixmap();

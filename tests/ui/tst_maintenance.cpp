@@ -9,6 +9,7 @@
 #include <QDateEdit>
 #include <QFile>
 #include <QMessageBox>
+#include <QStyleOptionViewItem>
 #include <QTimer>
 #include <QToolTip>
 
@@ -23,10 +24,18 @@ const QString data = QStringLiteral("INSERT INTO refs VALUES ('Acme', 45);"
                                     "INSERT INTO jobs VALUES (2, '20240102', 2000, 0, 'b');"
                                     "INSERT INTO jobs VALUES (3, '20240103', 3000, 0, 'c');");
 
+// Ticks the row as a click on its box does: through the view's model.
+void tickIn(QTreeView* list, const QString& name)
+{
+    QAbstractItemModel* model = list->model();
+    const QModelIndexList found = model->match(model->index(0, 0), Qt::DisplayRole, name, 1, Qt::MatchExactly);
+    QVERIFY(!found.isEmpty());
+    QVERIFY(model->setData(found.first(), Qt::Checked, Qt::CheckStateRole));
+}
+
 void tick(Fixture& f, const QString& name)
 {
-    auto* list = f.window->control<QTreeWidget>(Control::ReferenceTable);
-    list->findItems(name, Qt::MatchExactly).first()->setCheckState(0, Qt::Checked);
+    tickIn(f.window->control<QTreeView>(Control::ReferenceTable), name);
 }
 
 QStringList names(const Fixture& f)
@@ -42,9 +51,9 @@ QStringList jobRefs(const Fixture& f)
 QString ticks(const Fixture& f)
 {
     QString out;
-    auto* list = f.window->control<QTreeWidget>(Control::ReferenceTable);
-    for (int i = 0; i < list->topLevelItemCount(); ++i)
-        out += list->topLevelItem(i)->checkState(0) == Qt::Checked ? u'x' : u'-';
+    const QAbstractItemModel* model = f.window->control<QTreeView>(Control::ReferenceTable)->model();
+    for (int i = 0; i < model->rowCount(); ++i)
+        out += model->index(i, 0).data(Qt::CheckStateRole).toInt() == Qt::Checked ? u'x' : u'-';
     return out;
 }
 
@@ -59,6 +68,7 @@ class TestMaintenance : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void deleteTickedAsksOnlyWhenSomethingIsTicked();
+    void clickAndSpaceTickAReference();
     void deleteTickedNoClearsTheTicks();
     void deleteTickedYesDeletesOnlyTheTicked();
     void deleteAllKeepsTheSettings();
@@ -86,6 +96,34 @@ void TestMaintenance::deleteTickedAsksOnlyWhenSomethingIsTicked()
     QCOMPARE(names(f).size(), 3);
     QVERIFY(QToolTip::isVisible());
     QCOMPARE(QToolTip::text(), QStringLiteral("Tick the references to delete first."));
+}
+
+// The user's ways to tick: a click on the box, and Space on the current row; each toggles.
+void TestMaintenance::clickAndSpaceTickAReference()
+{
+    Fixture f(data);
+    f.showPageOf(Control::ReferenceTable);
+    auto* list = f.window->control<QTreeView>(Control::ReferenceTable);
+    const QModelIndex bolt = list->model()->index(1, 0);
+    QStyleOptionViewItem option;
+    option.initFrom(list);
+    option.rect = list->visualRect(bolt);
+    option.features |= QStyleOptionViewItem::HasCheckIndicator;
+    const QRect box = list->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, list);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, box.center());
+    QCOMPARE(ticks(f), QStringLiteral("-x-"));
+
+    list->setFocus();
+    list->setCurrentIndex(list->model()->index(2, 0));
+    QTest::keyClick(list, Qt::Key_Space);
+    QCOMPARE(ticks(f), QStringLiteral("-xx"));
+    QTest::keyClick(list, Qt::Key_Space);
+    QCOMPARE(ticks(f), QStringLiteral("-x-"));
+
+    f.dialogs.answerYes = true;
+    f.click(Control::DeleteTicked);
+    QCOMPARE(names(f), (QStringList{"Acme", "Cobalt"}));
+    QCOMPARE(ticks(f), QStringLiteral("--"));
 }
 
 void TestMaintenance::deleteTickedNoClearsTheTicks()
@@ -181,10 +219,7 @@ void TestMaintenance::deleteQuestionsAnswerNoToEnter()
     real.setOwner(&window);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    window.control<QTreeWidget>(Control::ReferenceTable)
-        ->findItems(QStringLiteral("Acme"), Qt::MatchExactly)
-        .first()
-        ->setCheckState(0, Qt::Checked);
+    tickIn(window.control<QTreeView>(Control::ReferenceTable), QStringLiteral("Acme"));
     window.control<QDateEdit>(Control::BeforeDate)->setDate(QDate(2030, 1, 1));
 
     QString asked;

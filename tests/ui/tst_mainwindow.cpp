@@ -5,8 +5,10 @@
 #include "ui/datapage.h"
 #include "ui/dialogs.h"
 #include "ui/hyperlink.h"
+#include "ui/listingview.h"
 #include "ui/mainwindow.h"
 #include "ui/program.h"
+#include "ui/referencemodels.h"
 #include "ui/reportspage.h"
 #include "ui/setuppage.h"
 #include "ui/timerpage.h"
@@ -27,7 +29,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QValidator>
 #include <QWindow>
 
@@ -131,6 +133,7 @@ private Q_SLOTS:
     void screenReaderNameIsCaptionBeside_data();
     void screenReaderNameIsCaptionBeside();
     void windowHasFixedClientAreaAndSixTabs();
+    void windowHasItsIconOnceShown();
     void referenceTableHasHiddenRowIdColumn();
     void rateFieldsShowDefaultRate();
     void roundingListShowsStoredStep_data();
@@ -276,14 +279,17 @@ void TestMainWindow::controlIsBuiltAsLaidOut()
         QCOMPARE(field->validator()->validate(letter, position), QValidator::Invalid);
         break;
     }
-    case Kind::MultiLineField:
-    case Kind::ReadOnlyMultiLineField: {
+    case Kind::MultiLineField: {
         auto* field = qobject_cast<QPlainTextEdit*>(control);
         QVERIFY(field);
-        QCOMPARE(field->isReadOnly(), kind == Kind::ReadOnlyMultiLineField);
+        QVERIFY(!field->isReadOnly());
         QCOMPARE(field->lineWrapMode(), QPlainTextEdit::WidgetWidth);
         break;
     }
+    case Kind::ReadOnlyMultiLineField:
+        // Read-only and wrapped at its width by its nature; tst_listingview checks both.
+        QVERIFY(qobject_cast<ui::ListingView*>(control));
+        break;
     case Kind::OptionButton: {
         auto* option = qobject_cast<QRadioButton*>(control);
         QVERIFY(option);
@@ -299,7 +305,7 @@ void TestMainWindow::controlIsBuiltAsLaidOut()
         break;
     }
     case Kind::CheckboxList:
-        QVERIFY(qobject_cast<QTreeWidget*>(control));
+        QVERIFY(qobject_cast<QTreeView*>(control));
         break;
     }
 }
@@ -316,6 +322,7 @@ void TestMainWindow::screenReaderNameIsCaptionBeside_data()
     QTest::newRow("Timer 2 rate") << Control::Rate2 << "Rate $";
     QTest::newRow("Timer 2 notes") << Control::Notes2 << "Notes";
     QTest::newRow("Reports reference") << Control::ReportReference << "Reference";
+    QTest::newRow("Reports listing") << Control::ReportListing << "Report";
     QTest::newRow("Setup hourly rate") << Control::HourlyRate << "Hourly Rate $";
     QTest::newRow("Setup rounding") << Control::Rounding << "Round time up to nearest";
     // A label's name would hide its text: the displays must read out their time.
@@ -355,23 +362,31 @@ void TestMainWindow::windowHasFixedClientAreaAndSixTabs()
     QCOMPARE(captions, QStringList({"Timer 1", "Timer 2", "Reports", "Data", "Setup", "About"}));
 }
 
+void TestMainWindow::windowHasItsIconOnceShown()
+{
+    MainWindow window(settingsWith(45, 15));
+    QVERIFY(showAndActivate(window));
+    QTRY_VERIFY(!window.windowIcon().isNull());
+    QCOMPARE(window.windowIcon().availableSizes(), (QList<QSize>{{16, 16}, {32, 32}, {48, 48}}));
+}
+
 void TestMainWindow::referenceTableHasHiddenRowIdColumn()
 {
     MainWindow window(settingsWith(45, 15));
-    auto* table = window.control<QTreeWidget>(Control::ReferenceTable);
+    auto* table = window.control<QTreeView>(Control::ReferenceTable);
     QVERIFY(table);
     window.selectPage(ui::Page::Data);
     QVERIFY(showAndActivate(window));
-    QCOMPARE(table->columnCount(), 3);
-    QTreeWidgetItem* header = table->headerItem();
-    QCOMPARE(header->text(0), QStringLiteral("Reference"));
-    QCOMPARE(header->text(1), QStringLiteral("Rate"));
-    QCOMPARE(header->text(2), QString());
+    const QAbstractItemModel* model = table->model();
+    QCOMPARE(model->columnCount(), 3);
+    QCOMPARE(model->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Reference"));
+    QCOMPARE(model->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Rate"));
+    QCOMPARE(model->headerData(2, Qt::Horizontal).toString(), QString());
     QCOMPARE(table->columnWidth(0), 240);
     QCOMPARE(table->columnWidth(1), 35);
     QVERIFY(table->isColumnHidden(2));
     QCOMPARE(table->selectionMode(), QAbstractItemView::SingleSelection);
-    QCOMPARE(table->topLevelItemCount(), 0);
+    QCOMPARE(model->rowCount(), 0);
 }
 
 void TestMainWindow::rateFieldsShowDefaultRate()
@@ -517,14 +532,14 @@ void TestMainWindow::programmaticChangeRaisesNoEvent_data()
     const auto list = [](MainWindow& w, Control c) { return w.control<QComboBox>(c); };
     QTest::newRow("reference list set text")
         << Action([list](MainWindow& w) { list(w, Control::Reference1)->setEditText(QStringLiteral("Acme")); });
+    // The reference lists change as a refill changes them: through their shared list of names.
     QTest::newRow("reference list add item and choose") << Action([list](MainWindow& w) {
-        list(w, Control::Reference1)->addItem(QStringLiteral("Acme"));
-        list(w, Control::Reference1)->addItem(QStringLiteral("Bolt"));
+        w.referenceNames().setNames({QStringLiteral("Acme"), QStringLiteral("Bolt")});
         list(w, Control::Reference1)->setCurrentIndex(1);
     });
-    QTest::newRow("reference list clear") << Action([list](MainWindow& w) {
-        list(w, Control::Reference1)->addItem(QStringLiteral("Acme"));
-        list(w, Control::Reference1)->clear();
+    QTest::newRow("reference list clear") << Action([](MainWindow& w) {
+        w.referenceNames().setNames({QStringLiteral("Acme")});
+        w.referenceNames().setNames({});
     });
     QTest::newRow("hourly rate set text")
         << Action([](MainWindow& w) { w.control<QLineEdit>(Control::HourlyRate)->setText(QStringLiteral("70")); });
@@ -567,7 +582,7 @@ void TestMainWindow::userChangesToReferenceListRaiseChanged()
     window.selectPage(ui::Page::Timer1);
     QVERIFY(showAndActivate(window));
     auto* list = window.control<QComboBox>(Control::Reference1);
-    list->addItems({QStringLiteral("Acme"), QStringLiteral("Bolt")});
+    window.referenceNames().setNames({QStringLiteral("Acme"), QStringLiteral("Bolt")});
     list->setEditText(QString());
     list->setFocus(Qt::TabFocusReason);
     QSignalSpy events(&window.timerPage(0), &ui::TimerPage::referenceEdited);

@@ -1,11 +1,11 @@
 #include "smalldisk.h"
+#include "ui/listingview.h"
 #include "windowfixture.h"
 
 #include <QDateEdit>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QPlainTextEdit>
 #include <QProcess>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -74,7 +74,7 @@ private Q_SLOTS:
 void TestReports::noReferencePausesRunningTimersOnly()
 {
     Fixture f(twoJobs);
-    f.window->control<QPlainTextEdit>(Control::ReportListing)->setPlainText(QStringLiteral("old"));
+    f.window->control<ui::ListingView>(Control::ReportListing)->appendLine(QStringLiteral("old"));
     f.click(Control::Start1);
     f.click(Control::Start2);
     f.click(Control::Stop2);

@@ -10,7 +10,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
-#include <QTreeWidget>
+#include <QTreeView>
 
 #include <atomic>
 #include <chrono>
@@ -260,7 +260,7 @@ void TestTiming::listsInNameOrderEverywhere()
     QCOMPARE(f.dataRows(), (QStringList{"Apple|0|3", "banana|5|1", "cherry||2"}));
     QCOMPARE(f.text(Control::Reference1), QString());
     QCOMPARE(f.text(Control::ReportReference), QString());
-    QVERIFY(f.window->control<QTreeWidget>(Control::ReferenceTable)->isColumnHidden(2));
+    QVERIFY(f.window->control<QTreeView>(Control::ReferenceTable)->isColumnHidden(2));
 }
 
 void TestTiming::stopRegistersTheReference_data()

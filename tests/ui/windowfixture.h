@@ -5,9 +5,11 @@
 #include "store/settings.h"
 #include "tempdatahome.h"
 #include "ui/collectingdialogs.h"
+#include "ui/datapage.h"
 #include "ui/mainwindow.h"
 #include "ui/program.h"
 #include "ui/referencelists.h"
+#include "ui/referencemodels.h"
 #include "ui/timerkeeper.h"
 #include "ui/timerslot.h"
 
@@ -17,7 +19,7 @@
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QTest>
-#include <QTreeWidget>
+#include <QTreeView>
 
 #include <memory>
 
@@ -130,11 +132,11 @@ struct Fixture {
     QStringList dataRows() const
     {
         QStringList out;
-        auto* tree = window->control<QTreeWidget>(Control::ReferenceTable);
-        for (int i = 0; i < tree->topLevelItemCount(); ++i) {
-            const QTreeWidgetItem* row = tree->topLevelItem(i);
-            out << row->text(0) + u'|' + row->text(1) + u'|' + row->text(2);
-        }
+        // Read through the view, as it shows them.
+        const QAbstractItemModel* model = window->control<QTreeView>(Control::ReferenceTable)->model();
+        for (int i = 0; i < model->rowCount(); ++i)
+            out << model->index(i, 0).data().toString() + u'|' + model->index(i, 1).data().toString() + u'|' +
+                       model->index(i, 2).data().toString();
         return out;
     }
 

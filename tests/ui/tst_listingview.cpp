@@ -1,0 +1,361 @@
+#include "ui/listingview.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QClipboard>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextLayout>
+
+using ui::ListingView;
+
+namespace {
+const QString longLine = QStringLiteral("12/03/24 - 01:15:00 checkout page layout fixed for the mobile menu, then a "
+                                        "call with the client about the invoice template and shipping rates");
+const QString unbroken = QStringLiteral("https://example.com/a/very/long/address/without/any/space/in/it/at/all/"
+                                        "that/must/break/somewhere/inside/a/word");
+
+// A listing and a read-only QPlainTextEdit of the same size and font, side by side, as the listing was.
+struct Pair {
+    explicit Pair(const QStringList& lines, QSize size = {297, 125})
+    {
+        QFont font = QApplication::font();
+        font.setPixelSize(10);
+        for (QAbstractScrollArea* w :
+             {static_cast<QAbstractScrollArea*>(&view), static_cast<QAbstractScrollArea*>(&edit)}) {
+            w->setFont(font);
+            w->resize(size);
+            w->show();
+        }
+        edit.setReadOnly(true);
+        edit.setLineWrapMode(QPlainTextEdit::WidgetWidth);
+        for (const QString& line : lines) {
+            view.appendLine(line);
+            edit.appendPlainText(line);
+        }
+        // The listing settles, then the scroll area shows or hides its scroll bar.
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+    }
+
+    // Where each row on screen begins, as text offsets.
+    QList<qsizetype> viewRows() const
+    {
+        QList<qsizetype> starts;
+        for (qsizetype offset = 0; offset <= view.text().size(); ++offset) {
+            const qsizetype start = view.rowAt(offset).first;
+            if (starts.isEmpty() || starts.last() != start)
+                starts << start;
+        }
+        return starts;
+    }
+    QList<qsizetype> editRows() const
+    {
+        QList<qsizetype> starts;
+        for (QTextBlock b = edit.document()->firstBlock(); b.isValid(); b = b.next()) {
+            edit.document()->documentLayout()->blockBoundingRect(b); // lays the block out
+            for (int i = 0; i < b.layout()->lineCount(); ++i)
+                starts << b.position() + b.layout()->lineAt(i).textStart();
+        }
+        return starts;
+    }
+
+    ListingView view;
+    QPlainTextEdit edit;
+};
+
+// The point in the viewport at the middle of the character at offset.
+QPoint pointOf(const ListingView& view, qsizetype offset)
+{
+    return view.characterRect(offset).center();
+}
+
+void drag(ListingView& view, qsizetype from, qsizetype to)
+{
+    QTest::mousePress(view.viewport(), Qt::LeftButton, {}, view.characterRect(from).topLeft() + QPoint(0, 2));
+    QTest::mouseMove(view.viewport(), view.characterRect(to).topLeft() + QPoint(0, 2));
+    QTest::mouseRelease(view.viewport(), Qt::LeftButton, {}, view.characterRect(to).topLeft() + QPoint(0, 2));
+}
+} // namespace
+
+class TestListingView : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void readsAsThePlainTextEdit_data();
+    void readsAsThePlainTextEdit();
+    void lineBreaksInsideAddedTextStartLines_data();
+    void lineBreaksInsideAddedTextStartLines();
+    void mouseSelectsAndCtrlCCopies();
+    void keyboardSelects();
+    void contextMenuCopiesAndSelectsAll();
+    void scrollsToTheEndAndBack();
+    void clearEmptiesTheListing();
+    void assistiveTechnologyReadsTheText();
+};
+
+void TestListingView::readsAsThePlainTextEdit_data()
+{
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<QSize>("size");
+
+    QTest::newRow("one line") << QStringList{"No Records Found"} << QSize(297, 125);
+    QTest::newRow("wrapped lines") << QStringList{longLine, QStringLiteral("13/03/24 - 00:01:00 short"), longLine}
+                                   << QSize(297, 125);
+    QTest::newRow("a word longer than the row") << QStringList{unbroken, QStringLiteral("after")} << QSize(297, 125);
+    QTest::newRow("narrow") << QStringList{longLine, QString(), QStringLiteral("Jane\"s (again)")} << QSize(120, 125);
+}
+
+// The same rows, and the same pixels: the listing reads exactly as the read-only text field did.
+void TestListingView::readsAsThePlainTextEdit()
+{
+    QFETCH(QStringList, lines);
+    QFETCH(QSize, size);
+
+    Pair pair(lines, size);
+    QCOMPARE(pair.view.text(), pair.edit.toPlainText());
+    QCOMPARE(pair.view.lineCount(), pair.edit.blockCount());
+    QCOMPARE(pair.viewRows(), pair.editRows());
+    QCOMPARE(pair.view.viewport()->width(), pair.edit.viewport()->width());
+    QCOMPARE(pair.view.grab().toImage(), pair.edit.grab().toImage());
+}
+
+void TestListingView::lineBreaksInsideAddedTextStartLines_data()
+{
+    QTest::addColumn<QString>("added");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("lines");
+
+    QTest::newRow("plain") << "a b"
+                           << "a b" << 1;
+    QTest::newRow("line feed") << "a\nb"
+                               << "a\nb" << 2;
+    QTest::newRow("carriage return and line feed") << "a\r\nb"
+                                                   << "a\nb" << 2;
+    QTest::newRow("carriage return") << "a\rb"
+                                     << "a\nb" << 2;
+    QTest::newRow("paragraph separator") << QStringLiteral("a\u2029b") << "a\nb" << 2;
+    QTest::newRow("ends with a break") << "a\n"
+                                       << "a\n"
+                                       << 2;
+    QTest::newRow("empty") << ""
+                           << "" << 1;
+}
+
+void TestListingView::lineBreaksInsideAddedTextStartLines()
+{
+    QFETCH(QString, added);
+    QFETCH(QString, text);
+    QFETCH(int, lines);
+
+    ListingView view;
+    view.appendLine(added);
+    QCOMPARE(view.text(), text);
+    QCOMPARE(view.lineCount(), lines);
+    view.appendLine(QStringLiteral("next"));
+    QCOMPARE(view.text(), text + QStringLiteral("\nnext"));
+    QCOMPARE(view.lineCount(), lines + 1);
+}
+
+void TestListingView::mouseSelectsAndCtrlCCopies()
+{
+    Pair pair({QStringLiteral("15/03/24 - 00:20:00 Design review"), QStringLiteral("16/03/24 - 00:01:01 call")});
+    ListingView& view = pair.view;
+    view.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&view));
+    const qsizetype design = view.text().indexOf(QStringLiteral("Design"));
+    const qsizetype call = view.text().indexOf(QStringLiteral("call"));
+
+    drag(view, design, call);
+    QCOMPARE(view.selectedText(), QStringLiteral("Design review\n16/03/24 - 00:01:01 "));
+    QApplication::clipboard()->clear();
+    QTest::keyClick(&view, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("Design review\n16/03/24 - 00:01:01 "));
+
+    // Shift and a click take the selection on from where it began.
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, Qt::ShiftModifier, view.characterRect(call + 2).topLeft());
+    QCOMPARE(view.selectedText(), QStringLiteral("Design review\n16/03/24 - 00:01:01 ca"));
+
+    QTest::mouseDClick(view.viewport(), Qt::LeftButton, {}, pointOf(view, design + 2));
+    QCOMPARE(view.selectedText(), QStringLiteral("Design"));
+
+    // A plain click drops the selection; Ctrl+C then leaves the clipboard as it was.
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, pointOf(view, 1));
+    QCOMPARE(view.selectedText(), QString());
+    QTest::keyClick(&view, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("Design review\n16/03/24 - 00:01:01 "));
+}
+
+void TestListingView::keyboardSelects()
+{
+    Pair pair({longLine, QStringLiteral("second"), QStringLiteral("third")});
+    ListingView& view = pair.view;
+    view.setFocus();
+    view.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&view));
+    const auto [firstStart, firstEnd] = view.rowAt(0);
+    QVERIFY(firstEnd < longLine.size()); // the first line wraps
+
+    QTest::keyClick(&view, Qt::Key_A, Qt::ControlModifier);
+    QCOMPARE(view.selectedText(), view.text());
+
+    QTest::keyClick(&view, Qt::Key_Home, Qt::ControlModifier);
+    QCOMPARE(view.selectedText(), QString());
+    QTest::keyClick(&view, Qt::Key_End, Qt::ShiftModifier);
+    QCOMPARE(view.selectedText(), longLine.left(firstEnd - 1)); // before the space the row wraps at
+
+    QTest::keyClick(&view, Qt::Key_Home, Qt::ControlModifier);
+    QTest::keyClick(&view, Qt::Key_Right, Qt::ShiftModifier);
+    QTest::keyClick(&view, Qt::Key_Right, Qt::ShiftModifier);
+    QCOMPARE(view.selectedText(), QStringLiteral("12"));
+    QTest::keyClick(&view, Qt::Key_Right, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(view.selectedText(), QStringLiteral("12/"));
+
+    // Down the rows to the last line, then to its end.
+    QTest::keyClick(&view, Qt::Key_Home, Qt::ControlModifier);
+    QTest::keyClick(&view, Qt::Key_End, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(view.selectedText(), view.text());
+    QTest::keyClick(&view, Qt::Key_Left);
+    QTest::keyClick(&view, Qt::Key_Home);
+    QTest::keyClick(&view, Qt::Key_Up, Qt::ShiftModifier);
+    QCOMPARE(view.selectedText(), QStringLiteral("second\n"));
+    QTest::keyClick(&view, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("second\n"));
+}
+
+void TestListingView::contextMenuCopiesAndSelectsAll()
+{
+    Pair pair({QStringLiteral("one"), QStringLiteral("two")});
+    ListingView& view = pair.view;
+    std::unique_ptr<QMenu> menu(view.createContextMenu(nullptr));
+    QStringList captions;
+    for (QAction* a : menu->actions()) {
+        if (!a->isSeparator())
+            captions << a->text().section(u'\t', 0, 0);
+    }
+    QCOMPARE(captions, (QStringList{"&Copy", "Select All"}));
+    auto* copyAction = menu->findChild<QAction*>(QStringLiteral("edit-copy"));
+    auto* all = menu->findChild<QAction*>(QStringLiteral("select-all"));
+    QVERIFY(copyAction && all);
+    QVERIFY(!copyAction->isEnabled()); // nothing selected yet
+    QVERIFY(all->isEnabled());
+    all->trigger();
+    QCOMPARE(view.selectedText(), QStringLiteral("one\ntwo"));
+
+    menu.reset(view.createContextMenu(nullptr));
+    copyAction = menu->findChild<QAction*>(QStringLiteral("edit-copy"));
+    QVERIFY(copyAction->isEnabled());
+    QApplication::clipboard()->clear();
+    copyAction->trigger();
+    QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("one\ntwo"));
+
+    ListingView empty;
+    menu.reset(empty.createContextMenu(nullptr));
+    QVERIFY(!menu->findChild<QAction*>(QStringLiteral("select-all"))->isEnabled());
+}
+
+void TestListingView::scrollsToTheEndAndBack()
+{
+    QStringList lines;
+    for (int i = 0; i < 2000; ++i)
+        lines << QStringLiteral("%1/03/24 - 00:20:00 line %2").arg(i % 28 + 1, 2, 10, QChar(u'0')).arg(i);
+    lines << longLine;
+    Pair pair(lines);
+    ListingView& view = pair.view;
+    QVERIFY(view.verticalScrollBar()->isVisible());
+    QCOMPARE(view.viewport()->width(), pair.edit.viewport()->width());
+    QVERIFY(view.characterRect(view.text().size()).isEmpty()); // the end is out of sight
+
+    view.setFocus();
+    QTest::keyClick(&view, Qt::Key_End, Qt::ControlModifier);
+    const QRect end = view.characterRect(view.text().size());
+    QVERIFY(!end.isEmpty());
+    QVERIFY(view.viewport()->rect().contains(end));
+    QCOMPARE(view.verticalScrollBar()->value(), view.verticalScrollBar()->maximum());
+    // What is in sight at the end is what the text field shows at its end.
+    pair.edit.verticalScrollBar()->setValue(pair.edit.verticalScrollBar()->maximum());
+    view.clearFocus();
+    QCOMPARE(view.grab().toImage(), pair.edit.grab().toImage());
+
+    QTest::keyClick(&view, Qt::Key_Home, Qt::ControlModifier);
+    QCOMPARE(view.verticalScrollBar()->value(), 0);
+    QVERIFY(!view.characterRect(0).isEmpty());
+
+    // The scroll bar dragged to the middle shows the lines there.
+    view.verticalScrollBar()->setValue(1000);
+    QCOMPARE(view.offsetAt(QPointF(5, 1)), view.text().indexOf(QStringLiteral("line 1000")) - 20);
+}
+
+void TestListingView::clearEmptiesTheListing()
+{
+    ListingView view;
+    view.appendLine(QStringLiteral("one"));
+    view.selectAll();
+    view.clear();
+    QCOMPARE(view.text(), QString());
+    QCOMPARE(view.lineCount(), 0);
+    QCOMPARE(view.selectedText(), QString());
+    QCOMPARE(view.cursorPosition(), 0);
+    view.appendLine(QStringLiteral("two"));
+    QCOMPARE(view.text(), QStringLiteral("two"));
+}
+
+void TestListingView::assistiveTechnologyReadsTheText()
+{
+    Pair pair({longLine, QStringLiteral("second")});
+    ListingView& view = pair.view;
+    view.setAccessibleName(QStringLiteral("Report"));
+    QAccessibleInterface* listing = QAccessible::queryAccessibleInterface(&view);
+    QAccessibleInterface* field = QAccessible::queryAccessibleInterface(&pair.edit);
+    QVERIFY(listing && field);
+    QCOMPARE(listing->role(), field->role());
+    QCOMPARE(listing->role(), QAccessible::EditableText);
+    QVERIFY(listing->state().readOnly);
+    QVERIFY(listing->state().multiLine);
+    QVERIFY(listing->state().focusable);
+    QCOMPARE(listing->text(QAccessible::Name), QStringLiteral("Report"));
+    QCOMPARE(listing->text(QAccessible::Value), view.text());
+
+    QAccessibleTextInterface* text = listing->textInterface();
+    QAccessibleTextInterface* fieldText = field->textInterface();
+    QVERIFY(text && fieldText);
+    QCOMPARE(text->characterCount(), fieldText->characterCount());
+    QCOMPARE(text->text(0, text->characterCount()), fieldText->text(0, fieldText->characterCount()));
+    QCOMPARE(text->text(3, 8), longLine.mid(3, 5));
+
+    // Rows as the screen shows them, each read with its line break, as the text field reads them.
+    for (int offset : {0, 5, int(longLine.size()) - 2, int(longLine.size()) + 3}) {
+        int start = 0;
+        int end = 0;
+        int fieldStart = 0;
+        int fieldEnd = 0;
+        const QString row = text->textAtOffset(offset, QAccessible::LineBoundary, &start, &end);
+        const QString fieldRow = fieldText->textAtOffset(offset, QAccessible::LineBoundary, &fieldStart, &fieldEnd);
+        QCOMPARE(row, fieldRow);
+        QCOMPARE(start, fieldStart);
+        QCOMPARE(end, fieldEnd);
+    }
+    int start = 0;
+    int end = 0;
+    QCOMPARE(text->textAtOffset(1, QAccessible::WordBoundary, &start, &end), QStringLiteral("12"));
+
+    text->setSelection(0, 3, 8);
+    QCOMPARE(view.selectedText(), longLine.mid(3, 5));
+    QCOMPARE(text->selectionCount(), 1);
+    text->selection(0, &start, &end);
+    QCOMPARE(start, 3);
+    QCOMPARE(end, 8);
+    text->setCursorPosition(4);
+    QCOMPARE(text->selectionCount(), 0);
+    QCOMPARE(text->cursorPosition(), 4);
+
+    // A character's place on screen and back.
+    const QRect rect = text->characterRect(2);
+    QVERIFY(!rect.isEmpty());
+    QCOMPARE(text->offsetAtPoint(QPoint(rect.left() + 1, rect.center().y())), 2);
+}
+
+QTEST_MAIN(TestListingView)
+#include "tst_listingview.moc"

@@ -10,6 +10,7 @@
 //
 //   bench_listing [jobs [alternative]]     100000 jobs; an alternative of 0 leaves the third figure out
 #include "benchdata.h"
+#include "quietdialogs.h"
 #include "store/database.h"
 #include "store/settings.h"
 #include "timing/stopwatch.h"
@@ -48,18 +49,12 @@ namespace {
 
 // Every dialog answered without a display: the save dialog picks one fixed file, and what would be opened
 // is only counted.
-class BenchDialogs : public ui::Dialogs {
+class BenchDialogs : public QuietDialogs {
 public:
     explicit BenchDialogs(QString csvFile) : m_csvFile(std::move(csvFile)) {}
 
-    void showError(const QString& text) override { std::fprintf(stderr, "error: %s\n", qPrintable(text)); }
-    void showInformation(const QString&, const QString&) override {}
-    bool askYesNo(const QString&, const QString&, ui::DefaultAnswer) override { return false; }
-    ui::TimeAway askAboutTimeAway(const QString&) override { return ui::TimeAway::Keep; }
     QString chooseSaveFile(const QString&, const QString&, const QString&) override { return m_csvFile; }
-    QString chooseOpenFile(const QString&, const QString&, const QString&) override { return {}; }
     void openExternally(const QUrl&, ui::NoProgram) override { ++opened; }
-    bool startProgramAgain() override { return false; }
 
     int opened = 0;
 

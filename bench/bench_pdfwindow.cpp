@@ -5,6 +5,7 @@
 //   bench_pdfwindow [jobs]
 #include "benchdata.h"
 #include "pdfpeer.h"
+#include "quietdialogs.h"
 #include "store/database.h"
 #include "store/settings.h"
 #include "timing/stopwatch.h"
@@ -32,20 +33,14 @@
 namespace {
 
 // Every dialog answered without a display; what would be opened is only counted, and when.
-class BenchDialogs : public ui::Dialogs {
+class BenchDialogs : public QuietDialogs {
 public:
-    void showError(const QString& text) override { std::fprintf(stderr, "error: %s\n", qPrintable(text)); }
-    void showInformation(const QString&, const QString&) override {}
-    bool askYesNo(const QString&, const QString&, ui::DefaultAnswer) override { return false; }
-    QString chooseSaveFile(const QString&, const QString&, const QString&) override { return {}; }
-    QString chooseOpenFile(const QString&, const QString&, const QString&) override { return {}; }
-    void openExternally(const QUrl& url) override
+    void openExternally(const QUrl& url, ui::NoProgram) override
     {
         ++opened;
         openedAtNs = clock.nsecsElapsed();
         openedFile = url.toLocalFile();
     }
-    bool startProgramAgain() override { return false; }
 
     int opened = 0;
     QElapsedTimer clock;

@@ -6,6 +6,7 @@
 //
 //   bench_timer_display [seconds]      10 unless given
 #include "benchdata.h"
+#include "quietdialogs.h"
 #include "store/database.h"
 #include "store/settings.h"
 #include "timing/stopwatch.h"
@@ -34,16 +35,7 @@
 
 namespace {
 
-class NoDialogs : public ui::Dialogs {
-public:
-    void showError(const QString& text) override { std::fprintf(stderr, "error: %s\n", qPrintable(text)); }
-    void showInformation(const QString&, const QString&) override {}
-    bool askYesNo(const QString&, const QString&, ui::DefaultAnswer) override { return false; }
-    QString chooseSaveFile(const QString&, const QString&, const QString&) override { return {}; }
-    QString chooseOpenFile(const QString&, const QString&, const QString&) override { return {}; }
-    void openExternally(const QUrl&) override {}
-    bool startProgramAgain() override { return false; }
-};
+using NoDialogs = QuietDialogs;
 
 qint64 nowMs()
 {

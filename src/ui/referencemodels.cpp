@@ -1,5 +1,7 @@
 #include "ui/referencemodels.h"
 
+#include <QCoreApplication>
+
 #include <utility>
 
 namespace ui {

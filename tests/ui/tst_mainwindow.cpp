@@ -367,7 +367,8 @@ void TestMainWindow::windowHasItsIconOnceShown()
     MainWindow window(settingsWith(45, 15));
     QVERIFY(showAndActivate(window));
     QTRY_VERIFY(!window.windowIcon().isNull());
-    QCOMPARE(window.windowIcon().availableSizes(), (QList<QSize>{{16, 16}, {32, 32}, {48, 48}}));
+    QCOMPARE(window.windowIcon().availableSizes(),
+             (QList<QSize>{{16, 16}, {22, 22}, {24, 24}, {32, 32}, {48, 48}, {64, 64}, {128, 128}, {256, 256}}));
 }
 
 void TestMainWindow::referenceTableHasHiddenRowIdColumn()
@@ -659,6 +660,9 @@ void TestMainWindow::linkWorksForKeyboardAndAssistiveTechnology()
     actions->doAction(QAccessibleActionInterface::pressAction());
     QCOMPARE(pressed.size(), 3);
 
+    // The logo is drawn when its page is first painted.
+    window.selectPage(ui::Page::About);
+    (void)window.grab();
     QStringList named;
     for (const QLabel* label : window.findChildren<QLabel*>()) {
         if (!label->pixmap().isNull())

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "ui/dialogs.h"
+
+#include <QString>
+#include <QUrl>
+
+#include <cstdio>
+
+/// Every dialog answered without a display: errors printed, questions answered No, time away kept, file
+/// choices cancelled, nothing opened. A benchmark overrides what it looks at.
+class QuietDialogs : public ui::Dialogs {
+public:
+    void showError(const QString& text) override { std::fprintf(stderr, "error: %s\n", qPrintable(text)); }
+    void showInformation(const QString&, const QString&) override {}
+    bool askYesNo(const QString&, const QString&, ui::DefaultAnswer) override { return false; }
+    ui::TimeAway askAboutTimeAway(const QString&) override { return ui::TimeAway::Keep; }
+    QString chooseSaveFile(const QString&, const QString&, const QString&) override { return {}; }
+    QString chooseOpenFile(const QString&, const QString&, const QString&) override { return {}; }
+    void openExternally(const QUrl&, ui::NoProgram) override {}
+    bool startProgramAgain() override { return false; }
+};

@@ -6,6 +6,7 @@
 //   bench_report [pdf-jobs [csv-jobs]]       builds the timer.dat files, runs everything, prints the figures
 //   bench_report --pdf <timer.dat>           one unreported PDF report in the file's folder
 //   bench_report --csv <timer.dat> <out>     one all-records CSV export to <out>
+//   bench_report --build <timer.dat> <jobs>  only builds a timer.dat, to profile one of the runs above
 #include "benchdata.h"
 #include "report/csvexport.h"
 #include "report/pdfreport.h"
@@ -247,6 +248,8 @@ int main(int argc, char** argv)
         return runPdf(args[1]);
     if (args.size() == 3 && args[0] == QStringLiteral("--csv"))
         return runCsv(args[1], args[2]);
+    if (args.size() == 3 && args[0] == QStringLiteral("--build"))
+        return bench::writeTimerDat(args[1], args[2].toInt()) ? 0 : 1;
     const int pdfJobs = args.size() > 0 ? args[0].toInt() : 100000;
     const int csvJobs = args.size() > 1 ? args[1].toInt() : 1000000;
     if (pdfJobs < 10 || csvJobs < 1) {

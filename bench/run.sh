@@ -13,7 +13,7 @@ build=${1:-$root/build-bench}
 if [[ ! -f $build/CMakeCache.txt ]]; then
     cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release
 fi
-cmake --build "$build" -j "$(nproc)" --target verdalo bench_refill bench_report bench_listing
+cmake --build "$build" -j "$(nproc)" --target verdalo bench_refill bench_report bench_rowformat bench_listing
 
 figures=$build/bench-figures.txt
 : >"$figures"
@@ -25,6 +25,7 @@ run() {
 run "$build/bench/bench_refill"
 run "$build/bench/bench_listing"
 run "$build/bench/bench_report"
+run "$build/bench/bench_rowformat"
 if command -v Xvfb >/dev/null; then
     run "$root/bench/timer_cost.sh" "$build/verdalo"
 else

@@ -42,34 +42,46 @@ QByteArray quotedBytes(const QString& text, bool lineFeedsAsCommas)
 }
 
 // Appends quotedBytes(text, lineFeedsAsCommas) to out. A text all in ASCII, as nearly every one is, is
-// the same in every 8-bit form, so it is copied character by character with its quotes doubled in place;
+// the same in every 8-bit form, so it is copied straight, its quotes doubled and line feeds replaced in place;
 // any other text takes the general conversion.
 void appendQuoted(QByteArray& out, const QString& text, bool lineFeedsAsCommas)
 {
+    const char16_t* const chars = reinterpret_cast<const char16_t*>(text.constData());
+    const qsizetype size = text.size();
+    // Loops without early exits, which the compiler turns into wide ones.
+    char16_t all = 0;
+    qsizetype specials = 0;
+    for (qsizetype i = 0; i < size; ++i) {
+        all |= chars[i];
+        specials += chars[i] == u'"' || (lineFeedsAsCommas && chars[i] == u'\n');
+    }
+    if (all >= 0x80) {
+        out += quotedBytes(text, lineFeedsAsCommas);
+        return;
+    }
     const qsizetype start = out.size();
-    // The most an ASCII text can grow to: every character a doubled quote or a ", ".
-    out.resize(start + 2 * text.size() + 2);
+    out.resize(start + size + specials + 2);
     char* at = out.data() + start;
     *at++ = '"';
-    for (const QChar c : text) {
-        const char16_t u = c.unicode();
-        if (u >= 0x80) {
-            out.truncate(start);
-            out += quotedBytes(text, lineFeedsAsCommas);
-            return;
-        }
-        if (u == u'"') {
-            *at++ = '"';
-            *at++ = '"';
-        } else if (u == u'\n' && lineFeedsAsCommas) {
-            *at++ = ',';
-            *at++ = ' ';
-        } else {
-            *at++ = static_cast<char>(u);
+    if (specials == 0) {
+        for (qsizetype i = 0; i < size; ++i)
+            at[i] = static_cast<char>(chars[i]);
+        at += size;
+    } else {
+        for (qsizetype i = 0; i < size; ++i) {
+            const char16_t c = chars[i];
+            if (c == u'"') {
+                *at++ = '"';
+                *at++ = '"';
+            } else if (c == u'\n' && lineFeedsAsCommas) {
+                *at++ = ',';
+                *at++ = ' ';
+            } else {
+                *at++ = static_cast<char>(c);
+            }
         }
     }
-    *at++ = '"';
-    out.truncate(at - out.constData());
+    *at = '"';
 }
 
 void appendDecimal(QByteArray& out, qint64 value)

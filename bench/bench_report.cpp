@@ -1,5 +1,5 @@
 // Times the PDF report of 100,000 jobs (target: under 3 s) and the CSV export of 1,000,000 jobs (target: at
-// most twice the time the sqlite3 tool takes to write the same rows as CSV), and prints each run's peak
+// most 0.9 times the time the sqlite3 tool takes to write the same rows as CSV), and prints each run's peak
 // memory. Every run is a process of its own, so that its peak is its own: the CSV export's peak should not
 // grow with the number of jobs, the PDF's only with its pages, which are kept until the file is saved.
 //
@@ -224,7 +224,7 @@ int runAll(int pdfJobs, int csvJobs)
         sqliteMs.push_back(runSqlite(csvDat, sqliteOut));
     const double sqliteMedian = median(sqliteMs);
     std::printf("CSV export of %d jobs: median %.0f ms, best %.0f ms (%.1f MiB); sqlite3 -csv: median %.0f ms "
-                "(%.1f MiB); ratio %.2f (target <= 2.00)\n",
+                "(%.1f MiB); ratio %.2f (target <= 0.90)\n",
                 csvJobs, csv.medianMs, csv.bestMs, double(csvBytes) / 1048576.0, sqliteMedian,
                 double(QFileInfo(sqliteOut).size()) / 1048576.0, csv.medianMs / sqliteMedian);
     std::printf("CSV export of %d jobs: median %.0f ms\n", pdfJobs, csvSmall.medianMs);

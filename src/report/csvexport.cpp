@@ -159,8 +159,8 @@ Step CsvExport::rowStart()
     m_file.setFileName(m_path);
     if (!store::openWhole(m_file))
         return Step::Failed;
-    m_pending.reserve(writeChunk + 4096);
     m_pending = csvHeaderLine();
+    m_pending.reserve(writeChunk + 4096); // a line or two beyond a write, so appending rarely grows it
     return Step::Go;
 }
 

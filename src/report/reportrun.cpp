@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 namespace report {
 
@@ -72,7 +73,15 @@ struct ReportQuery {
     QVariantList tracedValues;
 };
 
-enum Column { DateColumn, DurationColumn, DescriptionColumn, RowIdColumn };
+// Where the query's columns are, in the narrow statement and in the one that names every column.
+struct Columns {
+    int date;
+    int duration;
+    int description;
+    int rowId;
+};
+constexpr Columns narrowColumns{0, 1, 2, 3};
+constexpr Columns everyColumn{1, 2, 4, 5};
 
 ReportQuery reportQuery(qint64 referenceId, const ReportRequest& request)
 {
@@ -87,9 +96,9 @@ ReportQuery reportQuery(qint64 referenceId, const ReportRequest& request)
 }
 
 // The stored duration as a whole number: an integer as it is, anything else read from its text.
-qint64 storedDuration(const store::Query& jobs)
+qint64 storedDuration(const store::Query& jobs, int column)
 {
-    return jobs.isInteger(DurationColumn) ? jobs.int64(DurationColumn) : store::wholeNumber(jobs.text(DurationColumn));
+    return jobs.isInteger(column) ? jobs.int64(column) : store::wholeNumber(jobs.text(column));
 }
 } // namespace
 
@@ -117,7 +126,15 @@ ReportOutcome runReport(store::Database& db, const ReportRequest& request, Repor
         // written and the jobs are marked.
         if (store::traceEnabled())
             store::trace(db.expandedSql(query.tracedSql, query.tracedValues));
-        store::Query jobs(db, query.sql, query.values);
+        auto rows = std::make_unique<store::Query>(db, query.sql, query.values);
+        Columns columns = narrowColumns;
+        if (!rows->isValid()) {
+            // A jobs table whose columns are named otherwise (a file put in place by hand) is read by
+            // position, as it always was.
+            rows = std::make_unique<store::Query>(db, query.tracedSql, query.tracedValues);
+            columns = everyColumn;
+        }
+        store::Query& jobs = *rows;
         if (!jobs.isValid())
             return ReportOutcome::QueryFailed;
         if (const Step step = output.begin({request.referenceName, rate}); step != Step::Go)
@@ -125,10 +142,10 @@ ReportOutcome runReport(store::Database& db, const ReportRequest& request, Repor
         while (jobs.next()) {
             if (const Step step = output.rowStart(); step != Step::Go)
                 return ended(step);
-            const QString storedDate = jobs.text(DateColumn);
-            const qint64 durationMs = std::max<qint64>(storedDuration(jobs), 0);
-            const QString description = jobs.text(DescriptionColumn);
-            lastRowId = std::max(lastRowId, jobs.int64(RowIdColumn));
+            const QString storedDate = jobs.text(columns.date);
+            const qint64 durationMs = std::max<qint64>(storedDuration(jobs, columns.duration), 0);
+            const QString description = jobs.text(columns.description);
+            lastRowId = std::max(lastRowId, jobs.int64(columns.rowId));
             anyJob = true;
 
             ReportJob job{store::displayDateOf(storedDate, request.dateFormat),

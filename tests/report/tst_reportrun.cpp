@@ -96,6 +96,7 @@ private Q_SLOTS:
     void oddStoredDurations();
     void durationsOfEveryStoredType_data();
     void durationsOfEveryStoredType();
+    void jobsTableOfAnotherLayoutReadByPosition();
     void defaultRateWhenTheReferenceHasNone();
     void endedRunsMarkNothing_data();
     void endedRunsMarkNothing();
@@ -238,6 +239,19 @@ void TestReportRun::durationsOfEveryStoredType()
     run.request.roundingStep = 0;
     QCOMPARE(run.go(), ReportOutcome::Done);
     QCOMPARE(run.output.calls.at(2), QStringLiteral("row 01/03/24 %1 x").arg(ms));
+}
+
+void TestReportRun::jobsTableOfAnotherLayoutReadByPosition()
+{
+    // Columns named otherwise than the program names them: read by position, as they always were.
+    Run run(QStringLiteral("DROP TABLE jobs;"
+                           "CREATE TABLE jobs (refid INT, datetime VARCHAR(255), minutes INT, checked INT, notes);"
+                           "INSERT INTO refs VALUES ('Acme', 45);"
+                           "INSERT INTO jobs VALUES (1, '20240301', 600000, 0, 'first');"
+                           "INSERT INTO jobs VALUES (1, '20240302', 1200000, 1, 'second');"));
+    QCOMPARE(run.go(), ReportOutcome::Done);
+    QCOMPARE(run.listing, QStringList{"01/03/24 - 00:10:00 first"});
+    QCOMPARE(run.checked(), (QStringList{"1", "1"}));
 }
 
 void TestReportRun::defaultRateWhenTheReferenceHasNone()

@@ -1,14 +1,15 @@
 // Times the PDF report of 100,000 jobs until the viewer would be asked, beside FPDF (PHP) drawing the same
 // cells from a ready list (target: at most 0.5 of FPDF's time), and our cell layer alone on that list; the
-// CSV export of 1,000,000 jobs (target: at most twice the time the sqlite3 tool takes to write the same rows
-// as CSV); and each run's peak memory. Every run is a process of its own, so that its peak is its own: the
-// CSV export's peak should not grow with the number of jobs, nor the PDF's (target: at most 40 MB at
+// CSV export of 1,000,000 jobs (target: at most 0.9 times the time the sqlite3 tool takes to write the same
+// rows as CSV); and each run's peak memory. Every run is a process of its own, so that its peak is its own:
+// the CSV export's peak should not grow with the number of jobs, nor the PDF's (target: at most 40 MB at
 // 1,000,000 jobs), since each page is written out as it is finished.
 //
 //   bench_report [pdf-jobs [csv-jobs]]       builds the timer.dat files, runs everything, prints the figures
 //   bench_report --pdf <timer.dat>           one unreported PDF report in the file's folder
 //   bench_report --cells <cells> <out.pdf>   our cell layer alone drawing a ready list of cells
 //   bench_report --csv <timer.dat> <out>     one all-records CSV export to <out>
+//   bench_report --build <timer.dat> <jobs>  only builds a timer.dat, to profile one of the runs above
 #include "benchdata.h"
 #include "pdfpeer.h"
 #include "report/csvexport.h"
@@ -279,7 +280,7 @@ int runAll(int pdfJobs, int csvJobs)
         sqliteMs.push_back(runSqlite(csvDat, sqliteOut));
     const double sqliteMedian = median(sqliteMs);
     std::printf("CSV export of %d jobs: median %.0f ms, best %.0f ms (%.1f MiB); sqlite3 -csv: median %.0f ms "
-                "(%.1f MiB); ratio %.2f (target <= 2.00)\n",
+                "(%.1f MiB); ratio %.2f (target <= 0.90)\n",
                 csvJobs, csv.medianMs, csv.bestMs, double(csvBytes) / 1048576.0, sqliteMedian,
                 double(QFileInfo(sqliteOut).size()) / 1048576.0, csv.medianMs / sqliteMedian);
     std::printf("CSV export of %d jobs: median %.0f ms\n", pdfJobs, csvSmall.medianMs);
@@ -301,6 +302,8 @@ int main(int argc, char** argv)
         return runCells(args[1], args[2]);
     if (args.size() == 3 && args[0] == QStringLiteral("--csv"))
         return runCsv(args[1], args[2]);
+    if (args.size() == 3 && args[0] == QStringLiteral("--build"))
+        return bench::writeTimerDat(args[1], args[2].toInt()) ? 0 : 1;
     const int pdfJobs = args.size() > 0 ? args[0].toInt() : 100000;
     const int csvJobs = args.size() > 1 ? args[1].toInt() : 1000000;
     if (pdfJobs < 10 || csvJobs < 1) {

@@ -5,13 +5,17 @@
 #include "store/trace.h"
 
 #include <algorithm>
-
+#include <charconv>
+#include <iterator>
 #include <utility>
 
 namespace report {
 
 namespace {
 const QByteArray lineEnd = QByteArrayLiteral("\r\n");
+
+// Rows are gathered into writes of about this size: few system calls, and memory that stays flat.
+constexpr qsizetype writeChunk = 256 * 1024;
 
 // A field as spreadsheets read it back: in double quotes, each double quote inside written twice.
 QString quotedField(const QString& text)
@@ -31,27 +35,94 @@ QString quotedField(const QString& text)
     return field;
 }
 
+// A quoted field in the system's 8-bit form, line feeds first written as ", " where asked.
+QByteArray quotedBytes(const QString& text, bool lineFeedsAsCommas)
+{
+    return quotedField(lineFeedsAsCommas ? QString(text).replace(u'\n', QStringLiteral(", ")) : text).toLocal8Bit();
+}
+
+// Appends quotedBytes(text, lineFeedsAsCommas) to out. A text all in ASCII, as nearly every one is, is
+// the same in every 8-bit form, so it is copied straight, its quotes doubled and line feeds replaced in place;
+// any other text takes the general conversion.
+void appendQuoted(QByteArray& out, const QString& text, bool lineFeedsAsCommas)
+{
+    const char16_t* const chars = reinterpret_cast<const char16_t*>(text.constData());
+    const qsizetype size = text.size();
+    // Loops without early exits, which the compiler turns into wide ones.
+    char16_t all = 0;
+    qsizetype specials = 0;
+    for (qsizetype i = 0; i < size; ++i) {
+        all |= chars[i];
+        specials += chars[i] == u'"' || (lineFeedsAsCommas && chars[i] == u'\n');
+    }
+    if (all >= 0x80) {
+        out += quotedBytes(text, lineFeedsAsCommas);
+        return;
+    }
+    const qsizetype start = out.size();
+    out.resize(start + size + specials + 2);
+    char* at = out.data() + start;
+    *at++ = '"';
+    if (specials == 0) {
+        for (qsizetype i = 0; i < size; ++i)
+            at[i] = static_cast<char>(chars[i]);
+        at += size;
+    } else {
+        for (qsizetype i = 0; i < size; ++i) {
+            const char16_t c = chars[i];
+            if (c == u'"') {
+                *at++ = '"';
+                *at++ = '"';
+            } else if (c == u'\n' && lineFeedsAsCommas) {
+                *at++ = ',';
+                *at++ = ' ';
+            } else {
+                *at++ = static_cast<char>(c);
+            }
+        }
+    }
+    *at = '"';
+}
+
+void appendDecimal(QByteArray& out, qint64 value)
+{
+    char digits[24];
+    const auto written = std::to_chars(std::begin(digits), std::end(digits), value);
+    out.append(digits, written.ptr - digits);
+}
+
 // The header line of every export.
 QByteArray csvHeaderLine()
 {
     return QByteArrayLiteral("\"Reference\",\"Date\",\"Minutes\",\"Rate\",\"Description\"") + lineEnd;
 }
+
 } // namespace
+
+CsvLines::CsvLines(const ReportHeader& header) : m_afterMinutes(QByteArrayLiteral(","))
+{
+    appendQuoted(m_lineStart, header.referenceName, false);
+    m_lineStart += ',';
+    appendQuoted(m_afterMinutes, QString::number(header.rate), false);
+    m_afterMinutes += ',';
+}
+
+void CsvLines::append(QByteArray& out, const ReportJob& job) const
+{
+    out += m_lineStart;
+    appendQuoted(out, job.displayDate, false);
+    out += ',';
+    appendDecimal(out, job.roundedMs / 60000);
+    out += m_afterMinutes;
+    appendQuoted(out, job.description, true);
+    out += lineEnd;
+}
 
 QByteArray csvLine(const ReportHeader& header, const ReportJob& job)
 {
-    QString line;
-    line.reserve(header.referenceName.size() + job.description.size() + 40);
-    line += quotedField(header.referenceName);
-    line += u',';
-    line += quotedField(job.displayDate);
-    line += u',';
-    line += QString::number(job.roundedMs / 60000);
-    line += u',';
-    line += quotedField(QString::number(header.rate));
-    line += u',';
-    line += quotedField(QString(job.description).replace(u'\n', QStringLiteral(", ")));
-    return line.toLocal8Bit() + lineEnd;
+    QByteArray line;
+    CsvLines(header).append(line, job);
+    return line;
 }
 
 CsvExport::CsvExport(QString& rememberedPath, QString documentsFolder, ChooseFile choose, OpenFile open,
@@ -63,7 +134,7 @@ CsvExport::CsvExport(QString& rememberedPath, QString documentsFolder, ChooseFil
 
 Step CsvExport::begin(const ReportHeader& header)
 {
-    m_header = header;
+    m_lines.emplace(header);
     return Step::Go;
 }
 
@@ -88,22 +159,30 @@ Step CsvExport::rowStart()
     m_file.setFileName(m_path);
     if (!store::openWhole(m_file))
         return Step::Failed;
-    const QByteArray header = csvHeaderLine();
-    m_writeFailed = m_file.write(header) != header.size();
+    m_pending = csvHeaderLine();
+    m_pending.reserve(writeChunk + 4096); // a line or two beyond a write, so appending rarely grows it
     return Step::Go;
 }
 
 void CsvExport::row(const ReportJob& job)
 {
-    const QByteArray line = csvLine(m_header, job);
-    if (m_file.write(line) != line.size())
+    m_lines->append(m_pending, job);
+    if (m_pending.size() >= writeChunk)
+        writePending();
+}
+
+void CsvExport::writePending()
+{
+    if (m_file.write(m_pending) != m_pending.size())
         m_writeFailed = true;
+    m_pending.resize(0);
 }
 
 bool CsvExport::finish(const ReportTotals&)
 {
     // Written beside the chosen file and renamed over it only when whole: a full disk leaves the earlier
     // export as it was.
+    writePending();
     if (!store::commitWhole(m_file, !m_writeFailed))
         return false;
     m_open(m_path);

@@ -6,11 +6,24 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 namespace report {
 
 /// One job's line: reference, date, minutes (unquoted), rate and the notes with line feeds as ", ".
 QByteArray csvLine(const ReportHeader& header, const ReportJob& job);
+
+/// The lines of one export, with the reference and the rate put in form once for all its jobs.
+class CsvLines {
+public:
+    explicit CsvLines(const ReportHeader& header);
+    /// Appends csvLine(header, job) to out.
+    void append(QByteArray& out, const ReportJob& job) const;
+
+private:
+    QByteArray m_lineStart;    ///< the quoted reference and the comma every line begins with
+    QByteArray m_afterMinutes; ///< the comma, the quoted rate and the comma after each line's minutes
+};
 
 /// Writes the report as a CSV file the user chooses at the first job, and opens it with its program.
 class CsvExport : public ReportOutput {
@@ -34,12 +47,14 @@ public:
 
 private:
     bool isProtected(const QString& path) const;
+    void writePending();
 
     QString& m_rememberedPath;
     QString m_documentsFolder;
     ChooseFile m_choose;
     OpenFile m_open;
-    ReportHeader m_header;
+    std::optional<CsvLines> m_lines;
+    QByteArray m_pending; ///< lines not yet handed to the file
     QStringList m_protectedFiles;
     QString m_path;
     QSaveFile m_file;

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include <QCoreApplication>
 
@@ -36,10 +37,10 @@ QString filterText(const ReportRequest& request, QVariantList& values)
 QString listingLine(const QString& displayDate, qint64 durationMs, const QString& description)
 {
     QString line;
-    line.reserve(20 + description.size());
+    line.reserve(displayDate.size() + description.size() + 24);
     line += displayDate;
     line += QStringLiteral(" -");
-    line += store::durationText(durationMs);
+    store::appendDurationText(line, durationMs);
     line += u' ';
     line += description;
     return line;
@@ -64,19 +65,42 @@ qint64 amountFor(qint64 totalMs, qint64 hourlyRate)
 }
 
 namespace {
-// The query for a reference's jobs under a selection: its text with placeholders, and their values.
+// The query for a reference's jobs under a selection, with its values. It reads only the columns the report
+// uses, and binds the reference's id as a number, which the column compares with as it would with the
+// text; the statement traced is the one that names every column with the id as text, as it always read.
 struct ReportQuery {
     QString sql;
     QVariantList values;
+    QString tracedSql;
+    QVariantList tracedValues;
 };
+
+// Where the query's columns are, in the narrow statement and in the one that names every column.
+struct Columns {
+    int date;
+    int duration;
+    int description;
+    int rowId;
+};
+constexpr Columns narrowColumns{0, 1, 2, 3};
+constexpr Columns everyColumn{1, 2, 4, 5};
 
 ReportQuery reportQuery(qint64 referenceId, const ReportRequest& request)
 {
     ReportQuery query;
-    query.values << QString::number(referenceId);
-    // The row id comes last, so the stored columns keep their places.
-    query.sql = QStringLiteral("SELECT *, rowid FROM jobs where refid=?") + filterText(request, query.values) + u';';
+    QVariantList filterValues;
+    const QString filter = filterText(request, filterValues) + u';';
+    query.sql = QStringLiteral("SELECT datetime, duration, \"desc\", rowid FROM jobs where refid=?") + filter;
+    query.values = QVariantList{referenceId} + filterValues;
+    query.tracedSql = QStringLiteral("SELECT *, rowid FROM jobs where refid=?") + filter;
+    query.tracedValues = QVariantList{QString::number(referenceId)} + filterValues;
     return query;
+}
+
+// The stored duration as a whole number: an integer as it is, anything else read from its text.
+qint64 storedDuration(const store::Query& jobs, int column)
+{
+    return jobs.isInteger(column) ? jobs.int64(column) : store::wholeNumber(jobs.text(column));
 }
 } // namespace
 
@@ -102,9 +126,17 @@ ReportOutcome runReport(store::Database& db, const ReportRequest& request, Repor
     {
         // Read in a scope of its own: the query is finalized, and its read lock let go, before the file is
         // written and the jobs are marked.
-        QString statement;
-        store::Query jobs(db, query.sql, query.values, &statement);
-        store::trace(statement);
+        if (store::traceEnabled())
+            store::trace(db.expandedSql(query.tracedSql, query.tracedValues));
+        auto rows = std::make_unique<store::Query>(db, query.sql, query.values);
+        Columns columns = narrowColumns;
+        if (!rows->isValid()) {
+            // A jobs table whose columns are named otherwise (a file put in place by hand) is read by
+            // position, as it always was.
+            rows = std::make_unique<store::Query>(db, query.tracedSql, query.tracedValues);
+            columns = everyColumn;
+        }
+        store::Query& jobs = *rows;
         if (!jobs.isValid())
             return ReportOutcome::QueryFailed;
         if (const Step step = output.begin({request.referenceName, rate}); step != Step::Go)
@@ -112,10 +144,10 @@ ReportOutcome runReport(store::Database& db, const ReportRequest& request, Repor
         while (jobs.next()) {
             if (const Step step = output.rowStart(); step != Step::Go)
                 return ended(step);
-            const QString storedDate = jobs.text(1);
-            const qint64 durationMs = std::max<qint64>(store::wholeNumber(jobs.text(2)), 0);
-            const QString description = jobs.text(4);
-            lastRowId = std::max(lastRowId, jobs.int64(5));
+            const QString storedDate = jobs.text(columns.date);
+            const qint64 durationMs = std::max<qint64>(storedDuration(jobs, columns.duration), 0);
+            const QString description = jobs.text(columns.description);
+            lastRowId = std::max(lastRowId, jobs.int64(columns.rowId));
             anyJob = true;
 
             ReportJob job{store::displayDateOf(storedDate, request.dateFormat),

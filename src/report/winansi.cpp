@@ -54,10 +54,23 @@ void appendNearest(QByteArray& out, char32_t c)
 
 QByteArray toWinAnsi(const QString& text)
 {
-    QByteArray out;
-    out.reserve(text.size());
     const QStringView view(text);
-    for (qsizetype i = 0; i < view.size(); ++i) {
+    QByteArray out(view.size(), Qt::Uninitialized);
+    // Most texts are Latin-1 without its C1 controls, where a character is its own byte: those are copied
+    // straight, and the first other character hands the rest to the general loop.
+    char* const start = out.data();
+    char* at = start;
+    qsizetype i = 0;
+    for (; i < view.size(); ++i) {
+        const char16_t c = view[i].unicode();
+        if (c >= 0x100 || (c >= 0x80 && c < 0xA0))
+            break;
+        *at++ = static_cast<char>(c);
+    }
+    if (i == view.size())
+        return out;
+    out.truncate(at - start);
+    for (; i < view.size(); ++i) {
         char32_t c = view[i].unicode();
         if (QChar::isHighSurrogate(c) && i + 1 < view.size() && view[i + 1].isLowSurrogate()) {
             c = QChar::surrogateToUcs4(view[i], view[i + 1]);

@@ -87,12 +87,12 @@ Database::~Database()
 
 bool Database::open(const QString& fileName)
 {
-    return openWith(fileName, SQLITE_OPEN_READWRITE);
+    return openWith(fileName, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX);
 }
 
 bool Database::openReadOnly(const QString& fileName)
 {
-    return openWith(fileName, SQLITE_OPEN_READONLY);
+    return openWith(fileName, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX);
 }
 
 bool Database::openWith(const QString& fileName, int flags)
@@ -160,6 +160,13 @@ bool Database::execute(const QString& sql, const QVariantList& values, QString* 
     return rc == SQLITE_DONE;
 }
 
+QString Database::expandedSql(const QString& sql, const QVariantList& values)
+{
+    QString expanded;
+    sqlite3_finalize(prepare(sql, values, &expanded));
+    return expanded;
+}
+
 bool Database::executeScript(const QString& sql)
 {
     if (!m_db)
@@ -223,6 +230,11 @@ qint64 Query::int64(int column) const
     if (!m_stmt || !m_hasRow)
         return 0;
     return sqlite3_column_int64(m_stmt, column);
+}
+
+bool Query::isInteger(int column) const
+{
+    return m_stmt && m_hasRow && sqlite3_column_type(m_stmt, column) == SQLITE_INTEGER;
 }
 
 int Query::columnCount() const

@@ -10,9 +10,10 @@ namespace store {
 
 class Query;
 
-/// The one connection to timer.dat. Values are bound to a statement's placeholders in order: integer
-/// variants as integers, a null variant as NULL, everything else as text. Statements run in autocommit
-/// mode unless a Transaction is open; queries are Query objects, as many alive at once as needed.
+/// The one connection to timer.dat, used by one thread at a time (SQLite takes no lock of its own around each
+/// call on it; another thread opens a Database of its own). Values are bound to a statement's placeholders in order:
+/// integer variants as integers, a null variant as NULL, everything else as text. Statements run in autocommit mode
+/// unless a Transaction is open; queries are Query objects, as many alive at once as needed.
 class Database {
 public:
     Database() = default;
@@ -39,6 +40,10 @@ public:
 
     /// Runs several statements separated by semicolons, with no values; for building fixtures and tools.
     [[nodiscard]] bool executeScript(const QString& sql);
+
+    /// sql with values filled in as execute() and Query report it, without running it: for tracing a
+    /// statement as it reads while a narrower one runs in its place.
+    QString expandedSql(const QString& sql, const QVariantList& values = {});
 
     /// The row id of the last row inserted on this connection, 0 when none.
     qint64 lastInsertRowId() const;
@@ -86,6 +91,10 @@ public:
 
     /// The value of column (from 0) in the current row as a 64-bit integer; 0 for NULL or no row.
     qint64 int64(int column) const;
+
+    /// Whether the value of column (from 0) in the current row is stored as an integer, so that int64()
+    /// gives exactly the number its text() spells; false for NULL, text, real, blob or no row.
+    bool isInteger(int column) const;
 
     /// The number of columns, 0 when the query is not valid.
     int columnCount() const;

@@ -25,6 +25,9 @@ QString displayDateOf(const QString& storedDate, const QString& dateFormat);
 /// digits at least (" 25:00:00", " 168:00:00"). A negative number counts as 0.
 QString durationText(qint64 milliseconds);
 
+/// durationText(milliseconds) appended to out, for building a longer line without a text of its own.
+void appendDurationText(QString& out, qint64 milliseconds);
+
 /// "dd/mm/yy" when the system's short-date pattern begins with a lower-case d, "mm/dd/yy" otherwise.
 QString dateFormatForPattern(const QString& shortDatePattern);
 

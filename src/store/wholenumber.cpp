@@ -22,39 +22,35 @@ int asciiDigit(QChar c)
 
 qint64 wholeNumber(const QString& text)
 {
+    const QChar* const chars = text.constData();
     qsizetype i = 0;
     const qsizetype n = text.size();
-    while (i < n && (text[i] == u' ' || text[i] == u'\t'))
+    while (i < n && (chars[i] == u' ' || chars[i] == u'\t'))
         ++i;
     bool negative = false;
-    if (i < n && (text[i] == u'+' || text[i] == u'-')) {
-        negative = text[i] == u'-';
+    if (i < n && (chars[i] == u'+' || chars[i] == u'-')) {
+        negative = chars[i] == u'-';
         ++i;
     }
     int base = 10;
-    if (i < n && text[i] == u'$') {
+    if (i < n && chars[i] == u'$') {
         base = 16;
         ++i;
-    } else if (i < n && text[i] == u'%') {
+    } else if (i < n && chars[i] == u'%') {
         base = 2;
         ++i;
     }
-    // Accumulate as a negative number so the most negative value fits.
+    // Accumulate as a negative number so the most negative value fits; a step past it saturates.
     constexpr qint64 minValue = std::numeric_limits<qint64>::min();
     qint64 value = 0;
-    bool saturated = false;
     for (; i < n; ++i) {
-        const int digit = asciiDigit(text[i]);
+        const int digit = asciiDigit(chars[i]);
         if (digit < 0 || digit >= base)
             break;
-        if (saturated)
+        if (value == minValue)
             continue;
-        if (value < (minValue + digit) / base) {
-            saturated = true;
+        if (__builtin_mul_overflow(value, qint64(base), &value) || __builtin_sub_overflow(value, qint64(digit), &value))
             value = minValue;
-            continue;
-        }
-        value = value * base - digit;
     }
     if (negative)
         return value;

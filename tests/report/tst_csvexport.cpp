@@ -1,5 +1,6 @@
 #include "report/csvexport.h"
 
+#include "smalldisk.h"
 #include "store/trace.h"
 #include "tempdatahome.h"
 #include "tracecapture.h"
@@ -45,6 +46,10 @@ class TestCsvExport : public QObject {
 private Q_SLOTS:
     void lines_data();
     void lines();
+    void sameBytesAsTheGeneralConversion_data();
+    void sameBytesAsTheGeneralConversion();
+    void manyWritesMakeOneWholeFile();
+    void fullDiskMidwayKeepsTheEarlierFile();
     void writesTheFileAndOpensIt();
     void readBackByARealCsvReader();
     void proposesTheRememberedPath();
@@ -83,6 +88,96 @@ void TestCsvExport::lines()
     QFETCH(qint64, roundedMs);
     QFETCH(QByteArray, line);
     QCOMPARE(csvLine({reference, 45}, {QStringLiteral("15/03/15"), roundedMs, notes}), line);
+}
+
+void TestCsvExport::sameBytesAsTheGeneralConversion_data()
+{
+    QTest::addColumn<QString>("reference");
+    QTest::addColumn<QString>("date");
+    QTest::addColumn<QString>("notes");
+    const QString ascii = QStringLiteral("plain \"notes\", with\ncommas");
+    QTest::newRow("ascii") << "Acme"
+                           << "15/03/15" << ascii;
+    QTest::newRow("empty") << QString() << QString() << QString();
+    QTest::newRow("latin-1") << "Café \"Ü\""
+                             << "15/03/15"
+                             << "naïve\nrésumé \"ß\"";
+    QTest::newRow("beyond latin-1") << "Acme"
+                                    << "15/03/15"
+                                    << "€5 – ☃ \"ok\"\n中";
+    QTest::newRow("outside the plane") << "x\U0001F600"
+                                       << "15/03/15"
+                                       << "a\U0001D11Eb\n";
+    QTest::newRow("non-ascii date") << "Acme"
+                                    << "１５/03/15" << ascii;
+    QTest::newRow("lone surrogates") << QString(QChar(0xD800)) << "15/03/15" << QString(QChar(0xDC00)) + u'"';
+    QTest::newRow("c1 control and byte order mark") << "Acme"
+                                                    << "15/03/15"
+                                                    << "\u0080\u009F\uFEFFx";
+    QTest::newRow("nul and controls") << "Acme"
+                                      << "15/03/15" << QString(QChar(0)) + QStringLiteral("\t\r\n\x1b");
+    QTest::newRow("only quotes and line feeds") << "\"\""
+                                                << "\""
+                                                << "\"\n\"\n\n";
+    QTest::newRow("ascii after non-ascii") << "é"
+                                           << "15/03/15" << ascii + QStringLiteral("é") + ascii;
+}
+
+// Every line as the whole line converted at once, the way the export always wrote it: the fast path for
+// ASCII fields must give the very same bytes.
+void TestCsvExport::sameBytesAsTheGeneralConversion()
+{
+    QFETCH(QString, reference);
+    QFETCH(QString, date);
+    QFETCH(QString, notes);
+    const auto quoted = [](const QString& text) {
+        return u'"' + QString(text).replace(u'"', QStringLiteral("\"\"")) + u'"';
+    };
+    const qint64 roundedMs = 5400000;
+    const QString general = quoted(reference) + u',' + quoted(date) + u',' + QString::number(roundedMs / 60000) + u',' +
+                            quoted(QStringLiteral("45")) + u',' +
+                            quoted(QString(notes).replace(u'\n', QStringLiteral(", ")));
+    QCOMPARE(csvLine({reference, 45}, {date, roundedMs, notes}), general.toLocal8Bit() + "\r\n");
+}
+
+void TestCsvExport::manyWritesMakeOneWholeFile()
+{
+    Export e;
+    QCOMPARE(e.csv.begin({QStringLiteral("Acme"), 45}), Step::Go);
+    QByteArray expected("\"Reference\",\"Date\",\"Minutes\",\"Rate\",\"Description\"\r\n");
+    for (int i = 0; i < 30000; ++i) {
+        QCOMPARE(e.csv.rowStart(), Step::Go);
+        const ReportJob job{QStringLiteral("15/03/15"), qint64(i) * 60000,
+                            QStringLiteral("job %1 with notes long enough to fill several writes").arg(i)};
+        e.csv.row(job);
+        expected += csvLine({QStringLiteral("Acme"), 45}, job);
+    }
+    QVERIFY(e.csv.finish({}));
+    QVERIFY(expected.size() > 1024 * 1024); // several of the export's writes
+    QCOMPARE(readAll(e.answer), expected);
+}
+
+void TestCsvExport::fullDiskMidwayKeepsTheEarlierFile()
+{
+    SmallDisk disk(4096);
+    if (!disk.mounted())
+        QSKIP("mounting a tmpfs needs root");
+    Export e;
+    e.answer = disk.path() + QStringLiteral("/out.csv");
+    QFile earlier(e.answer);
+    QVERIFY(earlier.open(QIODevice::WriteOnly) && earlier.write("earlier export\r\n") > 0);
+    earlier.close();
+    disk.fill(512 * 1024);
+    QCOMPARE(e.csv.begin({QStringLiteral("Acme"), 45}), Step::Go);
+    // Several times what is left, so the disk fills up while lines are still being written.
+    for (int i = 0; i < 40000; ++i) {
+        QCOMPARE(e.csv.rowStart(), Step::Go);
+        e.csv.row({QStringLiteral("15/03/15"), 60000, QStringLiteral("job %1 with notes to fill the disk").arg(i)});
+    }
+    QVERIFY(!e.csv.finish({}));
+    QVERIFY(e.opened.isEmpty());
+    QCOMPARE(readAll(e.answer), QByteArray("earlier export\r\n"));
+    QCOMPARE(QDir(disk.path()).entryList(QDir::Files), (QStringList{"filler", "out.csv"}));
 }
 
 void TestCsvExport::writesTheFileAndOpensIt()

@@ -94,6 +94,9 @@ private Q_SLOTS:
     void unreportedMarksThenFindsNothing();
     void marksExactlyWhatWasRead();
     void oddStoredDurations();
+    void durationsOfEveryStoredType_data();
+    void durationsOfEveryStoredType();
+    void jobsTableOfAnotherLayoutReadByPosition();
     void defaultRateWhenTheReferenceHasNone();
     void endedRunsMarkNothing_data();
     void endedRunsMarkNothing();
@@ -206,6 +209,49 @@ void TestReportRun::oddStoredDurations()
     QCOMPARE(run.listing.first(), QStringLiteral("01/03/24 - 00:00:00 negative"));
     QCOMPARE(run.output.calls.last(),
              QStringLiteral("finish %1 @2147483647 = %1").arg(std::numeric_limits<qint64>::max()));
+}
+
+void TestReportRun::durationsOfEveryStoredType_data()
+{
+    // Only a value stored as an integer is taken as it is; any other is read from its text.
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<qint64>("ms");
+    QTest::newRow("integer") << "5400000" << qint64(5400000);
+    QTest::newRow("largest integer") << "9223372036854775807" << std::numeric_limits<qint64>::max();
+    QTest::newRow("negative integer") << "-5" << qint64(0);
+    QTest::newRow("real") << "2.5" << qint64(2);
+    QTest::newRow("huge real") << "1.5e30" << qint64(1);
+    QTest::newRow("text too long for an integer") << "'99999999999999999999999'" << qint64(1);
+    QTest::newRow("hexadecimal text") << "'$FF'" << qint64(255);
+    QTest::newRow("text with a blank") << "' 42000'" << qint64(42000);
+    QTest::newRow("blob") << "X'3132'" << qint64(12);
+    QTest::newRow("null") << "NULL" << qint64(0);
+}
+
+void TestReportRun::durationsOfEveryStoredType()
+{
+    QFETCH(QString, stored);
+    QFETCH(qint64, ms);
+    Run run(QStringLiteral("INSERT INTO refs VALUES ('Acme', 45);"
+                           "INSERT INTO jobs VALUES (1, '20240301', %1, 0, 'x');")
+                .arg(stored));
+    run.request.selection = Selection::AllRecords;
+    run.request.roundingStep = 0;
+    QCOMPARE(run.go(), ReportOutcome::Done);
+    QCOMPARE(run.output.calls.at(2), QStringLiteral("row 01/03/24 %1 x").arg(ms));
+}
+
+void TestReportRun::jobsTableOfAnotherLayoutReadByPosition()
+{
+    // Columns named otherwise than the program names them: read by position, as they always were.
+    Run run(QStringLiteral("DROP TABLE jobs;"
+                           "CREATE TABLE jobs (refid INT, datetime VARCHAR(255), minutes INT, checked INT, notes);"
+                           "INSERT INTO refs VALUES ('Acme', 45);"
+                           "INSERT INTO jobs VALUES (1, '20240301', 600000, 0, 'first');"
+                           "INSERT INTO jobs VALUES (1, '20240302', 1200000, 1, 'second');"));
+    QCOMPARE(run.go(), ReportOutcome::Done);
+    QCOMPARE(run.listing, QStringList{"01/03/24 - 00:10:00 first"});
+    QCOMPARE(run.checked(), (QStringList{"1", "1"}));
 }
 
 void TestReportRun::defaultRateWhenTheReferenceHasNone()

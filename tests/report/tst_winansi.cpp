@@ -31,6 +31,8 @@ void TestWinAnsi::printedBytes_data()
     QTest::newRow("outside the plane") << QStringLiteral("x\U0001F600y") << QByteArray("x?y");
     QTest::newRow("control the code page lacks") << QStringLiteral("a\u0081b") << QByteArray("a?b");
     QTest::newRow("empty") << QString() << QByteArray();
+    QTest::newRow("latin-1, then a code page letter") << QStringLiteral("café €") << QByteArray("caf\xE9 \x80");
+    QTest::newRow("nul kept") << QString::fromUtf16(u"a\0b", 3) << QByteArray("a\0b", 3);
 }
 
 void TestWinAnsi::printedBytes()

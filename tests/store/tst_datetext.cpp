@@ -72,6 +72,17 @@ void TestDateText::displayDate_data()
     QTest::newRow("short text by position") << "2024"
                                             << "dd/mm/yy"
                                             << "24//24";
+    QTest::newRow("empty") << ""
+                           << "dd/mm/yy"
+                           << "//";
+    QTest::newRow("one character") << "5"
+                                   << "mm/dd/yy"
+                                   << "/5/";
+    QTest::newRow("longer text by position") << "2024031599"
+                                             << "dd/mm/yy"
+                                             << "99/03/24";
+    QTest::newRow("positions count UTF-16 units")
+        << QStringLiteral("ab\U0001D11Ecdefgh") << "dd/mm/yy" << QStringLiteral("gh/cd/\U0001D11E");
 }
 
 void TestDateText::displayDate()

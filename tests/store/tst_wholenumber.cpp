@@ -37,6 +37,14 @@ void TestWholeNumber::wholeNumber_data()
     QTest::newRow("full-width digit is no digit") << QString::fromUtf8("\xef\xbc\x91") << qint64(0);
     QTest::newRow("huge saturates") << "99999999999999999999999" << std::numeric_limits<qint64>::max();
     QTest::newRow("huge negative saturates") << "-99999999999999999999999" << std::numeric_limits<qint64>::min();
+    QTest::newRow("largest") << "9223372036854775807" << std::numeric_limits<qint64>::max();
+    QTest::newRow("one past the largest") << "9223372036854775808" << std::numeric_limits<qint64>::max();
+    QTest::newRow("smallest") << "-9223372036854775808" << std::numeric_limits<qint64>::min();
+    QTest::newRow("one past the smallest") << "-9223372036854775809" << std::numeric_limits<qint64>::min();
+    QTest::newRow("digits after the smallest") << "-92233720368547758080" << std::numeric_limits<qint64>::min();
+    QTest::newRow("largest in hexadecimal") << "$7FFFFFFFFFFFFFFF" << std::numeric_limits<qint64>::max();
+    QTest::newRow("smallest in hexadecimal") << "-$8000000000000000" << std::numeric_limits<qint64>::min();
+    QTest::newRow("beyond in hexadecimal") << "-$8000000000000001" << std::numeric_limits<qint64>::min();
 }
 
 void TestWholeNumber::wholeNumber()

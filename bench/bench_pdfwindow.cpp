@@ -54,13 +54,7 @@ int main(int argc, char** argv)
 {
     // A data folder of its own, so the run touches nothing of the user's.
     QTemporaryDir dir;
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    qputenv("XDG_DATA_HOME", dir.filePath(QStringLiteral("data")).toLocal8Bit());
-    qputenv("HOME", dir.path().toLocal8Bit());
-    const QString runtime = dir.filePath(QStringLiteral("runtime"));
-    QDir().mkpath(runtime);
-    QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    qputenv("XDG_RUNTIME_DIR", runtime.toLocal8Bit());
+    bench::useOwnFolders(dir);
     QApplication app(argc, argv);
     const int jobs = argc > 1 ? std::atoi(argv[1]) : 100000;
 

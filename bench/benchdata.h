@@ -4,13 +4,28 @@
 // ones, and the process's peak memory.
 #include "store/database.h"
 
+#include <QDir>
 #include <QFile>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 
 #include <cstdint>
 
 namespace bench {
+
+// Points the data, home and runtime folders into dir and draws offscreen, so that a run touches nothing
+// of the user's. Called before the application object is made.
+inline void useOwnFolders(const QTemporaryDir& dir)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("XDG_DATA_HOME", dir.filePath(QStringLiteral("data")).toLocal8Bit());
+    qputenv("HOME", dir.path().toLocal8Bit());
+    const QString runtime = dir.filePath(QStringLiteral("runtime"));
+    QDir().mkpath(runtime);
+    QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    qputenv("XDG_RUNTIME_DIR", runtime.toLocal8Bit());
+}
 
 inline const QString referenceName = QStringLiteral("Acme Web Shop");
 constexpr int referenceRate = 85;

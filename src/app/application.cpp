@@ -21,9 +21,9 @@
 #include "ui/program.h"
 #include "ui/setupsettings.h"
 #include "ui/timerkeeper.h"
+#include "ui/translations.h"
 #include "ui/trayicon.h"
 #include "ui/traymenu.h"
-#include "ui/translations.h"
 
 #include <QApplication>
 #include <QDateTime>

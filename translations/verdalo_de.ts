@@ -165,6 +165,165 @@ Trotzdem schließen?</translation>
     </message>
 </context>
 <context>
+    <name>app::BusCommand</name>
+    <message>
+        <source>usage: verdalo start &lt;1|2&gt; [reference]</source>
+        <translation>Aufruf: verdalo start &lt;1|2&gt; [Referenz]</translation>
+    </message>
+    <message>
+        <source>usage: verdalo pause &lt;1|2&gt;</source>
+        <translation>Aufruf: verdalo pause &lt;1|2&gt;</translation>
+    </message>
+    <message>
+        <source>usage: verdalo stop &lt;1|2&gt;</source>
+        <translation>Aufruf: verdalo stop &lt;1|2&gt;</translation>
+    </message>
+    <message>
+        <source>usage: verdalo save &lt;1|2&gt; [notes]</source>
+        <translation>Aufruf: verdalo save &lt;1|2&gt; [Notizen]</translation>
+    </message>
+    <message>
+        <source>usage: verdalo status</source>
+        <translation>Aufruf: verdalo status</translation>
+    </message>
+    <message>
+        <source>idle</source>
+        <translation>bereit</translation>
+    </message>
+    <message>
+        <source>running</source>
+        <translation>läuft</translation>
+    </message>
+    <message>
+        <source>paused</source>
+        <translation>pausiert</translation>
+    </message>
+    <message>
+        <source>stopped</source>
+        <translation>gestoppt</translation>
+    </message>
+    <message>
+        <source>Verdalo could not be started.</source>
+        <translation>Verdalo konnte nicht gestartet werden.</translation>
+    </message>
+    <message>
+        <source>Verdalo was started but ended without appearing on the session bus; does another Verdalo run without it?</source>
+        <translation>Verdalo wurde gestartet, hat sich aber beendet, ohne am Sitzungsbus zu erscheinen; läuft ein anderes Verdalo ohne ihn?</translation>
+    </message>
+    <message>
+        <source>Verdalo was started but did not appear on the session bus.</source>
+        <translation>Verdalo wurde gestartet, erschien aber nicht am Sitzungsbus.</translation>
+    </message>
+    <message>
+        <source>Verdalo&apos;s answer could not be read.</source>
+        <translation>Die Antwort von Verdalo konnte nicht gelesen werden.</translation>
+    </message>
+    <message>
+        <source>There is no timer %1; the timers are 1 and 2.</source>
+        <translation>Es gibt keinen Timer %1; die Timer sind 1 und 2.</translation>
+    </message>
+    <message>
+        <source>Timer %1: %2</source>
+        <translation>Timer %1: %2</translation>
+    </message>
+    <message>
+        <source>Verdalo is not running.</source>
+        <translation>Verdalo läuft nicht.</translation>
+    </message>
+    <message>
+        <source>Verdalo did not answer.</source>
+        <translation>Verdalo hat nicht geantwortet.</translation>
+    </message>
+    <message>
+        <source>Verdalo could not be started: %1</source>
+        <translation>Verdalo konnte nicht gestartet werden: %1</translation>
+    </message>
+    <message>
+        <source>There is no D-Bus session bus; the commands need one.</source>
+        <translation>Es gibt keinen D-Bus-Sitzungsbus; die Befehle brauchen einen.</translation>
+    </message>
+    <message>
+        <source>Timer %1: job saved</source>
+        <translation>Timer %1: Auftrag gespeichert</translation>
+    </message>
+    <message>
+        <source>Timer %1: done</source>
+        <translation>Timer %1: erledigt</translation>
+    </message>
+</context>
+<context>
+    <name>app::BusService</name>
+    <message>
+        <source>Only the user who runs Verdalo may use its timers.</source>
+        <translation>Nur der Benutzer, der Verdalo ausführt, darf seine Timer verwenden.</translation>
+    </message>
+</context>
+<context>
+    <name>app::CommandLine</name>
+    <message>
+        <source>Usage: verdalo [--help | --version]
+       verdalo [anything DEBUG]
+       verdalo start|pause|stop|save|status ...
+
+Verdalo times work for people who bill by the hour: two stopwatches,
+references with hourly rates, and reports of the jobs as PDF or CSV.
+
+Options:
+  -h, --help     Prints this help and exits.
+  -v, --version  Prints the version and exits.
+
+The window:
+  verdalo          Opens the window, or brings the running one to the front.
+  verdalo - DEBUG  The same, with a trace of every step printed to the
+                   terminal: a second argument DEBUG in any letter case
+                   (the first argument is ignored).
+
+Commands for the running Verdalo, over D-Bus (they need no display):
+  verdalo start &lt;1|2&gt; [reference]  Types the reference into the timer and
+                                   presses Start (or Resume); starts Verdalo
+                                   first when it does not run.
+  verdalo pause &lt;1|2&gt;              Presses Pause.
+  verdalo stop &lt;1|2&gt;               Presses Stop.
+  verdalo save &lt;1|2&gt; [notes]       Puts the notes into the timer and
+                                   presses Save.
+  verdalo status                   Prints both timers: state, time, reference.
+Each prints one line and exits with status 0, or 1 and the reason.
+</source>
+        <translation>Aufruf: verdalo [--help | --version]
+        verdalo [beliebig DEBUG]
+        verdalo start|pause|stop|save|status ...
+
+Verdalo misst die Zeit aller, die nach Stunden abrechnen: zwei Stoppuhren,
+Referenzen mit Stundensätzen und Berichte der Aufträge als PDF oder CSV.
+
+Optionen:
+  -h, --help     Zeigt diese Hilfe und beendet sich.
+  -v, --version  Zeigt die Version und beendet sich.
+
+Das Fenster:
+  verdalo          Öffnet das Fenster oder holt das laufende nach vorn.
+  verdalo - DEBUG  Ebenso, und jeder Schritt wird im Terminal protokolliert:
+                   ein zweites Argument DEBUG in beliebiger Schreibweise
+                   (das erste Argument wird ignoriert).
+
+Befehle an das laufende Verdalo über D-Bus (ohne grafische Anzeige):
+  verdalo start &lt;1|2&gt; [Referenz]   Trägt die Referenz in den Timer ein und
+                                   drückt Start (oder Weiter); startet Verdalo
+                                   zuerst, wenn es nicht läuft.
+  verdalo pause &lt;1|2&gt;              Drückt Pause.
+  verdalo stop &lt;1|2&gt;               Drückt Stopp.
+  verdalo save &lt;1|2&gt; [Notizen]     Trägt die Notizen in den Timer ein und
+                                   drückt Speichern.
+  verdalo status                   Zeigt beide Timer: Zustand, Zeit, Referenz.
+Jeder Befehl gibt eine Zeile aus und endet mit 0, oder mit 1 und dem Grund.
+</translation>
+    </message>
+    <message>
+        <source>verdalo: cannot open a display; start it from a desktop session</source>
+        <translation>verdalo: kann keine Anzeige öffnen; starten Sie es aus einer Desktop-Sitzung</translation>
+    </message>
+</context>
+<context>
     <name>ui::AboutPage</name>
     <message>
         <source>Verdalo logo</source>
@@ -200,6 +359,47 @@ Trotzdem schließen?</translation>
     <message>
         <source>Before</source>
         <translation>Vorher</translation>
+    </message>
+</context>
+<context>
+    <name>ui::Dialogs</name>
+    <message>
+        <source>Keep</source>
+        <translation>Behalten</translation>
+    </message>
+    <message>
+        <source>Take Off</source>
+        <translation>Abziehen</translation>
+    </message>
+</context>
+<context>
+    <name>ui::IdleWatch</name>
+    <message>
+        <source>Timer %1</source>
+        <translation>Timer %1</translation>
+    </message>
+    <message>
+        <source>%1 (%2)</source>
+        <translation>%1 (%2)</translation>
+    </message>
+    <message>
+        <source>You were away 1 minute. Keep it on %1, or take it off?</source>
+        <translation>Sie waren 1 Minute abwesend. Diese Minute auf %1 behalten oder abziehen?</translation>
+    </message>
+    <message>
+        <source>You were away %1 minutes. Keep them on %2, or take them off?</source>
+        <translation>Sie waren %1 Minuten abwesend. Diese Minuten auf %2 behalten oder abziehen?</translation>
+    </message>
+</context>
+<context>
+    <name>ui::ListingView</name>
+    <message>
+        <source>&amp;Copy</source>
+        <translation>&amp;Kopieren</translation>
+    </message>
+    <message>
+        <source>Select All</source>
+        <translation>Alles auswählen</translation>
     </message>
 </context>
 <context>
@@ -304,6 +504,57 @@ Trotzdem schließen?</translation>
     </message>
 </context>
 <context>
+    <name>ui::TimerCommands</name>
+    <message>
+        <source>There is no timer %1; the timers are 1 and 2.</source>
+        <translation>Es gibt keinen Timer %1; die Timer sind 1 und 2.</translation>
+    </message>
+    <message>
+        <source>Verdalo is waiting for an answer in its window; answer it first.</source>
+        <translation>Verdalo wartet in seinem Fenster auf eine Antwort; beantworten Sie zuerst diese.</translation>
+    </message>
+    <message>
+        <source>Timer %1 is already running.</source>
+        <translation>Timer %1 läuft bereits.</translation>
+    </message>
+    <message>
+        <source>Timer %1 holds a stopped timing: save it or clear it first.</source>
+        <translation>Timer %1 hält eine gestoppte Zeitmessung: Speichern oder verwerfen Sie sie zuerst.</translation>
+    </message>
+    <message>
+        <source>Timer %1 is already paused.</source>
+        <translation>Timer %1 ist bereits pausiert.</translation>
+    </message>
+    <message>
+        <source>Timer %1 is not running.</source>
+        <translation>Timer %1 läuft nicht.</translation>
+    </message>
+    <message>
+        <source>Timer %1 is paused: resume it before you stop it.</source>
+        <translation>Timer %1 ist pausiert: Setzen Sie ihn fort, bevor Sie ihn stoppen.</translation>
+    </message>
+    <message>
+        <source>Timer %1 is already stopped.</source>
+        <translation>Timer %1 ist bereits gestoppt.</translation>
+    </message>
+    <message>
+        <source>Timer %1 has no timing to save.</source>
+        <translation>Timer %1 hat keine Zeitmessung zum Speichern.</translation>
+    </message>
+    <message>
+        <source>Timer %1 is running: stop it before you save.</source>
+        <translation>Timer %1 läuft: Stoppen Sie ihn vor dem Speichern.</translation>
+    </message>
+    <message>
+        <source>Timer %1 is paused: resume and stop it before you save.</source>
+        <translation>Timer %1 ist pausiert: Setzen Sie ihn fort und stoppen Sie ihn vor dem Speichern.</translation>
+    </message>
+    <message>
+        <source>Timer %1&apos;s job was not saved.</source>
+        <translation>Der Auftrag von Timer %1 wurde nicht gespeichert.</translation>
+    </message>
+</context>
+<context>
     <name>ui::TimerPage</name>
     <message>
         <source>Start</source>
@@ -336,6 +587,53 @@ Trotzdem schließen?</translation>
     <message>
         <source>Notes</source>
         <translation>Notizen</translation>
+    </message>
+</context>
+<context>
+    <name>ui::TrayMenu</name>
+    <message>
+        <source>Timer %1</source>
+        <translation>Timer %1</translation>
+    </message>
+    <message>
+        <source>running</source>
+        <translation>läuft</translation>
+    </message>
+    <message>
+        <source>paused</source>
+        <translation>pausiert</translation>
+    </message>
+    <message>
+        <source>stopped</source>
+        <translation>gestoppt</translation>
+    </message>
+    <message>
+        <source>Show Verdalo</source>
+        <translation>Verdalo anzeigen</translation>
+    </message>
+    <message>
+        <source>Pause Timer %1</source>
+        <translation>Timer %1 pausieren</translation>
+    </message>
+    <message>
+        <source>Stop Timer %1</source>
+        <translation>Timer %1 stoppen</translation>
+    </message>
+    <message>
+        <source>Resume Timer %1</source>
+        <translation>Timer %1 fortsetzen</translation>
+    </message>
+    <message>
+        <source>Start Timer %1</source>
+        <translation>Timer %1 starten</translation>
+    </message>
+    <message>
+        <source>%1 (%2)</source>
+        <translation>%1 (%2)</translation>
+    </message>
+    <message>
+        <source>%1: %2, %3</source>
+        <translation>%1: %2, %3</translation>
     </message>
 </context>
 </TS>

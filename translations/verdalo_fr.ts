@@ -165,6 +165,165 @@ Fermer quand même&#xa0;?</translation>
     </message>
 </context>
 <context>
+    <name>app::BusCommand</name>
+    <message>
+        <source>usage: verdalo start &lt;1|2&gt; [reference]</source>
+        <translation>usage&#xa0;: verdalo start &lt;1|2&gt; [référence]</translation>
+    </message>
+    <message>
+        <source>usage: verdalo pause &lt;1|2&gt;</source>
+        <translation>usage&#xa0;: verdalo pause &lt;1|2&gt;</translation>
+    </message>
+    <message>
+        <source>usage: verdalo stop &lt;1|2&gt;</source>
+        <translation>usage&#xa0;: verdalo stop &lt;1|2&gt;</translation>
+    </message>
+    <message>
+        <source>usage: verdalo save &lt;1|2&gt; [notes]</source>
+        <translation>usage&#xa0;: verdalo save &lt;1|2&gt; [notes]</translation>
+    </message>
+    <message>
+        <source>usage: verdalo status</source>
+        <translation>usage&#xa0;: verdalo status</translation>
+    </message>
+    <message>
+        <source>idle</source>
+        <translation>inactif</translation>
+    </message>
+    <message>
+        <source>running</source>
+        <translation>en cours</translation>
+    </message>
+    <message>
+        <source>paused</source>
+        <translation>en pause</translation>
+    </message>
+    <message>
+        <source>stopped</source>
+        <translation>arrêté</translation>
+    </message>
+    <message>
+        <source>Verdalo could not be started.</source>
+        <translation>Verdalo n’a pas pu être lancé.</translation>
+    </message>
+    <message>
+        <source>Verdalo was started but ended without appearing on the session bus; does another Verdalo run without it?</source>
+        <translation>Verdalo a été lancé mais s’est arrêté sans apparaître sur le bus de session&#xa0;; un autre Verdalo tourne-t-il sans lui&#xa0;?</translation>
+    </message>
+    <message>
+        <source>Verdalo was started but did not appear on the session bus.</source>
+        <translation>Verdalo a été lancé mais n’est pas apparu sur le bus de session.</translation>
+    </message>
+    <message>
+        <source>Verdalo&apos;s answer could not be read.</source>
+        <translation>La réponse de Verdalo n’a pas pu être lue.</translation>
+    </message>
+    <message>
+        <source>There is no timer %1; the timers are 1 and 2.</source>
+        <translation>Il n’y a pas de chrono %1&#xa0;; les chronos sont 1 et 2.</translation>
+    </message>
+    <message>
+        <source>Timer %1: %2</source>
+        <translation>Chrono %1&#xa0;: %2</translation>
+    </message>
+    <message>
+        <source>Verdalo is not running.</source>
+        <translation>Verdalo n’est pas lancé.</translation>
+    </message>
+    <message>
+        <source>Verdalo did not answer.</source>
+        <translation>Verdalo n’a pas répondu.</translation>
+    </message>
+    <message>
+        <source>Verdalo could not be started: %1</source>
+        <translation>Verdalo n’a pas pu être lancé&#xa0;: %1</translation>
+    </message>
+    <message>
+        <source>There is no D-Bus session bus; the commands need one.</source>
+        <translation>Il n’y a pas de bus de session D-Bus&#xa0;; les commandes en ont besoin.</translation>
+    </message>
+    <message>
+        <source>Timer %1: job saved</source>
+        <translation>Chrono %1&#xa0;: tâche enregistrée</translation>
+    </message>
+    <message>
+        <source>Timer %1: done</source>
+        <translation>Chrono %1&#xa0;: fait</translation>
+    </message>
+</context>
+<context>
+    <name>app::BusService</name>
+    <message>
+        <source>Only the user who runs Verdalo may use its timers.</source>
+        <translation>Seul l’utilisateur qui exécute Verdalo peut utiliser ses chronos.</translation>
+    </message>
+</context>
+<context>
+    <name>app::CommandLine</name>
+    <message>
+        <source>Usage: verdalo [--help | --version]
+       verdalo [anything DEBUG]
+       verdalo start|pause|stop|save|status ...
+
+Verdalo times work for people who bill by the hour: two stopwatches,
+references with hourly rates, and reports of the jobs as PDF or CSV.
+
+Options:
+  -h, --help     Prints this help and exits.
+  -v, --version  Prints the version and exits.
+
+The window:
+  verdalo          Opens the window, or brings the running one to the front.
+  verdalo - DEBUG  The same, with a trace of every step printed to the
+                   terminal: a second argument DEBUG in any letter case
+                   (the first argument is ignored).
+
+Commands for the running Verdalo, over D-Bus (they need no display):
+  verdalo start &lt;1|2&gt; [reference]  Types the reference into the timer and
+                                   presses Start (or Resume); starts Verdalo
+                                   first when it does not run.
+  verdalo pause &lt;1|2&gt;              Presses Pause.
+  verdalo stop &lt;1|2&gt;               Presses Stop.
+  verdalo save &lt;1|2&gt; [notes]       Puts the notes into the timer and
+                                   presses Save.
+  verdalo status                   Prints both timers: state, time, reference.
+Each prints one line and exits with status 0, or 1 and the reason.
+</source>
+        <translation>Usage&#xa0;: verdalo [--help | --version]
+        verdalo [quelconque DEBUG]
+        verdalo start|pause|stop|save|status ...
+
+Verdalo chronomètre le travail facturé à l’heure&#xa0;: deux chronomètres,
+des références avec leur taux horaire, et des rapports des tâches en PDF ou CSV.
+
+Options&#xa0;:
+  -h, --help     Affiche cette aide et quitte.
+  -v, --version  Affiche la version et quitte.
+
+La fenêtre&#xa0;:
+  verdalo          Ouvre la fenêtre, ou met au premier plan celle déjà ouverte.
+  verdalo - DEBUG  Idem, avec une trace de chaque étape dans le terminal&#xa0;:
+                   un second argument DEBUG, en majuscules ou minuscules
+                   (le premier argument est ignoré).
+
+Commandes pour le Verdalo lancé, via D-Bus (sans besoin d’affichage)&#xa0;:
+  verdalo start &lt;1|2&gt; [référence]  Saisit la référence dans le chrono et
+                                   appuie sur Démarrer (ou Reprendre)&#xa0;;
+                                   lance d’abord Verdalo s’il ne tourne pas.
+  verdalo pause &lt;1|2&gt;              Appuie sur Pause.
+  verdalo stop &lt;1|2&gt;               Appuie sur Arrêter.
+  verdalo save &lt;1|2&gt; [notes]       Met les notes dans le chrono et appuie
+                                   sur Enregistrer.
+  verdalo status                   Les deux chronos&#xa0;: état, temps, référence.
+Chacune affiche une ligne et sort avec le code 0, ou 1 et la raison.
+</translation>
+    </message>
+    <message>
+        <source>verdalo: cannot open a display; start it from a desktop session</source>
+        <translation>verdalo&#xa0;: impossible d’ouvrir un affichage&#xa0;; lancez-le depuis une session de bureau</translation>
+    </message>
+</context>
+<context>
     <name>ui::AboutPage</name>
     <message>
         <source>Verdalo logo</source>
@@ -200,6 +359,47 @@ Fermer quand même&#xa0;?</translation>
     <message>
         <source>Before</source>
         <translation>Avant</translation>
+    </message>
+</context>
+<context>
+    <name>ui::Dialogs</name>
+    <message>
+        <source>Keep</source>
+        <translation>Garder</translation>
+    </message>
+    <message>
+        <source>Take Off</source>
+        <translation>Retirer</translation>
+    </message>
+</context>
+<context>
+    <name>ui::IdleWatch</name>
+    <message>
+        <source>Timer %1</source>
+        <translation>Chrono %1</translation>
+    </message>
+    <message>
+        <source>%1 (%2)</source>
+        <translation>%1 (%2)</translation>
+    </message>
+    <message>
+        <source>You were away 1 minute. Keep it on %1, or take it off?</source>
+        <translation>1 minute d’absence. La garder sur %1 ou la retirer&#xa0;?</translation>
+    </message>
+    <message>
+        <source>You were away %1 minutes. Keep them on %2, or take them off?</source>
+        <translation>%1 minutes d’absence. Les garder sur %2 ou les retirer&#xa0;?</translation>
+    </message>
+</context>
+<context>
+    <name>ui::ListingView</name>
+    <message>
+        <source>&amp;Copy</source>
+        <translation>&amp;Copier</translation>
+    </message>
+    <message>
+        <source>Select All</source>
+        <translation>Tout sélectionner</translation>
     </message>
 </context>
 <context>
@@ -304,6 +504,57 @@ Fermer quand même&#xa0;?</translation>
     </message>
 </context>
 <context>
+    <name>ui::TimerCommands</name>
+    <message>
+        <source>There is no timer %1; the timers are 1 and 2.</source>
+        <translation>Il n’y a pas de chrono %1&#xa0;; les chronos sont 1 et 2.</translation>
+    </message>
+    <message>
+        <source>Verdalo is waiting for an answer in its window; answer it first.</source>
+        <translation>Verdalo attend une réponse dans sa fenêtre&#xa0;; répondez-y d’abord.</translation>
+    </message>
+    <message>
+        <source>Timer %1 is already running.</source>
+        <translation>Le chrono %1 tourne déjà.</translation>
+    </message>
+    <message>
+        <source>Timer %1 holds a stopped timing: save it or clear it first.</source>
+        <translation>Le chrono %1 contient un chronométrage arrêté&#xa0;: enregistrez-le ou effacez-le d’abord.</translation>
+    </message>
+    <message>
+        <source>Timer %1 is already paused.</source>
+        <translation>Le chrono %1 est déjà en pause.</translation>
+    </message>
+    <message>
+        <source>Timer %1 is not running.</source>
+        <translation>Le chrono %1 ne tourne pas.</translation>
+    </message>
+    <message>
+        <source>Timer %1 is paused: resume it before you stop it.</source>
+        <translation>Le chrono %1 est en pause&#xa0;: reprenez-le avant de l’arrêter.</translation>
+    </message>
+    <message>
+        <source>Timer %1 is already stopped.</source>
+        <translation>Le chrono %1 est déjà arrêté.</translation>
+    </message>
+    <message>
+        <source>Timer %1 has no timing to save.</source>
+        <translation>Le chrono %1 n’a aucun chronométrage à enregistrer.</translation>
+    </message>
+    <message>
+        <source>Timer %1 is running: stop it before you save.</source>
+        <translation>Le chrono %1 tourne&#xa0;: arrêtez-le avant d’enregistrer.</translation>
+    </message>
+    <message>
+        <source>Timer %1 is paused: resume and stop it before you save.</source>
+        <translation>Le chrono %1 est en pause&#xa0;: reprenez-le et arrêtez-le avant d’enregistrer.</translation>
+    </message>
+    <message>
+        <source>Timer %1&apos;s job was not saved.</source>
+        <translation>La tâche du chrono %1 n’a pas été enregistrée.</translation>
+    </message>
+</context>
+<context>
     <name>ui::TimerPage</name>
     <message>
         <source>Start</source>
@@ -336,6 +587,53 @@ Fermer quand même&#xa0;?</translation>
     <message>
         <source>Notes</source>
         <translation>Notes</translation>
+    </message>
+</context>
+<context>
+    <name>ui::TrayMenu</name>
+    <message>
+        <source>Timer %1</source>
+        <translation>Chrono %1</translation>
+    </message>
+    <message>
+        <source>running</source>
+        <translation>en cours</translation>
+    </message>
+    <message>
+        <source>paused</source>
+        <translation>en pause</translation>
+    </message>
+    <message>
+        <source>stopped</source>
+        <translation>arrêté</translation>
+    </message>
+    <message>
+        <source>Show Verdalo</source>
+        <translation>Afficher Verdalo</translation>
+    </message>
+    <message>
+        <source>Pause Timer %1</source>
+        <translation>Mettre le chrono %1 en pause</translation>
+    </message>
+    <message>
+        <source>Stop Timer %1</source>
+        <translation>Arrêter le chrono %1</translation>
+    </message>
+    <message>
+        <source>Resume Timer %1</source>
+        <translation>Reprendre le chrono %1</translation>
+    </message>
+    <message>
+        <source>Start Timer %1</source>
+        <translation>Démarrer le chrono %1</translation>
+    </message>
+    <message>
+        <source>%1 (%2)</source>
+        <translation>%1 (%2)</translation>
+    </message>
+    <message>
+        <source>%1: %2, %3</source>
+        <translation>%1&#xa0;: %2, %3</translation>
     </message>
 </context>
 </TS>

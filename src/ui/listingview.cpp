@@ -587,13 +587,11 @@ QMenu* ListingView::createContextMenu(QWidget* parent)
         const QString text = QKeySequence(key).toString(QKeySequence::NativeText);
         return text.isEmpty() ? QString() : u'\t' + text;
     };
-    QAction* copyAction =
-        menu->addAction(QStringLiteral("&Copy") + shortcut(QKeySequence::Copy), this, [this] { copy(); });
+    QAction* copyAction = menu->addAction(tr("&Copy") + shortcut(QKeySequence::Copy), this, [this] { copy(); });
     copyAction->setObjectName(QStringLiteral("edit-copy"));
     copyAction->setEnabled(selectionStart() != selectionEnd());
     menu->addSeparator();
-    QAction* all = menu->addAction(QStringLiteral("Select All") + shortcut(QKeySequence::SelectAll), this,
-                                   [this] { selectAll(); });
+    QAction* all = menu->addAction(tr("Select All") + shortcut(QKeySequence::SelectAll), this, [this] { selectAll(); });
     all->setObjectName(QStringLiteral("select-all"));
     all->setEnabled(!m_text.isEmpty());
     return menu;

@@ -93,6 +93,7 @@ SingleInstance::SingleInstance(QString dataFolder, QObject* parent) : QObject(pa
 SingleInstance::~SingleInstance()
 {
     for (const std::unique_ptr<Peer>& peer : m_peers) {
+        peer->readable.reset();
         if (peer->fd >= 0)
             ::close(peer->fd);
     }

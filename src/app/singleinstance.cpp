@@ -5,13 +5,24 @@
 #include <QCryptographicHash>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
-#include <QLocalServer>
-#include <QLocalSocket>
+#include <QSocketNotifier>
 #include <QStandardPaths>
 #include <QSysInfo>
 #include <QThread>
+#include <QTimer>
 
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <optional>
 #include <utility>
 
 namespace app {
@@ -36,7 +47,44 @@ QString socketPathFor(const QString& folder)
     const QByteArray hash = QCryptographicHash::hash(folder.toUtf8(), QCryptographicHash::Sha256).toHex().left(16);
     return base + QStringLiteral("/verdalo-") + QString::fromLatin1(hash);
 }
+
+// The socket's address; nothing when the path does not fit one.
+std::optional<sockaddr_un> addressOf(const QString& path)
+{
+    const QByteArray encoded = QFile::encodeName(path);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (encoded.isEmpty() || size_t(encoded.size()) >= sizeof(address.sun_path))
+        return std::nullopt;
+    std::memcpy(address.sun_path, encoded.constData(), size_t(encoded.size()));
+    return address;
+}
+
+int newSocket()
+{
+    return ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+}
+
+// Whoever is at the other end runs as this user; nobody else may ask or be asked.
+bool peerIsThisUser(int fd)
+{
+    ucred credentials{};
+    socklen_t length = sizeof(credentials);
+    return ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &credentials, &length) == 0 && length == sizeof(credentials) &&
+           credentials.uid == ::geteuid();
+}
+
+int remainingMs(const QDeadlineTimer& deadline)
+{
+    return int(std::max<qint64>(deadline.remainingTime(), 1));
+}
 } // namespace
+
+struct SingleInstance::Peer {
+    int fd = -1;
+    std::unique_ptr<QSocketNotifier> readable;
+    QByteArray received;
+};
 
 SingleInstance::SingleInstance(QString dataFolder, QObject* parent) : QObject(parent), m_folder(std::move(dataFolder))
 {
@@ -44,8 +92,17 @@ SingleInstance::SingleInstance(QString dataFolder, QObject* parent) : QObject(pa
 
 SingleInstance::~SingleInstance()
 {
-    if (m_server)
-        m_server->close();
+    for (const std::unique_ptr<Peer>& peer : m_peers) {
+        peer->readable.reset();
+        if (peer->fd >= 0)
+            ::close(peer->fd);
+    }
+    if (m_listener >= 0) {
+        m_listening.reset();
+        ::close(m_listener);
+        // Still ours: the lock, held until after this, keeps any other instance from listening there.
+        ::unlink(QFile::encodeName(m_socketPath).constData());
+    }
 }
 
 SingleInstance::Claim SingleInstance::claim(int waitMs)
@@ -72,45 +129,124 @@ qint64 SingleInstance::holderPid() const
 
 bool SingleInstance::listen()
 {
-    m_server = new QLocalServer(this);
-    m_server->setSocketOptions(QLocalServer::UserAccessOption);
-    connect(m_server, &QLocalServer::newConnection, this, &SingleInstance::answer);
-    if (m_server->listen(m_socketPath))
+    if (m_listener >= 0)
         return true;
-    // We hold the lock, so a socket left there belongs to an instance that died.
-    QLocalServer::removeServer(m_socketPath);
-    return m_server->listen(m_socketPath);
+    const std::optional<sockaddr_un> address = addressOf(m_socketPath);
+    if (!address)
+        return false;
+    const int fd = newSocket();
+    if (fd < 0)
+        return false;
+    // On Linux the socket file takes the socket's own mode: read and write for this user alone, from the
+    // moment it appears.
+    (void)::fchmod(fd, S_IRUSR | S_IWUSR);
+    const auto bindTo = [&] { return ::bind(fd, reinterpret_cast<const sockaddr*>(&*address), sizeof(*address)) == 0; };
+    bool bound = bindTo();
+    if (!bound && errno == EADDRINUSE) {
+        // We hold the lock, so a socket left there belongs to an instance that died.
+        ::unlink(address->sun_path);
+        bound = bindTo();
+    }
+    if (!bound || ::listen(fd, SOMAXCONN) != 0) {
+        ::close(fd);
+        return false;
+    }
+    m_listener = fd;
+    m_listening = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Read);
+    connect(m_listening.get(), &QSocketNotifier::activated, this, &SingleInstance::acceptPeers);
+    return true;
 }
 
-void SingleInstance::answer()
+void SingleInstance::acceptPeers()
 {
-    while (QLocalSocket* peer = m_server->nextPendingConnection()) {
-        connect(peer, &QLocalSocket::disconnected, peer, &QObject::deleteLater);
-        const auto readRequest = [this, peer] {
-            // Only the one fixed request is understood; anything else, or more, is dropped unread.
-            if (peer->bytesAvailable() < raiseRequest.size())
-                return;
-            if (peer->read(raiseRequest.size()) == raiseRequest)
-                Q_EMIT raiseRequested();
-            peer->disconnectFromServer();
-        };
-        connect(peer, &QLocalSocket::readyRead, this, readRequest);
-        readRequest();
+    for (;;) {
+        const int fd = ::accept4(m_listener, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+        if (fd < 0) {
+            if (errno == EINTR || errno == ECONNABORTED)
+                continue;
+            return;
+        }
+        if (!peerIsThisUser(fd)) {
+            ::close(fd);
+            continue;
+        }
+        auto peer = std::make_unique<Peer>();
+        peer->fd = fd;
+        peer->readable = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Read);
+        Peer& added = *peer;
+        connect(peer->readable.get(), &QSocketNotifier::activated, this, [this, &added] { readFrom(added); });
+        m_peers.push_back(std::move(peer));
+        readFrom(added);
     }
+}
+
+void SingleInstance::readFrom(Peer& peer)
+{
+    if (peer.fd < 0)
+        return;
+    // Only the one fixed request is understood; anything else, or more, is dropped unread.
+    char bytes[16];
+    const qsizetype wanted = raiseRequest.size() - peer.received.size();
+    const ssize_t got = ::read(peer.fd, bytes, size_t(wanted));
+    if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR))
+        return;
+    if (got <= 0) {
+        drop(peer);
+        return;
+    }
+    peer.received.append(bytes, qsizetype(got));
+    if (peer.received.size() < raiseRequest.size())
+        return;
+    const bool asked = peer.received == raiseRequest;
+    drop(peer);
+    if (asked)
+        Q_EMIT raiseRequested();
+}
+
+void SingleInstance::drop(Peer& peer)
+{
+    peer.readable->setEnabled(false);
+    ::close(peer.fd);
+    peer.fd = -1;
+    // Its notifier may be the one whose signal runs now: it goes once that has returned.
+    QTimer::singleShot(0, this,
+                       [this] { std::erase_if(m_peers, [](const std::unique_ptr<Peer>& p) { return p->fd < 0; }); });
 }
 
 bool SingleInstance::askToRaise(int timeoutMs)
 {
     const QDeadlineTimer deadline(timeoutMs);
+    const std::optional<sockaddr_un> address = addressOf(m_socketPath);
+    if (!address)
+        return false;
     do {
-        QLocalSocket socket;
-        socket.connectToServer(m_socketPath);
-        if (socket.waitForConnected(int(std::max<qint64>(deadline.remainingTime(), 1)))) {
-            socket.write(raiseRequest);
-            const bool sent = socket.waitForBytesWritten(int(std::max<qint64>(deadline.remainingTime(), 1)));
-            socket.disconnectFromServer();
+        const int fd = newSocket();
+        if (fd < 0)
+            return false;
+        if (::connect(fd, reinterpret_cast<const sockaddr*>(&*address), sizeof(*address)) == 0) {
+            bool sent = false;
+            if (peerIsThisUser(fd)) {
+                qsizetype written = 0;
+                while (written < raiseRequest.size()) {
+                    const ssize_t n = ::send(fd, raiseRequest.constData() + written,
+                                             size_t(raiseRequest.size() - written), MSG_NOSIGNAL);
+                    if (n > 0) {
+                        written += n;
+                        continue;
+                    }
+                    if (n < 0 && errno == EINTR)
+                        continue;
+                    pollfd waitFor{fd, POLLOUT, 0};
+                    if (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK) || deadline.hasExpired() ||
+                        ::poll(&waitFor, 1, remainingMs(deadline)) <= 0)
+                        break;
+                }
+                sent = written == raiseRequest.size();
+            }
+            ::close(fd);
             return sent;
         }
+        ::close(fd);
         // Not listening yet: the other instance may still be starting.
         QThread::msleep(100);
     } while (!deadline.hasExpired());

@@ -5,13 +5,15 @@
 #include <QString>
 
 #include <memory>
+#include <vector>
 
-class QLocalServer;
+class QSocketNotifier;
 
 namespace app {
 
-/// One instance per data folder: a lock file in the folder says who runs on it, and a local socket
-/// beside the user's other runtime files lets a second start ask that instance to show its window.
+/// One instance per data folder: a lock file in the folder says who runs on it, and a Unix domain socket
+/// beside the user's other runtime files, open to the same user only, lets a second start ask that
+/// instance to show its window.
 class SingleInstance : public QObject {
     Q_OBJECT
 public:
@@ -30,6 +32,7 @@ public:
     Claim claim(int waitMs);
 
     /// Starts answering other starts on this folder; each one that asks makes raiseRequested() fire.
+    /// False when the socket cannot be made (its path too long, the runtime folder not writable).
     bool listen();
 
     /// After claim(): asks the instance that holds the folder to show its window, trying for up to
@@ -48,12 +51,18 @@ Q_SIGNALS:
     void raiseRequested();
 
 private:
-    void answer();
+    struct Peer;
+
+    void acceptPeers();
+    void readFrom(Peer& peer);
+    void drop(Peer& peer);
 
     QString m_folder;
     std::unique_ptr<QLockFile> m_lock;
     QString m_socketPath;
-    QLocalServer* m_server = nullptr;
+    int m_listener = -1;
+    std::unique_ptr<QSocketNotifier> m_listening;
+    std::vector<std::unique_ptr<Peer>> m_peers;
 };
 
 } // namespace app

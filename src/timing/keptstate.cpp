@@ -9,6 +9,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <algorithm>
+
 namespace timing {
 
 namespace {
@@ -148,7 +150,8 @@ KeptLoadResult loadKeptTimers(const QString& path)
         setAside(path, QStringLiteral("too large"));
         return result;
     }
-    const std::optional<KeptTimers> timers = parseKeptTimers(file.read(largestFile));
+    // No more than the file holds: a buffer of the largest size would be taken from the heap for nothing.
+    const std::optional<KeptTimers> timers = parseKeptTimers(file.read(std::min(file.size(), largestFile)));
     file.close();
     if (!timers) {
         setAside(path, QStringLiteral("damaged"));

@@ -4,6 +4,8 @@
 #include "store/trace.h"
 #include "store/wholenumber.h"
 
+#include <QSet>
+
 namespace timing {
 
 std::optional<std::vector<Reference>> listReferences(store::Database& db)
@@ -12,8 +14,17 @@ std::optional<std::vector<Reference>> listReferences(store::Database& db)
     if (!rows.isValid())
         return std::nullopt;
     std::vector<Reference> refs;
-    while (rows.next())
-        refs.push_back({rows.text(0), rows.text(1), rows.int64(2)});
+    // Most references share a few rates: one text for each keeps thousands of references from holding
+    // thousands of copies of "60".
+    QSet<QString> rates;
+    while (rows.next()) {
+        QString rate = rows.text(1);
+        if (const auto known = rates.constFind(rate); known != rates.constEnd())
+            rate = *known;
+        else if (rates.size() < 256)
+            rates.insert(rate);
+        refs.push_back({rows.text(0), std::move(rate), rows.int64(2)});
+    }
     return refs;
 }
 

@@ -18,8 +18,8 @@ QImage artworkImage(int pixels, const QString& svgPath = artworkResource);
 /// pixel ratio) and marked with that ratio, so it is sharp at any scale factor; null when it cannot be drawn.
 QPixmap artworkPixmap(int size, qreal ratio);
 
-/// The application icon: the artwork drawn at each size a desktop asks for (16 to 256 pixels), so no size
-/// is scaled from another. Empty when the artwork cannot be drawn.
+/// The application icon: the artwork at each size a desktop asks for (16 to 256 pixels), so no size is
+/// scaled from another, each drawn when first asked for. Empty when the artwork cannot be drawn.
 QIcon applicationIcon();
 
 } // namespace ui

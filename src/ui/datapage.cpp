@@ -7,6 +7,7 @@
 #include <QDateEdit>
 #include <QHeaderView>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QTreeView>
 
 namespace ui {
@@ -20,12 +21,17 @@ DataPage::DataPage(const QString& dateFormat, QWidget* parent) : QWidget(parent)
     m_table = new ReferenceTable(m_references);
     m_references->setModel(m_table);
     m_references->setUniformRowHeights(true);
-    m_references->setColumnWidth(0, 240);
-    m_references->setColumnWidth(1, 35);
-    // The columns keep their widths; a stretched last column would widen Rate to fill the list.
-    m_references->header()->setStretchLastSection(false);
-    // The row id column is never seen; it is read back when ticked references are deleted.
-    m_references->setColumnHidden(ReferenceTable::RowIdColumn, true);
+    {
+        // The header keeps these widths without telling the view: told, the view would lay out every row
+        // once the event loop runs, thousands of them on a page not yet shown. It lays them out when shown.
+        const QSignalBlocker quietHeader(m_references->header());
+        m_references->setColumnWidth(0, 240);
+        m_references->setColumnWidth(1, 35);
+        // The columns keep their widths; a stretched last column would widen Rate to fill the list.
+        m_references->header()->setStretchLastSection(false);
+        // The row id column is never seen; it is read back when ticked references are deleted.
+        m_references->setColumnHidden(ReferenceTable::RowIdColumn, true);
+    }
     m_references->setRootIsDecorated(false);
     m_references->setSelectionMode(QAbstractItemView::SingleSelection);
     m_references->setAccessibleName(tr("Tick to delete reference"));

@@ -31,6 +31,7 @@
 #include <QScreen>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
@@ -70,7 +71,7 @@ MainWindow::MainWindow(const store::Settings& settings, QWidget* parent)
     Q_UNUSED(factoryInstalled)
     setObjectName(objectNameOf(Control::Window));
     setWindowTitle(QStringLiteral("Verdalo"));
-    setWindowIcon(applicationIcon());
+    m_programIcon = applicationIcon();
     setFixedSize(clientWidth, clientHeight);
     // The page layouts are drawn for a small dialog font; the desktop's usual 10 points would clip the
     // captions, so the window keeps the desktop's face at dialog size.
@@ -224,6 +225,17 @@ void MainWindow::closeEvent(QCloseEvent* event)
     // The window stays on screen through the shut-down (the backup dialog opens over it).
     event->ignore();
     Q_EMIT closeRequested();
+}
+
+void MainWindow::paintEvent(QPaintEvent* event)
+{
+    QWidget::paintEvent(event);
+    if (m_iconGiven)
+        return;
+    m_iconGiven = true;
+    // Giving a shown window its icon draws it at all eight sizes for the window system (on X11, at once):
+    // that waits until the window's content is on screen.
+    QTimer::singleShot(0, this, [this] { setWindowIcon(m_programIcon); });
 }
 
 } // namespace ui

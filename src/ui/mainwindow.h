@@ -3,6 +3,7 @@
 #include "store/forward.h"
 #include "ui/control.h"
 
+#include <QIcon>
 #include <QProxyStyle>
 #include <QWidget>
 
@@ -40,6 +41,8 @@ public:
     DataPage& dataPage() const { return *m_dataPage; }
     SetupPage& setupPage() const { return *m_setupPage; }
     AboutPage& aboutPage() const { return *m_aboutPage; }
+    /// The program's icon; the window takes it as its own just after it is first painted.
+    const QIcon& programIcon() const { return m_programIcon; }
     /// The reference names the two timers' lists and the Reports list show.
     ReferenceNames& referenceNames() const { return *m_referenceNames; }
 
@@ -72,8 +75,11 @@ Q_SIGNALS:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
+    QIcon m_programIcon;
+    bool m_iconGiven = false;
     QTabWidget* m_tabs = nullptr;
     TimerPage* m_timerPages[2] = {nullptr, nullptr};
     ReportsPage* m_reportsPage = nullptr;

@@ -72,8 +72,7 @@ QIcon markedAsRunning(const QIcon& icon)
 }
 
 TrayMenu::TrayMenu(TimerSlot& timer1, TimerSlot& timer2, const QIcon& programIcon)
-    : m_timers{&timer1, &timer2}, m_menu(std::make_unique<QMenu>()), m_programIcon(programIcon),
-      m_runningIcon(markedAsRunning(programIcon))
+    : m_timers{&timer1, &timer2}, m_menu(std::make_unique<QMenu>()), m_programIcon(programIcon)
 {
     m_show = m_menu->addAction(tr("Show Verdalo"));
     connect(m_show, &QAction::triggered, this, &TrayMenu::showRequested);
@@ -158,6 +157,16 @@ QString TrayMenu::toolTip() const
 bool TrayMenu::anyRunning() const
 {
     return m_timers[0]->state() == timing::TimerState::Running || m_timers[1]->state() == timing::TimerState::Running;
+}
+
+QIcon TrayMenu::icon() const
+{
+    if (!anyRunning())
+        return m_programIcon;
+    // Drawn when first needed: most starts never run a timer before the tray has shown the plain icon.
+    if (m_runningIcon.isNull())
+        m_runningIcon = markedAsRunning(m_programIcon);
+    return m_runningIcon;
 }
 
 } // namespace ui

@@ -35,8 +35,8 @@ public:
     QString toolTip() const;
     /// Whether either timer runs.
     bool anyRunning() const;
-    /// The program's icon, with a mark while a timer runs.
-    QIcon icon() const { return anyRunning() ? m_runningIcon : m_programIcon; }
+    /// The program's icon, with a mark while a timer runs (drawn the first time it is shown).
+    QIcon icon() const;
 
 Q_SIGNALS:
     /// The user chose Show Verdalo.
@@ -62,7 +62,7 @@ private:
     QAction* m_show = nullptr;
     TimerActions m_actions[2];
     QIcon m_programIcon;
-    QIcon m_runningIcon;
+    mutable QIcon m_runningIcon;
     bool m_running = false;
 };
 

@@ -106,23 +106,19 @@ public:
     {
         if (boundaryType != QAccessible::LineBoundary)
             return QAccessibleTextInterface::textBeforeOffset(offset, boundaryType, startOffset, endOffset);
-        int start = 0;
-        int end = 0;
-        rowText(offset, &start, &end);
+        const qsizetype start = rowOf(offset).first;
         if (start == 0) {
             *startOffset = *endOffset = -1;
             return {};
         }
-        return rowText(start - 1, startOffset, endOffset);
+        return rowText(int(start) - 1, startOffset, endOffset);
     }
     QString textAfterOffset(int offset, QAccessible::TextBoundaryType boundaryType, int* startOffset,
                             int* endOffset) const override
     {
         if (boundaryType != QAccessible::LineBoundary)
             return QAccessibleTextInterface::textAfterOffset(offset, boundaryType, startOffset, endOffset);
-        int start = 0;
-        int end = 0;
-        rowText(offset, &start, &end);
+        const auto [start, end] = rowOf(offset);
         // Past the space a row wraps at, or the line break that ends it.
         const bool lineBreak = end < characterCount() && view()->text().at(end) == u'\n';
         const int next = int(view()->rowAt(start).second) + (lineBreak ? 1 : 0);
@@ -165,10 +161,14 @@ public:
 private:
     ListingView* view() const { return static_cast<ListingView*>(widget()); }
 
+    // The row on screen holding offset, ending before the space it wraps at.
+    std::pair<qsizetype, qsizetype> rowOf(int offset) const
+    {
+        return view()->rowAt(std::clamp<qsizetype>(offset, 0, view()->text().size()), true);
+    }
     QString rowText(int offset, int* startOffset, int* endOffset) const
     {
-        const qsizetype size = view()->text().size();
-        const auto [start, end] = view()->rowAt(std::clamp<qsizetype>(offset, 0, size), true);
+        const auto [start, end] = rowOf(offset);
         *startOffset = int(start);
         *endOffset = int(end);
         return view()->text().mid(start, end - start);
@@ -377,25 +377,16 @@ void ListingView::updateScrollRange()
     Place top;
     if (!m_starts.empty()) {
         const qreal room = viewport()->height() - margin - 1;
-        qsizetype line = lineCount() - 1;
-        auto layout = layoutOf(line);
-        int row = layout->lineCount() - 1;
-        qreal used = layout->lineAt(row).height();
-        top = Place{line, row};
-        for (;;) {
-            if (row > 0) {
-                --row;
-            } else if (line > 0) {
-                layout = layoutOf(--line);
-                row = layout->lineCount() - 1;
-            } else {
-                break;
-            }
-            const qreal height = layout->lineAt(row).height();
+        auto layout = layoutOf(lineCount() - 1);
+        Place place{lineCount() - 1, layout->lineCount() - 1};
+        qreal used = layout->lineAt(place.row).height();
+        top = place;
+        while (previousRow(place, layout)) {
+            const qreal height = layout->lineAt(place.row).height();
             if (used + height > room)
                 break;
             used += height;
-            top = Place{line, row};
+            top = place;
         }
     }
     m_maxTop = top;
@@ -420,20 +411,39 @@ void ListingView::scrollTo(Place place)
         viewport()->update();
 }
 
+bool ListingView::nextRow(Place& place, std::unique_ptr<QTextLayout>& layout) const
+{
+    if (place.row + 1 < layout->lineCount()) {
+        ++place.row;
+    } else if (place.line + 1 < lineCount()) {
+        layout = layoutOf(++place.line);
+        place.row = 0;
+    } else {
+        return false;
+    }
+    return true;
+}
+
+bool ListingView::previousRow(Place& place, std::unique_ptr<QTextLayout>& layout) const
+{
+    if (place.row > 0) {
+        --place.row;
+    } else if (place.line > 0) {
+        layout = layoutOf(--place.line);
+        place.row = layout->lineCount() - 1;
+    } else {
+        return false;
+    }
+    return true;
+}
+
 void ListingView::scrollRows(int rows)
 {
     Place place = m_top;
-    for (; rows > 0 && place < m_maxTop; --rows) {
-        if (place.row + 1 < layoutOf(place.line)->lineCount())
-            ++place.row;
-        else
-            place = Place{place.line + 1, 0};
+    auto layout = layoutOf(place.line);
+    for (; rows > 0 && place < m_maxTop && nextRow(place, layout); --rows) {
     }
-    for (; rows < 0 && Place{} < place; ++rows) {
-        if (place.row > 0)
-            --place.row;
-        else
-            place = Place{place.line - 1, layoutOf(place.line - 1)->lineCount() - 1};
+    for (; rows < 0 && previousRow(place, layout); ++rows) {
     }
     scrollTo(place);
 }
@@ -520,21 +530,12 @@ void ListingView::ensureVisible(qsizetype offset)
     const qreal room = viewport()->height() - margin - 1;
     Place top = wanted;
     qreal used = layout->lineAt(row).height();
-    qsizetype l = line;
-    int r = row;
-    while (m_top < top) {
-        if (r > 0) {
-            --r;
-        } else if (l > 0) {
-            layout = layoutOf(--l);
-            r = layout->lineCount() - 1;
-        } else {
-            break;
-        }
-        used += layout->lineAt(r).height();
+    Place place = wanted;
+    while (m_top < top && previousRow(place, layout)) {
+        used += layout->lineAt(place.row).height();
         if (used > room)
             break;
-        top = Place{l, r};
+        top = place;
     }
     if (m_top < top)
         scrollTo(top);
@@ -599,32 +600,20 @@ QMenu* ListingView::createContextMenu(QWidget* parent)
 
 qsizetype ListingView::rowMove(qsizetype offset, int rows) const
 {
-    qsizetype line = lineOf(offset);
-    auto layout = layoutOf(line);
-    const int inLine = int(offset - lineStart(line));
-    int row = std::max(0, layout->lineForTextPosition(inLine).lineNumber());
-    const qreal x = layout->lineAt(row).cursorToX(inLine);
+    Place place{lineOf(offset), 0};
+    auto layout = layoutOf(place.line);
+    const int inLine = int(offset - lineStart(place.line));
+    place.row = std::max(0, layout->lineForTextPosition(inLine).lineNumber());
+    const qreal x = layout->lineAt(place.row).cursorToX(inLine);
     for (; rows > 0; --rows) {
-        if (row + 1 < layout->lineCount()) {
-            ++row;
-        } else if (line + 1 < lineCount()) {
-            layout = layoutOf(++line);
-            row = 0;
-        } else {
+        if (!nextRow(place, layout))
             return m_text.size();
-        }
     }
     for (; rows < 0; ++rows) {
-        if (row > 0) {
-            --row;
-        } else if (line > 0) {
-            layout = layoutOf(--line);
-            row = layout->lineCount() - 1;
-        } else {
+        if (!previousRow(place, layout))
             return 0;
-        }
     }
-    return lineStart(line) + layout->lineAt(row).xToCursor(x, QTextLine::CursorBetweenCharacters);
+    return lineStart(place.line) + layout->lineAt(place.row).xToCursor(x, QTextLine::CursorBetweenCharacters);
 }
 
 void ListingView::moveCursor(qsizetype position, bool extend)

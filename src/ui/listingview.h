@@ -96,6 +96,9 @@ private:
     void updateScrollRange();
     void scrollTo(Place place);
     void scrollRows(int rows);
+    // One row on or back from place, layout kept as the layout of place's line; false at either end.
+    bool nextRow(Place& place, std::unique_ptr<QTextLayout>& layout) const;
+    bool previousRow(Place& place, std::unique_ptr<QTextLayout>& layout) const;
     void moveCursor(qsizetype position, bool extend);
     qsizetype rowMove(qsizetype offset, int rows) const;
     void selectionChanged();

@@ -710,6 +710,9 @@ void ListingView::keyPressEvent(QKeyEvent* event)
         QAbstractScrollArea::keyPressEvent(event);
         return;
     }
+    // An empty listing has no line for the caret to move in.
+    if (m_starts.empty())
+        return;
     const qsizetype at = m_cursor;
     const qsizetype line = lineOf(at);
     const int pageRows = std::max(1, verticalScrollBar()->pageStep() - 1);
@@ -724,9 +727,9 @@ void ListingView::keyPressEvent(QKeyEvent* event)
     case Motion::NextWord:
     case Motion::PreviousWord: {
         const bool forward = m->motion == Motion::NextWord;
-        const qsizetype start = m_starts.empty() ? 0 : lineStart(line);
+        const qsizetype start = lineStart(line);
         const int inLine = int(at - start);
-        if (forward && at == (m_starts.empty() ? 0 : lineEnd(line))) {
+        if (forward && at == lineEnd(line)) {
             to = std::min(at + 1, m_text.size());
         } else if (!forward && inLine == 0) {
             to = std::max<qsizetype>(at - 1, 0);
@@ -764,8 +767,7 @@ void ListingView::keyPressEvent(QKeyEvent* event)
         to = m_text.size();
         break;
     }
-    if (!m_starts.empty())
-        moveCursor(to, extend);
+    moveCursor(to, extend);
 }
 
 void ListingView::mousePressEvent(QMouseEvent* event)

@@ -93,6 +93,7 @@ private Q_SLOTS:
     void contextMenuCopiesAndSelectsAll();
     void scrollsToTheEndAndBack();
     void clearEmptiesTheListing();
+    void keysOnAnEmptyListingMoveNothing();
     void assistiveTechnologyReadsTheText();
 };
 
@@ -300,6 +301,18 @@ void TestListingView::clearEmptiesTheListing()
     QCOMPARE(view.cursorPosition(), 0);
     view.appendLine(QStringLiteral("two"));
     QCOMPARE(view.text(), QStringLiteral("two"));
+}
+
+void TestListingView::keysOnAnEmptyListingMoveNothing()
+{
+    ListingView view;
+    view.resize(200, 100);
+    for (const int key : {Qt::Key_Down, Qt::Key_Up, Qt::Key_PageDown, Qt::Key_PageUp, Qt::Key_Right, Qt::Key_End}) {
+        QTest::keyClick(&view, Qt::Key(key));
+        QTest::keyClick(&view, Qt::Key(key), Qt::ShiftModifier);
+    }
+    QCOMPARE(view.cursorPosition(), 0);
+    QCOMPARE(view.selectedText(), QString());
 }
 
 void TestListingView::assistiveTechnologyReadsTheText()

@@ -81,18 +81,13 @@ private:
         if (!drawable())
             return;
         const qint64 area = qint64(asked.width()) * asked.height();
-        int chosen = iconSizes.back();
-        for (const int size : iconSizes) {
-            if (qint64(size) * size >= area) {
-                chosen = size;
-                break;
-            }
-        }
-        const auto index = std::size_t(std::find(iconSizes.begin(), iconSizes.end(), chosen) - iconSizes.begin());
+        const auto fits =
+            std::find_if(iconSizes.begin(), iconSizes.end(), [area](int size) { return qint64(size) * size >= area; });
+        const auto index = std::size_t(fits == iconSizes.end() ? iconSizes.size() - 1 : fits - iconSizes.begin());
         if (m_made[index])
             return;
         m_made[index] = true;
-        const QImage image = drawn(*m_renderer, chosen);
+        const QImage image = drawn(*m_renderer, iconSizes[index]);
         if (!image.isNull())
             m_drawn.addPixmap(QPixmap::fromImage(image));
     }

@@ -1,7 +1,9 @@
 #include "store/backup.h"
 #include "store/timerini.h"
+#include "store/trace.h"
 #include "ui/about.h"
 #include "ui/backuphandlers.h"
+#include "ui/referencelists.h"
 #include "ui/setupsettings.h"
 #include "windowfixture.h"
 
@@ -71,6 +73,8 @@ private Q_SLOTS:
     void clickAndSpaceTickAReference();
     void deleteTickedNoClearsTheTicks();
     void deleteTickedYesDeletesOnlyTheTicked();
+    void referencesLockedAtStartLeaveTheListsEmpty_data();
+    void referencesLockedAtStartLeaveTheListsEmpty();
     void deleteAllKeepsTheSettings();
     void beforeAsksWithTheDisplayDate();
     void rateOfZeroIsRefusedAtClose_data();
@@ -151,6 +155,48 @@ void TestMaintenance::deleteTickedYesDeletesOnlyTheTicked()
     QCOMPARE(f.dataRows(), QStringList{"Bolt|30|2"});
     QCOMPARE(f.text(Control::Reference1), QStringLiteral("Bolt"));
     QCOMPARE(f.text(Control::Reference2), QStringLiteral("half typed"));
+}
+
+void TestMaintenance::referencesLockedAtStartLeaveTheListsEmpty_data()
+{
+    QTest::addColumn<bool>("traced");
+    // Without the trace the references are read beside the building of the window; with it, in turn.
+    QTest::newRow("read aside") << false;
+    QTest::newRow("read in turn") << true;
+}
+
+// Another program holding the database while this one starts: the lists come up empty, as when the
+// read fails in turn, and fill once the data can be read again.
+void TestMaintenance::referencesLockedAtStartLeaveTheListsEmpty()
+{
+    QFETCH(bool, traced);
+    Fixture f(data);
+    f.close();
+    const QString file = f.home.dataFolder() + QStringLiteral("timer.dat");
+    store::Database other;
+    QVERIFY(other.open(file));
+    QVERIFY(other.executeScript(QStringLiteral("BEGIN EXCLUSIVE;")));
+    QStringList traceLines;
+    if (traced)
+        store::enableTrace([&traceLines](const QString& line) { traceLines << line; });
+    QVERIFY(f.db.open(file));
+    f.db.setLockWaitMs(50);
+    f.program = std::make_unique<ui::Program>(
+        f.settings, f.db, f.collecting, [&f] { return f.now; }, [&f] { return f.wallNow; });
+    f.window = &f.program->window();
+    f.program->start();
+    store::disableTrace();
+    QCOMPARE(f.items(Control::Reference1), QStringList());
+    QCOMPARE(f.items(Control::ReportReference), QStringList());
+    QCOMPARE(f.dataRows(), QStringList());
+    QVERIFY(f.dialogs.shown.isEmpty());
+    QCOMPARE(traceLines.contains(QStringLiteral("Error sorting ref names")), traced);
+
+    QVERIFY(other.executeScript(QStringLiteral("COMMIT;")));
+    other.close();
+    ui::refillLists(*f.window, f.db, ui::KeepNone);
+    QCOMPARE(f.items(Control::Reference1), (QStringList{"Acme", "Bolt", "Cobalt"}));
+    QCOMPARE(f.dataRows().size(), 3);
 }
 
 void TestMaintenance::deleteAllKeepsTheSettings()

@@ -22,21 +22,19 @@ Buttons buttonsFor(TimerState state)
     switch (state) {
     case TimerState::Idle:
         b.start = true;
-        b.startCaption = QCoreApplication::translate("Verdalo", "Start");
         break;
     case TimerState::Running:
         b.stop = b.pause = true;
-        b.startCaption = QCoreApplication::translate("Verdalo", "Start");
         break;
     case TimerState::Paused:
-        b.start = true;
-        b.startCaption = QCoreApplication::translate("Verdalo", "Resume");
+        b.start = b.resumes = true;
         break;
     case TimerState::Stopped:
         b.clear = b.save = true;
-        b.startCaption = QCoreApplication::translate("Verdalo", "Start");
         break;
     }
+    b.startCaption =
+        b.resumes ? QCoreApplication::translate("Verdalo", "Resume") : QCoreApplication::translate("Verdalo", "Start");
     return b;
 }
 

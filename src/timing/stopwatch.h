@@ -22,6 +22,8 @@ struct Buttons {
     bool pause = false;
     bool clear = false;
     bool save = false;
+    /// Start goes on from banked time, so it reads Resume (the tray's and the page's caption alike).
+    bool resumes = false;
     QString startCaption;
 };
 

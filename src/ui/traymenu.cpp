@@ -131,8 +131,7 @@ void TrayMenu::showStates()
         const timing::Buttons buttons = timing::buttonsFor(timer->state());
         const TimerActions& actions = m_actions[timer->index()];
         const QString number = QString::number(timer->index() + 1);
-        actions.start->setText(timer->state() == timing::TimerState::Paused ? tr("Resume Timer %1").arg(number)
-                                                                            : tr("Start Timer %1").arg(number));
+        actions.start->setText(buttons.resumes ? tr("Resume Timer %1").arg(number) : tr("Start Timer %1").arg(number));
         actions.start->setEnabled(buttons.start && !waiting);
         actions.pause->setEnabled(buttons.pause && !waiting);
         actions.stop->setEnabled(buttons.stop && !waiting);

@@ -45,8 +45,8 @@ private Q_SLOTS:
     void commandsRunTheButtonsOperations();
     void commandsTheStateOffersNoButtonForAreRefused_data();
     void commandsTheStateOffersNoButtonForAreRefused();
-    void saveWithoutAReferenceAnswersWithTheMessage();
-    void aFailedSaveKeepsTheTimingAndSaysWhy();
+    void aFailedSaveAnswersWithTheWindowsMessage_data();
+    void aFailedSaveAnswersWithTheWindowsMessage();
     void nothingRunsWhileTheWindowWaitsForAnAnswer();
     void collectingAnswersQuestionsWithTheirDefault();
     void everyChangeOfStateIsSignalled();
@@ -194,41 +194,46 @@ void TestTimerCommands::commandsTheStateOffersNoButtonForAreRefused()
     QCOMPARE(f.home.rows(QStringLiteral("SELECT count(*) FROM jobs;")), QStringList{"0"});
 }
 
-// The window's own refusal comes back as the answer, and no box opens for it.
-void TestTimerCommands::saveWithoutAReferenceAnswersWithTheMessage()
+void TestTimerCommands::aFailedSaveAnswersWithTheWindowsMessage_data()
 {
-    Fixture f;
-    ui::TimerCommands commands(*f.timer1, *f.timer2);
-    QVERIFY(commands.start(1, QStringLiteral("  ")).ok);
-    f.now += 5000;
-    QVERIFY(commands.stop(1).ok);
-    const CommandOutcome outcome =
-        ui::runCollecting(f.collecting, [&] { return commands.save(1, QStringLiteral("notes")); });
-    QVERIFY(!outcome.ok);
-    QCOMPARE(outcome.message, QStringLiteral("To Save you MUST have a reference!"));
-    QVERIFY(f.dialogs.shown.isEmpty());
-    QCOMPARE(f.timer1->state(), TimerState::Stopped);
-    QCOMPARE(f.home.rows(QStringLiteral("SELECT count(*) FROM jobs;")), QStringList{"0"});
-
-    // Outside a call the same refusal is a box again.
-    f.click(Control::Save1);
-    QCOMPARE(f.dialogs.shown, QStringList{"error: To Save you MUST have a reference!"});
+    QTest::addColumn<int>("timer");
+    QTest::addColumn<QString>("reference");
+    QTest::addColumn<QString>("notes");
+    QTest::addColumn<bool>("jobsTableGone");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("no reference") << 1 << "  "
+                                  << "notes" << false << "To Save you MUST have a reference!";
+    QTest::newRow("job not written") << 2 << "Acme" << QString() << true
+                                     << "Error saving the job!\nThe timing is kept; try Save again.";
 }
 
-void TestTimerCommands::aFailedSaveKeepsTheTimingAndSaysWhy()
+// The window's own refusal or failure comes back as the answer, no box opens for it, and the timing is kept.
+void TestTimerCommands::aFailedSaveAnswersWithTheWindowsMessage()
 {
+    QFETCH(int, timer);
+    QFETCH(QString, reference);
+    QFETCH(QString, notes);
+    QFETCH(bool, jobsTableGone);
+    QFETCH(QString, message);
     Fixture f;
     ui::TimerCommands commands(*f.timer1, *f.timer2);
-    QVERIFY(commands.start(2, QStringLiteral("Acme")).ok);
+    QVERIFY(commands.start(timer, reference).ok);
     f.now += 5000;
-    QVERIFY(commands.stop(2).ok);
-    QVERIFY(f.db.execute(QStringLiteral("DROP TABLE jobs;")));
-    const CommandOutcome outcome = ui::runCollecting(f.collecting, [&] { return commands.save(2, QString()); });
+    QVERIFY(commands.stop(timer).ok);
+    if (jobsTableGone)
+        QVERIFY(f.db.execute(QStringLiteral("DROP TABLE jobs;")));
+    const CommandOutcome outcome = ui::runCollecting(f.collecting, [&] { return commands.save(timer, notes); });
     QVERIFY(!outcome.ok);
-    QCOMPARE(outcome.message, QStringLiteral("Error saving the job!\nThe timing is kept; try Save again."));
-    QCOMPARE(f.timer2->state(), TimerState::Stopped);
-    QCOMPARE(commands.status(2).elapsedMs, qint64(5000));
+    QCOMPARE(outcome.message, message);
     QVERIFY(f.dialogs.shown.isEmpty());
+    QCOMPARE(commands.status(timer).state, TimerState::Stopped);
+    QCOMPARE(commands.status(timer).elapsedMs, qint64(5000));
+    if (!jobsTableGone)
+        QCOMPARE(f.home.rows(QStringLiteral("SELECT count(*) FROM jobs;")), QStringList{"0"});
+
+    // Outside a call the same refusal is a box again.
+    f.click(ui::timerControls(timer - 1).save);
+    QCOMPARE(f.dialogs.shown, QStringList{QStringLiteral("error: ") + message});
 }
 
 // A question or file dialog is open in the window: its answer must find the timers as they were.

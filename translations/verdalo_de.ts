@@ -163,6 +163,14 @@ Close anyway?</source>
         <translation>Die Timer können nicht in %1 gesichert werden, ihre Zeitmessung ginge also verloren.
 Trotzdem schließen?</translation>
     </message>
+    <message>
+        <source>Timer %1</source>
+        <translation>Timer %1</translation>
+    </message>
+    <message>
+        <source>%1 (%2)</source>
+        <translation>%1 (%2)</translation>
+    </message>
 </context>
 <context>
     <name>app::BusCommand</name>
@@ -375,14 +383,6 @@ Jeder Befehl gibt eine Zeile aus und endet mit 0, oder mit 1 und dem Grund.
 <context>
     <name>ui::IdleWatch</name>
     <message>
-        <source>Timer %1</source>
-        <translation>Timer %1</translation>
-    </message>
-    <message>
-        <source>%1 (%2)</source>
-        <translation>%1 (%2)</translation>
-    </message>
-    <message>
         <source>You were away 1 minute. Keep it on %1, or take it off?</source>
         <translation>Sie waren 1 Minute abwesend. Diese Minute auf %1 behalten oder abziehen?</translation>
     </message>
@@ -592,10 +592,6 @@ Jeder Befehl gibt eine Zeile aus und endet mit 0, oder mit 1 und dem Grund.
 <context>
     <name>ui::TrayMenu</name>
     <message>
-        <source>Timer %1</source>
-        <translation>Timer %1</translation>
-    </message>
-    <message>
         <source>running</source>
         <translation>läuft</translation>
     </message>
@@ -626,10 +622,6 @@ Jeder Befehl gibt eine Zeile aus und endet mit 0, oder mit 1 und dem Grund.
     <message>
         <source>Start Timer %1</source>
         <translation>Timer %1 starten</translation>
-    </message>
-    <message>
-        <source>%1 (%2)</source>
-        <translation>%1 (%2)</translation>
     </message>
     <message>
         <source>%1: %2, %3</source>

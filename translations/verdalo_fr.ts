@@ -163,6 +163,14 @@ Close anyway?</source>
         <translation>Les minuteurs ne peuvent pas être conservés dans %1&#xa0;: leur chronométrage serait perdu.
 Fermer quand même&#xa0;?</translation>
     </message>
+    <message>
+        <source>Timer %1</source>
+        <translation>Chrono %1</translation>
+    </message>
+    <message>
+        <source>%1 (%2)</source>
+        <translation>%1 (%2)</translation>
+    </message>
 </context>
 <context>
     <name>app::BusCommand</name>
@@ -375,14 +383,6 @@ Chacune affiche une ligne et sort avec le code 0, ou 1 et la raison.
 <context>
     <name>ui::IdleWatch</name>
     <message>
-        <source>Timer %1</source>
-        <translation>Chrono %1</translation>
-    </message>
-    <message>
-        <source>%1 (%2)</source>
-        <translation>%1 (%2)</translation>
-    </message>
-    <message>
         <source>You were away 1 minute. Keep it on %1, or take it off?</source>
         <translation>1 minute d’absence. La garder sur %1 ou la retirer&#xa0;?</translation>
     </message>
@@ -592,10 +592,6 @@ Chacune affiche une ligne et sort avec le code 0, ou 1 et la raison.
 <context>
     <name>ui::TrayMenu</name>
     <message>
-        <source>Timer %1</source>
-        <translation>Chrono %1</translation>
-    </message>
-    <message>
         <source>running</source>
         <translation>en cours</translation>
     </message>
@@ -626,10 +622,6 @@ Chacune affiche une ligne et sort avec le code 0, ou 1 et la raison.
     <message>
         <source>Start Timer %1</source>
         <translation>Démarrer le chrono %1</translation>
-    </message>
-    <message>
-        <source>%1 (%2)</source>
-        <translation>%1 (%2)</translation>
     </message>
     <message>
         <source>%1: %2, %3</source>

@@ -3,10 +3,7 @@
 #include "store/trace.h"
 #include "ui/dialogs.h"
 #include "ui/idlesource.h"
-#include "ui/timerpage.h"
 #include "ui/timerslot.h"
-
-#include <QComboBox>
 
 #include <algorithm>
 #include <utility>
@@ -22,13 +19,6 @@ constexpr qint64 awayPollMs = 2'000;
 // The idle source and the timers' clock tick apart by a few milliseconds: an input this soon after
 // idleness began is the same moment.
 constexpr qint64 sameMomentMs = 1'000;
-
-QString timerWithReference(const TimerSlot& timer)
-{
-    const QString name = IdleWatch::tr("Timer %1").arg(timer.index() + 1);
-    const QString reference = timer.page().reference()->currentText().trimmed();
-    return reference.isEmpty() ? name : IdleWatch::tr("%1 (%2)").arg(name, reference);
-}
 } // namespace
 
 QString timeAwayQuestion(qint64 spanMs, const QString& timerName)

@@ -188,4 +188,11 @@ void TimerSlot::showElapsed()
         handler();
 }
 
+QString timerWithReference(const TimerSlot& timer)
+{
+    const QString name = QCoreApplication::translate("Verdalo", "Timer %1").arg(timer.index() + 1);
+    const QString reference = timer.page().reference()->currentText().trimmed();
+    return reference.isEmpty() ? name : QCoreApplication::translate("Verdalo", "%1 (%2)").arg(name, reference);
+}
+
 } // namespace ui

@@ -78,4 +78,8 @@ private:
     int m_shownLength = 9; ///< the display's font fits readings this long
 };
 
+/// The timer as the tray and the time-away question name it: "Timer 1 (Acme)", or "Timer 1" while its
+/// reference text is empty.
+QString timerWithReference(const TimerSlot& timer);
+
 } // namespace ui

@@ -7,7 +7,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QComboBox>
 #include <QMenu>
 #include <QPainter>
 #include <QPixmap>
@@ -15,11 +14,6 @@
 namespace ui {
 
 namespace {
-QString timerName(int index)
-{
-    return TrayMenu::tr("Timer %1").arg(index + 1);
-}
-
 QString stateWord(timing::TimerState state)
 {
     switch (state) {
@@ -145,10 +139,9 @@ QString TrayMenu::toolTip() const
         const timing::TimerState state = timer->state();
         if (state == timing::TimerState::Idle)
             continue;
-        const QString reference = timer->page().reference()->currentText().trimmed();
-        const QString name =
-            reference.isEmpty() ? timerName(timer->index()) : tr("%1 (%2)").arg(timerName(timer->index()), reference);
-        lines << tr("%1: %2, %3").arg(name, store::durationText(timer->elapsed()).trimmed(), stateWord(state));
+        lines << tr("%1: %2, %3")
+                     .arg(timerWithReference(*timer), store::durationText(timer->elapsed()).trimmed(),
+                          stateWord(state));
     }
     return lines.isEmpty() ? QStringLiteral("Verdalo") : lines.join(u'\n');
 }

@@ -2,6 +2,7 @@
 
 // What the benchmarks share: a timer.dat with one reference and many jobs whose notes read like real
 // ones, and the process's peak memory.
+#include "peakmemory.h"
 #include "store/database.h"
 
 #include <QDir>
@@ -116,19 +117,6 @@ inline bool writeTimerDat(const QString& path, int jobs)
             return false;
     }
     return transaction.commit();
-}
-
-// The most memory this process has held at once, in KiB (VmHWM), or -1 when it cannot be read.
-inline qint64 peakMemoryKib()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').first().toLongLong();
-    }
-    return -1;
 }
 
 } // namespace bench

@@ -3,9 +3,10 @@
 // What bench_startup's two kinds of child share: the moment the first window has been painted, and the
 // process's peak memory then, printed on standard output as "painted <ns> peak <KiB>". The child then ends
 // at once; ns is on the monotonic clock every process shares, so the parent can take its start from it.
+#include "peakmemory.h"
+
 #include <QCoreApplication>
 #include <QEvent>
-#include <QFile>
 #include <QObject>
 #include <QTimer>
 
@@ -15,19 +16,6 @@
 #include <cstdio>
 
 namespace bench {
-
-// The most memory this process has held at once, in KiB (VmHWM), or -1 when it cannot be read.
-inline long long firstPaintPeakKib()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').first().toLongLong();
-    }
-    return -1;
-}
 
 // Installed on the application object: the first paint event any widget gets marks the first paint; the
 // report waits for the event loop to come round again, so the paint (and its flush) is complete.
@@ -44,7 +32,7 @@ protected:
                 const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(
                                     std::chrono::steady_clock::now().time_since_epoch())
                                     .count();
-                std::printf("painted %lld peak %lld\n", static_cast<long long>(ns), firstPaintPeakKib());
+                std::printf("painted %lld peak %lld\n", static_cast<long long>(ns), peakMemoryKib());
                 std::fflush(stdout);
                 _exit(0);
             });

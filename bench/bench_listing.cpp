@@ -9,22 +9,17 @@
 //    kept from its events meanwhile.
 //
 //   bench_listing [jobs [alternative]]     100000 jobs; an alternative of 0 leaves the third figure out
-#include "benchdata.h"
+#include "benchwindow.h"
 #include "quietdialogs.h"
 #include "store/database.h"
-#include "store/settings.h"
-#include "timing/stopwatch.h"
 #include "ui/dialogs.h"
 #include "ui/listingview.h"
 #include "ui/mainwindow.h"
-#include "ui/program.h"
 #include "ui/referencelists.h"
 #include "ui/timerslot.h"
 
 #include <QApplication>
 #include <QComboBox>
-#include <QDateTime>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QPlainTextDocumentLayout>
@@ -111,29 +106,12 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     const int jobs = argc > 1 ? std::atoi(argv[1]) : 100000;
 
-    const QString dataFolder = dir.filePath(QStringLiteral("data/timer/"));
-    QDir().mkpath(dataFolder);
-    const QString path = dataFolder + QStringLiteral("timer.dat");
-    if (jobs < 1 || !bench::writeTimerDat(path, jobs))
-        return 1;
-
-    store::Database db;
-    if (!db.open(path))
-        return 1;
-    QDir::setCurrent(dataFolder); // as start-up leaves it
-    store::Settings settings;
-    settings.defaultRate = 60;
-    settings.roundingStep = bench::roundingStep;
-    settings.dateFormat = store::dayFirstFormat;
     BenchDialogs dialogs(dir.filePath(QStringLiteral("export.csv")));
-    ui::Program program(settings, db, dialogs, timing::steadyClock(),
-                        [] { return QDateTime::currentMSecsSinceEpoch(); });
-    ui::MainWindow& window = program.window();
-    program.start();
-    window.applyTimerFont();
-    window.show();
-    if (!QTest::qWaitForWindowExposed(&window))
+    bench::BenchWindow setup;
+    if (!setup.build(dir, jobs, dialogs) || !setup.show())
         return 1;
+    store::Database& db = setup.db;
+    ui::MainWindow& window = setup.window();
 
     window.selectPage(ui::Page::Reports);
     auto* reference = window.control<QComboBox>(ui::Control::ReportReference);

@@ -3,22 +3,17 @@
 // beside FPDF (PHP) drawing the same cells from a ready list. Target: at most 0.5 of FPDF's time.
 //
 //   bench_pdfwindow [jobs]
-#include "benchdata.h"
+#include "benchwindow.h"
 #include "pdfpeer.h"
 #include "quietdialogs.h"
 #include "store/database.h"
-#include "store/settings.h"
-#include "timing/stopwatch.h"
 #include "ui/dialogs.h"
 #include "ui/mainwindow.h"
-#include "ui/program.h"
 #include "ui/referencelists.h"
 #include "ui/timerslot.h"
 
 #include <QApplication>
 #include <QComboBox>
-#include <QDateTime>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QPushButton>
@@ -58,29 +53,12 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     const int jobs = argc > 1 ? std::atoi(argv[1]) : 100000;
 
-    const QString dataFolder = dir.filePath(QStringLiteral("data/timer/"));
-    QDir().mkpath(dataFolder);
-    const QString path = dataFolder + QStringLiteral("timer.dat");
-    if (jobs < 1 || !bench::writeTimerDat(path, jobs))
-        return 1;
-
-    store::Database db;
-    if (!db.open(path))
-        return 1;
-    QDir::setCurrent(dataFolder); // as start-up leaves it
-    store::Settings settings;
-    settings.defaultRate = 60;
-    settings.roundingStep = bench::roundingStep;
-    settings.dateFormat = store::dayFirstFormat;
     BenchDialogs dialogs;
-    ui::Program program(settings, db, dialogs, timing::steadyClock(),
-                        [] { return QDateTime::currentMSecsSinceEpoch(); });
-    ui::MainWindow& window = program.window();
-    program.start();
-    window.applyTimerFont();
-    window.show();
-    if (!QTest::qWaitForWindowExposed(&window))
+    bench::BenchWindow setup;
+    if (!setup.build(dir, jobs, dialogs) || !setup.show())
         return 1;
+    store::Database& db = setup.db;
+    ui::MainWindow& window = setup.window();
 
     window.selectPage(ui::Page::Reports);
     auto* reference = window.control<QComboBox>(ui::Control::ReportReference);
@@ -110,9 +88,9 @@ int main(int argc, char** argv)
     // The peer draws the same cells, read from the same jobs.
     report::ReportRequest request;
     request.referenceName = bench::referenceName;
-    request.defaultRate = settings.defaultRate;
-    request.roundingStep = settings.roundingStep;
-    request.dateFormat = settings.dateFormat;
+    request.defaultRate = setup.settings.defaultRate;
+    request.roundingStep = setup.settings.roundingStep;
+    request.dateFormat = setup.settings.dateFormat;
     const QString cells = dir.filePath(QStringLiteral("cells.txt"));
     const QString fpdfFile = dir.filePath(QStringLiteral("fpdf.pdf"));
     std::vector<double> fpdfMs;

@@ -5,18 +5,14 @@
 // behind the clock, at most 4 wake-ups a second.
 //
 //   bench_timer_display [seconds]      10 unless given
-#include "benchdata.h"
+#include "benchwindow.h"
 #include "quietdialogs.h"
 #include "store/database.h"
-#include "store/settings.h"
 #include "timing/stopwatch.h"
 #include "ui/dialogs.h"
 #include "ui/mainwindow.h"
-#include "ui/program.h"
 
 #include <QApplication>
-#include <QDateTime>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
@@ -104,27 +100,11 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     const int seconds = argc > 1 ? std::max(3, std::atoi(argv[1])) : 10;
 
-    const QString dataFolder = dir.filePath(QStringLiteral("data/timer/"));
-    QDir().mkpath(dataFolder);
-    const QString path = dataFolder + QStringLiteral("timer.dat");
-    if (!bench::writeTimerDat(path, 10))
-        return 1;
-    store::Database db;
-    if (!db.open(path))
-        return 1;
-    QDir::setCurrent(dataFolder);
-    store::Settings settings;
-    settings.defaultRate = 60;
-    settings.dateFormat = store::dayFirstFormat;
     NoDialogs dialogs;
-    ui::Program program(settings, db, dialogs, timing::steadyClock(),
-                        [] { return QDateTime::currentMSecsSinceEpoch(); });
-    ui::MainWindow& window = program.window();
-    program.start();
-    window.applyTimerFont();
-    window.show();
-    if (!QTest::qWaitForWindowExposed(&window))
+    bench::BenchWindow setup;
+    if (!setup.build(dir, 10, dialogs) || !setup.show())
         return 1;
+    ui::MainWindow& window = setup.window();
     window.selectPage(ui::Page::Timer1);
     auto* display = window.control<QLabel>(ui::Control::Display1);
     Watcher watcher(display);

@@ -70,22 +70,9 @@ struct PdfDocument::State {
     void writeParagraph(double w, double h, const char* bytes, qsizetype length);
 };
 
-// Nearly all text is ASCII, which WinAnsi keeps as it is: only other text takes the full conversion.
 const QByteArray& PdfDocument::State::encoded(const QString& from)
 {
-    const QChar* units = from.constData();
-    const qsizetype size = from.size();
-    qsizetype ascii = 0;
-    while (ascii < size && units[ascii].unicode() < 0x80)
-        ++ascii;
-    if (ascii < size) {
-        text = toWinAnsi(from);
-        return text;
-    }
-    text.resize(size);
-    char* out = text.data();
-    for (qsizetype i = 0; i < size; ++i)
-        out[i] = static_cast<char>(units[i].unicode());
+    toWinAnsi(from, text);
     return text;
 }
 

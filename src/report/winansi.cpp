@@ -54,8 +54,15 @@ void appendNearest(QByteArray& out, char32_t c)
 
 QByteArray toWinAnsi(const QString& text)
 {
+    QByteArray out;
+    toWinAnsi(text, out);
+    return out;
+}
+
+void toWinAnsi(const QString& text, QByteArray& out)
+{
     const QStringView view(text);
-    QByteArray out(view.size(), Qt::Uninitialized);
+    out.resize(view.size());
     // Most texts are Latin-1 without its C1 controls, where a character is its own byte: those are copied
     // straight, and the first other character hands the rest to the general loop.
     char* const start = out.data();
@@ -68,7 +75,7 @@ QByteArray toWinAnsi(const QString& text)
         *at++ = static_cast<char>(c);
     }
     if (i == view.size())
-        return out;
+        return;
     out.truncate(at - start);
     for (; i < view.size(); ++i) {
         char32_t c = view[i].unicode();
@@ -82,7 +89,6 @@ QByteArray toWinAnsi(const QString& text)
         else
             appendNearest(out, c);
     }
-    return out;
 }
 
 } // namespace report

@@ -10,4 +10,8 @@ namespace report {
 /// otherwise; the result never depends on the process locale.
 QByteArray toWinAnsi(const QString& text);
 
+/// The same written into out, replacing what it held; out keeps its storage, so converting many texts
+/// into one buffer allocates only when a text is longer than any before.
+void toWinAnsi(const QString& text, QByteArray& out);
+
 } // namespace report

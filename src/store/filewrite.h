@@ -12,7 +12,10 @@ namespace store {
 bool isSameFile(const QString& a, const QString& b);
 
 /// Opens file (a QSaveFile named for its target) for writing. A symbolic link at the target is removed
-/// first, so the file written replaces the link instead of the file it points to.
+/// first, so the file written replaces the link instead of the file it points to. Where the file system
+/// allows it (Linux's unnamed temporary files) the temporary gets its name only on commit, so a process
+/// killed mid-write leaves nothing beside the target; elsewhere Qt's "<name>.XXXXXX" stays, which nothing
+/// removes, as it cannot be told from a file of the user's own.
 [[nodiscard]] bool openWhole(QSaveFile& file);
 
 /// Completes a file opened by openWhole(): flushed, synced and renamed into place only when every write

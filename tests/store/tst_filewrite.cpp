@@ -8,7 +8,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 #include <QTest>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
 
 using namespace store;
 
@@ -18,6 +24,7 @@ private Q_SLOTS:
     void wholeFileReplacesALinkNotItsTarget();
     void fullDiskKeepsTheOldFile_data();
     void fullDiskKeepsTheOldFile();
+    void killedWriteLeavesNothingBeside();
 };
 
 namespace {
@@ -79,6 +86,28 @@ void TestFileWrite::fullDiskKeepsTheOldFile()
     QCOMPARE(bytesOf(path), QByteArray("the old file"));
     // No half-written temporary file is left beside it.
     QCOMPARE(QDir(disk.path()).entryList(QDir::Files), (QStringList{"file", "filler"}));
+}
+
+// A report killed mid-write: the temporary has no name until it is put in place, so nothing is left to
+// clear up at the next start, and the old file is whole.
+void TestFileWrite::killedWriteLeavesNothingBeside()
+{
+    TempDataHome home;
+    QVERIFY(home.writeFile(QStringLiteral("report.pdf"), "the old report"));
+    const QString path = home.dataFolder() + QStringLiteral("report.pdf");
+    const pid_t child = fork();
+    QVERIFY(child >= 0);
+    if (child == 0) {
+        QSaveFile file(path);
+        if (openWhole(file) && file.write(QByteArray(64 * 1024, 'x')) > 0 && file.flush())
+            std::raise(SIGKILL);
+        _exit(1);
+    }
+    int status = 0;
+    QCOMPARE(waitpid(child, &status, 0), child);
+    QVERIFY(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+    QCOMPARE(bytesOf(path), QByteArray("the old report"));
+    QCOMPARE(QDir(home.dataFolder()).entryList(QDir::Files | QDir::Hidden), QStringList{"report.pdf"});
 }
 
 QTEST_GUILESS_MAIN(TestFileWrite)

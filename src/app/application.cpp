@@ -98,6 +98,52 @@ void raise(QWidget& window)
     window.activateWindow();
 }
 
+// A second start on the same data folder shows this window instead of opening its own.
+void answerSecondStarts(SingleInstance& instance, QWidget& window)
+{
+    instance.listen();
+    QObject::connect(&instance, &SingleInstance::raiseRequested, &window, [&window] { raise(window); });
+}
+
+// Time away from the desk while a timer runs is asked about on the user's return.
+void watchIdleTime(ui::Program& program)
+{
+    program.watchIdleTime(ui::desktopIdleSource(), store::readIdleMinutes(store::userConfigPath()));
+}
+
+void stopWatchingIdleTime(ui::Program& program)
+{
+    if (ui::IdleWatch* idleWatch = program.idleWatch())
+        idleWatch->stop();
+}
+
+// Where the desktop has a tray, the timers show there and its menu works them; it keeps nothing running:
+// closing the window still ends the program. Nothing where there is no tray.
+std::unique_ptr<ui::TrayIcon> showTray(ui::Program& program)
+{
+    std::unique_ptr<ui::TrayIcon> tray = ui::TrayIcon::showIfAvailable(program.trayMenu());
+    ui::MainWindow& window = program.window();
+    QObject::connect(&program.trayMenu(), &ui::TrayMenu::showRequested, &window, [&window] { raise(window); });
+    return tray;
+}
+
+// The session manager may ask at any time (also just to take a checkpoint, and a logout may still be
+// cancelled), so this keeps everything on disk without a question and goes on running.
+void keepEverythingWhenTheSessionAsks(QGuiApplication& application, ui::Program& program, store::Database& db,
+                                      store::Settings& settings)
+{
+    const auto keepEverything = [&program, &db, &settings](QSessionManager& manager) {
+        if (program.endNow() || !db.isOpen())
+            return;
+        manager.setRestartHint(QSessionManager::RestartNever);
+        program.keeper().writeNow();
+        (void)ui::storeSetupSettings(program.window(), db, settings);
+        store::writePreferences(store::timerIniName, settings, true);
+    };
+    QObject::connect(&application, &QGuiApplication::commitDataRequest, &program.window(), keepEverything);
+    QObject::connect(&application, &QGuiApplication::saveStateRequest, &program.window(), keepEverything);
+}
+
 // The session manager's Die, and anything else that asks the whole program to quit, arrives as a Quit
 // event; it ends the program the quiet way, like a signal.
 class QuitEventFilter : public QObject {
@@ -180,8 +226,7 @@ int run(int argc, char** argv)
     ui::MainWindow& window = program.window();
     ui::TimerKeeper& keeper = program.keeper();
     shownDialogs.setOwner(&window);
-    instance.listen();
-    QObject::connect(&instance, &SingleInstance::raiseRequested, &window, [&window] { raise(window); });
+    answerSecondStarts(instance, window);
     BusService bus(program.commands(), dialogs, [&window] { raise(window); });
     bus.publish();
     // A restore has started the program again on the restored data. exit(), not quit(): quit() asks the
@@ -199,25 +244,10 @@ int run(int argc, char** argv)
         }
         QCoreApplication::exit(0);
     });
-    // The session manager may ask at any time (also just to take a checkpoint, and a logout may still be
-    // cancelled), so this keeps everything on disk without a question and goes on running.
-    const auto keepEverything = [&](QSessionManager& manager) {
-        if (program.endNow() || !db.isOpen())
-            return;
-        manager.setRestartHint(QSessionManager::RestartNever);
-        keeper.writeNow();
-        (void)ui::storeSetupSettings(window, db, settings);
-        store::writePreferences(store::timerIniName, settings, true);
-    };
-    QObject::connect(&application, &QGuiApplication::commitDataRequest, &window, keepEverything);
-    QObject::connect(&application, &QGuiApplication::saveStateRequest, &window, keepEverything);
+    keepEverythingWhenTheSessionAsks(application, program, db, settings);
 
-    // Time away from the desk while a timer runs is asked about on the user's return.
-    program.watchIdleTime(ui::desktopIdleSource(), store::readIdleMinutes(store::userConfigPath()));
-    // Where the desktop has a tray, the timers show there and its menu works them; it keeps nothing
-    // running: closing the window still ends the program.
-    std::unique_ptr<ui::TrayIcon> tray = ui::TrayIcon::showIfAvailable(program.trayMenu());
-    QObject::connect(&program.trayMenu(), &ui::TrayMenu::showRequested, &window, [&window] { raise(window); });
+    watchIdleTime(program);
+    std::unique_ptr<ui::TrayIcon> tray = showTray(program);
 
     program.start();
     window.selectPage(started.firstRun ? ui::Page::Setup : ui::Page::Timer1);
@@ -233,8 +263,7 @@ int run(int argc, char** argv)
         QApplication::exec();
     // Nothing more comes from the tray or asks about time away while the program ends.
     tray.reset();
-    if (ui::IdleWatch* idleWatch = program.idleWatch())
-        idleWatch->stop();
+    stopWatchingIdleTime(program);
     // The exit sequence's questions must find the timers as they were kept.
     bus.withdraw();
     if (program.endNow())

@@ -23,6 +23,8 @@ namespace {
 // Long enough for a program the bus starts to open its window and take the call.
 constexpr int callTimeoutMs = 30000;
 constexpr int startTimeoutMs = 30000;
+// A second start ends once the first one listens for it, and the first takes the bus name right after.
+constexpr int handOverWaitMs = 5000;
 
 struct VerbName {
     BusVerb verb;
@@ -130,8 +132,13 @@ bool startProgram(QDBusConnection& bus, QString& whyNot)
         return false;
     }
     const QDeadlineTimer deadline(startTimeoutMs);
+    // The one started ends at once when another start is bringing Verdalo up on the same data folder (it
+    // shows that one's window instead); that one takes the name soon after.
+    std::optional<QDeadlineTimer> handOver;
     while (!names->isServiceRegistered(service)) {
-        if (!processAlive(pid)) {
+        if (!handOver && !processAlive(pid))
+            handOver = QDeadlineTimer(handOverWaitMs);
+        if (handOver && handOver->hasExpired()) {
             whyNot = QCoreApplication::translate("app::BusCommand",
                                                  "Verdalo was started but ended without appearing on the session "
                                                  "bus; does another Verdalo run without it?");

@@ -12,11 +12,11 @@
 #include "benchwindow.h"
 #include "quietdialogs.h"
 #include "store/database.h"
-#include "ui/dialogs.h"
-#include "ui/listingview.h"
+#include "ui/desktop/dialogs.h"
 #include "ui/mainwindow.h"
-#include "ui/referencelists.h"
-#include "ui/timerslot.h"
+#include "ui/reports/listingview.h"
+#include "ui/shared/referencelists.h"
+#include "ui/timer/timerslot.h"
 
 #include <QApplication>
 #include <QComboBox>

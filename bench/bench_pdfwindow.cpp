@@ -7,10 +7,10 @@
 #include "pdfpeer.h"
 #include "quietdialogs.h"
 #include "store/database.h"
-#include "ui/dialogs.h"
+#include "ui/desktop/dialogs.h"
 #include "ui/mainwindow.h"
-#include "ui/referencelists.h"
-#include "ui/timerslot.h"
+#include "ui/shared/referencelists.h"
+#include "ui/timer/timerslot.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -3,7 +3,7 @@
 #include "store/database.h"
 #include "store/settings.h"
 #include "ui/mainwindow.h"
-#include "ui/referencelists.h"
+#include "ui/shared/referencelists.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -9,7 +9,7 @@
 #include "quietdialogs.h"
 #include "store/database.h"
 #include "timing/stopwatch.h"
-#include "ui/dialogs.h"
+#include "ui/desktop/dialogs.h"
 #include "ui/mainwindow.h"
 
 #include <QApplication>

@@ -6,7 +6,7 @@
 #include "store/database.h"
 #include "store/settings.h"
 #include "timing/stopwatch.h"
-#include "ui/dialogs.h"
+#include "ui/desktop/dialogs.h"
 #include "ui/mainwindow.h"
 #include "ui/program.h"
 

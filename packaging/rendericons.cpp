@@ -1,7 +1,7 @@
 // Draws the application icon's PNGs from its SVG at build time:
 //   verdalo_render_icons <svg> <output folder> <size>...
 // writes <output folder>/<size>.png for each size, square, with a transparent ground.
-#include "ui/artwork.h"
+#include "ui/desktop/artwork.h"
 
 #include <QCoreApplication>
 #include <QDir>

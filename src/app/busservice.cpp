@@ -2,7 +2,7 @@
 
 #include "store/trace.h"
 #include "timersadaptor.h"
-#include "ui/timercommands.h"
+#include "ui/timer/timercommands.h"
 #include "windowadaptor.h"
 
 #include <QDBusConnection>

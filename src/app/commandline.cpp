@@ -1,7 +1,7 @@
 #include "app/commandline.h"
 
 #include "app/buscommand.h"
-#include "ui/translations.h"
+#include "ui/desktop/translations.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

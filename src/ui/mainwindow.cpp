@@ -1,16 +1,16 @@
 #include "ui/mainwindow.h"
 
 #include "store/settings.h"
-#include "ui/aboutpage.h"
-#include "ui/artwork.h"
-#include "ui/datapage.h"
-#include "ui/listingview.h"
-#include "ui/pagebuilder.h"
-#include "ui/referencemodels.h"
-#include "ui/reportspage.h"
-#include "ui/setuppage.h"
-#include "ui/timerpage.h"
-#include "ui/windowplacement.h"
+#include "ui/about/aboutpage.h"
+#include "ui/data/datapage.h"
+#include "ui/desktop/artwork.h"
+#include "ui/desktop/windowplacement.h"
+#include "ui/reports/listingview.h"
+#include "ui/reports/reportspage.h"
+#include "ui/setup/setuppage.h"
+#include "ui/shared/pagebuilder.h"
+#include "ui/shared/referencemodels.h"
+#include "ui/timer/timerpage.h"
 
 #include <QAbstractButton>
 #include <QAccessibleWidget>

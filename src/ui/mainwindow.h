@@ -1,7 +1,7 @@
 #pragma once
 
 #include "store/forward.h"
-#include "ui/control.h"
+#include "ui/shared/control.h"
 
 #include <QIcon>
 #include <QProxyStyle>

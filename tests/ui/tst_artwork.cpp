@@ -1,5 +1,5 @@
-#include "ui/aboutpage.h"
-#include "ui/artwork.h"
+#include "ui/about/aboutpage.h"
+#include "ui/desktop/artwork.h"
 
 #include <QApplication>
 #include <QLabel>

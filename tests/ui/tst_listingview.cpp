@@ -1,4 +1,4 @@
-#include "ui/listingview.h"
+#include "ui/reports/listingview.h"
 
 #include <QAccessible>
 #include <QApplication>

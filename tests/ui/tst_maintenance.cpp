@@ -1,10 +1,10 @@
 #include "store/backup.h"
 #include "store/timerini.h"
 #include "store/trace.h"
-#include "ui/about.h"
-#include "ui/backuphandlers.h"
-#include "ui/referencelists.h"
-#include "ui/setupsettings.h"
+#include "ui/about/about.h"
+#include "ui/setup/backuphandlers.h"
+#include "ui/setup/setupsettings.h"
+#include "ui/shared/referencelists.h"
 #include "windowfixture.h"
 
 #include <QApplication>

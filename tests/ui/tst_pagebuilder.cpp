@@ -1,4 +1,4 @@
-#include "ui/pagebuilder.h"
+#include "ui/shared/pagebuilder.h"
 
 #include <QApplication>
 #include <QFontMetrics>

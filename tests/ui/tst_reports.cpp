@@ -1,5 +1,5 @@
 #include "smalldisk.h"
-#include "ui/listingview.h"
+#include "ui/reports/listingview.h"
 #include "windowfixture.h"
 
 #include <QDateEdit>

@@ -2,9 +2,9 @@
 #include "store/trace.h"
 #include "timing/keptstate.h"
 #include "tracecapture.h"
-#include "ui/dialogs.h"
-#include "ui/idlesource.h"
-#include "ui/idlewatch.h"
+#include "ui/desktop/dialogs.h"
+#include "ui/desktop/idlesource.h"
+#include "ui/desktop/idlewatch.h"
 #include "windowfixture.h"
 
 #include <QAbstractButton>

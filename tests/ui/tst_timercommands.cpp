@@ -1,6 +1,6 @@
 #include "store/trace.h"
 #include "tracecapture.h"
-#include "ui/timercommands.h"
+#include "ui/timer/timercommands.h"
 #include "windowfixture.h"
 
 #include <QMessageBox>

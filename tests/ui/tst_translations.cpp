@@ -1,5 +1,5 @@
-#include "ui/dialogs.h"
-#include "ui/translations.h"
+#include "ui/desktop/dialogs.h"
+#include "ui/desktop/translations.h"
 #include "windowfixture.h"
 
 #include <QDialogButtonBox>

@@ -1,8 +1,8 @@
 #include "store/trace.h"
 #include "timing/stopwatch.h"
 #include "tracecapture.h"
-#include "ui/timerpage.h"
-#include "ui/traymenu.h"
+#include "ui/desktop/traymenu.h"
+#include "ui/timer/timerpage.h"
 #include "windowfixture.h"
 
 #include <QAction>

@@ -1,4 +1,4 @@
-#include "ui/windowplacement.h"
+#include "ui/desktop/windowplacement.h"
 
 #include "store/settings.h"
 #include "ui/mainwindow.h"

@@ -4,14 +4,14 @@
 #include "store/database.h"
 #include "store/settings.h"
 #include "tempdatahome.h"
-#include "ui/collectingdialogs.h"
-#include "ui/datapage.h"
+#include "ui/data/datapage.h"
+#include "ui/desktop/collectingdialogs.h"
 #include "ui/mainwindow.h"
 #include "ui/program.h"
-#include "ui/referencelists.h"
-#include "ui/referencemodels.h"
-#include "ui/timerkeeper.h"
-#include "ui/timerslot.h"
+#include "ui/shared/referencelists.h"
+#include "ui/shared/referencemodels.h"
+#include "ui/timer/timerkeeper.h"
+#include "ui/timer/timerslot.h"
 
 #include <QAbstractButton>
 #include <QComboBox>

@@ -1,0 +1,122 @@
+#include "ui/desktop/artwork.h"
+
+#include <QIconEngine>
+#include <QPainter>
+#include <QSvgRenderer>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <memory>
+
+namespace ui {
+
+namespace {
+constexpr std::array<int, 8> iconSizes = {16, 22, 24, 32, 48, 64, 128, 256};
+
+QImage drawn(QSvgRenderer& renderer, int pixels)
+{
+    if (!renderer.isValid() || pixels <= 0)
+        return {};
+    QImage image(pixels, pixels, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    renderer.render(&painter);
+    return image;
+}
+
+// The application icon, drawn at one of its sizes only when that size is first asked for: a window
+// shown offscreen never asks, a tray asks for one or two. What it answers is what an icon holding all
+// eight drawings answers (Qt's own engine behind it does the choosing, scaling and disabled look), as
+// the drawing it picks is always among those made before it answers.
+class ArtworkIconEngine : public QIconEngine {
+public:
+    ArtworkIconEngine() = default;
+    ArtworkIconEngine(const ArtworkIconEngine&) = default;
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        const QSize pixmapSize = rect.size() * painter->device()->devicePixelRatio();
+        painter->drawPixmap(rect, pixmap(pixmapSize, mode, state));
+    }
+
+    QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override
+    {
+        drawFor(size);
+        return m_drawn.actualSize(size, mode, state);
+    }
+
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override
+    {
+        drawFor(size);
+        return m_drawn.pixmap(size, mode, state);
+    }
+
+    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override
+    {
+        QList<QSize> sizes;
+        if (mode != QIcon::Normal || state != QIcon::Off || !drawable())
+            return sizes;
+        for (const int size : iconSizes)
+            sizes << QSize(size, size);
+        return sizes;
+    }
+
+    bool isNull() override { return !drawable(); }
+    QString key() const override { return QStringLiteral("ArtworkIconEngine"); }
+    QIconEngine* clone() const override { return new ArtworkIconEngine(*this); }
+
+private:
+    bool drawable()
+    {
+        if (!m_renderer)
+            m_renderer = std::make_shared<QSvgRenderer>(artworkResource);
+        return m_renderer->isValid();
+    }
+
+    // The size Qt's engine would choose among all eight for the size asked: the smallest that is at
+    // least as large, else the largest.
+    void drawFor(const QSize& asked)
+    {
+        if (!drawable())
+            return;
+        const qint64 area = qint64(asked.width()) * asked.height();
+        const auto fits =
+            std::find_if(iconSizes.begin(), iconSizes.end(), [area](int size) { return qint64(size) * size >= area; });
+        const auto index = std::size_t(fits == iconSizes.end() ? iconSizes.size() - 1 : fits - iconSizes.begin());
+        if (m_made[index])
+            return;
+        m_made[index] = true;
+        const QImage image = drawn(*m_renderer, iconSizes[index]);
+        if (!image.isNull())
+            m_drawn.addPixmap(QPixmap::fromImage(image));
+    }
+
+    std::shared_ptr<QSvgRenderer> m_renderer;
+    QIcon m_drawn;
+    std::array<bool, iconSizes.size()> m_made{};
+};
+} // namespace
+
+QImage artworkImage(int pixels, const QString& svgPath)
+{
+    QSvgRenderer renderer(svgPath);
+    return drawn(renderer, pixels);
+}
+
+QPixmap artworkPixmap(int size, qreal ratio)
+{
+    const int pixels = static_cast<int>(std::lround(size * ratio));
+    QImage image = artworkImage(pixels);
+    if (image.isNull())
+        return {};
+    image.setDevicePixelRatio(ratio);
+    return QPixmap::fromImage(image);
+}
+
+QIcon applicationIcon()
+{
+    return QIcon(new ArtworkIconEngine);
+}
+
+} // namespace ui

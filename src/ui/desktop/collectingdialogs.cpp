@@ -1,0 +1,67 @@
+#include "ui/desktop/collectingdialogs.h"
+
+#include <utility>
+
+namespace ui {
+
+CollectingDialogs::Collecting::Collecting(CollectingDialogs& dialogs)
+    : m_dialogs(dialogs), m_outer(dialogs.m_collecting)
+{
+    dialogs.m_collecting = this;
+}
+
+CollectingDialogs::Collecting::~Collecting()
+{
+    m_dialogs.m_collecting = m_outer;
+}
+
+void CollectingDialogs::showError(const QString& text)
+{
+    if (m_collecting)
+        m_collecting->m_messages << text;
+    else
+        m_shown.showError(text);
+}
+
+void CollectingDialogs::showInformation(const QString& caption, const QString& text)
+{
+    if (m_collecting)
+        m_collecting->m_messages << text;
+    else
+        m_shown.showInformation(caption, text);
+}
+
+bool CollectingDialogs::askYesNo(const QString& caption, const QString& text, DefaultAnswer byDefault)
+{
+    if (m_collecting)
+        return byDefault == DefaultAnswer::Yes;
+    return m_shown.askYesNo(caption, text, byDefault);
+}
+
+QString CollectingDialogs::chooseSaveFile(const QString& title, const QString& defaultFile, const QString& filter)
+{
+    return m_collecting ? QString() : m_shown.chooseSaveFile(title, defaultFile, filter);
+}
+
+QString CollectingDialogs::chooseOpenFile(const QString& title, const QString& defaultFile, const QString& filter)
+{
+    return m_collecting ? QString() : m_shown.chooseOpenFile(title, defaultFile, filter);
+}
+
+TimeAway CollectingDialogs::askAboutTimeAway(const QString& text)
+{
+    // Keeping the time is the answer that loses nothing.
+    return m_collecting ? TimeAway::Keep : m_shown.askAboutTimeAway(text);
+}
+
+void CollectingDialogs::openExternally(const QUrl& url, NoProgram whenNoProgram)
+{
+    m_shown.openExternally(url, std::move(whenNoProgram));
+}
+
+bool CollectingDialogs::startProgramAgain()
+{
+    return m_shown.startProgramAgain();
+}
+
+} // namespace ui

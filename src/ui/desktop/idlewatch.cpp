@@ -1,0 +1,176 @@
+#include "ui/desktop/idlewatch.h"
+
+#include "store/trace.h"
+#include "ui/desktop/dialogs.h"
+#include "ui/desktop/idlesource.h"
+#include "ui/timer/timerslot.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace ui {
+
+namespace {
+// While idleness is far from the limit a poll waits until it could just pass it, but never longer than
+// this, so a source that counts oddly is corrected soon.
+constexpr qint64 longestPollMs = 30'000;
+// Once away, the return is noticed within this.
+constexpr qint64 awayPollMs = 2'000;
+// The idle source and the timers' clock tick apart by a few milliseconds: an input this soon after
+// idleness began is the same moment.
+constexpr qint64 sameMomentMs = 1'000;
+} // namespace
+
+QString timeAwayQuestion(qint64 spanMs, const QString& timerName)
+{
+    const qint64 minutes = std::max<qint64>((spanMs + 30'000) / 60'000, 1);
+    if (minutes == 1)
+        return IdleWatch::tr("You were away 1 minute. Keep it on %1, or take it off?").arg(timerName);
+    return IdleWatch::tr("You were away %1 minutes. Keep them on %2, or take them off?").arg(minutes).arg(timerName);
+}
+
+IdleWatch::IdleWatch(TimerSlot& timer1, TimerSlot& timer2, Dialogs& dialogs, std::unique_ptr<IdleSource> source,
+                     int idleMinutes, timing::Clock clock)
+    : m_timers{&timer1, &timer2}, m_dialogs(dialogs), m_source(std::move(source)),
+      m_limitMs(qint64(std::max(idleMinutes, 0)) * 60'000), m_clock(std::move(clock))
+{
+    m_poll.setSingleShot(true);
+    connect(&m_poll, &QTimer::timeout, this, &IdleWatch::poll);
+    if (m_limitMs == 0) {
+        m_off = true;
+        store::trace(QStringLiteral("Time away is not asked about: IdleMinutes is 0"));
+    } else if (!m_source) {
+        m_off = true;
+        store::trace(QStringLiteral("Time away is not asked about: no idle time from the desktop"));
+    }
+    for (TimerSlot* timer : m_timers)
+        timer->onStateChanged([this] { timersChanged(); });
+    timersChanged();
+}
+
+IdleWatch::~IdleWatch() = default;
+
+void IdleWatch::timersChanged()
+{
+    const qint64 now = m_clock();
+    bool anyRunning = false;
+    bool anyWasRunning = false;
+    for (const TimerSlot* timer : m_timers) {
+        const int i = timer->index();
+        const bool running = timer->state() == timing::TimerState::Running;
+        if (running && !m_wasRunning[i])
+            m_runningSince[i] = now;
+        anyWasRunning = anyWasRunning || m_wasRunning[i];
+        m_wasRunning[i] = running;
+        anyRunning = anyRunning || running;
+    }
+    if (m_off || m_asking)
+        return;
+    if (!anyRunning) {
+        m_poll.stop();
+        m_away = false;
+        return;
+    }
+    if (!anyWasRunning) {
+        m_watchSince = now;
+        // The first poll asks at once, so a desktop without idle time is known (and traced) from the start.
+        schedule(m_sourceChecked ? m_limitMs + sameMomentMs : 0);
+    }
+}
+
+void IdleWatch::stop()
+{
+    m_off = true;
+    m_away = false;
+    m_poll.stop();
+}
+
+void IdleWatch::schedule(qint64 ms)
+{
+    m_poll.start(int(std::clamp<qint64>(ms, 0, longestPollMs)));
+}
+
+void IdleWatch::poll()
+{
+    if (m_off || m_asking)
+        return;
+    if (!m_wasRunning[0] && !m_wasRunning[1]) {
+        m_poll.stop();
+        return;
+    }
+    const std::optional<qint64> idle = m_source->idleMs();
+    if (!m_sourceChecked) {
+        m_sourceChecked = true;
+        if (!idle) {
+            m_off = true;
+            m_poll.stop();
+            store::trace(QStringLiteral("Time away is not asked about: no idle time from the desktop"));
+            return;
+        }
+    }
+    if (!idle) {
+        // One ask that failed: the next may answer.
+        schedule(longestPollMs);
+        return;
+    }
+    const qint64 now = m_clock();
+    const qint64 lastInput = now - std::max<qint64>(*idle, 0);
+    if (!m_away) {
+        // Only idleness while a timer runs counts.
+        const qint64 idleSince = std::max(lastInput, m_watchSince);
+        if (now - idleSince > m_limitMs) {
+            m_away = true;
+            m_awayStart = idleSince;
+            store::trace(QStringLiteral("Away for %1 ms").arg(now - idleSince));
+            schedule(awayPollMs);
+            return;
+        }
+        // Idleness grows no faster than the clock: nothing can pass the limit before this.
+        schedule(m_limitMs - (now - idleSince) + sameMomentMs);
+        return;
+    }
+    if (lastInput <= m_awayStart + sameMomentMs) {
+        schedule(awayPollMs);
+        return;
+    }
+    userReturned(lastInput);
+}
+
+void IdleWatch::userReturned(qint64 returnedAt)
+{
+    m_away = false;
+    m_asking = true;
+    m_poll.stop();
+    for (TimerSlot* timer : m_timers) {
+        const int i = timer->index();
+        if (timer->state() != timing::TimerState::Running)
+            continue;
+        // A timer that began to run while the user was away counted only from then.
+        const qint64 span = returnedAt - std::max(m_awayStart, m_runningSince[i]);
+        if (span <= m_limitMs)
+            continue;
+        const QString timerName = timerWithReference(*timer);
+        const TimeAway answer = m_dialogs.askAboutTimeAway(timeAwayQuestion(span, timerName));
+        if (answer == TimeAway::TakeOff) {
+            const qint64 taken = timer->takeOff(span);
+            store::trace(QStringLiteral("Time away taken off Timer %1: %2 ms").arg(i + 1).arg(taken));
+        } else {
+            store::trace(QStringLiteral("Time away kept on Timer %1: %2 ms").arg(i + 1).arg(span));
+        }
+        // The program is ending under the question: no further one may hold up its exit.
+        if (answer == TimeAway::Unanswered) {
+            stop();
+            break;
+        }
+    }
+    m_asking = false;
+    if (m_off)
+        return;
+    // The timers may have changed while the questions were open; polling goes on only if one runs.
+    if (m_wasRunning[0] || m_wasRunning[1])
+        schedule(m_limitMs + sameMomentMs);
+    else
+        m_poll.stop();
+}
+
+} // namespace ui

@@ -1,0 +1,164 @@
+#include "ui/desktop/traymenu.h"
+
+#include "store/datetext.h"
+#include "timing/stopwatch.h"
+#include "ui/timer/timerpage.h"
+#include "ui/timer/timerslot.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QPainter>
+#include <QPixmap>
+
+namespace ui {
+
+namespace {
+QString stateWord(timing::TimerState state)
+{
+    switch (state) {
+    case timing::TimerState::Running:
+        return TrayMenu::tr("running");
+    case timing::TimerState::Paused:
+        return TrayMenu::tr("paused");
+    case timing::TimerState::Stopped:
+        return TrayMenu::tr("stopped");
+    case timing::TimerState::Idle:
+        break;
+    }
+    return {};
+}
+
+// A modal question or message stands between the user and the window's buttons; the tray must not
+// reach past it to a timer.
+bool windowIsWaiting()
+{
+    return QApplication::activeModalWidget() != nullptr;
+}
+} // namespace
+
+QIcon markedAsRunning(const QIcon& icon)
+{
+    QIcon marked;
+    for (const int size : {16, 22, 24, 32, 48, 64}) {
+        QPixmap pixmap = icon.pixmap(QSize(size, size));
+        if (pixmap.isNull() || pixmap.size() != QSize(size, size)) {
+            QPixmap scaled(size, size);
+            scaled.fill(Qt::transparent);
+            QPainter onto(&scaled);
+            if (!pixmap.isNull())
+                onto.drawPixmap(QRect(0, 0, size, size), pixmap);
+            onto.end();
+            pixmap = scaled;
+        }
+        QPainter painter(&pixmap);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const qreal diameter = size * 0.5;
+        const QRectF dot(size - diameter - 0.5, size - diameter - 0.5, diameter, diameter);
+        // A light ring keeps the dot visible on a dark panel and on the icon's own colours alike.
+        painter.setPen(QPen(Qt::white, std::max(1.0, size / 16.0)));
+        painter.setBrush(QColor(0xd0, 0x10, 0x10));
+        painter.drawEllipse(dot);
+        painter.end();
+        marked.addPixmap(pixmap);
+    }
+    return marked;
+}
+
+TrayMenu::TrayMenu(TimerSlot& timer1, TimerSlot& timer2, const QIcon& programIcon)
+    : m_timers{&timer1, &timer2}, m_menu(std::make_unique<QMenu>()), m_programIcon(programIcon)
+{
+    m_show = m_menu->addAction(tr("Show Verdalo"));
+    connect(m_show, &QAction::triggered, this, &TrayMenu::showRequested);
+    for (TimerSlot* timer : m_timers) {
+        m_menu->addSeparator();
+        addTimer(*timer);
+    }
+    // The enabled states are set again as the menu opens: a question may have opened since.
+    connect(m_menu.get(), &QMenu::aboutToShow, this, &TrayMenu::showStates);
+    showStates();
+    m_running = anyRunning();
+}
+
+TrayMenu::~TrayMenu() = default;
+
+void TrayMenu::addTimer(TimerSlot& timer)
+{
+    const int index = timer.index();
+    TimerActions& actions = m_actions[index];
+    TimerPage* page = &timer.page();
+    // Each action presses the page's own button: the same operation and trace as a click.
+    actions.start = m_menu->addAction(QString());
+    connect(actions.start, &QAction::triggered, this, [page] {
+        if (!windowIsWaiting())
+            Q_EMIT page->startPressed();
+    });
+    actions.pause = m_menu->addAction(tr("Pause Timer %1").arg(index + 1));
+    connect(actions.pause, &QAction::triggered, this, [page] {
+        if (!windowIsWaiting())
+            Q_EMIT page->pausePressed();
+    });
+    actions.stop = m_menu->addAction(tr("Stop Timer %1").arg(index + 1));
+    connect(actions.stop, &QAction::triggered, this, [page] {
+        if (!windowIsWaiting())
+            Q_EMIT page->stopPressed();
+    });
+    timer.onStateChanged([this] { timerChanged(); });
+    timer.onDisplayShown([this] { Q_EMIT toolTipChanged(); });
+}
+
+void TrayMenu::timerChanged()
+{
+    showStates();
+    const bool running = anyRunning();
+    if (running != m_running) {
+        m_running = running;
+        Q_EMIT runningChanged(running);
+    }
+    Q_EMIT toolTipChanged();
+}
+
+void TrayMenu::showStates()
+{
+    const bool waiting = windowIsWaiting();
+    for (const TimerSlot* timer : m_timers) {
+        const timing::Buttons buttons = timing::buttonsFor(timer->state());
+        const TimerActions& actions = m_actions[timer->index()];
+        const QString number = QString::number(timer->index() + 1);
+        actions.start->setText(buttons.resumes ? tr("Resume Timer %1").arg(number) : tr("Start Timer %1").arg(number));
+        actions.start->setEnabled(buttons.start && !waiting);
+        actions.pause->setEnabled(buttons.pause && !waiting);
+        actions.stop->setEnabled(buttons.stop && !waiting);
+    }
+}
+
+QString TrayMenu::toolTip() const
+{
+    QStringList lines;
+    for (const TimerSlot* timer : m_timers) {
+        const timing::TimerState state = timer->state();
+        if (state == timing::TimerState::Idle)
+            continue;
+        lines << tr("%1: %2, %3")
+                     .arg(timerWithReference(*timer), store::durationText(timer->elapsed()).trimmed(),
+                          stateWord(state));
+    }
+    return lines.isEmpty() ? QStringLiteral("Verdalo") : lines.join(u'\n');
+}
+
+bool TrayMenu::anyRunning() const
+{
+    return m_timers[0]->state() == timing::TimerState::Running || m_timers[1]->state() == timing::TimerState::Running;
+}
+
+QIcon TrayMenu::icon() const
+{
+    if (!anyRunning())
+        return m_programIcon;
+    // Drawn when first needed: most starts never run a timer before the tray has shown the plain icon.
+    if (m_runningIcon.isNull())
+        m_runningIcon = markedAsRunning(m_programIcon);
+    return m_runningIcon;
+}
+
+} // namespace ui

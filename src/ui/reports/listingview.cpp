@@ -1,0 +1,858 @@
+#include "ui/reports/listingview.h"
+
+#include <QAccessibleWidget>
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QKeyEvent>
+#include <QKeySequence>
+#include <QMenu>
+#include <QPainter>
+#include <QScrollBar>
+#include <QTextLayout>
+#include <QWheelEvent>
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+
+namespace ui {
+
+namespace {
+// A text document's margin around its text: the listing sits where a QPlainTextEdit puts it.
+constexpr qreal margin = 4;
+constexpr int dragScrollMs = 50;
+
+bool isLineBreak(char16_t c)
+{
+    return c == u'\n' || c == u'\r' || c == 0x2028 || c == 0x2029;
+}
+
+qreal heightOf(const QTextLayout& layout)
+{
+    const QTextLine last = layout.lineAt(layout.lineCount() - 1);
+    return last.y() + last.height();
+}
+
+// The listing as assistive technology sees a read-only text field: its role and states, its text, the
+// caret and the selection, and the rectangles of its characters.
+class AccessibleListing : public QAccessibleWidget, public QAccessibleTextInterface {
+public:
+    explicit AccessibleListing(ListingView* view) : QAccessibleWidget(view, QAccessible::EditableText) {}
+
+    void* interface_cast(QAccessible::InterfaceType type) override
+    {
+        if (type == QAccessible::TextInterface)
+            return static_cast<QAccessibleTextInterface*>(this);
+        return QAccessibleWidget::interface_cast(type);
+    }
+    QAccessible::State state() const override
+    {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.readOnly = true;
+        s.multiLine = true;
+        s.selectableText = true;
+        return s;
+    }
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Value)
+            return view()->text();
+        return QAccessibleWidget::text(t);
+    }
+
+    void selection(int selectionIndex, int* startOffset, int* endOffset) const override
+    {
+        *startOffset = *endOffset = 0;
+        if (selectionIndex == 0 && selectionCount() == 1) {
+            *startOffset = int(view()->selectionStart());
+            *endOffset = int(view()->selectionEnd());
+        }
+    }
+    int selectionCount() const override { return view()->selectionStart() != view()->selectionEnd() ? 1 : 0; }
+    void addSelection(int startOffset, int endOffset) override { setSelection(0, startOffset, endOffset); }
+    void removeSelection(int selectionIndex) override
+    {
+        if (selectionIndex == 0)
+            view()->setSelection(view()->cursorPosition(), view()->cursorPosition());
+    }
+    void setSelection(int selectionIndex, int startOffset, int endOffset) override
+    {
+        if (selectionIndex == 0)
+            view()->setSelection(startOffset, endOffset);
+    }
+    int cursorPosition() const override { return int(view()->cursorPosition()); }
+    void setCursorPosition(int position) override { view()->setSelection(position, position); }
+
+    QString text(int startOffset, int endOffset) const override
+    {
+        const qsizetype size = view()->text().size();
+        const qsizetype start = std::clamp<qsizetype>(startOffset, 0, size);
+        const qsizetype end = std::clamp<qsizetype>(endOffset, start, size);
+        if (start == 0 && end == size)
+            return view()->text();
+        return view()->text().mid(start, end - start);
+    }
+    // Lines as they are wrapped on screen, as a text field gives them: a row wrapped at a space ends before it.
+    QString textAtOffset(int offset, QAccessible::TextBoundaryType boundaryType, int* startOffset,
+                         int* endOffset) const override
+    {
+        if (boundaryType != QAccessible::LineBoundary)
+            return QAccessibleTextInterface::textAtOffset(offset, boundaryType, startOffset, endOffset);
+        return rowText(offset, startOffset, endOffset);
+    }
+    QString textBeforeOffset(int offset, QAccessible::TextBoundaryType boundaryType, int* startOffset,
+                             int* endOffset) const override
+    {
+        if (boundaryType != QAccessible::LineBoundary)
+            return QAccessibleTextInterface::textBeforeOffset(offset, boundaryType, startOffset, endOffset);
+        const qsizetype start = rowOf(offset).first;
+        if (start == 0) {
+            *startOffset = *endOffset = -1;
+            return {};
+        }
+        return rowText(int(start) - 1, startOffset, endOffset);
+    }
+    QString textAfterOffset(int offset, QAccessible::TextBoundaryType boundaryType, int* startOffset,
+                            int* endOffset) const override
+    {
+        if (boundaryType != QAccessible::LineBoundary)
+            return QAccessibleTextInterface::textAfterOffset(offset, boundaryType, startOffset, endOffset);
+        const auto [start, end] = rowOf(offset);
+        // Past the space a row wraps at, or the line break that ends it.
+        const bool lineBreak = end < characterCount() && view()->text().at(end) == u'\n';
+        const int next = int(view()->rowAt(start).second) + (lineBreak ? 1 : 0);
+        if (next >= characterCount()) {
+            *startOffset = *endOffset = -1;
+            return {};
+        }
+        return rowText(next, startOffset, endOffset);
+    }
+    int characterCount() const override { return int(view()->text().size()); }
+
+    QRect characterRect(int offset) const override
+    {
+        const QRect r = view()->characterRect(offset);
+        if (r.isEmpty())
+            return {};
+        return QRect(view()->viewport()->mapToGlobal(r.topLeft()), r.size());
+    }
+    int offsetAtPoint(const QPoint& point) const override
+    {
+        const QPoint local = view()->viewport()->mapFromGlobal(point);
+        if (!view()->viewport()->rect().contains(local))
+            return -1;
+        return int(view()->offsetAt(local));
+    }
+    void scrollToSubstring(int startIndex, int endIndex) override
+    {
+        view()->ensureVisible(endIndex);
+        view()->ensureVisible(startIndex);
+    }
+    // Plain text throughout: one run without attributes.
+    QString attributes(int offset, int* startOffset, int* endOffset) const override
+    {
+        Q_UNUSED(offset)
+        *startOffset = 0;
+        *endOffset = characterCount();
+        return {};
+    }
+
+private:
+    ListingView* view() const { return static_cast<ListingView*>(widget()); }
+
+    // The row on screen holding offset, ending before the space it wraps at.
+    std::pair<qsizetype, qsizetype> rowOf(int offset) const
+    {
+        return view()->rowAt(std::clamp<qsizetype>(offset, 0, view()->text().size()), true);
+    }
+    QString rowText(int offset, int* startOffset, int* endOffset) const
+    {
+        const auto [start, end] = rowOf(offset);
+        *startOffset = int(start);
+        *endOffset = int(end);
+        return view()->text().mid(start, end - start);
+    }
+};
+
+QAccessibleInterface* accessibleListing(const QString& className, QObject* object)
+{
+    if (className == QLatin1String("ui::ListingView") && object && object->isWidgetType())
+        return new AccessibleListing(static_cast<ListingView*>(object));
+    return nullptr;
+}
+
+// The caret moves the keyboard offers, each with its plain and its selecting shortcut.
+enum class Motion {
+    NextChar,
+    PreviousChar,
+    NextWord,
+    PreviousWord,
+    NextRow,
+    PreviousRow,
+    NextPage,
+    PreviousPage,
+    RowStart,
+    RowEnd,
+    Start,
+    End
+};
+struct KeyMotion {
+    QKeySequence::StandardKey move;
+    QKeySequence::StandardKey select;
+    Motion motion;
+};
+constexpr KeyMotion keyMotions[] = {
+    {QKeySequence::MoveToNextChar, QKeySequence::SelectNextChar, Motion::NextChar},
+    {QKeySequence::MoveToPreviousChar, QKeySequence::SelectPreviousChar, Motion::PreviousChar},
+    {QKeySequence::MoveToNextWord, QKeySequence::SelectNextWord, Motion::NextWord},
+    {QKeySequence::MoveToPreviousWord, QKeySequence::SelectPreviousWord, Motion::PreviousWord},
+    {QKeySequence::MoveToNextLine, QKeySequence::SelectNextLine, Motion::NextRow},
+    {QKeySequence::MoveToPreviousLine, QKeySequence::SelectPreviousLine, Motion::PreviousRow},
+    {QKeySequence::MoveToNextPage, QKeySequence::SelectNextPage, Motion::NextPage},
+    {QKeySequence::MoveToPreviousPage, QKeySequence::SelectPreviousPage, Motion::PreviousPage},
+    {QKeySequence::MoveToStartOfLine, QKeySequence::SelectStartOfLine, Motion::RowStart},
+    {QKeySequence::MoveToEndOfLine, QKeySequence::SelectEndOfLine, Motion::RowEnd},
+    {QKeySequence::MoveToStartOfDocument, QKeySequence::SelectStartOfDocument, Motion::Start},
+    {QKeySequence::MoveToEndOfDocument, QKeySequence::SelectEndOfDocument, Motion::End},
+};
+
+const KeyMotion* motionOf(const QKeyEvent* event, bool* extend)
+{
+    for (const KeyMotion& m : keyMotions) {
+        if (event->matches(m.move) || event->matches(m.select)) {
+            *extend = event->matches(m.select);
+            return &m;
+        }
+    }
+    return nullptr;
+}
+} // namespace
+
+ListingView::ListingView(QWidget* parent) : QAbstractScrollArea(parent)
+{
+    static const bool factoryInstalled = [] {
+        QAccessible::installFactory(accessibleListing);
+        return true;
+    }();
+    Q_UNUSED(factoryInstalled)
+    setFocusPolicy(Qt::StrongFocus);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    viewport()->setCursor(Qt::IBeamCursor);
+    viewport()->setBackgroundRole(QPalette::Base);
+    viewport()->setAutoFillBackground(true);
+    verticalScrollBar()->setSingleStep(1);
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
+        if (m_settingScrollBar)
+            return;
+        scrollTo(value > m_maxTop.line ? m_maxTop : Place{value, 0});
+    });
+}
+
+ListingView::~ListingView() = default;
+
+void ListingView::clear()
+{
+    const QString old = std::exchange(m_text, QString());
+    std::vector<qsizetype>().swap(m_starts);
+    m_anchor = m_cursor = 0;
+    m_top = m_maxTop = Place{};
+    m_dragging = false;
+    m_dragScroll.stop();
+    if (m_announced > 0 && QAccessible::isActive()) {
+        QAccessibleTextRemoveEvent removed(this, 0, old.left(m_announced));
+        QAccessible::updateAccessibility(&removed);
+    }
+    m_announced = 0;
+    updateScrollRange();
+    viewport()->update();
+}
+
+void ListingView::appendLine(QStringView line)
+{
+    if (!m_starts.empty())
+        m_text += u'\n';
+    m_starts.push_back(m_text.size());
+    const auto breakAt = std::find_if(line.begin(), line.end(), [](QChar c) { return isLineBreak(c.unicode()); });
+    if (breakAt == line.end()) {
+        m_text += line;
+    } else {
+        for (qsizetype i = 0; i < line.size(); ++i) {
+            const char16_t c = line[i].unicode();
+            if (!isLineBreak(c)) {
+                m_text += line[i];
+                continue;
+            }
+            if (c == u'\r' && i + 1 < line.size() && line[i + 1] == u'\n')
+                ++i;
+            m_text += u'\n';
+            m_starts.push_back(m_text.size());
+        }
+    }
+    settleSoon();
+}
+
+qsizetype ListingView::lineEnd(qsizetype line) const
+{
+    return line + 1 < lineCount() ? lineStart(line + 1) - 1 : m_text.size();
+}
+
+qsizetype ListingView::lineOf(qsizetype offset) const
+{
+    if (m_starts.empty())
+        return 0;
+    const auto after = std::upper_bound(m_starts.begin(), m_starts.end(), offset);
+    return std::max<qsizetype>(0, qsizetype(after - m_starts.begin()) - 1);
+}
+
+qreal ListingView::wrapWidth() const
+{
+    const int width = viewport()->width();
+    return (width > 0 ? qreal(width) : qreal(INT_MAX)) - 2 * margin;
+}
+
+// Laid out as a plain text document lays out a block: word wrap (anywhere when a word is too long), the
+// leading included in each row's height.
+std::unique_ptr<QTextLayout> ListingView::layoutOf(qsizetype line) const
+{
+    const qsizetype start = m_starts.empty() ? 0 : lineStart(line);
+    const qsizetype end = m_starts.empty() ? 0 : lineEnd(line);
+    auto layout = std::make_unique<QTextLayout>(m_text.mid(start, end - start), font(), viewport());
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout->setTextOption(option);
+    const qreal width = wrapWidth();
+    qreal y = 0;
+    layout->beginLayout();
+    for (;;) {
+        QTextLine row = layout->createLine();
+        if (!row.isValid())
+            break;
+        row.setLeadingIncluded(true);
+        row.setLineWidth(width);
+        row.setPosition(QPointF(margin, y));
+        y += row.height();
+        if (row.leading() < 0)
+            y += std::ceil(row.leading());
+    }
+    layout->endLayout();
+    return layout;
+}
+
+qreal ListingView::topY() const
+{
+    if (m_top == Place{})
+        return margin;
+    return -layoutOf(m_top.line)->lineAt(m_top.row).y();
+}
+
+void ListingView::settleSoon()
+{
+    if (m_settlePending)
+        return;
+    m_settlePending = true;
+    QMetaObject::invokeMethod(this, &ListingView::settle, Qt::QueuedConnection);
+}
+
+// Once the lines have come: the buffers give back what they grew beyond the text, the scroll bar takes
+// the new length, and assistive technology hears of the text added.
+void ListingView::settle()
+{
+    m_settlePending = false;
+    m_text.squeeze();
+    m_starts.shrink_to_fit();
+    updateScrollRange();
+    viewport()->update();
+    if (m_announced < m_text.size() && QAccessible::isActive()) {
+        QAccessibleTextInsertEvent inserted(this, int(m_announced), m_text.mid(m_announced));
+        QAccessible::updateAccessibility(&inserted);
+    }
+    m_announced = m_text.size();
+}
+
+void ListingView::updateScrollRange()
+{
+    // The furthest the listing scrolls: as many whole rows at the end as fit the viewport less its margin,
+    // as a plain text field counts them.
+    Place top;
+    if (!m_starts.empty()) {
+        const qreal room = viewport()->height() - margin - 1;
+        auto layout = layoutOf(lineCount() - 1);
+        Place place{lineCount() - 1, layout->lineCount() - 1};
+        qreal used = layout->lineAt(place.row).height();
+        top = place;
+        while (previousRow(place, layout)) {
+            const qreal height = layout->lineAt(place.row).height();
+            if (used + height > room)
+                break;
+            used += height;
+            top = place;
+        }
+    }
+    m_maxTop = top;
+    const QFontMetricsF metrics(font());
+    m_settingScrollBar = true;
+    verticalScrollBar()->setRange(0, int(std::min<qsizetype>(m_maxTop.line + (m_maxTop.row > 0 ? 1 : 0), INT_MAX)));
+    verticalScrollBar()->setPageStep(std::max(1, int(viewport()->height() / metrics.lineSpacing())));
+    m_settingScrollBar = false;
+    scrollTo(m_top);
+}
+
+void ListingView::scrollTo(Place place)
+{
+    place = std::clamp(place, Place{}, m_maxTop);
+    const bool moved = place != m_top;
+    m_top = place;
+    m_settingScrollBar = true;
+    const qsizetype value = m_top.line + (m_top == m_maxTop && m_top.row > 0 ? 1 : 0);
+    verticalScrollBar()->setValue(int(std::min<qsizetype>(value, INT_MAX)));
+    m_settingScrollBar = false;
+    if (moved)
+        viewport()->update();
+}
+
+bool ListingView::nextRow(Place& place, std::unique_ptr<QTextLayout>& layout) const
+{
+    if (place.row + 1 < layout->lineCount()) {
+        ++place.row;
+    } else if (place.line + 1 < lineCount()) {
+        layout = layoutOf(++place.line);
+        place.row = 0;
+    } else {
+        return false;
+    }
+    return true;
+}
+
+bool ListingView::previousRow(Place& place, std::unique_ptr<QTextLayout>& layout) const
+{
+    if (place.row > 0) {
+        --place.row;
+    } else if (place.line > 0) {
+        layout = layoutOf(--place.line);
+        place.row = layout->lineCount() - 1;
+    } else {
+        return false;
+    }
+    return true;
+}
+
+void ListingView::scrollRows(int rows)
+{
+    Place place = m_top;
+    auto layout = layoutOf(place.line);
+    for (; rows > 0 && place < m_maxTop && nextRow(place, layout); --rows) {
+    }
+    for (; rows < 0 && previousRow(place, layout); ++rows) {
+    }
+    scrollTo(place);
+}
+
+qsizetype ListingView::offsetAt(QPointF point) const
+{
+    if (m_starts.empty())
+        return 0;
+    const qreal bottom = viewport()->height();
+    point.setY(std::clamp(point.y(), qreal(0), bottom));
+    qreal y = topY();
+    for (qsizetype line = m_top.line; line < lineCount(); ++line) {
+        const auto layout = layoutOf(line);
+        const qreal height = heightOf(*layout);
+        if (point.y() < y + height || line + 1 == lineCount() || y + height > bottom) {
+            int row = 0;
+            while (row + 1 < layout->lineCount() && point.y() >= y + layout->lineAt(row + 1).y())
+                ++row;
+            if (line == m_top.line)
+                row = std::max(row, m_top.row);
+            const int inLine = layout->lineAt(row).xToCursor(point.x(), QTextLine::CursorBetweenCharacters);
+            return lineStart(line) + inLine;
+        }
+        y += height;
+    }
+    return m_text.size();
+}
+
+QRect ListingView::characterRect(qsizetype offset) const
+{
+    if (m_starts.empty() || offset < 0 || offset > m_text.size())
+        return {};
+    const qsizetype target = lineOf(offset);
+    if (target < m_top.line)
+        return {};
+    qreal y = topY();
+    for (qsizetype line = m_top.line; line <= target && y < viewport()->height(); ++line) {
+        const auto layout = layoutOf(line);
+        if (line == target) {
+            const int inLine = int(offset - lineStart(line));
+            const QTextLine row = layout->lineForTextPosition(inLine);
+            if (!row.isValid())
+                return {};
+            const qreal x = row.cursorToX(inLine);
+            const qreal next = inLine < row.textStart() + row.textLength() ? row.cursorToX(inLine + 1) : x + 1;
+            const QRectF r(std::min(x, next), y + row.y(), std::max<qreal>(std::abs(next - x), 1), row.height());
+            return r.toAlignedRect();
+        }
+        y += heightOf(*layout);
+    }
+    return {};
+}
+
+std::pair<qsizetype, qsizetype> ListingView::rowAt(qsizetype offset, bool beforeWrapSpace) const
+{
+    if (m_starts.empty())
+        return {0, 0};
+    offset = std::clamp<qsizetype>(offset, 0, m_text.size());
+    const qsizetype line = lineOf(offset);
+    const auto layout = layoutOf(line);
+    const QTextLine row = layout->lineForTextPosition(int(offset - lineStart(line)));
+    const qsizetype start = lineStart(line) + (row.isValid() ? row.textStart() : 0);
+    qsizetype end = std::min(row.isValid() ? start + row.textLength() : lineEnd(line), lineEnd(line));
+    // A row the line wraps after ends, for the caret, before the space it wrapped at.
+    if (beforeWrapSpace && end < lineEnd(line) && end > start && m_text.at(end - 1).isSpace())
+        --end;
+    return {start, end};
+}
+
+void ListingView::ensureVisible(qsizetype offset)
+{
+    if (m_starts.empty())
+        return;
+    offset = std::clamp<qsizetype>(offset, 0, m_text.size());
+    const qsizetype line = lineOf(offset);
+    auto layout = layoutOf(line);
+    const int row = std::max(0, layout->lineForTextPosition(int(offset - lineStart(line))).lineNumber());
+    const Place wanted{line, row};
+    if (wanted < m_top) {
+        scrollTo(wanted);
+        return;
+    }
+    // The highest top that still shows the row whole at the bottom, in the room the scroll range counts.
+    const qreal room = viewport()->height() - margin - 1;
+    Place top = wanted;
+    qreal used = layout->lineAt(row).height();
+    Place place = wanted;
+    while (m_top < top && previousRow(place, layout)) {
+        used += layout->lineAt(place.row).height();
+        if (used > room)
+            break;
+        top = place;
+    }
+    if (m_top < top)
+        scrollTo(top);
+}
+
+void ListingView::setSelection(qsizetype anchor, qsizetype position)
+{
+    const qsizetype oldStart = selectionStart();
+    const qsizetype oldEnd = selectionEnd();
+    const qsizetype oldCursor = m_cursor;
+    m_anchor = std::clamp<qsizetype>(anchor, 0, m_text.size());
+    m_cursor = std::clamp<qsizetype>(position, 0, m_text.size());
+    if (oldStart != selectionStart() || oldEnd != selectionEnd() || oldCursor != m_cursor)
+        selectionChanged();
+}
+
+void ListingView::selectionChanged()
+{
+    viewport()->update();
+    if (!QAccessible::isActive())
+        return;
+    QAccessibleTextCursorEvent moved(this, int(m_cursor));
+    QAccessible::updateAccessibility(&moved);
+    QAccessibleTextSelectionEvent selected(this, int(selectionStart()), int(selectionEnd()));
+    selected.setCursorPosition(int(m_cursor));
+    QAccessible::updateAccessibility(&selected);
+}
+
+QString ListingView::selectedText() const
+{
+    return m_text.mid(selectionStart(), selectionEnd() - selectionStart());
+}
+
+void ListingView::selectAll()
+{
+    setSelection(0, m_text.size());
+}
+
+void ListingView::copy() const
+{
+    if (selectionStart() == selectionEnd())
+        return;
+    QGuiApplication::clipboard()->setText(selectedText());
+}
+
+QMenu* ListingView::createContextMenu(QWidget* parent)
+{
+    auto* menu = new QMenu(parent);
+    const auto shortcut = [](QKeySequence::StandardKey key) {
+        const QString text = QKeySequence(key).toString(QKeySequence::NativeText);
+        return text.isEmpty() ? QString() : u'\t' + text;
+    };
+    QAction* copyAction = menu->addAction(tr("&Copy") + shortcut(QKeySequence::Copy), this, [this] { copy(); });
+    copyAction->setObjectName(QStringLiteral("edit-copy"));
+    copyAction->setEnabled(selectionStart() != selectionEnd());
+    menu->addSeparator();
+    QAction* all = menu->addAction(tr("Select All") + shortcut(QKeySequence::SelectAll), this, [this] { selectAll(); });
+    all->setObjectName(QStringLiteral("select-all"));
+    all->setEnabled(!m_text.isEmpty());
+    return menu;
+}
+
+qsizetype ListingView::rowMove(qsizetype offset, int rows) const
+{
+    Place place{lineOf(offset), 0};
+    auto layout = layoutOf(place.line);
+    const int inLine = int(offset - lineStart(place.line));
+    place.row = std::max(0, layout->lineForTextPosition(inLine).lineNumber());
+    const qreal x = layout->lineAt(place.row).cursorToX(inLine);
+    for (; rows > 0; --rows) {
+        if (!nextRow(place, layout))
+            return m_text.size();
+    }
+    for (; rows < 0; ++rows) {
+        if (!previousRow(place, layout))
+            return 0;
+    }
+    return lineStart(place.line) + layout->lineAt(place.row).xToCursor(x, QTextLine::CursorBetweenCharacters);
+}
+
+void ListingView::moveCursor(qsizetype position, bool extend)
+{
+    setSelection(extend ? m_anchor : position, position);
+    ensureVisible(position);
+}
+
+bool ListingView::event(QEvent* event)
+{
+    // The listing's own keys win over any shortcut of the window.
+    if (event->type() == QEvent::ShortcutOverride) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        bool extend = false;
+        if (key->matches(QKeySequence::Copy) || key->matches(QKeySequence::SelectAll) || motionOf(key, &extend)) {
+            event->accept();
+            return true;
+        }
+    }
+    return QAbstractScrollArea::event(event);
+}
+
+void ListingView::paintEvent(QPaintEvent* event)
+{
+    Q_UNUSED(event)
+    if (m_starts.empty())
+        return;
+    QPainter painter(viewport());
+    const QPalette::ColorGroup group =
+        !isEnabled() ? QPalette::Disabled : (hasFocus() ? QPalette::Active : QPalette::Inactive);
+    painter.setPen(palette().color(group, QPalette::Text));
+    QTextCharFormat selected;
+    selected.setBackground(palette().brush(group, QPalette::Highlight));
+    selected.setForeground(palette().brush(group, QPalette::HighlightedText));
+    const qreal bottom = viewport()->height();
+    qreal y = topY();
+    for (qsizetype line = m_top.line; line < lineCount() && y < bottom; ++line) {
+        const auto layout = layoutOf(line);
+        const qsizetype start = lineStart(line);
+        const qsizetype end = lineEnd(line);
+        QList<QTextLayout::FormatRange> ranges;
+        // A selection running on past the line's end shows its line break too.
+        const qsizetype from = std::max(selectionStart(), start);
+        const qsizetype to = std::min(selectionEnd(), end + 1);
+        if (from < to)
+            ranges.append({int(from - start), int(to - from), selected});
+        layout->draw(&painter, QPointF(0, y), ranges);
+        if (hasFocus() && m_cursor >= start && m_cursor <= end)
+            layout->drawCursor(&painter, QPointF(0, y), int(m_cursor - start));
+        y += heightOf(*layout);
+    }
+}
+
+void ListingView::resizeEvent(QResizeEvent* event)
+{
+    QAbstractScrollArea::resizeEvent(event);
+    updateScrollRange();
+}
+
+void ListingView::changeEvent(QEvent* event)
+{
+    QAbstractScrollArea::changeEvent(event);
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+        updateScrollRange();
+    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::EnabledChange)
+        viewport()->update();
+}
+
+void ListingView::focusInEvent(QFocusEvent* event)
+{
+    QAbstractScrollArea::focusInEvent(event);
+    viewport()->update();
+}
+
+void ListingView::focusOutEvent(QFocusEvent* event)
+{
+    QAbstractScrollArea::focusOutEvent(event);
+    viewport()->update();
+}
+
+void ListingView::keyPressEvent(QKeyEvent* event)
+{
+    if (event->matches(QKeySequence::Copy)) {
+        copy();
+        return;
+    }
+    if (event->matches(QKeySequence::SelectAll)) {
+        selectAll();
+        return;
+    }
+    bool extend = false;
+    const KeyMotion* m = motionOf(event, &extend);
+    if (!m) {
+        QAbstractScrollArea::keyPressEvent(event);
+        return;
+    }
+    // An empty listing has no line for the caret to move in.
+    if (m_starts.empty())
+        return;
+    const qsizetype at = m_cursor;
+    const qsizetype line = lineOf(at);
+    const int pageRows = std::max(1, verticalScrollBar()->pageStep() - 1);
+    qsizetype to = at;
+    switch (m->motion) {
+    case Motion::NextChar:
+        to = at < m_text.size() ? at + (at + 1 < m_text.size() && m_text.at(at).isHighSurrogate() ? 2 : 1) : at;
+        break;
+    case Motion::PreviousChar:
+        to = at > 0 ? at - (at > 1 && m_text.at(at - 1).isLowSurrogate() ? 2 : 1) : at;
+        break;
+    case Motion::NextWord:
+    case Motion::PreviousWord: {
+        const bool forward = m->motion == Motion::NextWord;
+        const qsizetype start = lineStart(line);
+        const int inLine = int(at - start);
+        if (forward && at == lineEnd(line)) {
+            to = std::min(at + 1, m_text.size());
+        } else if (!forward && inLine == 0) {
+            to = std::max<qsizetype>(at - 1, 0);
+        } else {
+            const auto layout = layoutOf(line);
+            to = start + (forward ? layout->nextCursorPosition(inLine, QTextLayout::SkipWords)
+                                  : layout->previousCursorPosition(inLine, QTextLayout::SkipWords));
+        }
+        break;
+    }
+    case Motion::NextRow:
+        to = rowMove(at, 1);
+        break;
+    case Motion::PreviousRow:
+        to = rowMove(at, -1);
+        break;
+    case Motion::NextPage:
+        scrollRows(pageRows);
+        to = rowMove(at, pageRows);
+        break;
+    case Motion::PreviousPage:
+        scrollRows(-pageRows);
+        to = rowMove(at, -pageRows);
+        break;
+    case Motion::RowStart:
+        to = rowAt(at).first;
+        break;
+    case Motion::RowEnd:
+        to = rowAt(at, true).second;
+        break;
+    case Motion::Start:
+        to = 0;
+        break;
+    case Motion::End:
+        to = m_text.size();
+        break;
+    }
+    moveCursor(to, extend);
+}
+
+void ListingView::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton) {
+        QAbstractScrollArea::mousePressEvent(event);
+        return;
+    }
+    const qsizetype at = offsetAt(event->position());
+    setSelection(event->modifiers() & Qt::ShiftModifier ? m_anchor : at, at);
+    m_dragging = true;
+}
+
+void ListingView::mouseMoveEvent(QMouseEvent* event)
+{
+    if (!m_dragging || !(event->buttons() & Qt::LeftButton))
+        return;
+    m_dragPoint = event->position();
+    setSelection(m_anchor, offsetAt(m_dragPoint));
+    // Held above or below the listing, the selection scrolls on.
+    const bool outside = m_dragPoint.y() < 0 || m_dragPoint.y() > viewport()->height();
+    if (outside && !m_dragScroll.isActive())
+        m_dragScroll.start(dragScrollMs, this);
+    else if (!outside)
+        m_dragScroll.stop();
+}
+
+void ListingView::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton || !m_dragging)
+        return;
+    m_dragging = false;
+    m_dragScroll.stop();
+    // Where the desktop has a selection clipboard, a selection made with the mouse goes there.
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (selectionStart() != selectionEnd() && clipboard->supportsSelection())
+        clipboard->setText(selectedText(), QClipboard::Selection);
+}
+
+void ListingView::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton || m_starts.empty())
+        return;
+    const qsizetype at = offsetAt(event->position());
+    const qsizetype line = lineOf(at);
+    const qsizetype start = lineStart(line);
+    const qsizetype end = lineEnd(line);
+    const auto isWordChar = [this](qsizetype i) { return m_text.at(i).isLetterOrNumber() || m_text.at(i) == u'_'; };
+    qsizetype from = at;
+    qsizetype to = at;
+    while (from > start && isWordChar(from - 1))
+        --from;
+    while (to < end && isWordChar(to))
+        ++to;
+    if (from == to && to < end)
+        ++to;
+    setSelection(from, to);
+    m_dragging = false;
+}
+
+void ListingView::wheelEvent(QWheelEvent* event)
+{
+    const int steps = event->angleDelta().y() / 120;
+    if (steps == 0) {
+        QAbstractScrollArea::wheelEvent(event);
+        return;
+    }
+    scrollRows(-steps * QApplication::wheelScrollLines());
+    event->accept();
+}
+
+void ListingView::contextMenuEvent(QContextMenuEvent* event)
+{
+    const std::unique_ptr<QMenu> menu(createContextMenu(this));
+    menu->exec(event->globalPos());
+}
+
+void ListingView::timerEvent(QTimerEvent* event)
+{
+    if (event->timerId() != m_dragScroll.timerId()) {
+        QAbstractScrollArea::timerEvent(event);
+        return;
+    }
+    scrollRows(m_dragPoint.y() < 0 ? -1 : 1);
+    setSelection(m_anchor, offsetAt(m_dragPoint));
+}
+
+} // namespace ui

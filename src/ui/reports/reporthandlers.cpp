@@ -1,0 +1,112 @@
+#include "ui/reports/reporthandlers.h"
+
+#include "report/csvexport.h"
+#include "report/pdfreport.h"
+#include "report/reportrun.h"
+#include "store/backup.h"
+#include "store/settings.h"
+#include "store/startup.h"
+#include "store/timerini.h"
+#include "timing/keptstate.h"
+#include "ui/desktop/dialogs.h"
+#include "ui/desktop/hint.h"
+#include "ui/mainwindow.h"
+#include "ui/reports/listingview.h"
+#include "ui/setup/setupsettings.h"
+#include "ui/shared/referencelists.h"
+#include "ui/timer/timerslot.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDateEdit>
+#include <QDir>
+#include <QFileInfo>
+#include <QRadioButton>
+#include <QStandardPaths>
+#include <QStringList>
+
+#include <memory>
+
+namespace ui {
+
+namespace {
+report::Selection selectionOf(const ReportsPage& page)
+{
+    if (page.unreported()->isChecked())
+        return report::Selection::Unreported;
+    if (page.dateRange()->isChecked())
+        return report::Selection::DateRange;
+    return report::Selection::AllRecords;
+}
+
+QString documentsFolder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+}
+
+// Every file of the data folder (the current directory) that the program keeps: no export may replace one.
+QStringList ownDataFiles()
+{
+    const QDir folder = QDir::current();
+    QStringList files;
+    for (const QString& name :
+         {store::databaseFileName, store::databaseFileName + QStringLiteral("-journal"),
+          store::databaseFileName + QStringLiteral("-wal"), store::databaseFileName + QStringLiteral("-shm"),
+          store::timerIniName, QStringLiteral("report.pdf"), timing::keptStateName,
+          timing::keptStateName + QStringLiteral(".bad"), store::beforeRestoreName, store::lockFileName})
+        files << folder.absoluteFilePath(name);
+    return files;
+}
+} // namespace
+
+void makeReport(ReportKind kind, ReportsPage& page, TimerSlot& timer1, TimerSlot& timer2, store::Database& db,
+                store::Settings& settings, Dialogs& dialogs)
+{
+    for (TimerSlot* timer : {&timer1, &timer2}) {
+        if (timer->isRunning())
+            timer->pause();
+    }
+    auto* listingField = page.listing();
+    listingField->clear();
+
+    report::ReportRequest request;
+    request.referenceName = page.reference()->currentText();
+    request.selection = selectionOf(page);
+    request.from = page.dateFrom()->date();
+    request.to = page.dateTo()->date();
+    request.defaultRate = settings.defaultRate;
+    request.roundingStep = settings.roundingStep;
+    request.dateFormat = settings.dateFormat;
+
+    // The file is written whatever becomes of its program, so a user without one still learns where it is.
+    const auto open = [&dialogs](const QString& path) {
+        const QString file = QFileInfo(path).absoluteFilePath();
+        dialogs.openExternally(QUrl::fromLocalFile(file), [&dialogs, file] {
+            dialogs.showInformation(QStringLiteral("Verdalo"),
+                                    QCoreApplication::translate(
+                                        "Verdalo", "The report was saved as %1, but no program to open it was found.")
+                                        .arg(QDir::toNativeSeparators(file)));
+        });
+    };
+    std::unique_ptr<report::ReportOutput> output;
+    if (kind == ReportKind::Pdf) {
+        output = std::make_unique<report::PdfReport>(open);
+    } else {
+        const auto choose = [&dialogs](const QString& proposed) {
+            return dialogs.chooseSaveFile(QCoreApplication::translate("Verdalo", "Please choose file to save"),
+                                          proposed, QCoreApplication::translate("Verdalo", "CSV for Excel (*.csv)"));
+        };
+        output = std::make_unique<report::CsvExport>(settings.csvPath, documentsFolder(), choose, open, ownDataFiles());
+    }
+
+    const report::ReportOutcome outcome = report::runReport(
+        db, request, *output, [listingField](const QString& line) { listingField->appendLine(line); });
+    if (outcome == report::ReportOutcome::NoReference)
+        showHint(page.findChild<QWidget*>(objectNameOf(kind == ReportKind::Pdf ? Control::Pdf : Control::Csv)),
+                 QCoreApplication::translate("Verdalo", "Choose a reference first."));
+    if (outcome == report::ReportOutcome::OutputFailed)
+        dialogs.showError(QCoreApplication::translate("Verdalo", "Error creating %1\nIs the file already open?")
+                              .arg(output->fileName()));
+}
+
+} // namespace ui

@@ -1,0 +1,63 @@
+#include "ui/reports/reportspage.h"
+
+#include "ui/reports/listingview.h"
+#include "ui/shared/control.h"
+#include "ui/shared/pagebuilder.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include <algorithm>
+
+namespace ui {
+
+ReportsPage::ReportsPage(const QString& dateFormat, QWidget* parent) : QWidget(parent)
+{
+    m_listing = placeControl(this, Control::ReportListing, {10, 75, 297, 125}, new ListingView);
+    m_listing->setAccessibleName(tr("Report"));
+    m_reference = placeControl(this, Control::ReportReference, {65, 10, 175, 21}, new QComboBox);
+    m_reference->setAccessibleName(tr("Reference"));
+    placeCaption(this, {10, 13, 50, 20}, tr("Reference"));
+
+    auto* pdf = placeControl(this, Control::Pdf, {245, 9, 30, 23}, new QPushButton(tr("Pdf")));
+    pdf->setToolTip(tr("View report in your Pdf viewer"));
+    auto* csv = placeControl(this, Control::Csv, {280, 9, 30, 23}, new QPushButton(tr("Csv")));
+    csv->setToolTip(tr("Export data in Csv (Excel) format"));
+    connect(pdf, &QPushButton::clicked, this, [this] { Q_EMIT reportRequested(ReportKind::Pdf); });
+    connect(csv, &QPushButton::clicked, this, [this] { Q_EMIT reportRequested(ReportKind::Csv); });
+
+    m_unreported = placeControl(this, Control::Unreported, {10, 35, 72, 15}, new QRadioButton(tr("Unreported")));
+    m_allRecords = placeControl(this, Control::AllRecords, {90, 35, 67, 15}, new QRadioButton(tr("All records")));
+    m_dateRange = placeControl(this, Control::DateRange, {170, 35, 77, 15}, new QRadioButton(tr("Date Range")));
+    // The desktop's indicator and face run wider than the layout was drawn for: each option takes the
+    // width its caption needs, up to where the next one starts.
+    const struct {
+        QRadioButton* option;
+        int room;
+    } options[] = {{m_unreported, 78}, {m_allRecords, 78}, {m_dateRange, 135}};
+    for (const auto& o : options)
+        o.option->resize(std::clamp(o.option->sizeHint().width(), o.option->width(), o.room), o.option->height());
+
+    QLabel* fromLabel = placeControl(this, Control::DateFromLabel, {10, 54, 52, 15}, plainLabel(tr("Date from")));
+    m_dateFrom = placeControl(this, Control::DateFrom, {65, 52, 82, 20}, datePicker(dateFormat));
+    m_dateFrom->setAccessibleName(tr("Date from"));
+    QLabel* toLabel = placeControl(this, Control::DateToLabel, {160, 54, 52, 15}, plainLabel(tr("Date to")));
+    m_dateTo = placeControl(this, Control::DateTo, {200, 52, 82, 20}, datePicker(dateFormat));
+    m_dateTo->setAccessibleName(tr("Date to"));
+
+    m_unreported->setChecked(true);
+    const QList<QWidget*> rangeFields{fromLabel, m_dateFrom, toLabel, m_dateTo};
+    for (QWidget* field : rangeFields)
+        field->hide();
+    // Heard on toggled, not only clicked: the keyboard's arrows and assistive technology's Toggle choose
+    // an option without a click.
+    connect(m_dateRange, &QRadioButton::toggled, this, [rangeFields](bool chosen) {
+        for (QWidget* field : rangeFields)
+            field->setVisible(chosen);
+    });
+}
+
+} // namespace ui

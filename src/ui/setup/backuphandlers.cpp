@@ -1,0 +1,91 @@
+#include "ui/setup/backuphandlers.h"
+
+#include "store/backup.h"
+#include "store/database.h"
+#include "store/settings.h"
+#include "store/startup.h"
+#include "store/timerini.h"
+#include "store/trace.h"
+#include "ui/desktop/dialogs.h"
+#include "ui/setup/setupsettings.h"
+#include "ui/shared/referencelists.h"
+#include "ui/timer/timerkeeper.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+namespace ui {
+
+namespace {
+const char* const dataFilter = QT_TRANSLATE_NOOP("Verdalo", "Data (*.dat)");
+
+QString defaultFile(const store::Settings& settings)
+{
+    return store::defaultBackupFile(settings.backupPath,
+                                    QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+}
+} // namespace
+
+void offerBackup(store::Settings& settings, Dialogs& dialogs)
+{
+    const QFileInfo database(store::databaseFileName);
+    const qint64 size = database.exists() ? database.size() : -1;
+    const QString chosen = dialogs.chooseSaveFile(store::backupTitle(size), defaultFile(settings),
+                                                  QCoreApplication::translate("Verdalo", dataFilter));
+    if (chosen.isEmpty())
+        return;
+    if (!store::copyWhole(store::databaseFileName, chosen)) {
+        dialogs.showError(QCoreApplication::translate("Verdalo", "Backup failed!"));
+        return;
+    }
+    settings.backupPath = chosen;
+    store::trace(chosen);
+}
+
+bool restoreBackup(MainWindow& window, store::Database& db, store::Settings& settings, Dialogs& dialogs,
+                   TimerKeeper* keeper)
+{
+    if (!dialogs.askYesNo(QCoreApplication::translate("Verdalo", "Restore Data File"),
+                          QCoreApplication::translate("Verdalo", "Are you sure you want to restore a data file?\n"
+                                                                 "Any existing data will be overwritten!"),
+                          DefaultAnswer::Yes))
+        return false;
+    const QString chosen =
+        dialogs.chooseOpenFile(QCoreApplication::translate("Verdalo", "Please choose a timer.dat to restore"),
+                               defaultFile(settings), QCoreApplication::translate("Verdalo", dataFilter));
+    store::trace(store::databaseFileName);
+    store::trace(chosen);
+    if (!store::isNamedTimerDat(chosen))
+        return false;
+
+    const QString databasePath = QDir::current().absoluteFilePath(store::databaseFileName);
+    // Looked at before anything is touched: a file that is not one of ours must not replace the data.
+    bool replaced = false;
+    if (store::isRestorable(chosen, databasePath)) {
+        // The program that starts on the restored data takes the timers up as they stand.
+        if (keeper)
+            keeper->writeNow();
+        (void)saveSetupSettings(window, db, settings);
+        store::writePreferences(store::timerIniName, settings, false);
+        replaced =
+            store::replaceDatabase(chosen, databasePath, QDir::current().absoluteFilePath(store::beforeRestoreName));
+        if (replaced) {
+            // This run ends either way: its settings and lists belong to the data that was replaced, and
+            // an exit save now would write them into the restored file.
+            if (!dialogs.startProgramAgain())
+                dialogs.showInformation(
+                    QStringLiteral("Verdalo"),
+                    QCoreApplication::translate("Verdalo", "Your data was restored. Please start Verdalo again."));
+            return true;
+        }
+    }
+    dialogs.showError(QCoreApplication::translate("Verdalo", "Can't restore backup!"));
+    // Every operation expects the database open; the settings save closed it.
+    if (!db.isOpen())
+        (void)db.open(store::databaseFileName);
+    return false;
+}
+
+} // namespace ui

@@ -1,0 +1,48 @@
+#include "ui/setup/setuppage.h"
+
+#include "store/settings.h"
+#include "ui/shared/control.h"
+#include "ui/shared/pagebuilder.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace ui {
+
+namespace {
+const QStringList roundingSteps = {QStringLiteral("0"),  QStringLiteral("1"),  QStringLiteral("5"),
+                                   QStringLiteral("6"),  QStringLiteral("10"), QStringLiteral("15"),
+                                   QStringLiteral("30"), QStringLiteral("60")};
+}
+
+SetupPage::SetupPage(const store::Settings& settings, QWidget* parent) : QWidget(parent)
+{
+    auto* restore = placeControl(this, Control::Restore, {50, 15, 70, 30}, new QPushButton(tr("Restore")));
+    restore->setToolTip(tr("Restore references and data from previous backup file"));
+    connect(restore, &QPushButton::clicked, this, &SetupPage::restorePressed);
+
+    placeCaption(this, {180, 25, 70, 15}, tr("Hourly Rate $"));
+    m_hourlyRate = placeControl(this, Control::HourlyRate, {250, 22, 30, 20},
+                                digitsOnlyField(QString::number(settings.defaultRate), tr("Hourly Rate $")));
+    connect(m_hourlyRate, &QLineEdit::textEdited, this, &SetupPage::hourlyRateEdited);
+    m_hourlyRate->installEventFilter(this);
+
+    placeCaption(this, {48, 60, 120, 15}, tr("Round time up to nearest"));
+    m_rounding = placeControl(this, Control::Rounding, {182, 58, 40, 20}, new QComboBox);
+    m_rounding->addItems(roundingSteps);
+    m_rounding->setCurrentIndex(int(roundingSteps.indexOf(QString::number(settings.roundingStep))));
+    m_rounding->setAccessibleName(tr("Round time up to nearest"));
+    placeCaption(this, {225, 60, 60, 15}, tr("minutes"));
+    placeCaption(this, {80, 75, 100, 15}, tr("(0 is no rounding)"));
+}
+
+bool SetupPage::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_hourlyRate && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut))
+        Q_EMIT hourlyRateEdited();
+    return QWidget::eventFilter(watched, event);
+}
+
+} // namespace ui

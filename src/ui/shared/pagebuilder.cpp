@@ -1,0 +1,104 @@
+#include "ui/shared/pagebuilder.h"
+
+#include "store/datetext.h"
+
+#include <QDateEdit>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRegularExpressionValidator>
+
+#include <algorithm>
+
+namespace ui {
+
+QLabel* plainLabel(const QString& text)
+{
+    auto* label = new QLabel(text);
+    // An ampersand in a caption is shown as it is.
+    label->setTextFormat(Qt::PlainText);
+    return label;
+}
+
+QLabel* placeCaption(QWidget* page, const QRect& geometry, const QString& text)
+{
+    QLabel* label = plainLabel(text);
+    label->setParent(page);
+    // A caption is shown whole: the desktop's face may run a little wider than the layout was drawn for.
+    QRect fitted = geometry;
+    fitted.setWidth(std::max(geometry.width(), label->sizeHint().width()));
+    label->setGeometry(fitted);
+    return label;
+}
+
+QLineEdit* digitsOnlyField(const QString& text, const QString& accessibleName)
+{
+    auto* field = new QLineEdit(text);
+    // The validator filters pasted text too, so only digits ever reach the field.
+    field->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), field));
+    field->setAccessibleName(accessibleName);
+    return field;
+}
+
+QPlainTextEdit* multiLineField(bool readOnly, const QString& accessibleName)
+{
+    auto* field = new QPlainTextEdit;
+    field->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    field->setReadOnly(readOnly);
+    // Tab moves on through the page, as in every other field of the window.
+    field->setTabChangesFocus(true);
+    if (!accessibleName.isEmpty())
+        field->setAccessibleName(accessibleName);
+    return field;
+}
+
+QDateEdit* datePicker(const QString& dateFormat)
+{
+    auto* picker = new QDateEdit(QDate::currentDate());
+    picker->setCalendarPopup(true);
+    // Numeric, in the run's day or month first order: a month name would not fit the picker.
+    picker->setDisplayFormat(dateFormat == store::dayFirstFormat ? QStringLiteral("dd/MM/yyyy")
+                                                                 : QStringLiteral("MM/dd/yyyy"));
+    return picker;
+}
+
+QFont fittingFont(QFont base, const QStringList& lines, int room)
+{
+    const auto widest = [&lines](const QFont& f) {
+        int w = 0;
+        for (const QString& line : lines)
+            w = std::max(w, QFontMetrics(f).horizontalAdvance(line));
+        return w;
+    };
+    // Sized in the unit the font was given in, pixels or points; never below 7.
+    const bool inPixels = base.pixelSize() > 0;
+    const auto sized = [inPixels, base](int size) {
+        QFont f = base;
+        if (inPixels)
+            f.setPixelSize(size);
+        else
+            f.setPointSize(size);
+        return f;
+    };
+    const int full = inPixels ? base.pixelSize() : base.pointSize();
+    const int fullWidth = widest(base);
+    if (full <= 7 || fullWidth <= room)
+        return base;
+    // Each size tried loads a face of its own, so the search starts where the width scales to the room and
+    // steps from there. Widths grow with the size, so it ends on the size that stepping down one at a time
+    // from the full size would.
+    int size = std::clamp(int(qint64(full) * std::max(room, 0) / fullWidth), 7, full - 1);
+    if (widest(sized(size)) <= room) {
+        while (size + 1 < full && widest(sized(size + 1)) <= room)
+            ++size;
+    } else {
+        while (size > 7 && widest(sized(size - 1)) > room)
+            --size;
+        if (size > 7)
+            --size;
+    }
+    return sized(size);
+}
+
+} // namespace ui

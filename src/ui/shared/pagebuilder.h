@@ -1,0 +1,45 @@
+#pragma once
+
+#include "ui/shared/control.h"
+
+#include <QFont>
+#include <QRect>
+#include <QString>
+#include <QStringList>
+
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QWidget;
+
+namespace ui {
+
+/// Puts a numbered control on its page at its place, with its number as its object name.
+template <typename T> T* placeControl(QWidget* page, Control number, const QRect& geometry, T* widget)
+{
+    widget->setParent(page);
+    widget->setGeometry(geometry);
+    widget->setObjectName(objectNameOf(number));
+    return widget;
+}
+
+/// An unnumbered caption at its place, widened to show its whole text.
+QLabel* placeCaption(QWidget* page, const QRect& geometry, const QString& text);
+
+/// A label that shows its text as it is (an ampersand too).
+QLabel* plainLabel(const QString& text);
+
+/// A single-line field that takes digits only, typed or pasted.
+QLineEdit* digitsOnlyField(const QString& text, const QString& accessibleName);
+
+/// A multi-line field with word wrap, left with Tab like every other field.
+QPlainTextEdit* multiLineField(bool readOnly, const QString& accessibleName);
+
+/// A date picker with a calendar, showing numeric dates in the run's day or month first order.
+QDateEdit* datePicker(const QString& dateFormat);
+
+/// The largest size of base's face, at most its own, in which every line fits within room pixels.
+QFont fittingFont(QFont base, const QStringList& lines, int room);
+
+} // namespace ui

@@ -1,0 +1,49 @@
+#include "ui/timer/timerpage.h"
+
+#include "ui/shared/control.h"
+#include "ui/shared/pagebuilder.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+namespace ui {
+
+TimerPage::TimerPage(int index, const QString& defaultRateText, QWidget* parent) : QWidget(parent), m_index(index)
+{
+    const TimerControls& n = timerControls(index);
+    m_start = placeControl(this, n.start, {130, 10, 70, 30}, new QPushButton(tr("Start")));
+    m_stop = placeControl(this, n.stop, {130, 10, 70, 30}, new QPushButton(tr("Stop")));
+    m_pause = placeControl(this, n.pause, {220, 10, 70, 30}, new QPushButton(tr("Pause")));
+    m_clear = placeControl(this, n.clear, {130, 10, 70, 30}, new QPushButton(tr("Clear")));
+    m_save = placeControl(this, n.save, {220, 10, 70, 30}, new QPushButton(tr("Save")));
+    for (QPushButton* hidden : {m_stop, m_pause, m_clear, m_save})
+        hidden->hide();
+    connect(m_start, &QPushButton::clicked, this, &TimerPage::startPressed);
+    connect(m_stop, &QPushButton::clicked, this, &TimerPage::stopPressed);
+    connect(m_pause, &QPushButton::clicked, this, &TimerPage::pausePressed);
+    connect(m_clear, &QPushButton::clicked, this, &TimerPage::clearPressed);
+    connect(m_save, &QPushButton::clicked, this, &TimerPage::savePressed);
+
+    m_display = placeControl(this, n.display, {10, 10, 106, 30}, plainLabel(QStringLiteral(" 00:00:00")));
+
+    m_reference = placeControl(this, n.reference, {62, 50, 180, 21}, new QComboBox);
+    m_reference->setEditable(true);
+    m_reference->setInsertPolicy(QComboBox::NoInsert);
+    // No inline completion: a half-typed new name must not turn into an existing one behind the user's back.
+    m_reference->setCompleter(nullptr);
+    m_reference->setAccessibleName(tr("Reference"));
+    // User-only signals: the program's own changes to the list raise nothing.
+    connect(m_reference->lineEdit(), &QLineEdit::textEdited, this, &TimerPage::referenceEdited);
+    connect(m_reference, &QComboBox::textActivated, this, &TimerPage::referenceEdited);
+
+    placeCaption(this, {10, 53, 50, 20}, tr("Reference"));
+    placeCaption(this, {245, 53, 33, 20}, tr("Rate $"));
+    m_rate = placeControl(this, n.rate, {278, 50, 30, 20}, digitsOnlyField(defaultRateText, tr("Rate $")));
+    placeCaption(this, {10, 75, 30, 20}, tr("Notes"));
+    m_notes = placeControl(this, n.notes, {10, 95, 297, 100}, multiLineField(false, tr("Notes")));
+}
+
+} // namespace ui

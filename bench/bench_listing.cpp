@@ -16,7 +16,6 @@
 #include "ui/mainwindow.h"
 #include "ui/reports/listingview.h"
 #include "ui/shared/referencelists.h"
-#include "ui/timer/timerslot.h"
 
 #include <QApplication>
 #include <QComboBox>

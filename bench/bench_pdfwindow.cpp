@@ -10,7 +10,6 @@
 #include "ui/desktop/dialogs.h"
 #include "ui/mainwindow.h"
 #include "ui/shared/referencelists.h"
-#include "ui/timer/timerslot.h"
 
 #include <QApplication>
 #include <QComboBox>

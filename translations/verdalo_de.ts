@@ -171,6 +171,22 @@ Trotzdem schließen?</translation>
         <source>%1 (%2)</source>
         <translation>%1 (%2)</translation>
     </message>
+    <message>
+        <source>idle</source>
+        <translation>bereit</translation>
+    </message>
+    <message>
+        <source>running</source>
+        <translation>läuft</translation>
+    </message>
+    <message>
+        <source>paused</source>
+        <translation>pausiert</translation>
+    </message>
+    <message>
+        <source>stopped</source>
+        <translation>gestoppt</translation>
+    </message>
 </context>
 <context>
     <name>app::BusCommand</name>
@@ -193,22 +209,6 @@ Trotzdem schließen?</translation>
     <message>
         <source>usage: verdalo status</source>
         <translation>Aufruf: verdalo status</translation>
-    </message>
-    <message>
-        <source>idle</source>
-        <translation>bereit</translation>
-    </message>
-    <message>
-        <source>running</source>
-        <translation>läuft</translation>
-    </message>
-    <message>
-        <source>paused</source>
-        <translation>pausiert</translation>
-    </message>
-    <message>
-        <source>stopped</source>
-        <translation>gestoppt</translation>
     </message>
     <message>
         <source>Verdalo could not be started.</source>
@@ -591,18 +591,6 @@ Jeder Befehl gibt eine Zeile aus und endet mit 0, oder mit 1 und dem Grund.
 </context>
 <context>
     <name>ui::TrayMenu</name>
-    <message>
-        <source>running</source>
-        <translation>läuft</translation>
-    </message>
-    <message>
-        <source>paused</source>
-        <translation>pausiert</translation>
-    </message>
-    <message>
-        <source>stopped</source>
-        <translation>gestoppt</translation>
-    </message>
     <message>
         <source>Show Verdalo</source>
         <translation>Verdalo anzeigen</translation>

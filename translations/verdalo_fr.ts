@@ -171,6 +171,22 @@ Fermer quand même&#xa0;?</translation>
         <source>%1 (%2)</source>
         <translation>%1 (%2)</translation>
     </message>
+    <message>
+        <source>idle</source>
+        <translation>inactif</translation>
+    </message>
+    <message>
+        <source>running</source>
+        <translation>en cours</translation>
+    </message>
+    <message>
+        <source>paused</source>
+        <translation>en pause</translation>
+    </message>
+    <message>
+        <source>stopped</source>
+        <translation>arrêté</translation>
+    </message>
 </context>
 <context>
     <name>app::BusCommand</name>
@@ -193,22 +209,6 @@ Fermer quand même&#xa0;?</translation>
     <message>
         <source>usage: verdalo status</source>
         <translation>usage&#xa0;: verdalo status</translation>
-    </message>
-    <message>
-        <source>idle</source>
-        <translation>inactif</translation>
-    </message>
-    <message>
-        <source>running</source>
-        <translation>en cours</translation>
-    </message>
-    <message>
-        <source>paused</source>
-        <translation>en pause</translation>
-    </message>
-    <message>
-        <source>stopped</source>
-        <translation>arrêté</translation>
     </message>
     <message>
         <source>Verdalo could not be started.</source>
@@ -591,18 +591,6 @@ Chacune affiche une ligne et sort avec le code 0, ou 1 et la raison.
 </context>
 <context>
     <name>ui::TrayMenu</name>
-    <message>
-        <source>running</source>
-        <translation>en cours</translation>
-    </message>
-    <message>
-        <source>paused</source>
-        <translation>en pause</translation>
-    </message>
-    <message>
-        <source>stopped</source>
-        <translation>arrêté</translation>
-    </message>
     <message>
         <source>Show Verdalo</source>
         <translation>Afficher Verdalo</translation>

@@ -1,6 +1,7 @@
 #include "app/buscommand.h"
 
 #include "store/datetext.h"
+#include "timing/timerslot.h"
 
 #include <QCoreApplication>
 #include <QDBusConnection>
@@ -74,16 +75,14 @@ QString usageOf(BusVerb verb)
     return QString();
 }
 
+// The state's name as the bus gives it, in the user's words.
 QString stateWord(const QString& state)
 {
-    if (state == QLatin1String("idle"))
-        return QCoreApplication::translate("app::BusCommand", "idle");
-    if (state == QLatin1String("running"))
-        return QCoreApplication::translate("app::BusCommand", "running");
-    if (state == QLatin1String("paused"))
-        return QCoreApplication::translate("app::BusCommand", "paused");
-    if (state == QLatin1String("stopped"))
-        return QCoreApplication::translate("app::BusCommand", "stopped");
+    using timing::TimerState;
+    for (const TimerState known : {TimerState::Idle, TimerState::Running, TimerState::Paused, TimerState::Stopped}) {
+        if (state == timing::stateName(known))
+            return timing::stateWord(known);
+    }
     return state;
 }
 

@@ -2,6 +2,7 @@
 
 #include "store/trace.h"
 #include "timersadaptor.h"
+#include "timing/timerslot.h"
 #include "ui/timer/timercommands.h"
 #include "windowadaptor.h"
 
@@ -133,7 +134,7 @@ BusTimerList BusService::Status()
 BusTimer BusService::busTimer(int timer) const
 {
     const ui::TimerStatus s = m_commands.status(timer);
-    return {s.timer, ui::stateName(s.state), s.reference, s.elapsedMs};
+    return {s.timer, timing::stateName(s.state), s.reference, s.elapsedMs};
 }
 
 } // namespace app

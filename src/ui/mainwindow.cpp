@@ -199,7 +199,7 @@ void MainWindow::applyTimerFont()
     } displays[] = {{Control::Display1, QColor(29, 223, 4)}, {Control::Display2, QColor(29, 223, 0)}};
     for (const auto& d : displays) {
         auto* label = control<QLabel>(d.display);
-        fitTimerDisplay(d.display, m_readingLengths[d.display == Control::Display2 ? 1 : 0]);
+        fitDisplayFont(d.display);
         label->setAutoFillBackground(true);
         QPalette p = label->palette();
         p.setColor(QPalette::Window, Qt::black);
@@ -211,10 +211,19 @@ void MainWindow::applyTimerFont()
 
 void MainWindow::fitTimerDisplay(Control display, int readingLength)
 {
-    // A reading of a hundred hours or more is a digit longer: it is shown smaller rather than cut off.
-    m_readingLengths[display == Control::Display2 ? 1 : 0] = readingLength;
+    int& length = m_readingLengths[display == Control::Display2 ? 1 : 0];
+    if (readingLength == length)
+        return;
+    length = readingLength;
+    fitDisplayFont(display);
+}
+
+void MainWindow::fitDisplayFont(Control display)
+{
     if (!m_timerFontApplied)
         return;
+    // A reading of a hundred hours or more is a digit longer: it is shown smaller rather than cut off.
+    const int readingLength = m_readingLengths[display == Control::Display2 ? 1 : 0];
     const QString widest =
         QStringLiteral(" ") + QString(std::max(readingLength - 7, 2), u'0') + QStringLiteral(":00:00");
     control<QLabel>(display)->setFont(fittingFont(m_displayFont, {widest}, widget(display)->width() - 2));

@@ -66,7 +66,7 @@ public:
     void applyTimerFont();
 
     /// Gives an elapsed-time display the timer font at the largest size in which a reading of
-    /// readingLength characters fits (" 00:00:00" is 9).
+    /// readingLength characters fits (" 00:00:00" is 9); nothing is done while the length is unchanged.
     void fitTimerDisplay(Control display, int readingLength);
 
 Q_SIGNALS:
@@ -78,6 +78,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    void fitDisplayFont(Control display);
+
     QIcon m_programIcon;
     bool m_iconGiven = false;
     QTabWidget* m_tabs = nullptr;

@@ -2,6 +2,7 @@
 
 #include "store/trace.h"
 #include "timing/references.h"
+#include "timing/timerslot.h"
 #include "ui/about/about.h"
 #include "ui/about/aboutpage.h"
 #include "ui/data/datahandlers.h"
@@ -17,11 +18,11 @@
 #include "ui/setup/setuppage.h"
 #include "ui/setup/setupsettings.h"
 #include "ui/shared/referencelists.h"
+#include "ui/timer/timerbinding.h"
 #include "ui/timer/timercommands.h"
-#include "ui/timer/timerhandlers.h"
 #include "ui/timer/timerkeeper.h"
+#include "ui/timer/timeroperations.h"
 #include "ui/timer/timerpage.h"
-#include "ui/timer/timerslot.h"
 
 #include <QComboBox>
 
@@ -44,12 +45,15 @@ std::future<std::optional<std::vector<timing::Reference>>> readReferencesAside(s
 Program::Program(store::Settings& settings, store::Database& db, Dialogs& dialogs, timing::Clock steadyClock,
                  timing::Clock wallClock)
     : m_settings(settings), m_db(db), m_dialogs(dialogs), m_steadyClock(std::move(steadyClock)),
-      m_references(readReferencesAside(db)), m_window(std::make_unique<MainWindow>(settings)),
-      m_timer1(std::make_unique<TimerSlot>(0, *m_window, m_steadyClock)),
-      m_timer2(std::make_unique<TimerSlot>(1, *m_window, m_steadyClock)),
-      m_keeper(std::make_unique<TimerKeeper>(*m_window, *m_timer1, *m_timer2, std::move(wallClock))),
-      m_trayMenu(std::make_unique<TrayMenu>(*m_timer1, *m_timer2, m_window->programIcon())),
-      m_commands(std::make_unique<TimerCommands>(*m_timer1, *m_timer2))
+      m_references(readReferencesAside(db)),
+      m_window(std::make_unique<MainWindow>(settings)), m_timers{std::make_unique<timing::TimerSlot>(0, m_steadyClock),
+                                                                 std::make_unique<timing::TimerSlot>(1, m_steadyClock)},
+      m_bindings{std::make_unique<TimerBinding>(*m_timers[0], m_window->timerPage(0), *m_window),
+                 std::make_unique<TimerBinding>(*m_timers[1], m_window->timerPage(1), *m_window)},
+      m_operations(std::make_unique<TimerOperations>(*m_timers[0], *m_timers[1], db, settings, dialogs)),
+      m_keeper(std::make_unique<TimerKeeper>(*m_timers[0], *m_timers[1], std::move(wallClock))),
+      m_trayMenu(std::make_unique<TrayMenu>(*m_operations, m_window->programIcon())),
+      m_commands(std::make_unique<TimerCommands>(*m_operations))
 {
     connectPages();
 }
@@ -73,8 +77,8 @@ void Program::start()
 
 void Program::watchIdleTime(std::unique_ptr<IdleSource> source, int idleMinutes)
 {
-    m_idleWatch =
-        std::make_unique<IdleWatch>(*m_timer1, *m_timer2, m_dialogs, std::move(source), idleMinutes, m_steadyClock);
+    m_idleWatch = std::make_unique<IdleWatch>(*m_timers[0], *m_timers[1], m_dialogs, std::move(source), idleMinutes,
+                                              m_steadyClock);
 }
 
 void Program::connectPages()
@@ -83,26 +87,21 @@ void Program::connectPages()
     store::Database& db = m_db;
     store::Settings& settings = m_settings;
     Dialogs& dialogs = m_dialogs;
+    TimerOperations& operations = *m_operations;
     for (int index = 0; index < 2; ++index) {
         TimerPage& page = window.timerPage(index);
-        TimerSlot& timer = this->timer(index);
-        connect(&page, &TimerPage::startPressed, this, [index, &timer] {
-            if (index == 0)
-                store::trace(QStringLiteral("You pressed Start1"));
-            timer.startOrResume();
-        });
-        connect(&page, &TimerPage::stopPressed, this,
-                [&timer, &window, &db, &settings] { stopTimer(timer, window, db, settings); });
-        connect(&page, &TimerPage::pausePressed, this, [&timer] { timer.pause(); });
-        connect(&page, &TimerPage::clearPressed, this, [&timer, &settings] { clearTimer(timer, settings); });
-        connect(&page, &TimerPage::savePressed, this,
-                [&timer, &window, &db, &settings, &dialogs] { saveTimer(timer, window, db, settings, dialogs); });
-        connect(&page, &TimerPage::referenceEdited, this,
-                [&timer, &db, &settings] { referenceListChanged(timer, db, settings); });
+        connect(&page, &TimerPage::startPressed, this, [&operations, index] { (void)operations.startOrResume(index); });
+        connect(&page, &TimerPage::stopPressed, this, [&operations, index] { (void)operations.stop(index); });
+        connect(&page, &TimerPage::pausePressed, this, [&operations, index] { (void)operations.pause(index); });
+        connect(&page, &TimerPage::clearPressed, this, [&operations, index] { (void)operations.clear(index); });
+        connect(&page, &TimerPage::savePressed, this, [&operations, index] { (void)operations.save(index); });
+        connect(m_bindings[std::size_t(index)].get(), &TimerBinding::referenceEdited, this,
+                [&operations, index] { operations.referenceEdited(index); });
     }
+    connect(&operations, &TimerOperations::referenceAdded, this, &Program::referenceAdded);
     ReportsPage& reports = window.reportsPage();
     connect(&reports, &ReportsPage::reportRequested, this, [this, &reports, &db, &settings, &dialogs](ReportKind kind) {
-        makeReport(kind, reports, *m_timer1, *m_timer2, db, settings, dialogs);
+        makeReport(kind, reports, timer(0), timer(1), db, settings, dialogs);
     });
     DataPage& data = window.dataPage();
     connect(&data, &DataPage::deleteTickedPressed, this,
@@ -119,13 +118,23 @@ void Program::connectPages()
         }
     });
     connect(&setup, &SetupPage::hourlyRateEdited, this,
-            [this, &setup, &settings] { defaultRateEdited(setup, *m_timer1, *m_timer2, settings); });
+            [this, &setup, &settings] { defaultRateEdited(setup, timer(0), timer(1), settings); });
     // The settings follow the Setup page as it is edited, so no operation reads numbers out of its fields.
     connect(setup.rounding(), &QComboBox::currentTextChanged, this,
             [&setup, &settings] { roundingChosen(setup, settings); });
     roundingChosen(setup, settings);
     connect(&window.aboutPage(), &AboutPage::linkActivated, this,
             [&dialogs] { dialogs.openExternally(productWebPage(), {}); });
+}
+
+// The lists are filled again with the new reference, keeping the other timer's text; the list of the timer
+// that added it shows its reference again.
+void Program::referenceAdded(int index)
+{
+    timing::TimerSlot& added = timer(index);
+    const QString name = added.reference();
+    refillLists(*m_window, m_db, keepOtherTimer(index));
+    added.setReference(name);
 }
 
 } // namespace ui

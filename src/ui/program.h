@@ -6,10 +6,16 @@
 
 #include <QObject>
 
+#include <array>
+
 #include <future>
 #include <memory>
 #include <optional>
 #include <vector>
+
+namespace timing {
+class TimerSlot;
+}
 
 namespace ui {
 
@@ -17,9 +23,10 @@ class Dialogs;
 class IdleSource;
 class IdleWatch;
 class MainWindow;
+class TimerBinding;
 class TimerCommands;
 class TimerKeeper;
-class TimerSlot;
+class TimerOperations;
 class TrayMenu;
 
 /// The composition root: the window, both timers, the keeper of their state, the commands that drive the
@@ -42,7 +49,9 @@ public:
     void watchIdleTime(std::unique_ptr<IdleSource> source, int idleMinutes);
 
     MainWindow& window() const { return *m_window; }
-    TimerSlot& timer(int index) const { return index == 0 ? *m_timer1 : *m_timer2; }
+    timing::TimerSlot& timer(int index) const { return *m_timers[std::size_t(index)]; }
+    /// What the timers' buttons do, whoever presses them.
+    TimerOperations& operations() const { return *m_operations; }
     TimerKeeper& keeper() const { return *m_keeper; }
     /// The tray's menu, tooltip and icon, whether or not the desktop has a tray to show them.
     TrayMenu& trayMenu() const { return *m_trayMenu; }
@@ -61,6 +70,7 @@ Q_SIGNALS:
 
 private:
     void connectPages();
+    void referenceAdded(int index);
 
     store::Settings& m_settings;
     store::Database& m_db;
@@ -70,8 +80,9 @@ private:
     /// The references, read on a thread of their own while the window is built; taken by start().
     std::future<std::optional<std::vector<timing::Reference>>> m_references;
     std::unique_ptr<MainWindow> m_window;
-    std::unique_ptr<TimerSlot> m_timer1;
-    std::unique_ptr<TimerSlot> m_timer2;
+    std::array<std::unique_ptr<timing::TimerSlot>, 2> m_timers;
+    std::array<std::unique_ptr<TimerBinding>, 2> m_bindings;
+    std::unique_ptr<TimerOperations> m_operations;
     std::unique_ptr<TimerKeeper> m_keeper;
     std::unique_ptr<TrayMenu> m_trayMenu;
     std::unique_ptr<IdleWatch> m_idleWatch;

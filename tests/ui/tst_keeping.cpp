@@ -93,7 +93,7 @@ void TestKeeping::closeAndReopen()
     QCOMPARE(onDisk(f).value()[std::size_t(index)].readings.state, state);
 
     f.reopen(gap);
-    ui::TimerSlot& timer = index == 0 ? *f.timer1 : *f.timer2;
+    timing::TimerSlot& timer = index == 0 ? *f.timer1 : *f.timer2;
     QCOMPARE(timer.state(), state);
     QCOMPARE(f.text(c.display), display);
     // Whole on screen, however many digits the hours take.

@@ -1,6 +1,7 @@
 #include "fakedialogs.h"
 #include "store/database.h"
 #include "store/settings.h"
+#include "timing/timerslot.h"
 #include "ui/about/aboutpage.h"
 #include "ui/about/hyperlink.h"
 #include "ui/data/datapage.h"
@@ -12,7 +13,6 @@
 #include "ui/setup/setuppage.h"
 #include "ui/shared/referencemodels.h"
 #include "ui/timer/timerpage.h"
-#include "ui/timer/timerslot.h"
 
 #include <QAccessible>
 #include <QApplication>

@@ -79,7 +79,7 @@ void TestTimerCommands::startTypesTheReferenceAndPressesStart()
     QFETCH(QString, shownReference);
     QFETCH(QString, rate);
     Fixture f(QStringLiteral("INSERT INTO refs VALUES ('Acme', 25);"));
-    ui::TimerCommands commands(*f.timer1, *f.timer2);
+    ui::TimerCommands commands(f.program->operations());
     const ui::TimerControls& c = ui::timerControls(timer - 1);
 
     const CommandOutcome outcome = commands.start(timer, reference);
@@ -122,7 +122,7 @@ void TestTimerCommands::commandsRunTheButtonsOperations()
     QVERIFY(commands.start(1, QStringLiteral("Acme")).ok);
     f.now += 20'000;
     QVERIFY(commands.pause(1).ok);
-    QCOMPARE(ui::stateName(commands.status(1).state), QStringLiteral("paused"));
+    QCOMPARE(timing::stateName(commands.status(1).state), QStringLiteral("paused"));
     f.now += 500'000; // a pause does not count
     QVERIFY(commands.start(1, QString()).ok);
     f.now += 41'000;
@@ -179,7 +179,7 @@ void TestTimerCommands::commandsTheStateOffersNoButtonForAreRefused()
     QFETCH(int, timer);
     QFETCH(QString, message);
     Fixture f;
-    ui::TimerCommands commands(*f.timer1, *f.timer2);
+    ui::TimerCommands commands(f.program->operations());
     const int shownTimer = ui::TimerCommands::isTimer(timer) ? timer : 1;
     bringTo(f, shownTimer, state);
     const ui::TimerStatus before = commands.status(shownTimer);
@@ -216,7 +216,7 @@ void TestTimerCommands::aFailedSaveAnswersWithTheWindowsMessage()
     QFETCH(bool, jobsTableGone);
     QFETCH(QString, message);
     Fixture f;
-    ui::TimerCommands commands(*f.timer1, *f.timer2);
+    ui::TimerCommands commands(f.program->operations());
     QVERIFY(commands.start(timer, reference).ok);
     f.now += 5000;
     QVERIFY(commands.stop(timer).ok);
@@ -240,7 +240,7 @@ void TestTimerCommands::aFailedSaveAnswersWithTheWindowsMessage()
 void TestTimerCommands::nothingRunsWhileTheWindowWaitsForAnAnswer()
 {
     Fixture f;
-    ui::TimerCommands commands(*f.timer1, *f.timer2);
+    ui::TimerCommands commands(f.program->operations());
     QMessageBox box(QMessageBox::Question, QStringLiteral("Verdalo"), QStringLiteral("Delete?"),
                     QMessageBox::Yes | QMessageBox::No, f.window);
     box.setWindowModality(Qt::ApplicationModal);
@@ -289,7 +289,7 @@ void TestTimerCommands::collectingAnswersQuestionsWithTheirDefault()
 void TestTimerCommands::everyChangeOfStateIsSignalled()
 {
     Fixture f;
-    auto commands = std::make_unique<ui::TimerCommands>(*f.timer1, *f.timer2);
+    auto commands = std::make_unique<ui::TimerCommands>(f.program->operations());
     QSignalSpy changes(commands.get(), &ui::TimerCommands::stateChanged);
     f.click(Control::Start2);
     QVERIFY(commands->pause(2).ok);

@@ -326,7 +326,7 @@ void TestTiming::rateFollowsTheChosenReference()
     QCOMPARE(f.text(Control::Rate1), QStringLiteral("60"));
     QTest::keyClicks(f.window->control<QComboBox>(Control::Reference1)->lineEdit(), QStringLiteral("e"));
     QCOMPARE(f.text(Control::Rate1), QStringLiteral("25"));
-    QCOMPARE(f.timer1->rate, 25);
+    QCOMPARE(f.timer1->rateText(), QStringLiteral("25"));
 
     // Choosing from the list counts as a change too; a stored rate of 0 shows the default rate.
     auto* list = f.window->control<QComboBox>(Control::Reference1);

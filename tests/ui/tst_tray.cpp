@@ -52,7 +52,7 @@ Outcome runTiming(int index, bool fromTray)
         action->trigger();
     }
     trace.stop();
-    ui::TimerSlot& timer = index == 0 ? *f.timer1 : *f.timer2;
+    timing::TimerSlot& timer = index == 0 ? *f.timer1 : *f.timer2;
     return {timer.state(), f.text(c.display), trace.lines, f.home.readFile(QStringLiteral("timers.state")),
             f.home.rows(QStringLiteral("SELECT name, rate FROM refs;"))};
 }

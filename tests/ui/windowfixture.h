@@ -4,6 +4,7 @@
 #include "store/database.h"
 #include "store/settings.h"
 #include "tempdatahome.h"
+#include "timing/timerslot.h"
 #include "ui/data/datapage.h"
 #include "ui/desktop/collectingdialogs.h"
 #include "ui/mainwindow.h"
@@ -11,7 +12,6 @@
 #include "ui/shared/referencelists.h"
 #include "ui/shared/referencemodels.h"
 #include "ui/timer/timerkeeper.h"
-#include "ui/timer/timerslot.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -152,7 +152,7 @@ struct Fixture {
     std::unique_ptr<ui::Program> program;
     // Parts of program, for the tests to reach.
     ui::MainWindow* window = nullptr;
-    ui::TimerSlot* timer1 = nullptr;
-    ui::TimerSlot* timer2 = nullptr;
+    timing::TimerSlot* timer1 = nullptr;
+    timing::TimerSlot* timer2 = nullptr;
     ui::TimerKeeper* keeper = nullptr;
 };

@@ -1,9 +1,9 @@
 #include "ui/desktop/idlewatch.h"
 
 #include "store/trace.h"
+#include "timing/timerslot.h"
 #include "ui/desktop/dialogs.h"
 #include "ui/desktop/idlesource.h"
-#include "ui/timer/timerslot.h"
 
 #include <algorithm>
 #include <utility>
@@ -29,8 +29,8 @@ QString timeAwayQuestion(qint64 spanMs, const QString& timerName)
     return IdleWatch::tr("You were away %1 minutes. Keep them on %2, or take them off?").arg(minutes).arg(timerName);
 }
 
-IdleWatch::IdleWatch(TimerSlot& timer1, TimerSlot& timer2, Dialogs& dialogs, std::unique_ptr<IdleSource> source,
-                     int idleMinutes, timing::Clock clock)
+IdleWatch::IdleWatch(timing::TimerSlot& timer1, timing::TimerSlot& timer2, Dialogs& dialogs,
+                     std::unique_ptr<IdleSource> source, int idleMinutes, timing::Clock clock)
     : m_timers{&timer1, &timer2}, m_dialogs(dialogs), m_source(std::move(source)),
       m_limitMs(qint64(std::max(idleMinutes, 0)) * 60'000), m_clock(std::move(clock))
 {
@@ -43,8 +43,8 @@ IdleWatch::IdleWatch(TimerSlot& timer1, TimerSlot& timer2, Dialogs& dialogs, std
         m_off = true;
         store::trace(QStringLiteral("Time away is not asked about: no idle time from the desktop"));
     }
-    for (TimerSlot* timer : m_timers)
-        timer->onStateChanged([this] { timersChanged(); });
+    for (timing::TimerSlot* timer : m_timers)
+        connect(timer, &timing::TimerSlot::stateChanged, this, &IdleWatch::timersChanged);
     timersChanged();
 }
 
@@ -55,7 +55,7 @@ void IdleWatch::timersChanged()
     const qint64 now = m_clock();
     bool anyRunning = false;
     bool anyWasRunning = false;
-    for (const TimerSlot* timer : m_timers) {
+    for (const timing::TimerSlot* timer : m_timers) {
         const int i = timer->index();
         const bool running = timer->state() == timing::TimerState::Running;
         if (running && !m_wasRunning[i])
@@ -141,7 +141,7 @@ void IdleWatch::userReturned(qint64 returnedAt)
     m_away = false;
     m_asking = true;
     m_poll.stop();
-    for (TimerSlot* timer : m_timers) {
+    for (timing::TimerSlot* timer : m_timers) {
         const int i = timer->index();
         if (timer->state() != timing::TimerState::Running)
             continue;
@@ -149,7 +149,7 @@ void IdleWatch::userReturned(qint64 returnedAt)
         const qint64 span = returnedAt - std::max(m_awayStart, m_runningSince[i]);
         if (span <= m_limitMs)
             continue;
-        const QString timerName = timerWithReference(*timer);
+        const QString timerName = timing::timerWithReference(*timer);
         const TimeAway answer = m_dialogs.askAboutTimeAway(timeAwayQuestion(span, timerName));
         if (answer == TimeAway::TakeOff) {
             const qint64 taken = timer->takeOff(span);

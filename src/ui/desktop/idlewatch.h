@@ -7,11 +7,14 @@
 
 #include <memory>
 
+namespace timing {
+class TimerSlot;
+}
+
 namespace ui {
 
 class Dialogs;
 class IdleSource;
-class TimerSlot;
 
 /// Watches for time away from the desk while a timer runs: when the session has had no input for longer
 /// than the idle minutes, then on the user's return it asks, once per running timer, whether to keep that
@@ -21,8 +24,8 @@ class IdleWatch : public QObject {
     Q_OBJECT
 public:
     /// idleMinutes 0 turns the watch off; clock is the timers' monotonic clock in milliseconds.
-    IdleWatch(TimerSlot& timer1, TimerSlot& timer2, Dialogs& dialogs, std::unique_ptr<IdleSource> source,
-              int idleMinutes, timing::Clock clock);
+    IdleWatch(timing::TimerSlot& timer1, timing::TimerSlot& timer2, Dialogs& dialogs,
+              std::unique_ptr<IdleSource> source, int idleMinutes, timing::Clock clock);
     ~IdleWatch() override;
 
     /// Asks the source now and acts on the answer; the watch's own timer calls it.
@@ -42,7 +45,7 @@ private:
     void schedule(qint64 ms);
     void userReturned(qint64 returnedAt);
 
-    TimerSlot* m_timers[2];
+    timing::TimerSlot* m_timers[2];
     Dialogs& m_dialogs;
     std::unique_ptr<IdleSource> m_source;
     qint64 m_limitMs;

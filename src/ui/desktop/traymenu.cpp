@@ -1,9 +1,8 @@
 #include "ui/desktop/traymenu.h"
 
 #include "store/datetext.h"
-#include "timing/stopwatch.h"
-#include "ui/timer/timerpage.h"
-#include "ui/timer/timerslot.h"
+#include "timing/timerslot.h"
+#include "ui/timer/timeroperations.h"
 
 #include <QAction>
 #include <QApplication>
@@ -14,21 +13,6 @@
 namespace ui {
 
 namespace {
-QString stateWord(timing::TimerState state)
-{
-    switch (state) {
-    case timing::TimerState::Running:
-        return TrayMenu::tr("running");
-    case timing::TimerState::Paused:
-        return TrayMenu::tr("paused");
-    case timing::TimerState::Stopped:
-        return TrayMenu::tr("stopped");
-    case timing::TimerState::Idle:
-        break;
-    }
-    return {};
-}
-
 // A modal question or message stands between the user and the window's buttons; the tray must not
 // reach past it to a timer.
 bool windowIsWaiting()
@@ -65,14 +49,15 @@ QIcon markedAsRunning(const QIcon& icon)
     return marked;
 }
 
-TrayMenu::TrayMenu(TimerSlot& timer1, TimerSlot& timer2, const QIcon& programIcon)
-    : m_timers{&timer1, &timer2}, m_menu(std::make_unique<QMenu>()), m_programIcon(programIcon)
+TrayMenu::TrayMenu(TimerOperations& operations, const QIcon& programIcon)
+    : m_operations(operations), m_timers{&operations.timer(0), &operations.timer(1)}, m_menu(std::make_unique<QMenu>()),
+      m_programIcon(programIcon)
 {
     m_show = m_menu->addAction(tr("Show Verdalo"));
     connect(m_show, &QAction::triggered, this, &TrayMenu::showRequested);
-    for (TimerSlot* timer : m_timers) {
+    for (const int index : {0, 1}) {
         m_menu->addSeparator();
-        addTimer(*timer);
+        addTimer(index);
     }
     // The enabled states are set again as the menu opens: a question may have opened since.
     connect(m_menu.get(), &QMenu::aboutToShow, this, &TrayMenu::showStates);
@@ -82,29 +67,29 @@ TrayMenu::TrayMenu(TimerSlot& timer1, TimerSlot& timer2, const QIcon& programIco
 
 TrayMenu::~TrayMenu() = default;
 
-void TrayMenu::addTimer(TimerSlot& timer)
+void TrayMenu::addTimer(int index)
 {
-    const int index = timer.index();
     TimerActions& actions = m_actions[index];
-    TimerPage* page = &timer.page();
-    // Each action presses the page's own button: the same operation and trace as a click.
+    TimerOperations* operations = &m_operations;
+    // Each action runs its button's operation: the same rules and trace as a click.
     actions.start = m_menu->addAction(QString());
-    connect(actions.start, &QAction::triggered, this, [page] {
+    connect(actions.start, &QAction::triggered, this, [operations, index] {
         if (!windowIsWaiting())
-            Q_EMIT page->startPressed();
+            (void)operations->startOrResume(index);
     });
     actions.pause = m_menu->addAction(tr("Pause Timer %1").arg(index + 1));
-    connect(actions.pause, &QAction::triggered, this, [page] {
+    connect(actions.pause, &QAction::triggered, this, [operations, index] {
         if (!windowIsWaiting())
-            Q_EMIT page->pausePressed();
+            (void)operations->pause(index);
     });
     actions.stop = m_menu->addAction(tr("Stop Timer %1").arg(index + 1));
-    connect(actions.stop, &QAction::triggered, this, [page] {
+    connect(actions.stop, &QAction::triggered, this, [operations, index] {
         if (!windowIsWaiting())
-            Q_EMIT page->stopPressed();
+            (void)operations->stop(index);
     });
-    timer.onStateChanged([this] { timerChanged(); });
-    timer.onDisplayShown([this] { Q_EMIT toolTipChanged(); });
+    const timing::TimerSlot* timer = m_timers[index];
+    connect(timer, &timing::TimerSlot::stateChanged, this, &TrayMenu::timerChanged);
+    connect(timer, &timing::TimerSlot::readingChanged, this, &TrayMenu::toolTipChanged);
 }
 
 void TrayMenu::timerChanged()
@@ -121,7 +106,7 @@ void TrayMenu::timerChanged()
 void TrayMenu::showStates()
 {
     const bool waiting = windowIsWaiting();
-    for (const TimerSlot* timer : m_timers) {
+    for (const timing::TimerSlot* timer : m_timers) {
         const timing::Buttons buttons = timing::buttonsFor(timer->state());
         const TimerActions& actions = m_actions[timer->index()];
         const QString number = QString::number(timer->index() + 1);
@@ -135,13 +120,13 @@ void TrayMenu::showStates()
 QString TrayMenu::toolTip() const
 {
     QStringList lines;
-    for (const TimerSlot* timer : m_timers) {
+    for (const timing::TimerSlot* timer : m_timers) {
         const timing::TimerState state = timer->state();
         if (state == timing::TimerState::Idle)
             continue;
         lines << tr("%1: %2, %3")
-                     .arg(timerWithReference(*timer), store::durationText(timer->elapsed()).trimmed(),
-                          stateWord(state));
+                     .arg(timing::timerWithReference(*timer), store::durationText(timer->elapsed()).trimmed(),
+                          timing::stateWord(state));
     }
     return lines.isEmpty() ? QStringLiteral("Verdalo") : lines.join(u'\n');
 }

@@ -9,19 +9,23 @@
 class QAction;
 class QMenu;
 
+namespace timing {
+class TimerSlot;
+}
+
 namespace ui {
 
-class TimerSlot;
+class TimerOperations;
 
 /// What the tray shows and offers, without the tray itself: the menu (Show Verdalo, and Start or
 /// Resume, Pause and Stop for each timer, enabled as the window's buttons are), the tooltip with each
-/// timer that holds a timing, and the program's icon, marked while a timer runs. Its timer actions
-/// press the window's own buttons, so they run the same operations and write the same trace lines.
+/// timer that holds a timing, and the program's icon, marked while a timer runs. Its timer actions run
+/// the operations of the window's own buttons, with the same trace lines.
 class TrayMenu : public QObject {
     Q_OBJECT
 public:
     /// programIcon is the window's icon; the tray shows it, marked while a timer runs.
-    TrayMenu(TimerSlot& timer1, TimerSlot& timer2, const QIcon& programIcon);
+    TrayMenu(TimerOperations& operations, const QIcon& programIcon);
     ~TrayMenu() override;
 
     QMenu* menu() const { return m_menu.get(); }
@@ -53,11 +57,12 @@ private:
         QAction* stop = nullptr;
     };
 
-    void addTimer(TimerSlot& timer);
+    void addTimer(int index);
     void showStates();
     void timerChanged();
 
-    TimerSlot* m_timers[2];
+    TimerOperations& m_operations;
+    timing::TimerSlot* m_timers[2];
     std::unique_ptr<QMenu> m_menu;
     QAction* m_show = nullptr;
     TimerActions m_actions[2];

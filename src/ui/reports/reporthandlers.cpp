@@ -8,13 +8,13 @@
 #include "store/startup.h"
 #include "store/timerini.h"
 #include "timing/keptstate.h"
+#include "timing/timerslot.h"
 #include "ui/desktop/dialogs.h"
 #include "ui/desktop/hint.h"
 #include "ui/mainwindow.h"
 #include "ui/reports/listingview.h"
 #include "ui/setup/setupsettings.h"
 #include "ui/shared/referencelists.h"
-#include "ui/timer/timerslot.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -59,12 +59,12 @@ QStringList ownDataFiles()
 }
 } // namespace
 
-void makeReport(ReportKind kind, ReportsPage& page, TimerSlot& timer1, TimerSlot& timer2, store::Database& db,
-                store::Settings& settings, Dialogs& dialogs)
+void makeReport(ReportKind kind, ReportsPage& page, timing::TimerSlot& timer1, timing::TimerSlot& timer2,
+                store::Database& db, store::Settings& settings, Dialogs& dialogs)
 {
-    for (TimerSlot* timer : {&timer1, &timer2}) {
+    for (timing::TimerSlot* timer : {&timer1, &timer2}) {
         if (timer->isRunning())
-            timer->pause();
+            (void)timer->pause();
     }
     auto* listingField = page.listing();
     listingField->clear();

@@ -3,10 +3,9 @@
 #include "store/database.h"
 #include "store/settings.h"
 #include "store/wholenumber.h"
+#include "timing/timerslot.h"
 #include "ui/mainwindow.h"
 #include "ui/setup/setuppage.h"
-#include "ui/timer/timerpage.h"
-#include "ui/timer/timerslot.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -21,12 +20,13 @@ int hourlyRate(const SetupPage& setup)
 }
 } // namespace
 
-void defaultRateEdited(const SetupPage& setup, TimerSlot& timer1, TimerSlot& timer2, store::Settings& settings)
+void defaultRateEdited(const SetupPage& setup, timing::TimerSlot& timer1, timing::TimerSlot& timer2,
+                       store::Settings& settings)
 {
     settings.defaultRate = hourlyRate(setup);
-    for (TimerSlot* timer : {&timer1, &timer2}) {
-        if (!timer->isRunning() && timer->page().reference()->currentText().isEmpty())
-            timer->page().rate()->setText(QString::number(settings.defaultRate));
+    for (timing::TimerSlot* timer : {&timer1, &timer2}) {
+        if (!timer->isRunning() && timer->reference().isEmpty())
+            timer->setRateText(QString::number(settings.defaultRate));
     }
 }
 

@@ -4,15 +4,19 @@
 
 #include <QString>
 
+namespace timing {
+class TimerSlot;
+}
+
 namespace ui {
 
 class MainWindow;
 class SetupPage;
-class TimerSlot;
 
 /// Any event of the Setup page's hourly-rate field: the default rate follows it, and so does the rate
 /// field of every idle timer whose reference text is empty.
-void defaultRateEdited(const SetupPage& setup, TimerSlot& timer1, TimerSlot& timer2, store::Settings& settings);
+void defaultRateEdited(const SetupPage& setup, timing::TimerSlot& timer1, timing::TimerSlot& timer2,
+                       store::Settings& settings);
 
 /// The rounding list's text chosen: the settings' rounding step follows it (an empty text is no rounding).
 void roundingChosen(const SetupPage& setup, store::Settings& settings);

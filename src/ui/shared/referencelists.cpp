@@ -1,18 +1,14 @@
 #include "ui/shared/referencelists.h"
 
-#include "store/settings.h"
 #include "store/trace.h"
-#include "store/wholenumber.h"
 #include "timing/references.h"
 #include "ui/data/datapage.h"
 #include "ui/mainwindow.h"
 #include "ui/reports/reportspage.h"
 #include "ui/shared/referencemodels.h"
 #include "ui/timer/timerpage.h"
-#include "ui/timer/timerslot.h"
 
 #include <QComboBox>
-#include <QLineEdit>
 
 #include <algorithm>
 #include <utility>
@@ -72,38 +68,9 @@ void fillLists(MainWindow& window, const std::optional<std::vector<timing::Refer
     }
 }
 
-int keepOtherTimer(const TimerSlot& timer)
+int keepOtherTimer(int index)
 {
-    return timer.index() == 0 ? KeepTimer2 : KeepTimer1;
-}
-
-QString cleanListText(const TimerSlot& timer)
-{
-    auto* list = timer.page().reference();
-    const QString text = list->currentText();
-    const QString cleaned = timing::withoutApostrophes(text);
-    if (cleaned != text) {
-        // Keep the caret where it was, less the apostrophes removed before it.
-        QLineEdit* edit = list->lineEdit();
-        const int caret = edit->cursorPosition();
-        const int removedBefore = int(text.left(caret).count(u'\''));
-        list->setEditText(cleaned);
-        edit->setCursorPosition(caret - removedBefore);
-    }
-    return cleaned;
-}
-
-int rateFieldValue(const TimerSlot& timer)
-{
-    return std::max(0, store::wholeNumber32(timer.page().rate()->text()));
-}
-
-void referenceListChanged(TimerSlot& timer, store::Database& db, const store::Settings& settings)
-{
-    const QString name = timer.index() == 0 ? timer.page().reference()->currentText() : cleanListText(timer);
-    timer.rate = timing::findReference(db, name).rate;
-    const int shown = timer.rate > 0 ? timer.rate : settings.defaultRate;
-    timer.page().rate()->setText(QString::number(shown));
+    return index == 0 ? KeepTimer2 : KeepTimer1;
 }
 
 } // namespace ui

@@ -11,7 +11,6 @@
 namespace ui {
 
 class MainWindow;
-class TimerSlot;
 
 /// Bits of a refill's keep mask: the typed text of a timer's reference list survives the refill.
 enum KeepText : int { KeepNone = 0, KeepTimer1 = 1, KeepTimer2 = 2, KeepBoth = 3 };
@@ -24,17 +23,7 @@ void refillLists(MainWindow& window, store::Database& db, int keepMask);
 /// The same refill from references already read (nothing when the read failed).
 void fillLists(MainWindow& window, const std::optional<std::vector<timing::Reference>>& refs, int keepMask);
 
-/// The keep mask that keeps the other timer's text when timer (0 or 1) adds a reference.
-int keepOtherTimer(const TimerSlot& timer);
-
-/// The user changed a timer's reference text: the rate field follows the reference's stored rate, or
-/// the default rate when it has none. Timer 2 drops apostrophes at once.
-void referenceListChanged(TimerSlot& timer, store::Database& db, const store::Settings& settings);
-
-/// Removes the apostrophes from a timer's reference text, writes it back and gives it.
-QString cleanListText(const TimerSlot& timer);
-
-/// The timer's rate field as a rate: a whole number, never negative, at most the 32-bit limit.
-int rateFieldValue(const TimerSlot& timer);
+/// The keep mask that keeps the other timer's text when timer index (0 or 1) adds a reference.
+int keepOtherTimer(int index);
 
 } // namespace ui

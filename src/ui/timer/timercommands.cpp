@@ -1,47 +1,25 @@
 #include "ui/timer/timercommands.h"
 
+#include "timing/timerslot.h"
 #include "ui/desktop/collectingdialogs.h"
-#include "ui/timer/timerpage.h"
-#include "ui/timer/timerslot.h"
+#include "ui/timer/timeroperations.h"
 
 #include <QApplication>
-#include <QComboBox>
-#include <QPlainTextEdit>
-#include <QPointer>
-#include <QPushButton>
 
 namespace ui {
 
 using timing::TimerState;
 
-QString stateName(TimerState state)
+TimerCommands::TimerCommands(TimerOperations& operations, QObject* parent) : QObject(parent), m_operations(operations)
 {
-    switch (state) {
-    case TimerState::Idle:
-        return QStringLiteral("idle");
-    case TimerState::Running:
-        return QStringLiteral("running");
-    case TimerState::Paused:
-        return QStringLiteral("paused");
-    case TimerState::Stopped:
-        return QStringLiteral("stopped");
+    for (const int timer : {1, 2}) {
+        connect(&slot(timer), &timing::TimerSlot::stateChanged, this, [this, timer] { Q_EMIT stateChanged(timer); });
     }
-    return QString();
 }
 
-TimerCommands::TimerCommands(TimerSlot& timer1, TimerSlot& timer2, QObject* parent)
-    : QObject(parent), m_timer1(timer1), m_timer2(timer2)
+timing::TimerSlot& TimerCommands::slot(int timer) const
 {
-    // The slots may outlive this object: a handler left behind must not reach it.
-    const QPointer<TimerCommands> self(this);
-    m_timer1.onStateChanged([self] {
-        if (self)
-            Q_EMIT self->stateChanged(1);
-    });
-    m_timer2.onStateChanged([self] {
-        if (self)
-            Q_EMIT self->stateChanged(2);
-    });
+    return m_operations.timer(timer - 1);
 }
 
 CommandOutcome TimerCommands::refusalFor(int timer, bool offered, const QString& whyNot) const
@@ -67,13 +45,12 @@ CommandOutcome TimerCommands::start(int timer, const QString& reference)
     CommandOutcome refused = refusalFor(timer, timing::buttonsFor(state).start, whyNot);
     if (!refused.ok)
         return refused;
-    TimerPage& page = slot(timer).page();
     if (!reference.isEmpty()) {
-        page.reference()->setEditText(reference);
-        // As if typed: the rate field follows the reference, and Timer 2 drops apostrophes.
-        Q_EMIT page.referenceEdited();
+        slot(timer).setReference(reference);
+        // As if typed: the rate follows the reference, and Timer 2 drops apostrophes.
+        m_operations.referenceEdited(timer - 1);
     }
-    page.startButton()->click();
+    (void)m_operations.startOrResume(timer - 1);
     return {};
 }
 
@@ -85,7 +62,7 @@ CommandOutcome TimerCommands::pause(int timer)
     CommandOutcome refused = refusalFor(timer, timing::buttonsFor(state).pause, whyNot);
     if (!refused.ok)
         return refused;
-    slot(timer).page().pauseButton()->click();
+    (void)m_operations.pause(timer - 1);
     return {};
 }
 
@@ -100,7 +77,7 @@ CommandOutcome TimerCommands::stop(int timer)
     CommandOutcome refused = refusalFor(timer, timing::buttonsFor(state).stop, whyNot);
     if (!refused.ok)
         return refused;
-    slot(timer).page().stopButton()->click();
+    (void)m_operations.stop(timer - 1);
     return {};
 }
 
@@ -115,10 +92,9 @@ CommandOutcome TimerCommands::save(int timer, const QString& notes)
     CommandOutcome refused = refusalFor(timer, timing::buttonsFor(state).save, whyNot);
     if (!refused.ok)
         return refused;
-    TimerPage& page = slot(timer).page();
     if (!notes.isEmpty())
-        page.notes()->setPlainText(notes);
-    page.saveButton()->click();
+        slot(timer).setNotes(notes);
+    (void)m_operations.save(timer - 1);
     // Save returns the timer to Idle only when the job is written; the page has said why otherwise.
     if (slot(timer).state() == TimerState::Stopped)
         return {false, tr("Timer %1's job was not saved.").arg(timer)};
@@ -127,8 +103,8 @@ CommandOutcome TimerCommands::save(int timer, const QString& notes)
 
 TimerStatus TimerCommands::status(int timer) const
 {
-    const TimerSlot& s = slot(timer);
-    return {timer, s.state(), s.page().reference()->currentText(), s.elapsed()};
+    const timing::TimerSlot& s = slot(timer);
+    return {timer, s.state(), s.reference(), s.elapsed()};
 }
 
 CommandOutcome runCollecting(CollectingDialogs& dialogs, const std::function<CommandOutcome()>& command)

@@ -7,10 +7,14 @@
 
 #include <functional>
 
+namespace timing {
+class TimerSlot;
+}
+
 namespace ui {
 
 class CollectingDialogs;
-class TimerSlot;
+class TimerOperations;
 
 /// What a command did: ok, or refused with the reason as the user reads it.
 struct [[nodiscard]] CommandOutcome {
@@ -27,26 +31,22 @@ struct TimerStatus {
     qint64 elapsedMs = 0;
 };
 
-/// The state's name in commands and their answers: "idle", "running", "paused" or "stopped".
-QString stateName(timing::TimerState state);
-
-/// Drives the two timers from outside their pages (D-Bus, the command line, a tray menu) exactly as a
-/// user would: it types into the page's fields and presses the page's buttons, so the same operations run
-/// with the same trace lines. A command the page offers no button for in the timer's state is refused.
-/// Timers are numbered 1 and 2, as the user sees them.
+/// Drives the two timers from outside their pages (D-Bus, the command line) through the operations the
+/// buttons run, so the same rules apply with the same trace lines. A command the page offers no button
+/// for in the timer's state is refused, with the reason. Timers are numbered 1 and 2, as the user sees them.
 class TimerCommands : public QObject {
     Q_OBJECT
 public:
-    TimerCommands(TimerSlot& timer1, TimerSlot& timer2, QObject* parent = nullptr);
+    explicit TimerCommands(TimerOperations& operations, QObject* parent = nullptr);
 
-    /// Idle or Paused: types a non-empty reference into the reference list, then presses Start (Resume).
+    /// Idle or Paused: takes a non-empty reference as if typed into the reference list, then Start (Resume).
     CommandOutcome start(int timer, const QString& reference);
-    /// Running: presses Pause.
+    /// Running: Pause.
     CommandOutcome pause(int timer);
-    /// Running: presses Stop.
+    /// Running: Stop.
     CommandOutcome stop(int timer);
-    /// Stopped: puts non-empty notes into the notes field (empty ones keep what it holds), then presses
-    /// Save; refused when the timer is still stopped afterwards (the job was not saved).
+    /// Stopped: takes non-empty notes as the timer's notes (empty ones keep what it holds), then Save;
+    /// refused when the timer is still stopped afterwards (the job was not saved).
     CommandOutcome save(int timer, const QString& notes);
 
     /// Whether timer is 1 or 2.
@@ -60,10 +60,9 @@ Q_SIGNALS:
 
 private:
     CommandOutcome refusalFor(int timer, bool offered, const QString& whyNot) const;
-    TimerSlot& slot(int timer) const { return timer == 1 ? m_timer1 : m_timer2; }
+    timing::TimerSlot& slot(int timer) const;
 
-    TimerSlot& m_timer1;
-    TimerSlot& m_timer2;
+    TimerOperations& m_operations;
 };
 
 /// Runs command with every dialog collected instead of shown: a message it shows (the window's refusal

@@ -1,15 +1,10 @@
 #include "ui/timer/timerkeeper.h"
 
 #include "timing/keptstate.h"
+#include "timing/timerslot.h"
 #include "ui/desktop/dialogs.h"
-#include "ui/mainwindow.h"
-#include "ui/timer/timerpage.h"
-#include "ui/timer/timerslot.h"
 
-#include <QComboBox>
 #include <QCoreApplication>
-#include <QLineEdit>
-#include <QPlainTextEdit>
 
 #include <utility>
 
@@ -19,9 +14,8 @@ namespace {
 constexpr int typingPauseMs = 1000;
 }
 
-TimerKeeper::TimerKeeper(MainWindow& window, TimerSlot& timer1, TimerSlot& timer2, timing::Clock wallClock,
-                         QString path)
-    : m_window(window), m_timer1(timer1), m_timer2(timer2), m_wallClock(std::move(wallClock)), m_path(std::move(path))
+TimerKeeper::TimerKeeper(timing::TimerSlot& timer1, timing::TimerSlot& timer2, timing::Clock wallClock, QString path)
+    : m_timer1(timer1), m_timer2(timer2), m_wallClock(std::move(wallClock)), m_path(std::move(path))
 {
     m_debounce.setSingleShot(true);
     m_debounce.setInterval(typingPauseMs);
@@ -38,7 +32,7 @@ void TimerKeeper::restoreAndKeep()
     const timing::KeptLoadResult loaded = timing::loadKeptTimers(m_path);
     if (loaded.outcome == timing::KeptLoad::Loaded) {
         const qint64 wallNow = m_wallClock();
-        for (TimerSlot* timer : {&m_timer1, &m_timer2}) {
+        for (timing::TimerSlot* timer : {&m_timer1, &m_timer2}) {
             const timing::KeptTimer& kept = loaded.timers[std::size_t(timer->index())];
             if (kept.readings.state != timing::TimerState::Idle)
                 timer->restore(kept, wallNow);
@@ -46,14 +40,11 @@ void TimerKeeper::restoreAndKeep()
     }
 
     m_keeping = true;
-    for (TimerSlot* timer : {&m_timer1, &m_timer2}) {
-        timer->onStateChanged([this] { writeNow(); });
-        const TimerPage& page = timer->page();
+    for (timing::TimerSlot* timer : {&m_timer1, &m_timer2}) {
+        connect(timer, &timing::TimerSlot::stateChanged, this, [this] { writeNow(); });
         // Every change counts, the program's own too (a refill that puts a name back): the file must
-        // hold what the fields hold.
-        connect(page.reference(), &QComboBox::editTextChanged, this, [this] { keepTyping(); });
-        connect(page.rate(), &QLineEdit::textChanged, this, [this] { keepTyping(); });
-        connect(page.notes(), &QPlainTextEdit::textChanged, this, [this] { keepTyping(); });
+        // hold what the timer holds.
+        connect(timer, &timing::TimerSlot::fieldsChanged, this, [this] { keepTyping(); });
     }
     // A file set aside is replaced at once; otherwise the file already says what the timers hold.
     if (loaded.outcome == timing::KeptLoad::Damaged)

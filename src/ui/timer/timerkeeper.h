@@ -6,11 +6,13 @@
 #include <QString>
 #include <QTimer>
 
+namespace timing {
+class TimerSlot;
+}
+
 namespace ui {
 
 class Dialogs;
-class MainWindow;
-class TimerSlot;
 
 /// Keeps both timers in the state file of the data folder: written at once on every change of a timer's
 /// state, and a second after a reference, rate or notes field starts to change, so that closing the
@@ -18,7 +20,7 @@ class TimerSlot;
 class TimerKeeper : public QObject {
 public:
     /// wallClock gives milliseconds since 1970; path is the state file, relative to the data folder.
-    TimerKeeper(MainWindow& window, TimerSlot& timer1, TimerSlot& timer2, timing::Clock wallClock,
+    TimerKeeper(timing::TimerSlot& timer1, timing::TimerSlot& timer2, timing::Clock wallClock,
                 QString path = defaultPath());
 
     /// Brings back the timers the file holds; a damaged file is set aside and both stay Idle. From then on
@@ -41,9 +43,8 @@ public:
 private:
     void keepTyping();
 
-    MainWindow& m_window;
-    TimerSlot& m_timer1;
-    TimerSlot& m_timer2;
+    timing::TimerSlot& m_timer1;
+    timing::TimerSlot& m_timer2;
     timing::Clock m_wallClock;
     QString m_path;
     QTimer m_debounce;

@@ -1,0 +1,294 @@
+#include "timing/timerslot.h"
+
+#include "store/database.h"
+#include "store/datetext.h"
+#include "store/settings.h"
+#include "store/trace.h"
+#include "store/wholenumber.h"
+#include "timing/jobs.h"
+#include "timing/references.h"
+#include "timing/rounding.h"
+
+#include <QCoreApplication>
+
+#include <algorithm>
+#include <utility>
+
+namespace timing {
+
+namespace {
+// How long after the shown second changes the reading is told: just after, so a display is never more
+// than a few milliseconds behind, and the program wakes once a second per running timer instead of twenty.
+constexpr qint64 afterTheSecondMs = 2;
+
+void traceTimer1Stop(const store::Settings& settings, qint64 elapsed)
+{
+    const qint64 rounded = roundDuration(elapsed, settings.roundingStep);
+    store::trace(QString::number(elapsed));
+    store::trace(QString::number(rounded));
+    store::trace(store::durationText(rounded));
+    store::trace(u'$' + QString::number(costOf(rounded, settings.defaultRate)));
+}
+
+QString digitsOf(const QString& text)
+{
+    QString digits;
+    for (const QChar ch : text) {
+        if (ch >= u'0' && ch <= u'9')
+            digits += ch;
+    }
+    return digits;
+}
+} // namespace
+
+TimerSlot::TimerSlot(int index, Clock clock, QObject* parent)
+    : QObject(parent), m_index(index), m_watch(std::move(clock))
+{
+    m_refresher.setSingleShot(true);
+    // A coarse timer may fire up to 5% late: for a one-second wait that is far more than a display may
+    // fall behind.
+    m_refresher.setTimerType(Qt::PreciseTimer);
+    connect(&m_refresher, &QTimer::timeout, this, [this] {
+        scheduleRefresh();
+        Q_EMIT readingChanged();
+    });
+}
+
+QString TimerSlot::reading() const
+{
+    return store::durationText(m_watch.elapsed());
+}
+
+void TimerSlot::setReference(const QString& text)
+{
+    if (text == m_reference)
+        return;
+    m_reference = text;
+    Q_EMIT fieldsChanged();
+}
+
+void TimerSlot::setRateText(const QString& text)
+{
+    if (text == m_rateText)
+        return;
+    m_rateText = text;
+    Q_EMIT fieldsChanged();
+}
+
+void TimerSlot::setNotes(const QString& text)
+{
+    if (text == m_notes)
+        return;
+    m_notes = text;
+    Q_EMIT fieldsChanged();
+}
+
+void TimerSlot::run()
+{
+    m_watch.start();
+    scheduleRefresh();
+    Q_EMIT stateChanged();
+}
+
+void TimerSlot::halt()
+{
+    // Stopped first, so no refresh can overwrite the final reading.
+    m_refresher.stop();
+}
+
+TimerOutcome TimerSlot::start()
+{
+    if (state() != TimerState::Idle)
+        return {TimerOutcome::NotOffered};
+    run();
+    return {};
+}
+
+TimerOutcome TimerSlot::resume()
+{
+    if (state() != TimerState::Paused)
+        return {TimerOutcome::NotOffered};
+    run();
+    return {};
+}
+
+TimerOutcome TimerSlot::startOrResume()
+{
+    return state() == TimerState::Paused ? resume() : start();
+}
+
+TimerOutcome TimerSlot::pause()
+{
+    if (!isRunning())
+        return {TimerOutcome::NotOffered};
+    halt();
+    m_watch.pause();
+    Q_EMIT readingChanged();
+    Q_EMIT stateChanged();
+    return {};
+}
+
+TimerOutcome TimerSlot::stop(store::Database& db, const store::Settings& settings)
+{
+    if (!isRunning())
+        return {TimerOutcome::NotOffered};
+    halt();
+    m_watch.stop();
+    Q_EMIT readingChanged();
+    Q_EMIT stateChanged();
+    if (m_index == 0 && store::traceEnabled())
+        traceTimer1Stop(settings, m_watch.stoppedElapsed());
+
+    const QString name = cleanReference();
+    const int rate = rateValue();
+    if (isBlankName(name))
+        return {};
+    // One action: one wait for a lock elsewhere. Nothing is shown when it fails; Save registers again.
+    store::Transaction action(db);
+    if (!action.isActive())
+        return {};
+    const Registration reference = registerReference(db, name, rate);
+    const bool kept = !reference.failed && action.commit();
+    return {TimerOutcome::Done, kept && reference.added};
+}
+
+TimerOutcome TimerSlot::clear(int defaultRate)
+{
+    if (state() != TimerState::Stopped)
+        return {TimerOutcome::NotOffered};
+    halt();
+    m_watch.clear();
+    Q_EMIT readingChanged();
+    setNotes(QString());
+    setReference(QString());
+    setRateText(QString::number(defaultRate));
+    Q_EMIT stateChanged();
+    return {};
+}
+
+TimerOutcome TimerSlot::save(store::Database& db, const store::Settings& settings, QDate day)
+{
+    if (state() != TimerState::Stopped)
+        return {TimerOutcome::NotOffered};
+    traceFirstApostrophe(m_reference);
+    const QString name = cleanReference();
+    if (isBlankName(name))
+        return {TimerOutcome::NoReference};
+    const int rate = rateValue();
+    // The reference and its job go in together, with one wait for a lock held elsewhere: a Save that
+    // fails leaves neither behind.
+    bool saved = false;
+    Registration reference;
+    {
+        store::Transaction action(db);
+        // Without the transaction nothing runs: the statements would go in one by one, not together.
+        if (action.isActive())
+            reference = registerReference(db, name, rate);
+        // A reference that could not be added has no row id: a job under it would belong to nobody and
+        // never be reported, so it is refused like a job that cannot be written.
+        saved = action.isActive() && !reference.failed && reference.rowId != 0 &&
+                recordJob(db, reference.rowId, m_watch.stoppedElapsed(), m_notes, day) && action.commit();
+    }
+    if (!saved)
+        return {TimerOutcome::NotWritten};
+    const TimerOutcome outcome{TimerOutcome::Done, reference.added};
+    (void)clear(settings.defaultRate);
+    return outcome;
+}
+
+void TimerSlot::followReference(store::Database& db, int defaultRate)
+{
+    const QString name = m_index == 0 ? m_reference : cleanReference();
+    const int rate = findReference(db, name).rate;
+    setRateText(QString::number(rate > 0 ? rate : defaultRate));
+}
+
+qint64 TimerSlot::takeOff(qint64 ms)
+{
+    const qint64 taken = m_watch.takeOff(ms);
+    if (isRunning())
+        scheduleRefresh(); // the second now changes at another moment
+    Q_EMIT readingChanged();
+    Q_EMIT stateChanged();
+    return taken;
+}
+
+KeptTimer TimerSlot::kept(qint64 wallNow) const
+{
+    KeptTimer kept;
+    kept.readings = m_watch.kept(wallNow);
+    kept.reference = m_reference;
+    kept.rate = m_rateText;
+    kept.notes = m_notes;
+    return kept;
+}
+
+void TimerSlot::restore(const KeptTimer& kept, qint64 wallNow)
+{
+    halt();
+    m_watch.restore(kept.readings, wallNow);
+    setReference(kept.reference);
+    // The rate field takes digits only; a file is not typed, so it is filtered here as typing would be.
+    setRateText(digitsOf(kept.rate));
+    setNotes(kept.notes);
+    if (isRunning())
+        scheduleRefresh();
+    Q_EMIT readingChanged();
+    Q_EMIT stateChanged();
+}
+
+void TimerSlot::scheduleRefresh()
+{
+    const qint64 intoTheSecond = std::max<qint64>(m_watch.elapsed(), 0) % 1000;
+    m_refresher.start(int(1000 - intoTheSecond + afterTheSecondMs));
+}
+
+QString TimerSlot::cleanReference()
+{
+    setReference(withoutApostrophes(m_reference));
+    return m_reference;
+}
+
+int TimerSlot::rateValue() const
+{
+    return std::max(0, store::wholeNumber32(m_rateText));
+}
+
+QString stateName(TimerState state)
+{
+    switch (state) {
+    case TimerState::Idle:
+        return QStringLiteral("idle");
+    case TimerState::Running:
+        return QStringLiteral("running");
+    case TimerState::Paused:
+        return QStringLiteral("paused");
+    case TimerState::Stopped:
+        return QStringLiteral("stopped");
+    }
+    return QString();
+}
+
+QString stateWord(TimerState state)
+{
+    switch (state) {
+    case TimerState::Idle:
+        return QCoreApplication::translate("Verdalo", "idle");
+    case TimerState::Running:
+        return QCoreApplication::translate("Verdalo", "running");
+    case TimerState::Paused:
+        return QCoreApplication::translate("Verdalo", "paused");
+    case TimerState::Stopped:
+        return QCoreApplication::translate("Verdalo", "stopped");
+    }
+    return QString();
+}
+
+QString timerWithReference(const TimerSlot& timer)
+{
+    const QString name = QCoreApplication::translate("Verdalo", "Timer %1").arg(timer.number());
+    const QString reference = timer.reference().trimmed();
+    return reference.isEmpty() ? name : QCoreApplication::translate("Verdalo", "%1 (%2)").arg(name, reference);
+}
+
+} // namespace timing

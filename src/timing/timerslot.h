@@ -1,0 +1,131 @@
+#pragma once
+
+#include "store/forward.h"
+#include "timing/keptstate.h"
+#include "timing/stopwatch.h"
+
+#include <QDate>
+#include <QObject>
+#include <QString>
+#include <QTimer>
+
+namespace timing {
+
+/// What a timer operation did.
+struct [[nodiscard]] TimerOutcome {
+    enum Kind {
+        Done,
+        /// The timer's state offers no such operation (its button is not shown): nothing changed.
+        NotOffered,
+        /// Save without a reference: the timing is kept.
+        NoReference,
+        /// Save could not write the job: the timing is kept.
+        NotWritten,
+    };
+    Kind kind = Done;
+    /// Stop or Save added a new reference, so every list of references is out of date.
+    bool referenceAdded = false;
+
+    bool done() const { return kind == Done; }
+};
+
+/// One of the two timers, without any widget: its stopwatch, the reference text, rate text and notes it
+/// holds, and the operations of its buttons. Whatever drives it (its page, the tray, D-Bus, the keeper of
+/// timers.state, the time-away watch) runs the same rules and hears the same signals. While it runs it
+/// tells of a new reading just after each shown second changes, about once a second.
+class TimerSlot : public QObject {
+    Q_OBJECT
+public:
+    /// index 0 is Timer 1, index 1 Timer 2; clock is the monotonic clock in milliseconds.
+    TimerSlot(int index, Clock clock, QObject* parent = nullptr);
+
+    int index() const { return m_index; }
+    /// The timer's number as the user reads it: 1 or 2.
+    int number() const { return m_index + 1; }
+
+    TimerState state() const { return m_watch.state(); }
+    bool isRunning() const { return state() == TimerState::Running; }
+    /// The buttons its state offers.
+    Buttons buttons() const { return buttonsFor(state()); }
+    /// The time the display shows, in milliseconds: up to now while running, 0 when idle.
+    qint64 elapsed() const { return m_watch.elapsed(); }
+    /// The stop reading minus the start reading: what a saved job records, in milliseconds.
+    qint64 stoppedElapsed() const { return m_watch.stoppedElapsed(); }
+    /// The display's text for elapsed(), " 00:00:00" when idle.
+    QString reading() const;
+
+    const QString& reference() const { return m_reference; }
+    const QString& rateText() const { return m_rateText; }
+    const QString& notes() const { return m_notes; }
+    /// Each setter tells fieldsChanged when the text changes.
+    void setReference(const QString& text);
+    void setRateText(const QString& text);
+    void setNotes(const QString& text);
+
+    /// Idle to Running.
+    TimerOutcome start();
+    /// Paused to Running, counting on from the banked time.
+    TimerOutcome resume();
+    /// Start or Resume, whichever the state offers: the one button.
+    TimerOutcome startOrResume();
+    /// Running to Paused: banks the time so far.
+    TimerOutcome pause();
+    /// Running to Stopped: takes the stop reading, writes Timer 1's four trace lines, and registers the
+    /// reference text (cleaned of apostrophes) with the rate text's rate, adding the reference when it is new.
+    /// A registration that fails is only traced: Save registers again.
+    TimerOutcome stop(store::Database& db, const store::Settings& settings);
+    /// Stopped to Idle: discards the timing; the reference and notes emptied, the rate text defaultRate.
+    TimerOutcome clear(int defaultRate);
+    /// Stopped to Idle: records the job of the stopped time under the reference (added when new) on day,
+    /// with the notes. NoReference for a blank reference, NotWritten when the database refused; both keep
+    /// the timing.
+    TimerOutcome save(store::Database& db, const store::Settings& settings, QDate day);
+
+    /// The user changed the reference text: the rate text follows the reference's stored rate, or
+    /// defaultRate when it has none. Timer 2 drops apostrophes at once.
+    void followReference(store::Database& db, int defaultRate);
+
+    /// Takes ms milliseconds off the timing (never below zero); returns the milliseconds taken off. Counts
+    /// as a change of state, so whoever keeps the timing keeps it at once.
+    qint64 takeOff(qint64 ms);
+
+    /// What this timer holds, to keep across runs; wallNow is the wall-clock time in ms since 1970.
+    KeptTimer kept(qint64 wallNow) const;
+    /// Comes back as kept: fields, readings, and the refresh when it was running.
+    void restore(const KeptTimer& kept, qint64 wallNow);
+
+Q_SIGNALS:
+    /// After every change of state: Start, Pause, Resume, Stop, Clear, Save, restore, time taken off.
+    void stateChanged();
+    /// The reading may have changed: once a second while running and at every change of state.
+    void readingChanged();
+    /// The reference, rate or notes text changed, by whatever means.
+    void fieldsChanged();
+
+private:
+    void run();
+    void halt();
+    void scheduleRefresh();
+    /// Removes the apostrophes from the reference text and gives it.
+    QString cleanReference();
+    /// The rate text as a rate: a whole number, never negative, at most the 32-bit limit.
+    int rateValue() const;
+
+    int m_index;
+    Stopwatch m_watch;
+    QTimer m_refresher;
+    QString m_reference;
+    QString m_rateText;
+    QString m_notes;
+};
+
+/// The state's name in commands and their answers: "idle", "running", "paused" or "stopped".
+QString stateName(TimerState state);
+/// The same word in the user's language, as the tray and the command line show it.
+QString stateWord(TimerState state);
+
+/// The timer as the tray and the time-away question name it: "Timer 1 (Acme)", or "Timer 1" while its
+/// reference text is empty.
+QString timerWithReference(const TimerSlot& timer);
+
+} // namespace timing

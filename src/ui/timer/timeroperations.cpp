@@ -1,0 +1,69 @@
+#include "ui/timer/timeroperations.h"
+
+#include "store/settings.h"
+#include "store/trace.h"
+#include "ui/desktop/dialogs.h"
+
+#include <QCoreApplication>
+#include <QDate>
+
+namespace ui {
+
+TimerOperations::TimerOperations(timing::TimerSlot& timer1, timing::TimerSlot& timer2, store::Database& db,
+                                 const store::Settings& settings, Dialogs& dialogs)
+    : m_timer1(timer1), m_timer2(timer2), m_db(db), m_settings(settings), m_dialogs(dialogs)
+{
+}
+
+timing::TimerOutcome TimerOperations::startOrResume(int index)
+{
+    if (index == 0)
+        store::trace(QStringLiteral("You pressed Start1"));
+    return timer(index).startOrResume();
+}
+
+timing::TimerOutcome TimerOperations::pause(int index)
+{
+    return timer(index).pause();
+}
+
+timing::TimerOutcome TimerOperations::stop(int index)
+{
+    const timing::TimerOutcome outcome = timer(index).stop(m_db, m_settings);
+    if (outcome.referenceAdded)
+        Q_EMIT referenceAdded(index);
+    return outcome;
+}
+
+timing::TimerOutcome TimerOperations::clear(int index)
+{
+    return timer(index).clear(m_settings.defaultRate);
+}
+
+timing::TimerOutcome TimerOperations::save(int index)
+{
+    const timing::TimerOutcome outcome = timer(index).save(m_db, m_settings, QDate::currentDate());
+    switch (outcome.kind) {
+    case timing::TimerOutcome::NoReference:
+        m_dialogs.showError(QCoreApplication::translate("Verdalo", "To Save you MUST have a reference!"));
+        break;
+    case timing::TimerOutcome::NotWritten:
+        m_dialogs.showError(
+            QCoreApplication::translate("Verdalo", "Error saving the job!\nThe timing is kept; try Save again."));
+        break;
+    case timing::TimerOutcome::Done:
+        if (outcome.referenceAdded)
+            Q_EMIT referenceAdded(index);
+        break;
+    case timing::TimerOutcome::NotOffered:
+        break;
+    }
+    return outcome;
+}
+
+void TimerOperations::referenceEdited(int index)
+{
+    timer(index).followReference(m_db, m_settings.defaultRate);
+}
+
+} // namespace ui

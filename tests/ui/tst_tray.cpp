@@ -2,6 +2,7 @@
 #include "timing/stopwatch.h"
 #include "tracecapture.h"
 #include "ui/desktop/traymenu.h"
+#include "ui/timer/timercommands.h"
 #include "ui/timer/timerpage.h"
 #include "windowfixture.h"
 
@@ -29,19 +30,32 @@ struct Outcome {
     QStringList references;
 };
 
-Outcome runTiming(int index, bool fromTray)
+// The ways a timer is driven: its page's buttons, the tray's actions, and the commands D-Bus and the
+// command line use.
+enum class Path { Page, Tray, Command };
+
+Outcome runTiming(int index, Path path)
 {
     Fixture f;
     const ui::TimerControls& c = ui::timerControls(index);
     f.typeReference(c.reference, QStringLiteral("Acme"));
     TraceCapture trace;
     ui::TrayMenu& tray = f.program->trayMenu();
+    ui::TimerCommands& commands = f.program->commands();
     for (const QString& step : timing) {
         const qsizetype digits = step.indexOf(QRegularExpression(QStringLiteral("[0-9]")));
         f.now += step.mid(digits).toLongLong();
         const QString button = step.left(digits);
-        if (!fromTray) {
+        if (path == Path::Page) {
             f.click(button == QLatin1String("start") ? c.start : button == QLatin1String("pause") ? c.pause : c.stop);
+            continue;
+        }
+        if (path == Path::Command) {
+            const ui::CommandOutcome done = button == QLatin1String("start")   ? commands.start(index + 1, {})
+                                            : button == QLatin1String("pause") ? commands.pause(index + 1)
+                                                                               : commands.stop(index + 1);
+            if (!done.ok)
+                return {};
             continue;
         }
         QAction* action = button == QLatin1String("start")   ? tray.startAction(index)
@@ -63,6 +77,8 @@ bool shown(const Fixture& f, Control c)
 }
 } // namespace
 
+Q_DECLARE_METATYPE(Path)
+
 class TestTray : public QObject {
     Q_OBJECT
 private Q_SLOTS:
@@ -80,17 +96,22 @@ private Q_SLOTS:
 void TestTray::actionsDoWhatTheButtonsDo_data()
 {
     QTest::addColumn<int>("index");
-    QTest::newRow("Timer 1") << 0;
-    QTest::newRow("Timer 2") << 1;
+    QTest::addColumn<Path>("path");
+    QTest::newRow("Timer 1, tray") << 0 << Path::Tray;
+    QTest::newRow("Timer 2, tray") << 1 << Path::Tray;
+    QTest::newRow("Timer 1, command") << 0 << Path::Command;
+    QTest::newRow("Timer 2, command") << 1 << Path::Command;
 }
 
-// The same timing pressed in the window and chosen in the tray ends alike: state, display, trace lines
-// ("You pressed Start1" and Timer 1's stop lines included), the kept file and the stored reference.
+// The same timing pressed in the window, chosen in the tray or sent as commands ends alike: state,
+// display, trace lines ("You pressed Start1" and Timer 1's stop lines included), the kept file and the
+// stored reference.
 void TestTray::actionsDoWhatTheButtonsDo()
 {
     QFETCH(int, index);
-    const Outcome clicked = runTiming(index, false);
-    const Outcome chosen = runTiming(index, true);
+    QFETCH(Path, path);
+    const Outcome clicked = runTiming(index, Path::Page);
+    const Outcome chosen = runTiming(index, path);
     QCOMPARE(clicked.state, TimerState::Stopped);
     QCOMPARE(clicked.display, QStringLiteral(" 00:01:02"));
     QCOMPARE(chosen.state, clicked.state);

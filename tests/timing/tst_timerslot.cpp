@@ -1,0 +1,330 @@
+#include "timing/timerslot.h"
+
+#include "store/database.h"
+#include "store/settings.h"
+#include "tempdatahome.h"
+#include "tracecapture.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+#include <memory>
+
+using timing::TimerOutcome;
+using timing::TimerSlot;
+using timing::TimerState;
+
+Q_DECLARE_METATYPE(TimerState)
+Q_DECLARE_METATYPE(TimerOutcome::Kind)
+
+namespace {
+enum class Operation { Start, Resume, StartOrResume, Pause, Stop, Clear, Save };
+
+// A timer on a real timer.dat with a clock the test moves.
+struct Bench {
+    TempDataHome home;
+    store::Database db;
+    store::Settings settings;
+    qint64 now = 1'000'000;
+    std::unique_ptr<TimerSlot> timer;
+
+    explicit Bench(int index = 0, const QString& sql = {})
+    {
+        if (!home.writeDatabase(currentSchemaSql(60, 15) + sql) ||
+            !db.open(home.dataFolder() + QStringLiteral("timer.dat")))
+            qFatal("no database");
+        settings.defaultRate = 60;
+        settings.roundingStep = 15;
+        timer = std::make_unique<TimerSlot>(index, [this] { return now; });
+    }
+
+    // Brings the timer into state with 90 s run, the reference Acme and its rate.
+    void bringTo(TimerState state)
+    {
+        timer->setReference(QStringLiteral("Acme"));
+        timer->setRateText(QStringLiteral("75"));
+        if (state == TimerState::Idle)
+            return;
+        QVERIFY(timer->start().done());
+        now += 90'000;
+        if (state == TimerState::Paused)
+            QVERIFY(timer->pause().done());
+        if (state == TimerState::Stopped)
+            QVERIFY(timer->stop(db, settings).done());
+    }
+
+    TimerOutcome run(Operation op)
+    {
+        switch (op) {
+        case Operation::Start:
+            return timer->start();
+        case Operation::Resume:
+            return timer->resume();
+        case Operation::StartOrResume:
+            return timer->startOrResume();
+        case Operation::Pause:
+            return timer->pause();
+        case Operation::Stop:
+            return timer->stop(db, settings);
+        case Operation::Clear:
+            return timer->clear(settings.defaultRate);
+        case Operation::Save:
+            return timer->save(db, settings, QDate(2024, 3, 5));
+        }
+        return {};
+    }
+};
+} // namespace
+
+Q_DECLARE_METATYPE(Operation)
+
+class TestTimerSlot : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void operationsByState_data();
+    void operationsByState();
+    void pausedSpansAreNotCounted();
+    void saveKeepsTheTimingWhenItCannot_data();
+    void saveKeepsTheTimingWhenItCannot();
+    void stopAndSaveTellOfANewReference();
+    void readingIsToldEverySecondWhileRunning();
+    void fieldsAreToldOnlyWhenTheyChange();
+    void referenceRulesPerTimer();
+    void keptAndRestored();
+};
+
+// Every operation in every state: what it answers, where the timer ends, and who is told. An operation the
+// state offers no button for changes nothing and tells nobody.
+void TestTimerSlot::operationsByState_data()
+{
+    QTest::addColumn<TimerState>("from");
+    QTest::addColumn<Operation>("op");
+    QTest::addColumn<TimerOutcome::Kind>("outcome");
+    QTest::addColumn<TimerState>("to");
+    QTest::addColumn<qint64>("elapsed");
+
+    using S = TimerState;
+    using O = Operation;
+    const auto done = TimerOutcome::Done;
+    const auto no = TimerOutcome::NotOffered;
+    const struct {
+        const char* name;
+        S from;
+        O op;
+        TimerOutcome::Kind outcome;
+        S to;
+        qint64 elapsed;
+    } rows[] = {
+        {"idle: start", S::Idle, O::Start, done, S::Running, 0},
+        {"idle: start or resume", S::Idle, O::StartOrResume, done, S::Running, 0},
+        {"idle: resume", S::Idle, O::Resume, no, S::Idle, 0},
+        {"idle: pause", S::Idle, O::Pause, no, S::Idle, 0},
+        {"idle: stop", S::Idle, O::Stop, no, S::Idle, 0},
+        {"idle: clear", S::Idle, O::Clear, no, S::Idle, 0},
+        {"idle: save", S::Idle, O::Save, no, S::Idle, 0},
+        {"running: start", S::Running, O::Start, no, S::Running, 90'000},
+        {"running: resume", S::Running, O::Resume, no, S::Running, 90'000},
+        {"running: pause", S::Running, O::Pause, done, S::Paused, 90'000},
+        {"running: stop", S::Running, O::Stop, done, S::Stopped, 90'000},
+        {"running: clear", S::Running, O::Clear, no, S::Running, 90'000},
+        {"running: save", S::Running, O::Save, no, S::Running, 90'000},
+        {"paused: start", S::Paused, O::Start, no, S::Paused, 90'000},
+        {"paused: resume", S::Paused, O::Resume, done, S::Running, 90'000},
+        {"paused: start or resume", S::Paused, O::StartOrResume, done, S::Running, 90'000},
+        {"paused: pause", S::Paused, O::Pause, no, S::Paused, 90'000},
+        {"paused: stop", S::Paused, O::Stop, no, S::Paused, 90'000},
+        {"paused: save", S::Paused, O::Save, no, S::Paused, 90'000},
+        {"stopped: start", S::Stopped, O::Start, no, S::Stopped, 90'000},
+        {"stopped: pause", S::Stopped, O::Pause, no, S::Stopped, 90'000},
+        {"stopped: stop", S::Stopped, O::Stop, no, S::Stopped, 90'000},
+        {"stopped: clear", S::Stopped, O::Clear, done, S::Idle, 0},
+        {"stopped: save", S::Stopped, O::Save, done, S::Idle, 0},
+    };
+    for (const auto& r : rows)
+        QTest::newRow(r.name) << r.from << r.op << r.outcome << r.to << r.elapsed;
+}
+
+void TestTimerSlot::operationsByState()
+{
+    QFETCH(TimerState, from);
+    QFETCH(Operation, op);
+    QFETCH(TimerOutcome::Kind, outcome);
+    QFETCH(TimerState, to);
+    QFETCH(qint64, elapsed);
+
+    Bench b;
+    b.bringTo(from);
+    const QStringList jobsBefore = b.home.rows(QStringLiteral("SELECT * FROM jobs;"));
+    QSignalSpy states(b.timer.get(), &TimerSlot::stateChanged);
+    QSignalSpy readings(b.timer.get(), &TimerSlot::readingChanged);
+    QSignalSpy fields(b.timer.get(), &TimerSlot::fieldsChanged);
+
+    QCOMPARE(b.run(op).kind, outcome);
+    QCOMPARE(b.timer->state(), to);
+    QCOMPARE(b.timer->isRunning(), to == TimerState::Running);
+    QCOMPARE(b.timer->elapsed(), elapsed);
+    const bool changed = outcome == TimerOutcome::Done;
+    QCOMPARE(states.count(), changed ? 1 : 0);
+    // Start and Resume change no reading at once; every other change of state shows one.
+    const bool readingShown =
+        changed && op != Operation::Start && op != Operation::Resume && op != Operation::StartOrResume;
+    QCOMPARE(readings.count(), readingShown ? 1 : 0);
+    if (!changed) {
+        QCOMPARE(fields.count(), 0);
+        QCOMPARE(b.home.rows(QStringLiteral("SELECT * FROM jobs;")), jobsBefore);
+    }
+    if (to == TimerState::Idle && changed) {
+        // Back to Idle: the fields emptied, the rate at the default.
+        QCOMPARE(b.timer->reference(), QString());
+        QCOMPARE(b.timer->notes(), QString());
+        QCOMPARE(b.timer->rateText(), QStringLiteral("60"));
+        QCOMPARE(b.timer->reading(), QStringLiteral(" 00:00:00"));
+    }
+    if (op == Operation::Save && changed)
+        QCOMPARE(b.home.rows(QStringLiteral("SELECT refid, duration FROM jobs;")), QStringList{"1|90000"});
+}
+
+void TestTimerSlot::pausedSpansAreNotCounted()
+{
+    Bench b;
+    QVERIFY(b.timer->start().done());
+    b.now += 1000;
+    QVERIFY(b.timer->pause().done());
+    b.now += 50'000;
+    QCOMPARE(b.timer->elapsed(), qint64(1000));
+    QVERIFY(b.timer->resume().done());
+    b.now += 2000;
+    QCOMPARE(b.timer->elapsed(), qint64(3000));
+    QVERIFY(b.timer->pause().done());
+    QVERIFY(b.timer->resume().done());
+    b.now += 4000;
+    QVERIFY(b.timer->stop(b.db, b.settings).done());
+    b.now += 60'000;
+    QCOMPARE(b.timer->stoppedElapsed(), qint64(7000));
+    QCOMPARE(b.timer->reading(), QStringLiteral(" 00:00:07"));
+}
+
+// A Save that cannot record keeps everything as it was, so the user can try again.
+void TestTimerSlot::saveKeepsTheTimingWhenItCannot_data()
+{
+    QTest::addColumn<QString>("reference");
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<TimerOutcome::Kind>("outcome");
+    QTest::newRow("no reference") << QString() << QString() << TimerOutcome::NoReference;
+    QTest::newRow("only spaces") << QStringLiteral("   ") << QString() << TimerOutcome::NoReference;
+    QTest::newRow("only apostrophes") << QStringLiteral("''") << QString() << TimerOutcome::NoReference;
+    QTest::newRow("no jobs table") << QStringLiteral("Acme") << QStringLiteral("DROP TABLE jobs;")
+                                   << TimerOutcome::NotWritten;
+    QTest::newRow("no refs table") << QStringLiteral("Acme") << QStringLiteral("DROP TABLE refs;")
+                                   << TimerOutcome::NotWritten;
+}
+
+void TestTimerSlot::saveKeepsTheTimingWhenItCannot()
+{
+    QFETCH(QString, reference);
+    QFETCH(QString, sql);
+    QFETCH(TimerOutcome::Kind, outcome);
+    Bench b(0, sql);
+    QVERIFY(b.timer->start().done());
+    b.now += 5000;
+    b.timer->setReference(reference);
+    QVERIFY(b.timer->stop(b.db, b.settings).done());
+    b.timer->setNotes(QStringLiteral("kept"));
+    QSignalSpy states(b.timer.get(), &TimerSlot::stateChanged);
+
+    QCOMPARE(b.timer->save(b.db, b.settings, QDate(2024, 3, 5)).kind, outcome);
+    QCOMPARE(b.timer->state(), TimerState::Stopped);
+    QCOMPARE(b.timer->stoppedElapsed(), qint64(5000));
+    QCOMPARE(b.timer->notes(), QStringLiteral("kept"));
+    QCOMPARE(states.count(), 0);
+}
+
+void TestTimerSlot::stopAndSaveTellOfANewReference()
+{
+    Bench b(0, QStringLiteral("INSERT INTO refs VALUES ('Acme', 25);"));
+    b.timer->setReference(QStringLiteral("Acme"));
+    QVERIFY(b.timer->start().done());
+    const TimerOutcome known = b.timer->stop(b.db, b.settings);
+    QVERIFY(known.done());
+    QVERIFY(!known.referenceAdded);
+    // The reference is renamed before Save: Save adds it.
+    b.timer->setReference(QStringLiteral("New'co"));
+    const TimerOutcome saved = b.timer->save(b.db, b.settings, QDate(2024, 3, 5));
+    QVERIFY(saved.done());
+    QVERIFY(saved.referenceAdded);
+    QCOMPARE(b.home.rows(QStringLiteral("SELECT name FROM refs ORDER BY rowid;")), (QStringList{"Acme", "Newco"}));
+
+    QVERIFY(b.timer->start().done());
+    b.timer->setReference(QStringLiteral("Third"));
+    const TimerOutcome added = b.timer->stop(b.db, b.settings);
+    QVERIFY(added.referenceAdded);
+    QCOMPARE(b.timer->reference(), QStringLiteral("Third"));
+}
+
+void TestTimerSlot::readingIsToldEverySecondWhileRunning()
+{
+    // The real clock: the refresh is a real timer.
+    TimerSlot timer(0, timing::steadyClock());
+    QSignalSpy readings(&timer, &TimerSlot::readingChanged);
+    QVERIFY(timer.start().done());
+    QVERIFY(readings.wait(1500));
+    QCOMPARE(timer.reading(), QStringLiteral(" 00:00:01"));
+    QVERIFY(timer.pause().done());
+    const int afterPause = int(readings.count());
+    QTest::qWait(1200);
+    QCOMPARE(readings.count(), afterPause);
+}
+
+void TestTimerSlot::fieldsAreToldOnlyWhenTheyChange()
+{
+    Bench b;
+    QSignalSpy fields(b.timer.get(), &TimerSlot::fieldsChanged);
+    b.timer->setReference(QStringLiteral("Acme"));
+    b.timer->setReference(QStringLiteral("Acme"));
+    b.timer->setNotes(QStringLiteral("n"));
+    b.timer->setRateText(QStringLiteral("5"));
+    b.timer->setRateText(QStringLiteral("5"));
+    QCOMPARE(fields.count(), 3);
+}
+
+// The rate follows the reference; Timer 2 drops apostrophes as they come, Timer 1 only at Stop and Save.
+void TestTimerSlot::referenceRulesPerTimer()
+{
+    for (const int index : {0, 1}) {
+        Bench b(index, QStringLiteral("INSERT INTO refs VALUES ('OBrien', 25);"
+                                      "INSERT INTO refs VALUES ('Free', 0);"));
+        b.timer->setReference(QStringLiteral("O'Brien"));
+        b.timer->followReference(b.db, b.settings.defaultRate);
+        QCOMPARE(b.timer->reference(), index == 0 ? QStringLiteral("O'Brien") : QStringLiteral("OBrien"));
+        QCOMPARE(b.timer->rateText(), index == 0 ? QStringLiteral("60") : QStringLiteral("25"));
+        b.timer->setReference(QStringLiteral("Free"));
+        b.timer->followReference(b.db, b.settings.defaultRate);
+        QCOMPARE(b.timer->rateText(), QStringLiteral("60"));
+    }
+}
+
+void TestTimerSlot::keptAndRestored()
+{
+    Bench b(1);
+    b.timer->setReference(QStringLiteral("Acme"));
+    b.timer->setRateText(QStringLiteral("75"));
+    b.timer->setNotes(QStringLiteral("two\nlines"));
+    QVERIFY(b.timer->start().done());
+    b.now += 30'000;
+    const timing::KeptTimer kept = b.timer->kept(5'000'000);
+
+    TimerSlot again(1, [] { return qint64(42); });
+    QSignalSpy states(&again, &TimerSlot::stateChanged);
+    timing::KeptTimer withLetters = kept;
+    withLetters.rate = QStringLiteral("7x5");
+    again.restore(withLetters, 5'010'000);
+    QCOMPARE(again.state(), TimerState::Running);
+    QCOMPARE(again.elapsed(), qint64(40'000));
+    QCOMPARE(again.reference(), QStringLiteral("Acme"));
+    QCOMPARE(again.notes(), QStringLiteral("two\nlines"));
+    QCOMPARE(again.rateText(), QStringLiteral("75")); // as the digits-only field would have taken it
+    QCOMPARE(states.count(), 1);
+}
+
+QTEST_GUILESS_MAIN(TestTimerSlot)
+#include "tst_timerslot.moc"

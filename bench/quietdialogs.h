@@ -19,4 +19,5 @@ public:
     QString chooseOpenFile(const QString&, const QString&, const QString&) override { return {}; }
     void openExternally(const QUrl&, ui::NoProgram) override {}
     bool startProgramAgain() override { return false; }
+    void notify(const QString&) override {}
 };

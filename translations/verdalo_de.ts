@@ -555,6 +555,23 @@ Jeder Befehl gibt eine Zeile aus und endet mit 0, oder mit 1 und dem Grund.
     </message>
 </context>
 <context>
+    <name>ui::TimerKeeper</name>
+    <message>
+        <source>The timers cannot be kept in %1: a crash or logout now would lose what they hold.
+Verdalo tries again at every change.
+%2</source>
+        <translation>Die Timer können nicht in %1 gesichert werden: Ein Absturz oder eine Abmeldung würde jetzt verlieren, was sie enthalten.
+Verdalo versucht es bei jeder Änderung erneut.
+%2</translation>
+    </message>
+    <message>
+        <source>Verdalo was ended, but the timers could not be kept in %1: the timing they hold is lost.
+%2</source>
+        <translation>Verdalo wurde beendet, aber die Timer konnten nicht in %1 gesichert werden: Die gemessene Zeit ist verloren.
+%2</translation>
+    </message>
+</context>
+<context>
     <name>ui::TimerPage</name>
     <message>
         <source>Start</source>

@@ -555,6 +555,23 @@ Chacune affiche une ligne et sort avec le code 0, ou 1 et la raison.
     </message>
 </context>
 <context>
+    <name>ui::TimerKeeper</name>
+    <message>
+        <source>The timers cannot be kept in %1: a crash or logout now would lose what they hold.
+Verdalo tries again at every change.
+%2</source>
+        <translation>Les minuteurs ne peuvent pas être conservés dans %1&#xa0;: un plantage ou une déconnexion ferait perdre maintenant ce qu’ils contiennent.
+Verdalo réessaie à chaque changement.
+%2</translation>
+    </message>
+    <message>
+        <source>Verdalo was ended, but the timers could not be kept in %1: the timing they hold is lost.
+%2</source>
+        <translation>Verdalo a été arrêté, mais les minuteurs n’ont pas pu être conservés dans %1&#xa0;: le temps qu’ils contenaient est perdu.
+%2</translation>
+    </message>
+</context>
+<context>
     <name>ui::TimerPage</name>
     <message>
         <source>Start</source>

@@ -26,12 +26,15 @@
 #include "ui/timer/timerkeeper.h"
 
 #include <QApplication>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
 #include <QDateTime>
 #include <QDir>
 #include <QLocale>
 #include <QSessionManager>
 #include <QStandardPaths>
 
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -163,6 +166,20 @@ protected:
 private:
     std::function<void()> m_onQuit;
 };
+
+// A quiet end has nobody at the window to answer; a timing that could not be kept is still told, on the
+// terminal and the desktop.
+void tellTimingLost(const ui::TimerKeeper& keeper, ui::Dialogs& dialogs)
+{
+    const QString message = keeper.lostAtEndMessage();
+    store::trace(QStringLiteral("Timers not kept at the end: told"));
+    std::fprintf(stderr, "verdalo: %s\n", qPrintable(message));
+    dialogs.notify(message);
+    // One round trip to the bus, so the notification has left before the process ends.
+    if (QDBusConnection::sessionBus().isConnected())
+        (void)QDBusConnection::sessionBus().interface()->isServiceRegistered(
+            QStringLiteral("org.freedesktop.Notifications"));
+}
 } // namespace
 
 int run(int argc, char** argv)
@@ -271,7 +288,8 @@ int run(int argc, char** argv)
     closing = true;
 
     // The exit sequence. The timers first: nothing timed may wait on a question.
-    keeper.writeNow();
+    if (!keeper.writeNow() && keeper.holdsTiming() && endQuietly)
+        tellTimingLost(keeper, dialogs);
     const ui::SetupSave saved = ui::saveSetupSettings(window, db, settings);
     if (saved == ui::SetupSave::RateZero && !endQuietly)
         dialogs.showError(ui::rateZeroMessage(settings.storedRate));

@@ -38,12 +38,22 @@ bool commitWhole(QSaveFile& file, bool writesOk)
     return file.commit();
 }
 
-bool writeFileWhole(const QString& path, const QByteArray& bytes)
+bool writeFileWhole(const QString& path, const QByteArray& bytes, QString* why)
 {
     QSaveFile file(path);
-    if (!openWhole(file))
-        return false;
-    return commitWhole(file, file.write(bytes) == bytes.size());
+    bool written = openWhole(file);
+    if (written) {
+        const bool writesOk = file.write(bytes) == bytes.size();
+        // The cause is read before commitWhole() throws the temporary away and forgets it.
+        if (!writesOk || !file.flush())
+            written = false;
+        if (!written && why)
+            *why = file.errorString();
+        written = commitWhole(file, written);
+    }
+    if (!written && why && why->isEmpty())
+        *why = file.errorString();
+    return written;
 }
 
 bool copyFileWhole(const QString& source, const QString& destination)

@@ -24,8 +24,9 @@ bool isSameFile(const QString& a, const QString& b);
 [[nodiscard]] bool commitWhole(QSaveFile& file, bool writesOk);
 
 /// Writes bytes to path through a temporary file beside it that is renamed into place, so the file is
-/// either the new one whole or the old one untouched. False when any byte could not be written.
-[[nodiscard]] bool writeFileWhole(const QString& path, const QByteArray& bytes);
+/// either the new one whole or the old one untouched. False when any byte could not be written; why (when
+/// given) then receives the cause as the system words it ("No space left on device").
+[[nodiscard]] bool writeFileWhole(const QString& path, const QByteArray& bytes, QString* why = nullptr);
 
 /// Copies source to destination the same way. False when source cannot be read whole.
 [[nodiscard]] bool copyFileWhole(const QString& source, const QString& destination);

@@ -162,11 +162,14 @@ KeptLoadResult loadKeptTimers(const QString& path)
     return result;
 }
 
-bool writeKeptTimers(const QString& path, const KeptTimers& timers)
+bool writeKeptTimers(const QString& path, const KeptTimers& timers, QString* why)
 {
-    if (store::writeFileWhole(path, keptTimersText(timers)))
+    QString cause;
+    if (store::writeFileWhole(path, keptTimersText(timers), &cause))
         return true;
-    store::trace(QStringLiteral("Error writing ") + path);
+    store::trace(QStringLiteral("Error writing ") + path + QStringLiteral(": ") + cause);
+    if (why)
+        *why = cause;
     return false;
 }
 

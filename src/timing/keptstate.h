@@ -45,7 +45,8 @@ struct KeptLoadResult {
 /// Reads the kept timers from path; a file that cannot be read or understood is moved aside, never used.
 KeptLoadResult loadKeptTimers(const QString& path);
 
-/// Writes the kept timers to path whole or not at all; false (and a trace line) when it could not.
-bool writeKeptTimers(const QString& path, const KeptTimers& timers);
+/// Writes the kept timers to path whole or not at all; false (and a trace line naming the cause) when it
+/// could not, the cause in why when given.
+bool writeKeptTimers(const QString& path, const KeptTimers& timers, QString* why = nullptr);
 
 } // namespace timing

@@ -25,12 +25,25 @@
 #include "ui/timer/timerpage.h"
 
 #include <QComboBox>
+#include <QTimer>
 
 #include <utility>
 
 namespace ui {
 
 namespace {
+// Marks an action of the window's own controls while it runs.
+class WindowAction {
+public:
+    explicit WindowAction(int& depth) : m_depth(depth) { ++m_depth; }
+    ~WindowAction() { --m_depth; }
+    WindowAction(const WindowAction&) = delete;
+    WindowAction& operator=(const WindowAction&) = delete;
+
+private:
+    int& m_depth;
+};
+
 // Reading thousands of references takes about as long as building the window, so the two overlap: the
 // read runs on a thread of its own over the one connection, which nothing else uses until start() has
 // taken the result. With the trace on it runs in its turn, so the trace keeps its order.
@@ -56,6 +69,9 @@ Program::Program(store::Settings& settings, store::Database& db, Dialogs& dialog
       m_commands(std::make_unique<TimerCommands>(*m_operations))
 {
     connectPages();
+    connect(m_keeper.get(), &TimerKeeper::keepingFailed, this,
+            [this](const QString&, bool whileTyping) { tellKeepingFailed(whileTyping || m_windowActions > 0); });
+    connect(m_keeper.get(), &TimerKeeper::keptAgain, this, [this] { m_trayMenu->setProblem(QString()); });
 }
 
 // The window silences its pages first thing as it goes, so nothing it tears down reaches an operation.
@@ -88,19 +104,36 @@ void Program::connectPages()
     store::Settings& settings = m_settings;
     Dialogs& dialogs = m_dialogs;
     TimerOperations& operations = *m_operations;
+    int& depth = m_windowActions;
     for (int index = 0; index < 2; ++index) {
         TimerPage& page = window.timerPage(index);
-        connect(&page, &TimerPage::startPressed, this, [&operations, index] { (void)operations.startOrResume(index); });
-        connect(&page, &TimerPage::stopPressed, this, [&operations, index] { (void)operations.stop(index); });
-        connect(&page, &TimerPage::pausePressed, this, [&operations, index] { (void)operations.pause(index); });
-        connect(&page, &TimerPage::clearPressed, this, [&operations, index] { (void)operations.clear(index); });
-        connect(&page, &TimerPage::savePressed, this, [&operations, index] { (void)operations.save(index); });
+        connect(&page, &TimerPage::startPressed, this, [&operations, &depth, index] {
+            const WindowAction action(depth);
+            (void)operations.startOrResume(index);
+        });
+        connect(&page, &TimerPage::stopPressed, this, [&operations, &depth, index] {
+            const WindowAction action(depth);
+            (void)operations.stop(index);
+        });
+        connect(&page, &TimerPage::pausePressed, this, [&operations, &depth, index] {
+            const WindowAction action(depth);
+            (void)operations.pause(index);
+        });
+        connect(&page, &TimerPage::clearPressed, this, [&operations, &depth, index] {
+            const WindowAction action(depth);
+            (void)operations.clear(index);
+        });
+        connect(&page, &TimerPage::savePressed, this, [&operations, &depth, index] {
+            const WindowAction action(depth);
+            (void)operations.save(index);
+        });
         connect(m_bindings[std::size_t(index)].get(), &TimerBinding::referenceEdited, this,
                 [&operations, index] { operations.referenceEdited(index); });
     }
     connect(&operations, &TimerOperations::referenceAdded, this, &Program::referenceAdded);
     ReportsPage& reports = window.reportsPage();
     connect(&reports, &ReportsPage::reportRequested, this, [this, &reports, &db, &settings, &dialogs](ReportKind kind) {
+        const WindowAction action(m_windowActions);
         makeReport(kind, reports, timer(0), timer(1), db, settings, dialogs);
     });
     DataPage& data = window.dataPage();
@@ -125,6 +158,20 @@ void Program::connectPages()
     roundingChosen(setup, settings);
     connect(&window.aboutPage(), &AboutPage::linkActivated, this,
             [&dialogs] { dialogs.openExternally(productWebPage(), {}); });
+}
+
+// Told once a failing spell: in a box after a press in the window, else (the tray, D-Bus, the command line,
+// time taken off) as a desktop notification; the tray's tooltip says it until the timers are kept again.
+void Program::tellKeepingFailed(bool fromWindow)
+{
+    const QString message = m_keeper->failureMessage();
+    m_trayMenu->setProblem(message.section(u'\n', 0, 0));
+    if (!fromWindow) {
+        m_dialogs.notify(message);
+        return;
+    }
+    // After the action that met it, not in its middle.
+    QTimer::singleShot(0, m_window.get(), [this, message] { m_dialogs.showError(message); });
 }
 
 // The lists are filled again with the new reference, keeping the other timer's text; the list of the timer

@@ -71,12 +71,15 @@ Q_SIGNALS:
 private:
     void connectPages();
     void referenceAdded(int index);
+    void tellKeepingFailed(bool fromWindow);
 
     store::Settings& m_settings;
     store::Database& m_db;
     Dialogs& m_dialogs;
     timing::Clock m_steadyClock;
     bool m_endNow = false;
+    /// How many actions of the window's own controls are running (a failure they meet is told in a box).
+    int m_windowActions = 0;
     /// The references, read on a thread of their own while the window is built; taken by start().
     std::future<std::optional<std::vector<timing::Reference>>> m_references;
     std::unique_ptr<MainWindow> m_window;

@@ -3,7 +3,9 @@
 # rate changed on the Setup page, ended with SIGTERM. It must end at once with status 0 and no dialog,
 # having kept the running timer in timers.state and stored the rate and timer.ini. Started again, the
 # timer goes on counting; SIGINT ends it the same way. Last, a rate of 0 typed before a normal close is
-# refused with a message before the backup dialog, and the stored rate stays.
+# refused with a message before the backup dialog, and the stored rate stays. Then a SIGTERM that finds
+# timers.state unwritable (a folder in its place) still ends with status 0, but says on the terminal that
+# the running timing was not kept.
 #
 #   tests/e2e/signals.sh <path-to-verdalo>
 #
@@ -112,5 +114,15 @@ wait "$app_pid" || status=$?
 app_pid=
 ((status == 0)) || fail "the program exited with status $status"
 rate_is 45 || fail "the stored rate did not stay 45"
+
+echo "fourth start: timers.state cannot be written, SIGTERM says the timing is lost"
+start_app "$app"
+main_window=$(wait_for_window '^Verdalo$') || fail "no Verdalo window on the fourth start"
+rm -f "$state"
+mkdir "$state"
+end_with TERM
+grep -q '^verdalo: Verdalo was ended, but the timers could not be kept in timers.state' "$session_dir/app-$app_runs.log" ||
+    fail "the lost timing was not told: $(cat "$session_dir/app-$app_runs.log")"
+rmdir "$state"
 
 echo "PASS"

@@ -47,6 +47,8 @@ public:
         return canStartAgain;
     }
 
+    void notify(const QString& text) override { shown << QStringLiteral("notification: ") + text; }
+
     QStringList shown;
     QList<ui::DefaultAnswer> defaults; ///< what Enter would have answered, one per question
     bool canStartAgain = true;

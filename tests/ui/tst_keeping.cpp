@@ -1,4 +1,6 @@
 #include "timing/keptstate.h"
+#include "ui/desktop/traymenu.h"
+#include "ui/timer/timercommands.h"
 #include "windowfixture.h"
 
 #include <QDir>
@@ -38,6 +40,8 @@ private Q_SLOTS:
     void keptThroughARestore();
     void unkeptTimingIsNotClosedSilently_data();
     void unkeptTimingIsNotClosedSilently();
+    void failedKeepingIsToldOnceASpell_data();
+    void failedKeepingIsToldOnceASpell();
 };
 
 void TestKeeping::closeAndReopen_data()
@@ -200,6 +204,65 @@ void TestKeeping::unkeptTimingIsNotClosedSilently()
     QCOMPARE(f.dialogs.defaults.size(), timing ? 1 : 0);
     if (timing)
         QCOMPARE(f.dialogs.defaults.first(), ui::DefaultAnswer::No);
+}
+
+// A timer changed while its state file cannot be written is told at once, once until a write goes through
+// again: in a box after a press in the window, as a desktop notification (and never as a refusal) after the
+// tray or a command; the tray's tooltip says so meanwhile, and every change tries again.
+void TestKeeping::failedKeepingIsToldOnceASpell_data()
+{
+    QTest::addColumn<QString>("by");
+    QTest::newRow("the window's buttons") << "window";
+    QTest::newRow("the tray") << "tray";
+    QTest::newRow("a command") << "command";
+}
+
+void TestKeeping::failedKeepingIsToldOnceASpell()
+{
+    QFETCH(QString, by);
+    Fixture f;
+    const QString stateFile = f.home.dataFolder() + timing::keptStateName;
+    const auto breakTheFile = [&] {
+        QFile::remove(stateFile);
+        QVERIFY(QDir().mkpath(stateFile)); // a folder where the file should be: no write can replace it
+    };
+    ui::TrayMenu& tray = f.program->trayMenu();
+    ui::TimerCommands& commands = f.program->commands();
+    const auto press = [&](const QString& button) {
+        if (by == QLatin1String("window")) {
+            f.click(button == QLatin1String("start") ? Control::Start1 : Control::Pause1);
+        } else if (by == QLatin1String("tray")) {
+            (button == QLatin1String("start") ? tray.startAction(0) : tray.pauseAction(0))->trigger();
+        } else {
+            const ui::CommandOutcome done =
+                button == QLatin1String("start") ? commands.start(1, QStringLiteral("Acme")) : commands.pause(1);
+            QVERIFY2(done.ok, qPrintable(done.message));
+        }
+        QCoreApplication::processEvents();
+    };
+    const auto told = [&] {
+        const QString kind =
+            by == QLatin1String("window") ? QStringLiteral("error: ") : QStringLiteral("notification: ");
+        return f.dialogs.shown.filter(kind + QStringLiteral("The timers cannot be kept in timers.state")).size();
+    };
+
+    breakTheFile();
+    press(QStringLiteral("start"));
+    QCOMPARE(told(), 1);
+    QCOMPARE(f.dialogs.shown.size(), 1); // nothing else: neither a box from outside nor a refusal
+    QVERIFY(f.dialogs.shown.first().contains(QStringLiteral("\nVerdalo tries again at every change.\n")));
+    QVERIFY(tray.toolTip().contains(QStringLiteral("The timers cannot be kept in timers.state")));
+    press(QStringLiteral("pause"));
+    QCOMPARE(told(), 1);
+
+    QVERIFY(QDir(stateFile).removeRecursively());
+    press(QStringLiteral("start"));
+    QCOMPARE(onDisk(f).value()[0].readings.state, TimerState::Running);
+    QVERIFY(!tray.toolTip().contains(QStringLiteral("cannot be kept")));
+
+    breakTheFile();
+    press(QStringLiteral("pause"));
+    QCOMPARE(told(), 2);
 }
 
 QTEST_MAIN(TestKeeping)

@@ -59,6 +59,11 @@ void CollectingDialogs::openExternally(const QUrl& url, NoProgram whenNoProgram)
     m_shown.openExternally(url, std::move(whenNoProgram));
 }
 
+void CollectingDialogs::notify(const QString& text)
+{
+    m_shown.notify(text);
+}
+
 bool CollectingDialogs::startProgramAgain()
 {
     return m_shown.startProgramAgain();

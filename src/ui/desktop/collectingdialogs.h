@@ -41,6 +41,7 @@ public:
     QString chooseOpenFile(const QString& title, const QString& defaultFile, const QString& filter) override;
     void openExternally(const QUrl& url, NoProgram whenNoProgram) override;
     bool startProgramAgain() override;
+    void notify(const QString& text) override;
 
 private:
     Dialogs& m_shown;

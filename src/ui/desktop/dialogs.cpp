@@ -1,6 +1,9 @@
 #include "ui/desktop/dialogs.h"
 
 #include <QCoreApplication>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusPendingCall>
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QMessageBox>
@@ -82,6 +85,18 @@ void StandardDialogs::openExternally(const QUrl& url, NoProgram whenNoProgram)
 {
     openWithDesktop(url, m_owner ? static_cast<QObject*>(m_owner) : QCoreApplication::instance(),
                     std::move(whenNoProgram));
+}
+
+void StandardDialogs::notify(const QString& text)
+{
+    // The freedesktop notification service (every desktop has one); the answer is not awaited.
+    QDBusMessage call = QDBusMessage::createMethodCall(
+        QStringLiteral("org.freedesktop.Notifications"), QStringLiteral("/org/freedesktop/Notifications"),
+        QStringLiteral("org.freedesktop.Notifications"), QStringLiteral("Notify"));
+    call << QStringLiteral("Verdalo") << uint(0) << QStringLiteral("org.verdalo.Verdalo") << QStringLiteral("Verdalo")
+         << text << QStringList() << QVariantMap() << int(-1);
+    call.setAutoStartService(true);
+    (void)QDBusConnection::sessionBus().asyncCall(call);
 }
 
 bool StandardDialogs::startProgramAgain()

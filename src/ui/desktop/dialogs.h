@@ -50,6 +50,9 @@ public:
     virtual void openExternally(const QUrl& url, NoProgram whenNoProgram) = 0;
     /// Starts this program again as a new process with no arguments; false when it could not be started.
     virtual bool startProgramAgain() = 0;
+    /// A desktop notification: for what the user must know while the window is not where they look (an
+    /// action from the tray or from outside the program). Never waits and never asks; never collected.
+    virtual void notify(const QString& text) = 0;
 };
 
 /// The real dialogs: QMessageBox and QFileDialog, owned by the main window once it exists.
@@ -65,6 +68,7 @@ public:
     QString chooseOpenFile(const QString& title, const QString& defaultFile, const QString& filter) override;
     void openExternally(const QUrl& url, NoProgram whenNoProgram) override;
     bool startProgramAgain() override;
+    void notify(const QString& text) override;
 
 private:
     QWidget* m_owner = nullptr;

@@ -128,7 +128,19 @@ QString TrayMenu::toolTip() const
                      .arg(timing::timerWithReference(*timer), store::durationText(timer->elapsed()).trimmed(),
                           timing::stateWord(state));
     }
-    return lines.isEmpty() ? QStringLiteral("Verdalo") : lines.join(u'\n');
+    if (lines.isEmpty())
+        lines << QStringLiteral("Verdalo");
+    if (!m_problem.isEmpty())
+        lines << m_problem;
+    return lines.join(u'\n');
+}
+
+void TrayMenu::setProblem(const QString& text)
+{
+    if (text == m_problem)
+        return;
+    m_problem = text;
+    Q_EMIT toolTipChanged();
 }
 
 bool TrayMenu::anyRunning() const

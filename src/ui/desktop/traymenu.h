@@ -35,8 +35,12 @@ public:
     QAction* pauseAction(int index) const { return m_actions[index].pause; }
     QAction* stopAction(int index) const { return m_actions[index].stop; }
 
-    /// One line per timer that holds a timing, "Timer 1 (Acme): 00:23:05, running"; "Verdalo" when none.
+    /// One line per timer that holds a timing, "Timer 1 (Acme): 00:23:05, running"; "Verdalo" when none;
+    /// then the problem, when there is one.
     QString toolTip() const;
+    /// A problem the tooltip shows under the timers until it is cleared with an empty text (the timers
+    /// cannot be kept).
+    void setProblem(const QString& text);
     /// Whether either timer runs.
     bool anyRunning() const;
     /// The program's icon, with a mark while a timer runs (drawn the first time it is shown).
@@ -69,6 +73,7 @@ private:
     QIcon m_programIcon;
     mutable QIcon m_runningIcon;
     bool m_running = false;
+    QString m_problem;
 };
 
 /// The icon with the running mark, a red dot at its lower right, drawn at the usual tray sizes.

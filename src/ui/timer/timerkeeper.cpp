@@ -1,5 +1,6 @@
 #include "ui/timer/timerkeeper.h"
 
+#include "store/trace.h"
 #include "timing/keptstate.h"
 #include "timing/timerslot.h"
 #include "ui/desktop/dialogs.h"
@@ -19,7 +20,7 @@ TimerKeeper::TimerKeeper(timing::TimerSlot& timer1, timing::TimerSlot& timer2, t
 {
     m_debounce.setSingleShot(true);
     m_debounce.setInterval(typingPauseMs);
-    connect(&m_debounce, &QTimer::timeout, this, [this] { writeNow(); });
+    connect(&m_debounce, &QTimer::timeout, this, [this] { (void)write(true); });
 }
 
 QString TimerKeeper::defaultPath()
@@ -53,20 +54,56 @@ void TimerKeeper::restoreAndKeep()
 
 bool TimerKeeper::writeNow()
 {
+    return write(false);
+}
+
+bool TimerKeeper::write(bool whileTyping)
+{
     m_debounce.stop();
     if (!m_keeping)
         return true;
     const qint64 wallNow = m_wallClock();
-    return timing::writeKeptTimers(m_path, {m_timer1.kept(wallNow), m_timer2.kept(wallNow)});
+    QString cause;
+    if (timing::writeKeptTimers(m_path, {m_timer1.kept(wallNow), m_timer2.kept(wallNow)}, &cause)) {
+        if (m_failing) {
+            m_failing = false;
+            store::trace(QStringLiteral("Timers kept again in ") + m_path);
+            Q_EMIT keptAgain();
+        }
+        return true;
+    }
+    // Told once a failing spell; every later change tries again.
+    if (!m_failing) {
+        m_failing = true;
+        m_cause = cause;
+        Q_EMIT keepingFailed(cause, whileTyping);
+    }
+    return false;
+}
+
+bool TimerKeeper::holdsTiming() const
+{
+    return m_timer1.state() != timing::TimerState::Idle || m_timer2.state() != timing::TimerState::Idle;
+}
+
+QString TimerKeeper::failureMessage() const
+{
+    return tr("The timers cannot be kept in %1: a crash or logout now would lose what they hold.\nVerdalo tries "
+              "again at every change.\n%2")
+        .arg(m_path, m_cause);
+}
+
+QString TimerKeeper::lostAtEndMessage() const
+{
+    return tr("Verdalo was ended, but the timers could not be kept in %1: the timing they hold is lost.\n%2")
+        .arg(m_path, m_cause);
 }
 
 bool TimerKeeper::keepBeforeClose(Dialogs& dialogs)
 {
     if (writeNow())
         return true;
-    const bool holdsTiming =
-        m_timer1.state() != timing::TimerState::Idle || m_timer2.state() != timing::TimerState::Idle;
-    return !holdsTiming ||
+    return !holdsTiming() ||
            dialogs.askYesNo(QStringLiteral("Verdalo"),
                             QCoreApplication::translate(
                                 "Verdalo", "The timers cannot be kept in %1, so the timing they hold would be "

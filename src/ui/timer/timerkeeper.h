@@ -18,6 +18,7 @@ class Dialogs;
 /// state, and a second after a reference, rate or notes field starts to change, so that closing the
 /// window, a logout or a crash loses no timing and at most the last second of typing.
 class TimerKeeper : public QObject {
+    Q_OBJECT
 public:
     /// wallClock gives milliseconds since 1970; path is the state file, relative to the data folder.
     TimerKeeper(timing::TimerSlot& timer1, timing::TimerSlot& timer2, timing::Clock wallClock,
@@ -38,10 +39,28 @@ public:
     /// Whether a write of typed text is waiting.
     bool writePending() const { return m_debounce.isActive(); }
 
+    /// Whether the last write failed: the timers as they stand exist only in memory.
+    bool failing() const { return m_failing; }
+    /// Whether a timer holds a timing (anything but Idle) that a failed write would lose.
+    bool holdsTiming() const;
+
+    /// The message that tells the user the timers cannot be kept, with the cause on a line of its own.
+    QString failureMessage() const;
+    /// The message for an end nobody could be asked about (a logout, a signal) with the timers not kept.
+    QString lostAtEndMessage() const;
+
     static QString defaultPath();
+
+Q_SIGNALS:
+    /// The first write that failed after the last good one (once per failing spell, however often it is
+    /// tried again); cause is the system's word for it. whileTyping: the write of typed text.
+    void keepingFailed(const QString& cause, bool whileTyping);
+    /// A write went through again after failing.
+    void keptAgain();
 
 private:
     void keepTyping();
+    bool write(bool whileTyping);
 
     timing::TimerSlot& m_timer1;
     timing::TimerSlot& m_timer2;
@@ -49,6 +68,8 @@ private:
     QString m_path;
     QTimer m_debounce;
     bool m_keeping = false;
+    bool m_failing = false;
+    QString m_cause;
 };
 
 } // namespace ui

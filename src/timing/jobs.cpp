@@ -14,6 +14,16 @@ QString jobDescription(const QString& notes)
 }
 } // namespace
 
+std::optional<bool> jobIsThere(store::Database& db, qint64 rowId, qint64 durationMs)
+{
+    store::Query row(db, QStringLiteral("SELECT duration FROM jobs WHERE rowid=?;"), {rowId});
+    if (!row.isValid())
+        return std::nullopt;
+    if (!row.next())
+        return row.failed() ? std::nullopt : std::optional<bool>(false);
+    return row.int64(0) == durationMs;
+}
+
 bool recordJob(store::Database& db, qint64 refId, qint64 durationMs, const QString& notes, const QDate& day)
 {
     // Bound as texts, as the columns have always been written; their INT affinity stores the numbers.

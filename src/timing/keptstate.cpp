@@ -75,6 +75,14 @@ std::optional<KeptTimer> timerOf(const QJsonValue& value)
     timer.reference = o.value(QLatin1String("reference")).toString();
     timer.rate = o.value(QLatin1String("rate")).toString();
     timer.notes = o.value(QLatin1String("notes")).toString();
+    const QJsonValue saving = o.value(QLatin1String("saving_job"));
+    if (!saving.isUndefined()) {
+        // A row id: a positive whole number, exactly as a double holds it.
+        const double id = saving.toDouble(-1);
+        if (*state != TimerState::Stopped || !(id >= 1 && id <= 9007199254740992.0) || id != double(qint64(id)))
+            return std::nullopt;
+        timer.savingJob = qint64(id);
+    }
     return timer;
 }
 
@@ -103,6 +111,8 @@ QByteArray keptTimersText(const KeptTimers& timers)
         o.insert(QLatin1String("reference"), t.reference);
         o.insert(QLatin1String("rate"), t.rate);
         o.insert(QLatin1String("notes"), t.notes);
+        if (t.savingJob > 0 && t.readings.state == TimerState::Stopped)
+            o.insert(QLatin1String("saving_job"), double(t.savingJob));
         list.append(o);
     }
     QJsonObject root;

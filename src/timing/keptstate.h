@@ -19,6 +19,10 @@ struct KeptTimer {
     QString reference;
     QString rate;
     QString notes;
+    /// Stopped only: the row id of the job a Save was writing when this was kept, 0 when none. At the
+    /// next start the job is looked for: there, the Save went through and the timer is Idle; not there,
+    /// the timer is still Stopped and may be saved again.
+    qint64 savingJob = 0;
 };
 
 /// Timer 1, then Timer 2.

@@ -187,10 +187,26 @@ TimerOutcome TimerSlot::save(store::Database& db, const store::Settings& setting
         // A reference that could not be added has no row id: a job under it would belong to nobody and
         // never be reported, so it is refused like a job that cannot be written.
         saved = action.isActive() && !reference.failed && reference.rowId != 0 &&
-                recordJob(db, reference.rowId, m_watch.stoppedElapsed(), m_notes, day) && action.commit();
+                recordJob(db, reference.rowId, m_watch.stoppedElapsed(), m_notes, day);
+        if (saved) {
+            // The job's row id is kept before the commit: an end at any point from here is settled at the next
+            // start by looking for it, so the job is neither lost nor saved twice.
+            step(SaveStep::JobWritten);
+            m_savingJob = db.lastInsertRowId();
+            Q_EMIT savingChanged();
+            step(SaveStep::Marked);
+            saved = action.commit();
+        }
     }
-    if (!saved)
+    if (!saved) {
+        if (m_savingJob != 0) {
+            m_savingJob = 0;
+            Q_EMIT savingChanged();
+        }
         return {TimerOutcome::NotWritten};
+    }
+    step(SaveStep::Committed);
+    m_savingJob = 0;
     const TimerOutcome outcome{TimerOutcome::Done, reference.added};
     (void)clear(settings.defaultRate);
     return outcome;
@@ -220,6 +236,7 @@ KeptTimer TimerSlot::kept(qint64 wallNow) const
     kept.reference = m_reference;
     kept.rate = m_rateText;
     kept.notes = m_notes;
+    kept.savingJob = m_savingJob;
     return kept;
 }
 
@@ -235,6 +252,12 @@ void TimerSlot::restore(const KeptTimer& kept, qint64 wallNow)
         scheduleRefresh();
     Q_EMIT readingChanged();
     Q_EMIT stateChanged();
+}
+
+void TimerSlot::step(SaveStep reached)
+{
+    if (m_saveStepHook)
+        m_saveStepHook(reached);
 }
 
 void TimerSlot::scheduleRefresh()

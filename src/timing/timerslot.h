@@ -9,6 +9,8 @@
 #include <QString>
 #include <QTimer>
 
+#include <functional>
+
 namespace timing {
 
 /// What a timer operation did.
@@ -27,6 +29,13 @@ struct [[nodiscard]] TimerOutcome {
     bool referenceAdded = false;
 
     bool done() const { return kind == Done; }
+};
+
+/// The steps of a Save, for a test to stop at as a kill would.
+enum class SaveStep {
+    JobWritten, ///< the job inserted, not committed
+    Marked,     ///< the row id kept in the state file, not committed
+    Committed,  ///< the job committed, the timer not yet Idle
 };
 
 /// One of the two timers, without any widget: its stopwatch, the reference text, rate text and notes it
@@ -94,6 +103,9 @@ public:
     /// Comes back as kept: fields, readings, and the refresh when it was running.
     void restore(const KeptTimer& kept, qint64 wallNow);
 
+    /// Called at each step of a Save; for tests that end the program there.
+    void setSaveStepHook(std::function<void(SaveStep)> hook) { m_saveStepHook = std::move(hook); }
+
 Q_SIGNALS:
     /// After every change of state: Start, Pause, Resume, Stop, Clear, Save, restore, time taken off.
     void stateChanged();
@@ -101,11 +113,15 @@ Q_SIGNALS:
     void readingChanged();
     /// The reference, rate or notes text changed, by whatever means.
     void fieldsChanged();
+    /// A Save is about to commit the job (kept() names its row id) or has failed to: whoever keeps the
+    /// timer must keep it now, so a Save cut short at any point can be settled at the next start.
+    void savingChanged();
 
 private:
     void run();
     void halt();
     void scheduleRefresh();
+    void step(SaveStep reached);
     /// Removes the apostrophes from the reference text and gives it.
     QString cleanReference();
     /// The rate text as a rate: a whole number, never negative, at most the 32-bit limit.
@@ -117,6 +133,8 @@ private:
     QString m_reference;
     QString m_rateText;
     QString m_notes;
+    qint64 m_savingJob = 0;
+    std::function<void(SaveStep)> m_saveStepHook;
 };
 
 /// The state's name in commands and their answers: "idle", "running", "paused" or "stopped".

@@ -88,7 +88,7 @@ void Program::start()
         fillLists(*m_window, m_references.get(), KeepNone);
     else
         refillLists(*m_window, m_db, KeepNone);
-    m_keeper->restoreAndKeep();
+    m_keeper->restoreAndKeep(m_db);
 }
 
 void Program::watchIdleTime(std::unique_ptr<IdleSource> source, int idleMinutes)

@@ -32,6 +32,7 @@ KeptTimers sample()
     timers[0].notes = QStringLiteral("line one\nline two, with ünïcode and a \\ backslash");
     timers[1].readings = {TimerState::Stopped, 4'300'000'000, 0, 1'766'300'400'000};
     timers[1].reference = QStringLiteral("Bolt");
+    timers[1].savingJob = 42;
     return timers;
 }
 
@@ -63,6 +64,7 @@ void TestKeptState::roundTripKeepsEverything()
         QCOMPARE(b.reference, a.reference);
         QCOMPARE(b.rate, a.rate);
         QCOMPARE(b.notes, a.notes);
+        QCOMPARE(b.savingJob, a.savingJob);
     }
     QCOMPARE((*back)[0].readings.runningSince, timers[0].readings.runningSince);
 }
@@ -84,6 +86,12 @@ void TestKeptState::damagedTextIsRefused_data()
     QTest::newRow("a moment that is no date") << sampleWith("\"running_since\": \"2025", "\"running_since\": \"x025");
     QTest::newRow("notes not text") << sampleWith("\"notes\": \"\"", "\"notes\": 7");
     QTest::newRow("timers swapped") << sampleWith("\"timer\": 1", "\"timer\": 2");
+    QTest::newRow("a save's row id of 0") << sampleWith("\"saving_job\": 42", "\"saving_job\": 0");
+    QTest::newRow("a save's row id as text") << sampleWith("\"saving_job\": 42", "\"saving_job\": \"42\"");
+    QTest::newRow("a save's row id beyond a double's integers")
+        << sampleWith("\"saving_job\": 42", "\"saving_job\": 1e300");
+    QTest::newRow("a save on a running timer")
+        << sampleWith("\"reference\": \"Acme", "\"saving_job\": 7, \"reference\": \"Acme");
 }
 
 void TestKeptState::damagedTextIsRefused()

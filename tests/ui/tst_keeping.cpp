@@ -1,4 +1,5 @@
 #include "timing/keptstate.h"
+#include "timing/timerslot.h"
 #include "ui/desktop/traymenu.h"
 #include "ui/timer/timercommands.h"
 #include "windowfixture.h"
@@ -7,12 +8,14 @@
 #include <QFile>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QTemporaryDir>
 #include <QTest>
 
 using timing::TimerState;
 using ui::Control;
 
 Q_DECLARE_METATYPE(timing::TimerState)
+Q_DECLARE_METATYPE(timing::SaveStep)
 
 namespace {
 constexpr qint64 hour = 3'600'000;
@@ -42,6 +45,8 @@ private Q_SLOTS:
     void unkeptTimingIsNotClosedSilently();
     void failedKeepingIsToldOnceASpell_data();
     void failedKeepingIsToldOnceASpell();
+    void saveCutShortIsSettled_data();
+    void saveCutShortIsSettled();
 };
 
 void TestKeeping::closeAndReopen_data()
@@ -263,6 +268,54 @@ void TestKeeping::failedKeepingIsToldOnceASpell()
     breakTheFile();
     press(QStringLiteral("pause"));
     QCOMPARE(told(), 2);
+}
+
+// A Save ended at any step (as a kill would end it: the files as they are on disk at that moment) neither
+// loses the job nor saves it twice once the program is started again.
+void TestKeeping::saveCutShortIsSettled_data()
+{
+    QTest::addColumn<timing::SaveStep>("step");
+    QTest::addColumn<TimerState>("after");
+    QTest::newRow("the job written, not committed") << timing::SaveStep::JobWritten << TimerState::Stopped;
+    QTest::newRow("its row id kept, not committed") << timing::SaveStep::Marked << TimerState::Stopped;
+    QTest::newRow("committed, the timer not yet idle") << timing::SaveStep::Committed << TimerState::Idle;
+}
+
+void TestKeeping::saveCutShortIsSettled()
+{
+    QFETCH(timing::SaveStep, step);
+    QFETCH(TimerState, after);
+    Fixture f;
+    f.typeReference(Control::Reference1, QStringLiteral("Acme"));
+    f.click(Control::Start1);
+    f.now += 3028;
+    f.click(Control::Stop1);
+
+    QTemporaryDir killed;
+    const QStringList files = {QStringLiteral("timer.dat"), QStringLiteral("timer.dat-journal"), timing::keptStateName};
+    f.timer1->setSaveStepHook([&](timing::SaveStep reached) {
+        if (reached != step)
+            return;
+        for (const QString& name : files)
+            QFile::copy(f.home.dataFolder() + name, killed.filePath(name));
+    });
+    f.click(Control::Save1);
+    f.close();
+    for (const QString& name : files) {
+        QFile::remove(f.home.dataFolder() + name);
+        QFile::copy(killed.filePath(name), f.home.dataFolder() + name);
+    }
+    f.open();
+
+    QCOMPARE(f.timer1->state(), after);
+    if (after == TimerState::Stopped) {
+        QCOMPARE(f.home.rows(QStringLiteral("SELECT count(*) FROM jobs;")), QStringList{"0"});
+        QCOMPARE(f.timer1->stoppedElapsed(), qint64(3028));
+        f.click(Control::Save1);
+    }
+    QCOMPARE(f.home.rows(QStringLiteral("SELECT refid, duration FROM jobs;")), QStringList{"1|3028"});
+    QCOMPARE(f.timer1->state(), TimerState::Idle);
+    QVERIFY(!f.home.readFile(timing::keptStateName).contains("saving_job"));
 }
 
 QTEST_MAIN(TestKeeping)

@@ -1,6 +1,7 @@
 #include "ui/timer/timerkeeper.h"
 
 #include "store/trace.h"
+#include "timing/jobs.h"
 #include "timing/keptstate.h"
 #include "timing/timerslot.h"
 #include "ui/desktop/dialogs.h"
@@ -28,13 +29,25 @@ QString TimerKeeper::defaultPath()
     return timing::keptStateName;
 }
 
-void TimerKeeper::restoreAndKeep()
+void TimerKeeper::restoreAndKeep(store::Database& db)
 {
     const timing::KeptLoadResult loaded = timing::loadKeptTimers(m_path);
+    bool settled = false;
     if (loaded.outcome == timing::KeptLoad::Loaded) {
         const qint64 wallNow = m_wallClock();
         for (timing::TimerSlot* timer : {&m_timer1, &m_timer2}) {
             const timing::KeptTimer& kept = loaded.timers[std::size_t(timer->index())];
+            if (kept.savingJob != 0) {
+                settled = true;
+                const std::optional<bool> there = timing::jobIsThere(db, kept.savingJob, kept.readings.banked);
+                const bool saved = there.value_or(false);
+                store::trace(QStringLiteral("Save of Timer %1 cut short: job %2 %3")
+                                 .arg(timer->number())
+                                 .arg(kept.savingJob)
+                                 .arg(saved ? QStringLiteral("was saved") : QStringLiteral("was not saved")));
+                if (saved)
+                    continue;
+            }
             if (kept.readings.state != timing::TimerState::Idle)
                 timer->restore(kept, wallNow);
         }
@@ -43,12 +56,14 @@ void TimerKeeper::restoreAndKeep()
     m_keeping = true;
     for (timing::TimerSlot* timer : {&m_timer1, &m_timer2}) {
         connect(timer, &timing::TimerSlot::stateChanged, this, [this] { writeNow(); });
+        connect(timer, &timing::TimerSlot::savingChanged, this, [this] { writeNow(); });
         // Every change counts, the program's own too (a refill that puts a name back): the file must
         // hold what the timer holds.
         connect(timer, &timing::TimerSlot::fieldsChanged, this, [this] { keepTyping(); });
     }
-    // A file set aside is replaced at once; otherwise the file already says what the timers hold.
-    if (loaded.outcome == timing::KeptLoad::Damaged)
+    // A file set aside or a Save settled is written at once; otherwise the file already says what the timers
+    // hold.
+    if (loaded.outcome == timing::KeptLoad::Damaged || settled)
         writeNow();
 }
 

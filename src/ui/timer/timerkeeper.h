@@ -1,5 +1,6 @@
 #pragma once
 
+#include "store/forward.h"
 #include "timing/stopwatch.h"
 
 #include <QObject>
@@ -24,9 +25,10 @@ public:
     TimerKeeper(timing::TimerSlot& timer1, timing::TimerSlot& timer2, timing::Clock wallClock,
                 QString path = defaultPath());
 
-    /// Brings back the timers the file holds; a damaged file is set aside and both stay Idle. From then on
-    /// every change is kept.
-    void restoreAndKeep();
+    /// Brings back the timers the file holds; a damaged file is set aside and both stay Idle. A Save the
+    /// file shows cut short is settled against the jobs in db: done, the timer stays Idle; not done, it is
+    /// Stopped as before. From then on every change is kept.
+    void restoreAndKeep(store::Database& db);
 
     /// Writes the state file now, and drops a pending write. False when it could not be written.
     bool writeNow();

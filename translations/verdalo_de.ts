@@ -187,6 +187,12 @@ Trotzdem schließen?</translation>
         <source>stopped</source>
         <translation>gestoppt</translation>
     </message>
+    <message>
+        <source>The window&apos;s place and the remembered backup and CSV folders could not be kept in timer.ini; the earlier file is kept.
+%1</source>
+        <translation>Die Fensterposition und die gemerkten Ordner für Sicherung und CSV konnten nicht in timer.ini gesichert werden; die bisherige Datei bleibt erhalten.
+%1</translation>
+    </message>
 </context>
 <context>
     <name>app::BusCommand</name>

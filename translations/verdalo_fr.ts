@@ -187,6 +187,12 @@ Fermer quand même&#xa0;?</translation>
         <source>stopped</source>
         <translation>arrêté</translation>
     </message>
+    <message>
+        <source>The window&apos;s place and the remembered backup and CSV folders could not be kept in timer.ini; the earlier file is kept.
+%1</source>
+        <translation>La position de la fenêtre et les dossiers mémorisés de sauvegarde et de CSV n’ont pas pu être conservés dans timer.ini&#xa0;; le fichier précédent est gardé.
+%1</translation>
+    </message>
 </context>
 <context>
     <name>app::BusCommand</name>

@@ -300,10 +300,21 @@ int run(int argc, char** argv)
                                            : QStringLiteral("the session manager")));
     else
         ui::offerBackup(settings, dialogs);
-    if (store::writePreferences(store::timerIniName, settings, true))
+    QString why;
+    if (store::writePreferences(store::timerIniName, settings, true, &why)) {
         store::trace(settings.csvPath);
-    else
+    } else {
         store::trace(QStringLiteral("Error writing timer.ini: the earlier one is kept"));
+        store::trace(QStringLiteral("Error writing timer.ini: ") + why);
+        const QString message =
+            QCoreApplication::translate("Verdalo", "The window's place and the remembered backup and CSV folders "
+                                                   "could not be kept in timer.ini; the earlier file is kept.\n%1")
+                .arg(why);
+        if (endQuietly)
+            std::fprintf(stderr, "verdalo: %s\n", qPrintable(message));
+        else
+            dialogs.showError(message);
+    }
     QuitSignals::everythingSaved();
     if (!endQuietly)
         ui::closeConsoleAtExit();

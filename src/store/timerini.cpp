@@ -115,9 +115,9 @@ QByteArray preferencesText(const Settings& settings, bool includeCsvPath)
     return text.toLocal8Bit();
 }
 
-bool writePreferences(const QString& path, const Settings& settings, bool includeCsvPath)
+bool writePreferences(const QString& path, const Settings& settings, bool includeCsvPath, QString* why)
 {
-    return writeFileWhole(path, preferencesText(settings, includeCsvPath));
+    return writeFileWhole(path, preferencesText(settings, includeCsvPath), why);
 }
 
 } // namespace store

@@ -18,7 +18,8 @@ void loadPreferences(const QString& path, Settings& settings);
 QByteArray preferencesText(const Settings& settings, bool includeCsvPath);
 
 /// Writes preferencesText() to path through a temporary file renamed into place, so a crash never
-/// leaves half a file; false (and the old file untouched) when it cannot be written.
-bool writePreferences(const QString& path, const Settings& settings, bool includeCsvPath);
+/// leaves half a file; false (and the old file untouched) when it cannot be written, with the system's
+/// cause in why when given.
+bool writePreferences(const QString& path, const Settings& settings, bool includeCsvPath, QString* why = nullptr);
 
 } // namespace store

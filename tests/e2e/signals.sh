@@ -5,7 +5,7 @@
 # timer goes on counting; SIGINT ends it the same way. Last, a rate of 0 typed before a normal close is
 # refused with a message before the backup dialog, and the stored rate stays. Then a SIGTERM that finds
 # timers.state unwritable (a folder in its place) still ends with status 0, but says on the terminal that
-# the running timing was not kept.
+# the running timing was not kept, and a close that cannot write timer.ini says so after the backup offer.
 #
 #   tests/e2e/signals.sh <path-to-verdalo>
 #
@@ -124,5 +124,24 @@ end_with TERM
 grep -q '^verdalo: Verdalo was ended, but the timers could not be kept in timers.state' "$session_dir/app-$app_runs.log" ||
     fail "the lost timing was not told: $(cat "$session_dir/app-$app_runs.log")"
 rmdir "$state"
+
+echo "fifth start: timer.ini cannot be written at a close, which says so after the backup offer"
+start_app "$app"
+main_window=$(wait_for_window '^Verdalo$') || fail "no Verdalo window on the fifth start"
+mv "$data/timer.ini" "$data/timer.ini.kept"
+mkdir "$data/timer.ini"
+wmctrl -F -c Verdalo || fail "wmctrl found no window titled Verdalo"
+close_dialog=$(wait_for_window '^Please choose location to save your data backup') || fail "no backup dialog at the close"
+timeout "$wait_seconds" xdotool windowactivate --sync "$close_dialog" >/dev/null
+press Escape
+message=$(wait_for_window_other_than "$main_window" '^Verdalo$') || fail "no message that timer.ini was not kept"
+press_return_in "$message"
+wait_until "the program exits" process_ended "$app_pid"
+status=0
+wait "$app_pid" || status=$?
+app_pid=
+((status == 0)) || fail "the program exited with status $status"
+rmdir "$data/timer.ini"
+mv "$data/timer.ini.kept" "$data/timer.ini"
 
 echo "PASS"

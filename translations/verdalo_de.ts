@@ -171,6 +171,26 @@ Trotzdem schließen?</translation>
         <source>%1 (%2)</source>
         <translation>%1 (%2)</translation>
     </message>
+    <message>
+        <source>Another program holds a lock on %1.</source>
+        <translation>Ein anderes Programm hält eine Sperre auf %1.</translation>
+    </message>
+    <message>
+        <source>The disk is full.</source>
+        <translation>Der Datenträger ist voll.</translation>
+    </message>
+    <message>
+        <source>%1 or its folder is read-only.</source>
+        <translation>%1 oder sein Ordner ist schreibgeschützt.</translation>
+    </message>
+    <message>
+        <source>%1 is damaged.</source>
+        <translation>%1 ist beschädigt.</translation>
+    </message>
+    <message>
+        <source>The disk could not read or write %1.</source>
+        <translation>Der Datenträger konnte %1 nicht lesen oder schreiben.</translation>
+    </message>
 </context>
 <context>
     <name>app::BusCommand</name>

@@ -171,6 +171,26 @@ Fermer quand même&#xa0;?</translation>
         <source>%1 (%2)</source>
         <translation>%1 (%2)</translation>
     </message>
+    <message>
+        <source>Another program holds a lock on %1.</source>
+        <translation>Un autre programme détient un verrou sur %1.</translation>
+    </message>
+    <message>
+        <source>The disk is full.</source>
+        <translation>Le disque est plein.</translation>
+    </message>
+    <message>
+        <source>%1 or its folder is read-only.</source>
+        <translation>%1 ou son dossier est en lecture seule.</translation>
+    </message>
+    <message>
+        <source>%1 is damaged.</source>
+        <translation>%1 est endommagé.</translation>
+    </message>
+    <message>
+        <source>The disk could not read or write %1.</source>
+        <translation>Le disque n’a pas pu lire ou écrire %1.</translation>
+    </message>
 </context>
 <context>
     <name>app::BusCommand</name>

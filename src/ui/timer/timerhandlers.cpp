@@ -50,10 +50,14 @@ void stopTimer(TimerSlot& timer, MainWindow& window, store::Database& db, const 
         return;
     // One action: one wait for a lock elsewhere. Nothing is shown when it fails; Save registers again.
     store::Transaction action(db);
-    if (!action.isActive())
+    if (!action.isActive()) {
+        db.traceLastError();
         return;
+    }
     const timing::Registration reference = timing::registerReference(db, name, timer.rate);
     const bool kept = !reference.failed && action.commit();
+    if (!reference.failed && !kept)
+        db.traceLastError();
     if (kept && reference.added) {
         refillLists(window, db, keepOtherTimer(timer));
         putBackName(timer, name);

@@ -361,7 +361,8 @@ void TestMaintenance::restoreRefused_data()
     const QString refused = QStringLiteral("error: Can't restore backup!");
     QTest::newRow("Timer.dat") << "usb/Timer.dat" << QByteArray() << "";
     QTest::newRow("backup.dat") << "usb/backup.dat" << QByteArray() << "";
-    QTest::newRow("not a database") << "usb/timer.dat" << QByteArray("not a database\n").repeated(50) << refused;
+    QTest::newRow("not a database") << "usb/timer.dat" << QByteArray("not a database\n").repeated(50)
+                                    << refused + QStringLiteral("\ntimer.dat is damaged.");
     QTest::newRow("the database itself") << "timer/timer.dat" << QByteArray() << refused;
     QTest::newRow("a damaged page") << "usb/timer.dat" << databaseWithADamagedPage() << refused;
     // The restarted program would end with "Database Error" at every start.

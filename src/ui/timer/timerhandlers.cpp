@@ -83,21 +83,30 @@ void saveTimer(TimerSlot& timer, MainWindow& window, store::Database& db, const 
     // fails leaves neither behind.
     bool saved = false;
     timing::Registration reference;
+    // The message names only what fails now.
+    db.clearLastError();
     {
         store::Transaction action(db);
         // Without the transaction nothing runs: the statements would go in one by one, not together.
         if (action.isActive())
             reference = timing::registerReference(db, name, timer.rate);
+        else
+            db.traceLastError();
         const QString notes = timer.page().notes()->toPlainText();
         // A reference that could not be added has no row id: a job under it would belong to nobody and
-        // never be reported, so it is refused like a job that cannot be written.
-        saved = action.isActive() && !reference.failed && reference.rowId != 0 &&
-                timing::recordJob(db, reference.rowId, timer.stoppedElapsed(), notes, QDate::currentDate()) &&
-                action.commit();
+        // never be reported, so it is refused like a job that cannot be written; so is a rate that
+        // could not be stored with it.
+        const bool written =
+            action.isActive() && !reference.failed && !reference.rateFailed && reference.rowId != 0 &&
+            timing::recordJob(db, reference.rowId, timer.stoppedElapsed(), notes, QDate::currentDate());
+        saved = written && action.commit();
+        if (written && !saved)
+            db.traceLastError();
     }
     if (!saved) {
-        dialogs.showError(
-            QCoreApplication::translate("Verdalo", "Error saving the job!\nThe timing is kept; try Save again."));
+        dialogs.showError(store::withCause(
+            QCoreApplication::translate("Verdalo", "Error saving the job!\nThe timing is kept; try Save again."),
+            db.lastError()));
         return;
     }
     if (reference.added) {

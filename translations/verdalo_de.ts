@@ -191,6 +191,10 @@ Trotzdem schließen?</translation>
         <source>The disk could not read or write %1.</source>
         <translation>Der Datenträger konnte %1 nicht lesen oder schreiben.</translation>
     </message>
+    <message>
+        <source>Error reading the jobs of %1: %2</source>
+        <translation>Fehler beim Lesen der Aufträge von %1: %2</translation>
+    </message>
 </context>
 <context>
     <name>app::BusCommand</name>

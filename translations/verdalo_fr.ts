@@ -191,6 +191,10 @@ Fermer quand même&#xa0;?</translation>
         <source>The disk could not read or write %1.</source>
         <translation>Le disque n’a pas pu lire ou écrire %1.</translation>
     </message>
+    <message>
+        <source>Error reading the jobs of %1: %2</source>
+        <translation>Erreur lors de la lecture des tâches de %1&#xa0;: %2</translation>
+    </message>
 </context>
 <context>
     <name>app::BusCommand</name>

@@ -192,6 +192,24 @@ Trotzdem schließen?</translation>
         <translation>Der Datenträger konnte %1 nicht lesen oder schreiben.</translation>
     </message>
     <message>
+        <source>Error deleting %1!
+It and the ticked references not yet deleted are kept.</source>
+        <translation>Fehler beim Löschen von %1!
+Sie und die noch nicht gelöschten angekreuzten Referenzen bleiben erhalten.</translation>
+    </message>
+    <message>
+        <source>Error deleting all data!
+Nothing was deleted.</source>
+        <translation>Fehler beim Löschen aller Daten!
+Es wurde nichts gelöscht.</translation>
+    </message>
+    <message>
+        <source>Error deleting the data before %1!
+Nothing was deleted.</source>
+        <translation>Fehler beim Löschen der Daten vor dem %1!
+Es wurde nichts gelöscht.</translation>
+    </message>
+    <message>
         <source>Error reading the jobs of %1: %2</source>
         <translation>Fehler beim Lesen der Aufträge von %1: %2</translation>
     </message>

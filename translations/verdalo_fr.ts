@@ -192,6 +192,24 @@ Fermer quand même&#xa0;?</translation>
         <translation>Le disque n’a pas pu lire ou écrire %1.</translation>
     </message>
     <message>
+        <source>Error deleting %1!
+It and the ticked references not yet deleted are kept.</source>
+        <translation>Erreur lors de la suppression de %1&#xa0;!
+Elle et les références cochées pas encore supprimées sont conservées.</translation>
+    </message>
+    <message>
+        <source>Error deleting all data!
+Nothing was deleted.</source>
+        <translation>Erreur lors de la suppression de toutes les données&#xa0;!
+Rien n’a été supprimé.</translation>
+    </message>
+    <message>
+        <source>Error deleting the data before %1!
+Nothing was deleted.</source>
+        <translation>Erreur lors de la suppression des données antérieures au %1&#xa0;!
+Rien n’a été supprimé.</translation>
+    </message>
+    <message>
         <source>Error reading the jobs of %1: %2</source>
         <translation>Erreur lors de la lecture des tâches de %1&#xa0;: %2</translation>
     </message>

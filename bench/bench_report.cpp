@@ -67,7 +67,7 @@ int runPdf(const QString& database)
     clock.start();
     report::PdfReport pdf([](const QString&) {});
     const report::ReportOutcome outcome =
-        report::runReport(db, requestFor(report::Selection::Unreported), pdf, [](const QString&) {});
+        report::runReport(db, requestFor(report::Selection::Unreported), pdf, [](const QString&) {}).outcome;
     return printRun(double(clock.nsecsElapsed()) / 1e6, outcome == report::ReportOutcome::Done);
 }
 
@@ -88,7 +88,7 @@ int runCsv(const QString& database, const QString& out)
     report::CsvExport csv(
         remembered, QString(), [&out](const QString&) { return out; }, [](const QString&) {});
     const report::ReportOutcome outcome =
-        report::runReport(db, requestFor(report::Selection::AllRecords), csv, [](const QString&) {});
+        report::runReport(db, requestFor(report::Selection::AllRecords), csv, [](const QString&) {}).outcome;
     return printRun(double(clock.nsecsElapsed()) / 1e6, outcome == report::ReportOutcome::Done);
 }
 

@@ -82,7 +82,7 @@ inline bool writeCellList(store::Database& db, const report::ReportRequest& requ
     CellList cells(file);
     report::ReportRequest all = request;
     all.selection = report::Selection::AllRecords;
-    return report::runReport(db, all, cells, [](const QString&) {}) == report::ReportOutcome::Done;
+    return report::runReport(db, all, cells, [](const QString&) {}).outcome == report::ReportOutcome::Done;
 }
 
 inline QString unescaped(const QByteArray& field)

@@ -193,6 +193,48 @@ Trotzdem schließen?</translation>
         <translation>Die Fensterposition und die gemerkten Ordner für Sicherung und CSV konnten nicht in timer.ini gesichert werden; die bisherige Datei bleibt erhalten.
 %1</translation>
     </message>
+    <message>
+        <source>Another program holds a lock on %1.</source>
+        <translation>Ein anderes Programm hält eine Sperre auf %1.</translation>
+    </message>
+    <message>
+        <source>The disk is full.</source>
+        <translation>Der Datenträger ist voll.</translation>
+    </message>
+    <message>
+        <source>%1 or its folder is read-only.</source>
+        <translation>%1 oder sein Ordner ist schreibgeschützt.</translation>
+    </message>
+    <message>
+        <source>%1 is damaged.</source>
+        <translation>%1 ist beschädigt.</translation>
+    </message>
+    <message>
+        <source>The disk could not read or write %1.</source>
+        <translation>Der Datenträger konnte %1 nicht lesen oder schreiben.</translation>
+    </message>
+    <message>
+        <source>Error deleting %1!
+It and the ticked references not yet deleted are kept.</source>
+        <translation>Fehler beim Löschen von %1!
+Sie und die noch nicht gelöschten angekreuzten Referenzen bleiben erhalten.</translation>
+    </message>
+    <message>
+        <source>Error deleting all data!
+Nothing was deleted.</source>
+        <translation>Fehler beim Löschen aller Daten!
+Es wurde nichts gelöscht.</translation>
+    </message>
+    <message>
+        <source>Error deleting the data before %1!
+Nothing was deleted.</source>
+        <translation>Fehler beim Löschen der Daten vor dem %1!
+Es wurde nichts gelöscht.</translation>
+    </message>
+    <message>
+        <source>Error reading the jobs of %1: %2</source>
+        <translation>Fehler beim Lesen der Aufträge von %1: %2</translation>
+    </message>
 </context>
 <context>
     <name>app::BusCommand</name>

@@ -193,6 +193,48 @@ Fermer quand même&#xa0;?</translation>
         <translation>La position de la fenêtre et les dossiers mémorisés de sauvegarde et de CSV n’ont pas pu être conservés dans timer.ini&#xa0;; le fichier précédent est gardé.
 %1</translation>
     </message>
+    <message>
+        <source>Another program holds a lock on %1.</source>
+        <translation>Un autre programme détient un verrou sur %1.</translation>
+    </message>
+    <message>
+        <source>The disk is full.</source>
+        <translation>Le disque est plein.</translation>
+    </message>
+    <message>
+        <source>%1 or its folder is read-only.</source>
+        <translation>%1 ou son dossier est en lecture seule.</translation>
+    </message>
+    <message>
+        <source>%1 is damaged.</source>
+        <translation>%1 est endommagé.</translation>
+    </message>
+    <message>
+        <source>The disk could not read or write %1.</source>
+        <translation>Le disque n’a pas pu lire ou écrire %1.</translation>
+    </message>
+    <message>
+        <source>Error deleting %1!
+It and the ticked references not yet deleted are kept.</source>
+        <translation>Erreur lors de la suppression de %1&#xa0;!
+Elle et les références cochées pas encore supprimées sont conservées.</translation>
+    </message>
+    <message>
+        <source>Error deleting all data!
+Nothing was deleted.</source>
+        <translation>Erreur lors de la suppression de toutes les données&#xa0;!
+Rien n’a été supprimé.</translation>
+    </message>
+    <message>
+        <source>Error deleting the data before %1!
+Nothing was deleted.</source>
+        <translation>Erreur lors de la suppression des données antérieures au %1&#xa0;!
+Rien n’a été supprimé.</translation>
+    </message>
+    <message>
+        <source>Error reading the jobs of %1: %2</source>
+        <translation>Erreur lors de la lecture des tâches de %1&#xa0;: %2</translation>
+    </message>
 </context>
 <context>
     <name>app::BusCommand</name>

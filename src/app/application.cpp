@@ -51,10 +51,11 @@ void showStartupOutcome(const store::StartupResult& result, ui::Dialogs& dialogs
 {
     switch (result.outcome) {
     case store::StartupOutcome::DatabaseError:
-        dialogs.showError(QCoreApplication::translate("Verdalo", "Database Error"));
+        dialogs.showError(store::withCause(QCoreApplication::translate("Verdalo", "Database Error"), result.error));
         return;
     case store::StartupOutcome::UpgradeError:
-        dialogs.showError(QCoreApplication::translate("Verdalo", "Database Error - Error Updating"));
+        dialogs.showError(
+            store::withCause(QCoreApplication::translate("Verdalo", "Database Error - Error Updating"), result.error));
         return;
     case store::StartupOutcome::Ready:
         break;

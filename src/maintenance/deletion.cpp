@@ -14,6 +14,7 @@ bool deleteReference(store::Database& db, qint64 rowId)
     if (!transaction.isActive() || !db.execute(QStringLiteral("DELETE FROM refs WHERE rowid=?;"), {rowId}) ||
         !db.execute(QStringLiteral("DELETE FROM jobs WHERE refid=?;"), {rowId}) || !transaction.commit()) {
         store::trace(QStringLiteral("Error deleting!"));
+        db.traceLastError();
         return false;
     }
     store::trace(QStringLiteral("Deleted Rec:%1").arg(rowId));
@@ -27,6 +28,7 @@ bool deleteAll(store::Database& db)
     if (!transaction.isActive() || !db.execute(QStringLiteral("DELETE FROM refs;")) ||
         !db.execute(QStringLiteral("DELETE FROM jobs;")) || !transaction.commit()) {
         store::trace(QStringLiteral("Error deleting all!"));
+        db.traceLastError();
         return false;
     }
     store::trace(QStringLiteral("Deleted all refs records!"));
@@ -39,6 +41,8 @@ bool deleteJobsBefore(store::Database& db, const QDate& day)
     const bool deleted = db.execute(QStringLiteral("DELETE FROM jobs WHERE datetime < ?;"), {store::storedDateOf(day)});
     store::trace(deleted ? QStringLiteral("All Jobs deleted before date")
                          : QStringLiteral("Error deleting before date!"));
+    if (!deleted)
+        db.traceLastError();
     return deleted;
 }
 

@@ -56,6 +56,8 @@ void markReported(store::Database& db, qint64 referenceId, qint64 lastRowIdRead)
                    {QString::number(referenceId), lastRowIdRead}, &statement);
     store::trace(statement);
     store::trace(marked ? QStringLiteral("Jobs to checked") : QStringLiteral("Error updating!"));
+    if (!marked)
+        db.traceLastError();
 }
 } // namespace
 
@@ -104,20 +106,21 @@ qint64 storedDuration(const store::Query& jobs, int column)
 }
 } // namespace
 
-ReportOutcome runReport(store::Database& db, const ReportRequest& request, ReportOutput& output,
-                        const std::function<void(const QString& line)>& listLine)
+ReportResult runReport(store::Database& db, const ReportRequest& request, ReportOutput& output,
+                       const std::function<void(const QString& line)>& listLine)
 {
     if (timing::isBlankName(request.referenceName))
-        return ReportOutcome::NoReference;
+        return {ReportOutcome::NoReference, {}};
 
+    const auto readFailed = [&db] { return ReportResult{ReportOutcome::QueryFailed, db.lastError()}; };
     const timing::Found reference = timing::findReference(db, request.referenceName);
     if (reference.failed)
-        return ReportOutcome::QueryFailed;
+        return readFailed();
     const qint64 referenceId = reference.rowId;
     const qint64 rate = reference.rate > 0 ? reference.rate : request.defaultRate;
 
     const auto ended = [](Step step) {
-        return step == Step::Failed ? ReportOutcome::OutputFailed : ReportOutcome::Cancelled;
+        return ReportResult{step == Step::Failed ? ReportOutcome::OutputFailed : ReportOutcome::Cancelled, {}};
     };
     const ReportQuery query = reportQuery(referenceId, request);
     qint64 totalMs = 0;
@@ -137,11 +140,15 @@ ReportOutcome runReport(store::Database& db, const ReportRequest& request, Repor
             columns = everyColumn;
         }
         store::Query& jobs = *rows;
-        if (!jobs.isValid())
-            return ReportOutcome::QueryFailed;
+        // The first row is read before the output begins: a read that cannot start asks for no file.
+        bool more = jobs.next();
+        if (!jobs.isValid() || jobs.failed()) {
+            db.traceLastError();
+            return readFailed();
+        }
         if (const Step step = output.begin({request.referenceName, rate}); step != Step::Go)
             return ended(step);
-        while (jobs.next()) {
+        for (; more; more = jobs.next()) {
             if (const Step step = output.rowStart(); step != Step::Go)
                 return ended(step);
             const QString storedDate = jobs.text(columns.date);
@@ -158,22 +165,24 @@ ReportOutcome runReport(store::Database& db, const ReportRequest& request, Repor
         }
         // A step that failed (a lock that did not clear) is no end of the jobs: half a report is not
         // written, and nothing is marked.
-        if (jobs.failed())
-            return ReportOutcome::QueryFailed;
+        if (jobs.failed()) {
+            db.traceLastError();
+            return readFailed();
+        }
     }
 
     if (!anyJob) {
         listLine(QCoreApplication::translate("Verdalo", "No Records Found"));
         output.finishEmpty();
-        return ReportOutcome::NoRecords;
+        return {ReportOutcome::NoRecords, {}};
     }
     if (!output.finish({totalMs, rate, amountFor(totalMs, rate)}))
-        return ReportOutcome::OutputFailed;
+        return {ReportOutcome::OutputFailed, {}};
     store::trace(QString::number(totalMs / 60000) + QStringLiteral(" minutes"));
 
     if (request.selection == Selection::Unreported)
         markReported(db, referenceId, lastRowId);
-    return ReportOutcome::Done;
+    return {ReportOutcome::Done, {}};
 }
 
 } // namespace report

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "store/forward.h"
+#include "store/database.h"
 
 #include <QDate>
 #include <QString>
@@ -74,13 +74,20 @@ enum class ReportOutcome {
     Done,
 };
 
+/// How a report run ended.
+struct ReportResult {
+    ReportOutcome outcome = ReportOutcome::Done;
+    store::DbError error; ///< for QueryFailed, why the jobs could not be read; code 0 otherwise
+};
+
 /// The amount for a total at an hourly rate: whole currency units, rounded down.
 qint64 amountFor(qint64 totalMs, qint64 hourlyRate);
 
 /// Makes one report: reads the reference's jobs one at a time, lists each through listLine, hands each to
 /// output, totals them and, for an unreported report that was written, marks the reference's jobs as
-/// reported. Traces the query, the total minutes and the marking.
-ReportOutcome runReport(store::Database& db, const ReportRequest& request, ReportOutput& output,
-                        const std::function<void(const QString& line)>& listLine);
+/// reported. Traces the query, the total minutes and the marking, and the cause of a failed statement.
+/// When the jobs cannot be read from the first row on, the output is not begun: nothing is asked or written.
+[[nodiscard]] ReportResult runReport(store::Database& db, const ReportRequest& request, ReportOutput& output,
+                                     const std::function<void(const QString& line)>& listLine);
 
 } // namespace report

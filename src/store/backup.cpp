@@ -111,19 +111,34 @@ bool hasStartableSystemRow(Database& db)
 }
 } // namespace
 
-bool isVerdaloDatabase(const QString& path)
+namespace {
+bool looksLikeOurs(Database& db, const QString& path)
 {
-    Database db;
     if (!QFileInfo(path).isFile() || !db.openReadOnly(path) || !isUndamaged(db) || !holdsOnlyOurObjects(db))
         return false;
     const QStringList refs = columnsOf(db, QStringLiteral("refs"));
     return (refs == refsColumns || refs == olderRefsColumns) && columnsOf(db, QStringLiteral("jobs")) == jobsColumns &&
            columnsOf(db, QStringLiteral("system")) == systemColumns && hasStartableSystemRow(db);
 }
+} // namespace
 
-bool isRestorable(const QString& backup, const QString& databasePath)
+bool isVerdaloDatabase(const QString& path, DbError* cause)
 {
-    return !isSameFile(backup, databasePath) && isVerdaloDatabase(backup);
+    Database db;
+    if (looksLikeOurs(db, path))
+        return true;
+    // Each check gives up at its first failure, so an error kept is the one that refused the file.
+    db.traceLastError();
+    if (cause)
+        *cause = db.lastError();
+    return false;
+}
+
+bool isRestorable(const QString& backup, const QString& databasePath, DbError* cause)
+{
+    if (cause)
+        *cause = {};
+    return !isSameFile(backup, databasePath) && isVerdaloDatabase(backup, cause);
 }
 
 bool replaceDatabase(const QString& source, const QString& databasePath, const QString& keptCopy)

@@ -4,6 +4,8 @@
 
 namespace store {
 
+struct DbError;
+
 /// The backup dialog's title for a database of sizeBytes (-1 when it is missing): the size in whole
 /// thousands of bytes.
 QString backupTitle(qint64 sizeBytes);
@@ -27,15 +29,17 @@ bool isNamedTimerDat(const QString& path);
 /// Whether path is a sound database of ours, looked at read-only: SQLite finds no damage in it; refs
 /// (also the older one without a rate), jobs and system are tables with exactly our columns; it brings no
 /// triggers, views or tables of its own; and its system row has a rate above 0, so the program can start
-/// on it.
-bool isVerdaloDatabase(const QString& path);
+/// on it. When SQLite could not read it, traces the cause, and cause (when given) receives it; otherwise
+/// cause gets code 0.
+bool isVerdaloDatabase(const QString& path, DbError* cause = nullptr);
 
 /// Where the database replaced by a restore is kept, in the data folder: one copy, replaced by the next.
 inline const QString beforeRestoreName = QStringLiteral("timer.dat.before-restore");
 
 /// Whether the file at backup may replace databasePath: another file than the database itself, and one of
-/// our databases. Looks at it read-only and changes nothing.
-bool isRestorable(const QString& backup, const QString& databasePath);
+/// our databases. Looks at it read-only and changes nothing. cause (when given) receives what SQLite said
+/// when it could not read the file, code 0 otherwise.
+bool isRestorable(const QString& backup, const QString& databasePath, DbError* cause = nullptr);
 
 /// Puts the file at source in place of databasePath: copied beside it first and then renamed over it, so
 /// the database is always either the old file or the new one, whole. The old one is first copied to

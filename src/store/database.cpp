@@ -1,8 +1,14 @@
 #include "store/database.h"
 
+#include "store/trace.h"
+
 #include <sqlite3.h>
 
+#include <QCoreApplication>
+#include <QFileInfo>
+
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 
 namespace store {
@@ -80,9 +86,71 @@ bool bindValues(sqlite3_stmt* stmt, const QVariantList& values)
 }
 } // namespace
 
+QString causeText(const DbError& error)
+{
+    if (error.code == SQLITE_OK)
+        return {};
+    switch (error.code & 0xff) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return QCoreApplication::translate("Verdalo", "Another program holds a lock on %1.").arg(error.fileName);
+    case SQLITE_FULL:
+        return QCoreApplication::translate("Verdalo", "The disk is full.");
+    case SQLITE_READONLY:
+        return QCoreApplication::translate("Verdalo", "%1 or its folder is read-only.").arg(error.fileName);
+    case SQLITE_CANTOPEN:
+        // Also a missing file or folder: only a refusal to write is a read-only file or folder.
+        if (error.systemErrno == EACCES || error.systemErrno == EPERM || error.systemErrno == EROFS)
+            return QCoreApplication::translate("Verdalo", "%1 or its folder is read-only.").arg(error.fileName);
+        break;
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+        return QCoreApplication::translate("Verdalo", "%1 is damaged.").arg(error.fileName);
+    case SQLITE_IOERR:
+        // SQLite reports a lack of memory in an I/O call as an I/O error too; that is no fault of the disk.
+        if (error.code != SQLITE_IOERR_NOMEM)
+            return QCoreApplication::translate("Verdalo", "The disk could not read or write %1.").arg(error.fileName);
+        break;
+    default:
+        break;
+    }
+    return error.message;
+}
+
+QString withCause(const QString& message, const DbError& error)
+{
+    const QString cause = causeText(error);
+    return cause.isEmpty() ? message : message + u'\n' + cause;
+}
+
+QString errorTraceLine(const DbError& error)
+{
+    // Joined, not arg()-filled: SQLite's message may quote a name holding "%1".
+    return QStringLiteral("SQLite error ") + QString::number(error.code) + QStringLiteral(" (") + error.message + u')';
+}
+
 Database::~Database()
 {
     close();
+}
+
+void Database::keepError(sqlite3* handle)
+{
+    m_lastError.code = sqlite3_extended_errcode(handle);
+    m_lastError.message = QString::fromUtf8(sqlite3_errmsg(handle));
+    m_lastError.systemErrno = sqlite3_system_errno(handle);
+    m_lastError.fileName = m_fileName;
+}
+
+void Database::keepNoConnection()
+{
+    m_lastError = {SQLITE_MISUSE, QStringLiteral("the database is not open"), 0, m_fileName};
+}
+
+void Database::traceLastError() const
+{
+    if (m_lastError.code != SQLITE_OK)
+        trace(errorTraceLine(m_lastError));
 }
 
 bool Database::open(const QString& fileName)
@@ -98,13 +166,19 @@ bool Database::openReadOnly(const QString& fileName)
 bool Database::openWith(const QString& fileName, int flags)
 {
     close();
+    m_fileName = QFileInfo(fileName).fileName();
     const QByteArray path = fileName.toUtf8();
     sqlite3* db = nullptr;
     const int rc = sqlite3_open_v2(path.constData(), &db, flags, nullptr);
     if (rc != SQLITE_OK) {
+        if (db)
+            keepError(db);
+        else
+            m_lastError = {rc, QString::fromUtf8(sqlite3_errstr(rc)), 0, m_fileName};
         sqlite3_close(db);
         return false;
     }
+    m_lastError = {};
     // A database file is data, never code: the schema may not be written behind SQLite's back, and
     // triggers and views a file brings with it may not call functions with side effects.
     sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
@@ -127,15 +201,23 @@ sqlite3_stmt* Database::prepare(const QString& sql, const QVariantList& values, 
 {
     if (expandedSql)
         *expandedSql = filledIn(sql, values);
-    if (!m_db)
+    if (!m_db) {
+        keepNoConnection();
         return nullptr;
+    }
     const QByteArray text = sql.toUtf8();
     sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v2(m_db, text.constData(), int(text.size()), &stmt, nullptr) != SQLITE_OK || !stmt) {
+    const int rc = sqlite3_prepare_v2(m_db, text.constData(), int(text.size()), &stmt, nullptr);
+    if (rc != SQLITE_OK || !stmt) {
+        if (rc != SQLITE_OK)
+            keepError(m_db);
+        else
+            m_lastError = {SQLITE_MISUSE, QStringLiteral("no statement in the text"), 0, m_fileName};
         sqlite3_finalize(stmt);
         return nullptr;
     }
     if (!bindValues(stmt, values)) {
+        keepError(m_db);
         sqlite3_finalize(stmt);
         return nullptr;
     }
@@ -156,6 +238,9 @@ bool Database::execute(const QString& sql, const QVariantList& values, QString* 
     int rc = SQLITE_ROW;
     while (rc == SQLITE_ROW)
         rc = sqlite3_step(stmt);
+    // Read before the finalize, which may leave another message on the connection.
+    if (rc != SQLITE_DONE)
+        keepError(m_db);
     sqlite3_finalize(stmt);
     return rc == SQLITE_DONE;
 }
@@ -169,9 +254,14 @@ QString Database::expandedSql(const QString& sql, const QVariantList& values)
 
 bool Database::executeScript(const QString& sql)
 {
-    if (!m_db)
+    if (!m_db) {
+        keepNoConnection();
         return false;
-    return sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
+    }
+    if (sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, nullptr) == SQLITE_OK)
+        return true;
+    keepError(m_db);
+    return false;
 }
 
 int Database::onBusy(void* self, int attempt)
@@ -194,7 +284,7 @@ qint64 Database::lastInsertRowId() const
 }
 
 Query::Query(Database& db, const QString& sql, const QVariantList& values, QString* expandedSql)
-    : m_stmt(db.prepare(sql, values, expandedSql))
+    : m_owner(&db), m_stmt(db.prepare(sql, values, expandedSql))
 {
 }
 
@@ -211,6 +301,8 @@ bool Query::next()
     const int rc = sqlite3_step(m_stmt);
     m_hasRow = rc == SQLITE_ROW;
     m_failed = rc != SQLITE_ROW && rc != SQLITE_DONE;
+    if (m_failed)
+        m_owner->keepError(sqlite3_db_handle(m_stmt));
     m_exhausted = !m_hasRow;
     return m_hasRow;
 }
@@ -259,13 +351,21 @@ Transaction::Transaction(Database& db) : m_db(db), m_outermost(db.m_transactionD
 
 Transaction::~Transaction()
 {
-    if (m_active) {
-        if (m_outermost)
-            (void)m_db.execute(QStringLiteral("ROLLBACK;"));
-        else if (m_db.execute(QStringLiteral("ROLLBACK TO %1;").arg(m_savepoint)))
-            (void)m_db.execute(QStringLiteral("RELEASE %1;").arg(m_savepoint));
-        --m_db.m_transactionDepth;
+    // A full disk or an I/O error makes SQLite roll the whole transaction back itself: there is nothing
+    // left to roll back, and the failure that did it stays the one to tell.
+    if (m_active && m_db.m_db && !sqlite3_get_autocommit(m_db.m_db)) {
+        const DbError cause = m_db.m_lastError;
+        const bool rolledBack = m_outermost ? m_db.execute(QStringLiteral("ROLLBACK;"))
+                                            : m_db.execute(QStringLiteral("ROLLBACK TO %1;").arg(m_savepoint)) &&
+                                                  m_db.execute(QStringLiteral("RELEASE %1;").arg(m_savepoint));
+        if (!rolledBack) {
+            m_db.traceLastError();
+            if (cause.code != SQLITE_OK)
+                m_db.m_lastError = cause;
+        }
     }
+    if (m_active)
+        --m_db.m_transactionDepth;
     if (m_outermost)
         m_db.m_actionDeadline = 0;
 }

@@ -10,6 +10,25 @@ namespace store {
 
 class Query;
 
+/// What SQLite said when an operation on a connection failed.
+struct DbError {
+    int code = 0;        ///< SQLite's extended result code; 0 when nothing failed
+    QString message;     ///< SQLite's own text for it, in English
+    int systemErrno = 0; ///< the system's error number behind it (errno), 0 when none
+    QString fileName;    ///< the database file's name without its folder
+};
+
+/// The cause of error in the user's words: one short sentence, translated in the "Verdalo" context, for a
+/// lock held elsewhere, a full disk, a read-only file or folder, a damaged file or a read or write error of
+/// the disk; SQLite's own message for anything else. Empty when nothing failed.
+QString causeText(const DbError& error);
+
+/// message with the cause of error on a line of its own after it; message alone when nothing failed.
+QString withCause(const QString& message, const DbError& error);
+
+/// The trace line for error: "SQLite error <code> (<message>)", e.g. "SQLite error 5 (database is locked)".
+QString errorTraceLine(const DbError& error);
+
 /// The one connection to timer.dat, used by one thread at a time (SQLite takes no lock of its own around each
 /// call on it; another thread opens a Database of its own). Values are bound to a statement's placeholders in order:
 /// integer variants as integers, a null variant as NULL, everything else as text. Statements run in autocommit mode
@@ -48,6 +67,17 @@ public:
     /// The row id of the last row inserted on this connection, 0 when none.
     qint64 lastInsertRowId() const;
 
+    /// The last failure of an open, prepare, bind, step or exec on this connection, its queries' and
+    /// transactions' too (without a connection: code SQLITE_MISUSE, "the database is not open"). Kept
+    /// through later successes until the next failure, a successful open() or clearLastError().
+    const DbError& lastError() const { return m_lastError; }
+
+    /// Forgets the kept error, so that lastError() then names only what fails afterwards.
+    void clearLastError() { m_lastError = {}; }
+
+    /// Traces the kept error as errorTraceLine() writes it; nothing when nothing failed.
+    void traceLastError() const;
+
     /// How long one statement, or one Transaction with everything in it, waits for a lock held by
     /// another connection before it fails: 20000 ms unless a test sets less.
     void setLockWaitMs(int ms) { m_lockWaitMs = ms; }
@@ -58,15 +88,20 @@ private:
     static int onBusy(void* self, int attempt);
     bool openWith(const QString& fileName, int flags);
     sqlite3_stmt* prepare(const QString& sql, const QVariantList& values, QString* expandedSql);
+    void keepError(sqlite3* handle);
+    void keepNoConnection();
 
     sqlite3* m_db = nullptr;
+    QString m_fileName;
+    DbError m_lastError;
     int m_lockWaitMs = 20000;
     qint64 m_statementDeadline = 0; ///< steady-clock ms: when the statement waiting now gives up
     qint64 m_actionDeadline = 0;    ///< the same for the open Transaction; 0 when there is none
     int m_transactionDepth = 0;
 };
 
-/// One query, prepared on construction and finalized on destruction; read row by row with next().
+/// One query, prepared on construction and finalized on destruction; read row by row with next(). Its
+/// failures are kept as its Database's last error, so the Database must outlive it.
 class Query {
 public:
     /// Prepares sql with values bound; isValid() is false for invalid SQL, a missing table or no
@@ -100,6 +135,7 @@ public:
     int columnCount() const;
 
 private:
+    Database* m_owner;
     sqlite3_stmt* m_stmt = nullptr;
     bool m_hasRow = false;
     bool m_exhausted = false;
@@ -109,7 +145,8 @@ private:
 /// One user action on the database: begins a transaction on construction (taking the write lock at once,
 /// so a lock elsewhere is met at the start and the action's statements share one wait of the lock budget)
 /// and rolls it back on destruction unless commit() succeeded. A Transaction begun inside another is a
-/// savepoint of it: its rollback undoes only its own statements.
+/// savepoint of it: its rollback undoes only its own statements. The rollback leaves the Database's last
+/// error as the failure that caused it.
 class Transaction {
 public:
     explicit Transaction(Database& db);

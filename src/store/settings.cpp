@@ -9,14 +9,18 @@ namespace store {
 SystemRowLoad loadSystemRow(Database& db, Settings& settings)
 {
     Query row(db, QStringLiteral("SELECT * FROM system WHERE rowid=1;"));
-    if (!row.isValid())
+    if (!row.isValid()) {
+        db.traceLastError();
         return SystemRowLoad::QueryFailed;
+    }
     // An absent row reads as a rate of 0, as a missing one should.
     row.next();
     const int rate = wholeNumber32(row.text(0));
     const int rounding = wholeNumber32(row.text(1));
     if (rate == 0) {
         trace(QStringLiteral("system NOT loaded"));
+        if (row.failed())
+            db.traceLastError();
         return SystemRowLoad::Missing;
     }
     settings.defaultRate = rate;
@@ -28,13 +32,17 @@ SystemRowLoad loadSystemRow(Database& db, Settings& settings)
 bool storeSettings(Database& db, const QString& rateText, const QString& roundingText, const QString& dateFormat)
 {
     bool saved = false;
+    bool ran = false;
     if (isPlainDigits(rateText) && isPlainDigits(roundingText) && wholeNumber(rateText) != 0) {
         QString statement;
         saved = db.execute(QStringLiteral("UPDATE system SET rate=?1, rnding=?2, datefmt=?3 WHERE rowid=1;"),
                            {wholeNumber(rateText), wholeNumber(roundingText), dateFormat}, &statement);
+        ran = true;
         trace(statement);
     }
     trace(saved ? QStringLiteral("Updated system") : QStringLiteral("Error updating system!"));
+    if (ran && !saved)
+        db.traceLastError();
     return saved;
 }
 

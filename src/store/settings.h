@@ -28,12 +28,14 @@ enum class SystemRowLoad {
 };
 
 /// Reads the default hourly rate and the rounding step from row 1 of system into settings.
-/// Traces "system NOT loaded" when the row is missing or its rate reads as 0.
+/// Traces "system NOT loaded" when the row is missing or its rate reads as 0, and the cause when it could
+/// not be read.
 [[nodiscard]] SystemRowLoad loadSystemRow(Database& db, Settings& settings);
 
 /// Stores the Setup page's two texts and the run's date format in row 1 of system, then closes the
 /// database. Only plain digit texts are stored, and never a rate of 0 (it would lock every later start
-/// out). Traces the statement and "Updated system" or "Error updating system!"; true when stored.
+/// out). Traces the statement and "Updated system", or "Error updating system!" (and the cause when the
+/// statement failed); true when stored.
 bool saveSettings(Database& db, const QString& rateText, const QString& roundingText, const QString& dateFormat);
 
 /// saveSettings() without closing the database: for a save the run goes on after.

@@ -42,16 +42,22 @@ bool createTablesIfNew(Database& db, const Settings& settings)
 {
     if (!db.execute(QStringLiteral("CREATE TABLE refs (name VARCHAR(255), rate INT);"))) {
         trace(QStringLiteral("Tables already exists!"));
+        db.traceLastError();
         return false;
     }
-    (void)db.execute(QStringLiteral(
-        "CREATE TABLE jobs (refid INT,datetime VARCHAR(255),duration INT,checked INT,desc VARCHAR(255));"));
-    (void)db.execute(QStringLiteral(
-        "CREATE TABLE system (rate INT, rnding int,datefmt VARCHAR(255), username VARCHAR(255), pref VARCHAR(255));"));
+    // Their results decide nothing; a failure is only traced.
+    if (!db.execute(QStringLiteral(
+            "CREATE TABLE jobs (refid INT,datetime VARCHAR(255),duration INT,checked INT,desc VARCHAR(255));")))
+        db.traceLastError();
+    if (!db.execute(QStringLiteral("CREATE TABLE system (rate INT, rnding int,datefmt VARCHAR(255), username "
+                                   "VARCHAR(255), pref VARCHAR(255));")))
+        db.traceLastError();
     trace(QStringLiteral("Tables created"));
     if (!db.execute(QStringLiteral("INSERT INTO system VALUES (?,?,?,'','');"),
-                    {settings.defaultRate, settings.roundingStep, settings.dateFormat}))
+                    {settings.defaultRate, settings.roundingStep, settings.dateFormat})) {
         trace(QStringLiteral("Defaults NOT Set!"));
+        db.traceLastError();
+    }
     return true;
 }
 
@@ -61,12 +67,16 @@ enum class RefsUpgrade { UpToDate, Upgraded, Failed };
 RefsUpgrade upgradeRefs(Database& db, int defaultRate)
 {
     QString refsSql;
+    bool readFailed = false;
     {
         Query rows(db, QStringLiteral("SELECT sql FROM sqlite_master where name='refs';"));
         while (rows.next())
             refsSql = rows.text(0);
+        readFailed = !rows.isValid() || rows.failed();
     }
     trace(refsSql);
+    if (readFailed)
+        db.traceLastError();
     if (refsSql.contains(QStringLiteral("rate INT"))) {
         trace(QStringLiteral("refs db is up to date"));
         return RefsUpgrade::UpToDate;
@@ -74,9 +84,11 @@ RefsUpgrade upgradeRefs(Database& db, int defaultRate)
     trace(QStringLiteral("rate not found, refs db needs updating!"));
     if (!db.execute(QStringLiteral("ALTER TABLE refs ADD COLUMN rate INT;"))) {
         trace(QStringLiteral("ERROR - cannot update refs database"));
+        db.traceLastError();
         return RefsUpgrade::Failed;
     }
-    (void)db.execute(QStringLiteral("UPDATE refs SET rate=?;"), {defaultRate});
+    if (!db.execute(QStringLiteral("UPDATE refs SET rate=?;"), {defaultRate}))
+        db.traceLastError();
     trace(QStringLiteral("rate field added to refs db and all rates set to system rate"));
     return RefsUpgrade::Upgraded;
 }
@@ -95,15 +107,20 @@ StartupResult startUp(const QString& appDataBase, const QString& shortDatePatter
     settings.dateFormat = dateFormatForPattern(shortDatePattern);
 
     if (!db.open(databaseFileName)) {
+        db.traceLastError();
         result.outcome = StartupOutcome::DatabaseError;
+        result.error = db.lastError();
         return result;
     }
     trace(QStringLiteral("Connected to ") + databaseFileName);
 
     result.firstRun = createTablesIfNew(db, settings);
 
+    // The tables' creation fails on every later start; a row that is only missing has no cause to tell.
+    db.clearLastError();
     if (loadSystemRow(db, settings) == SystemRowLoad::Missing) {
         result.outcome = StartupOutcome::DatabaseError;
+        result.error = db.lastError();
         return result;
     }
     loadPreferences(timerIniName, settings);
@@ -116,6 +133,7 @@ StartupResult startUp(const QString& appDataBase, const QString& shortDatePatter
         break;
     case RefsUpgrade::Failed:
         result.outcome = StartupOutcome::UpgradeError;
+        result.error = db.lastError();
         break;
     }
     return result;

@@ -1,10 +1,11 @@
 #pragma once
 
+#include "store/database.h"
+
 #include <QString>
 
 namespace store {
 
-class Database;
 struct Settings;
 
 /// The database's name, relative to the data folder (the current directory).
@@ -26,12 +27,13 @@ struct StartupResult {
     StartupOutcome outcome = StartupOutcome::Ready;
     bool firstRun = false;     ///< this start created the tables: open on the Setup page and welcome the user
     bool refsUpgraded = false; ///< the refs table was given its rate column: tell the user once
+    DbError error;             ///< for an error outcome, what SQLite said; code 0 when it said nothing
 };
 
 /// Everything start-up does before the window: makes the data folder and an empty timer.dat exist, makes
 /// the folder the current directory, decides the date format from the short-date pattern, opens the
 /// database, creates the tables and the default row when it is new, loads the system row and timer.ini,
-/// and upgrades an older refs table. Traces each step; shows nothing.
+/// and upgrades an older refs table. Traces each step and the cause of each failure; shows nothing.
 [[nodiscard]] StartupResult startUp(const QString& appDataBase, const QString& shortDatePattern, Database& db,
                                     Settings& settings);
 

@@ -34,6 +34,8 @@ bool recordJob(store::Database& db, qint64 refId, qint64 durationMs, const QStri
                                   &statement);
     store::trace(statement);
     store::trace(added ? QStringLiteral("Added Job") : QStringLiteral("Error adding!"));
+    if (!added)
+        db.traceLastError();
     return added;
 }
 

@@ -11,6 +11,7 @@ namespace timing {
 std::optional<std::vector<Reference>> listReferences(store::Database& db)
 {
     store::Query rows(db, QStringLiteral("SELECT name,rate, rowid FROM refs order by upper(name);"));
+    // The caller traces the failure, then its cause.
     if (!rows.isValid())
         return std::nullopt;
     std::vector<Reference> refs;
@@ -25,6 +26,8 @@ std::optional<std::vector<Reference>> listReferences(store::Database& db)
             rates.insert(rate);
         refs.push_back({rows.text(0), std::move(rate), rows.int64(2)});
     }
+    if (rows.failed())
+        db.traceLastError();
     return refs;
 }
 
@@ -37,8 +40,10 @@ Found findReference(store::Database& db, const QString& name)
         found.rowId = store::wholeNumber(rows.text(0));
         found.rate = store::wholeNumber32(rows.text(1));
     }
-    if (!rows.isValid() || rows.failed())
+    if (!rows.isValid() || rows.failed()) {
+        db.traceLastError();
         return Found{true, false, 0, 0};
+    }
     return found;
 }
 
@@ -46,6 +51,8 @@ bool storeRate(store::Database& db, qint64 rowId, int rate)
 {
     const bool updated = db.execute(QStringLiteral("UPDATE refs SET rate=? WHERE rowid=?;"), {rate, rowId});
     store::trace(updated ? QStringLiteral("Updated rate") : QStringLiteral("Error updating rate!"));
+    if (!updated)
+        db.traceLastError();
     return updated;
 }
 
@@ -53,6 +60,7 @@ qint64 addReference(store::Database& db, const QString& name, int rate)
 {
     if (!db.execute(QStringLiteral("INSERT INTO refs VALUES (?,?);"), {name, qint64(rate)})) {
         store::trace(QStringLiteral("Error adding to Refs, illegal characters in ") + name);
+        db.traceLastError();
         return 0;
     }
     const qint64 rowId = db.lastInsertRowId();
@@ -90,7 +98,7 @@ Registration registerReference(store::Database& db, const QString& name, int rat
     // Run whenever a rate is given, even for a name not yet stored (it then changes nothing): the trace
     // has always said "Updated rate" there.
     if (rate > 0)
-        storeRate(db, found.rowId, rate);
+        result.rateFailed = !storeRate(db, found.rowId, rate);
     if (!found.exists) {
         result.rowId = addReference(db, name, rate);
         result.added = true;

@@ -16,7 +16,8 @@ struct Reference {
     qint64 rowId = 0;
 };
 
-/// Every reference, ordered by the upper-case name; nothing when the query fails.
+/// Every reference, ordered by the upper-case name; nothing when the query fails (the database's last
+/// error says why). A read that fails part of the way gives the references read so far and traces the cause.
 std::optional<std::vector<Reference>> listReferences(store::Database& db);
 
 /// What looking a name up found.
@@ -28,15 +29,15 @@ struct Found {
 };
 
 /// Finds the reference named exactly name (case and spaces count); when several rows match, the last
-/// one decides.
+/// one decides. A look-up that fails traces the cause, and the database's last error keeps it.
 Found findReference(store::Database& db, const QString& name);
 
 /// Stores rate as the rate of the reference with rowId (a row id of 0 changes nothing). Traces "Updated
-/// rate" or "Error updating rate!"; true when the statement ran.
-bool storeRate(store::Database& db, qint64 rowId, int rate);
+/// rate", or "Error updating rate!" and the cause; true when the statement ran.
+[[nodiscard]] bool storeRate(store::Database& db, qint64 rowId, int rate);
 
 /// Adds a reference (name already cleaned of apostrophes) and gives its row id, 0 on failure. Traces
-/// "Added Rec:" or "Error adding to Refs, illegal characters in ".
+/// "Added Rec:", or "Error adding to Refs, illegal characters in " and the cause.
 qint64 addReference(store::Database& db, const QString& name, int rate);
 
 /// The name with every apostrophe removed; nothing else changes.
@@ -50,9 +51,10 @@ bool isBlankName(const QString& name);
 
 /// What registering a timer's reference did.
 struct Registration {
-    qint64 rowId = 0;    ///< the reference's row id, 0 when it could not be added
-    bool added = false;  ///< it was new, so the lists must be refilled
-    bool failed = false; ///< it could not be looked up: nothing was added, and the action must fail
+    qint64 rowId = 0;        ///< the reference's row id, 0 when it could not be added
+    bool added = false;      ///< it was new, so the lists must be refilled
+    bool failed = false;     ///< it could not be looked up: nothing was added, and the action must fail
+    bool rateFailed = false; ///< the rate given could not be stored (the rest went on)
 };
 
 /// Makes sure a reference named name (cleaned, not blank) exists: an existing one takes rate when it

@@ -145,10 +145,14 @@ TimerOutcome TimerSlot::stop(store::Database& db, const store::Settings& setting
         return {};
     // One action: one wait for a lock elsewhere. Nothing is shown when it fails; Save registers again.
     store::Transaction action(db);
-    if (!action.isActive())
+    if (!action.isActive()) {
+        db.traceLastError();
         return {};
+    }
     const Registration reference = registerReference(db, name, rate);
     const bool kept = !reference.failed && action.commit();
+    if (!reference.failed && !kept)
+        db.traceLastError();
     return {TimerOutcome::Done, kept && reference.added};
 }
 
@@ -179,14 +183,19 @@ TimerOutcome TimerSlot::save(store::Database& db, const store::Settings& setting
     // fails leaves neither behind.
     bool saved = false;
     Registration reference;
+    // The cause a failed Save names is only what fails now.
+    db.clearLastError();
     {
         store::Transaction action(db);
         // Without the transaction nothing runs: the statements would go in one by one, not together.
         if (action.isActive())
             reference = registerReference(db, name, rate);
+        else
+            db.traceLastError();
         // A reference that could not be added has no row id: a job under it would belong to nobody and
-        // never be reported, so it is refused like a job that cannot be written.
-        saved = action.isActive() && !reference.failed && reference.rowId != 0 &&
+        // never be reported, so it is refused like a job that cannot be written; so is a rate that could not
+        // be stored with it.
+        saved = action.isActive() && !reference.failed && !reference.rateFailed && reference.rowId != 0 &&
                 recordJob(db, reference.rowId, m_watch.stoppedElapsed(), m_notes, day);
         if (saved) {
             // The job's row id is kept before the commit: an end at any point from here is settled at the next
@@ -196,6 +205,8 @@ TimerOutcome TimerSlot::save(store::Database& db, const store::Settings& setting
             Q_EMIT savingChanged();
             step(SaveStep::Marked);
             saved = action.commit();
+            if (!saved)
+                db.traceLastError();
         }
     }
     if (!saved) {

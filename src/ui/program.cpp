@@ -85,7 +85,7 @@ Program::~Program()
 void Program::start()
 {
     if (m_references.valid())
-        fillLists(*m_window, m_references.get(), KeepNone);
+        fillLists(*m_window, m_references.get(), KeepNone, &m_db);
     else
         refillLists(*m_window, m_db, KeepNone);
     m_keeper->restoreAndKeep(m_db);

@@ -61,12 +61,12 @@ void TestDeletion::referenceStaysWhenItsJobsCannotGo()
     QCOMPARE(s.refs(), (QStringList{"1|Acme", "2|Bolt"}));
     QCOMPARE(s.jobs().size(), 3);
     // Rolled back: nothing may say the reference went.
-    QCOMPARE(s.traces, (QStringList{"Error deleting!"}));
+    QCOMPARE(s.traces, (QStringList{"Error deleting!", "SQLite error 1811 (no)"}));
 
     s.traces.clear();
     QVERIFY(!deleteAll(s.db));
     QCOMPARE(s.refs().size(), 2);
-    QCOMPARE(s.traces, (QStringList{"Error deleting all!"}));
+    QCOMPARE(s.traces, (QStringList{"Error deleting all!", "SQLite error 1811 (no)"}));
 }
 
 void TestDeletion::allDataButTheSettings()

@@ -59,7 +59,8 @@ struct PdfRun {
     ReportOutcome go()
     {
         PdfReport output([this](const QString& path) { opened << path; });
-        const ReportOutcome outcome = runReport(db, request, output, [this](const QString& line) { listing << line; });
+        const ReportOutcome outcome =
+            runReport(db, request, output, [this](const QString& line) { listing << line; }).outcome;
         if (QFileInfo(file()).isFile()) {
             contents = readPdf(file());
             lines = pdfLines(contents.words);
@@ -464,7 +465,7 @@ void TestPdfReport::fullDiskFailsAndMarksNothing()
     run.request.selection = Selection::Unreported;
     QStringList opened;
     PdfReport output([&opened](const QString& path) { opened << path; }, file);
-    QCOMPARE(runReport(run.db, run.request, output, [](const QString&) {}), ReportOutcome::OutputFailed);
+    QCOMPARE(runReport(run.db, run.request, output, [](const QString&) {}).outcome, ReportOutcome::OutputFailed);
     QVERIFY(opened.isEmpty());
     QCOMPARE(run.home.rows(QStringLiteral("SELECT count(*) FROM jobs WHERE checked=1;")), QStringList{"0"});
     QVERIFY(old.open(QIODevice::ReadOnly));

@@ -68,7 +68,7 @@ struct Run {
     }
     ReportOutcome go()
     {
-        return runReport(db, request, output, [this](const QString& l) { listing << l; });
+        return runReport(db, request, output, [this](const QString& l) { listing << l; }).outcome;
     }
     QStringList checked() const { return home.rows(QStringLiteral("SELECT checked FROM jobs ORDER BY rowid;")); }
 

@@ -1,11 +1,21 @@
 #include "store/database.h"
 
+#include "smalldisk.h"
 #include "tempdatahome.h"
+#include "tracecapture.h"
 
 #include <QFile>
 #include <QTest>
 
+#include <memory>
+
 using namespace store;
+
+namespace {
+// What stands in the way of the statement a failure test runs.
+enum class Condition { LockElsewhere, ReadOnlyFile, DamagedHeader, MissingTable, FullDisk, MissingFile };
+} // namespace
+Q_DECLARE_METATYPE(Condition)
 
 class TestDatabase : public QObject {
     Q_OBJECT
@@ -16,6 +26,8 @@ private Q_SLOTS:
     void queriesLiveSideBySide();
     void closedDatabaseFails();
     void transactionRollsBackUnlessCommitted();
+    void failureKeepsItsCause_data();
+    void failureKeepsItsCause();
 };
 
 void TestDatabase::openNeverCreatesTheFile()
@@ -154,6 +166,104 @@ void TestDatabase::transactionRollsBackUnlessCommitted()
     Transaction blocked(db);
     QVERIFY(!blocked.isActive());
     QVERIFY(!blocked.commit());
+}
+
+void TestDatabase::failureKeepsItsCause_data()
+{
+    QTest::addColumn<Condition>("condition");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("message"); // SQLite's
+    QTest::addColumn<QString>("cause");   // the user's words
+    QTest::newRow("a lock held by a second connection") << Condition::LockElsewhere << 5 << "database is locked"
+                                                        << "Another program holds a lock on timer.dat.";
+    QTest::newRow("a read-only file") << Condition::ReadOnlyFile << 8 << "attempt to write a readonly database"
+                                      << "timer.dat or its folder is read-only.";
+    QTest::newRow("a damaged file header") << Condition::DamagedHeader << 26 << "file is not a database"
+                                           << "timer.dat is damaged.";
+    QTest::newRow("a missing table") << Condition::MissingTable << 1 << "no such table: nowhere"
+                                     << "no such table: nowhere";
+    QTest::newRow("a full disk") << Condition::FullDisk << 13 << "database or disk is full"
+                                 << "The disk is full.";
+    // Nothing refuses a write here: SQLite's own words are the cause.
+    QTest::newRow("a missing file") << Condition::MissingFile << 14 << "unable to open database file"
+                                    << "unable to open database file";
+}
+
+// The failure of an open, a prepare or a step is kept with SQLite's code and message, survives the
+// statements that succeed after it, and is named in the user's words and in the trace.
+void TestDatabase::failureKeepsItsCause()
+{
+    QFETCH(Condition, condition);
+    QFETCH(int, code);
+    QFETCH(QString, message);
+    QFETCH(QString, cause);
+    TempDataHome home;
+    QVERIFY(home.writeDatabase(currentSchemaSql()));
+    QString file = home.dataFolder() + QStringLiteral("timer.dat");
+    std::unique_ptr<SmallDisk> disk;
+    if (condition == Condition::ReadOnlyFile || condition == Condition::FullDisk) {
+        disk = std::make_unique<SmallDisk>(256);
+        if (!disk->mounted())
+            QSKIP("mounting a tmpfs needs root");
+        const QString moved = disk->path() + QStringLiteral("/timer.dat");
+        QVERIFY(QFile::copy(file, moved));
+        file = moved;
+        if (condition == Condition::ReadOnlyFile)
+            QVERIFY(disk->makeReadOnly());
+        else
+            disk->fill();
+    }
+    if (condition == Condition::DamagedHeader) {
+        QFile header(file);
+        QVERIFY(header.open(QIODevice::ReadWrite));
+        QVERIFY(header.write("Not SQLite at all") == 17);
+    }
+    if (condition == Condition::MissingFile)
+        QVERIFY(QFile::remove(file));
+
+    Database db;
+    Database elsewhere;
+    bool ran = db.open(file);
+    QCOMPARE(ran, condition != Condition::MissingFile);
+    switch (condition) {
+    case Condition::LockElsewhere: {
+        db.setLockWaitMs(50);
+        QVERIFY(Query(db, QStringLiteral("SELECT count(*) FROM refs;")).next()); // the schema is read
+        QVERIFY(elsewhere.open(file));
+        QVERIFY(elsewhere.execute(QStringLiteral("BEGIN EXCLUSIVE;")));
+        Query rows(db, QStringLiteral("SELECT name FROM refs;"));
+        QVERIFY(rows.isValid());
+        ran = rows.next() || !rows.failed();
+        break;
+    }
+    case Condition::ReadOnlyFile:
+        ran = db.execute(QStringLiteral("INSERT INTO refs VALUES ('Acme', 45);"));
+        break;
+    case Condition::DamagedHeader:
+        ran = Query(db, QStringLiteral("SELECT name FROM refs;")).isValid();
+        break;
+    case Condition::MissingTable:
+        ran = Query(db, QStringLiteral("SELECT * FROM nowhere;")).isValid();
+        break;
+    case Condition::FullDisk:
+        ran = db.execute(QStringLiteral("INSERT INTO jobs VALUES (1, '20240101', 1, 0, ?);"),
+                         {QString(300 * 1024, u'x')});
+        break;
+    case Condition::MissingFile:
+        break;
+    }
+    QVERIFY(!ran);
+    if (db.isOpen())
+        QVERIFY(Query(db, QStringLiteral("SELECT 1;")).next());
+
+    QCOMPARE(db.lastError().code, code);
+    QCOMPARE(db.lastError().message, message);
+    QCOMPARE(db.lastError().fileName, QStringLiteral("timer.dat"));
+    QCOMPARE(causeText(db.lastError()), cause);
+    TraceCapture capture;
+    db.traceLastError();
+    QCOMPARE(capture.lines, QStringList{QStringLiteral("SQLite error %1 (%2)").arg(code).arg(message)});
+    db.close();
 }
 
 QTEST_GUILESS_MAIN(TestDatabase)

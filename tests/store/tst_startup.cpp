@@ -76,6 +76,8 @@ void TestStartup::startUp_data()
 
     const QString refsSql = QStringLiteral("CREATE TABLE refs (name VARCHAR(255), rate INT)");
     const QStringList newRow{QStringLiteral("60|10|dd/mm/yy||")};
+    const QString refsExist = QStringLiteral("SQLite error 1 (table refs already exists)");
+    const QString notOne = QStringLiteral("SQLite error 26 (file is not a database)");
 
     QTest::newRow("first run, no folder") << Before::NoFolder << "dd.MM.yyyy" << StartupOutcome::Ready << true << false
                                           << QStringList{"<data>/timer.dat",       "Database file created", "d",
@@ -87,14 +89,16 @@ void TestStartup::startUp_data()
                                                                  "Tables created",   refsSql, "refs db is up to date"}
                                          << QStringList{} << QStringList{"60|10|mm/dd/yy||"};
     QTest::newRow("later run") << Before::LaterRun << "d/MM/yyyy" << StartupOutcome::Ready << false << false
-                               << QStringList{"<data>/timer.dat",       "d",     "Connected to timer.dat",
-                                              "Tables already exists!", refsSql, "refs db is up to date"}
+                               << QStringList{"<data>/timer.dat",       "d",       "Connected to timer.dat",
+                                              "Tables already exists!", refsExist, refsSql,
+                                              "refs db is up to date"}
                                << QStringList{} << newRow;
     QTest::newRow("older refs table") << Before::OldRefs << "yyyy-MM-dd" << StartupOutcome::Ready << false << true
                                       << QStringList{"<data>/timer.dat",
                                                      "y",
                                                      "Connected to timer.dat",
                                                      "Tables already exists!",
+                                                     refsExist,
                                                      "CREATE TABLE refs (name VARCHAR(255))",
                                                      "rate not found, refs db needs updating!",
                                                      "rate field added to refs db and all rates set to system rate"}
@@ -105,14 +109,18 @@ void TestStartup::startUp_data()
                                                    "d",
                                                    "Connected to timer.dat",
                                                    "Tables already exists!",
+                                                   notOne,
+                                                   notOne, // the settings query
                                                    "",
+                                                   notOne,
                                                    "rate not found, refs db needs updating!",
-                                                   "ERROR - cannot update refs database"}
+                                                   "ERROR - cannot update refs database",
+                                                   notOne}
                                     << QStringList{} << QStringList{};
     QTest::newRow("system row missing") << Before::NoSystemRow << "dd/MM/yy" << StartupOutcome::DatabaseError << false
                                         << false
-                                        << QStringList{"<data>/timer.dat", "d", "Connected to timer.dat",
-                                                       "Tables already exists!", "system NOT loaded"}
+                                        << QStringList{"<data>/timer.dat",       "d",       "Connected to timer.dat",
+                                                       "Tables already exists!", refsExist, "system NOT loaded"}
                                         << QStringList{} << QStringList{};
 }
 
@@ -137,6 +145,8 @@ void TestStartup::startUp()
     QCOMPARE(result.firstRun, firstRun);
     QCOMPARE(result.refsUpgraded, upgraded);
     QCOMPARE(capture.lines, traces);
+    // What SQLite said is kept for the message; a row that is only missing has nothing to say.
+    QCOMPARE(result.error.code, before == Before::NotADatabase ? 26 : 0);
     QCOMPARE(QDir::current().canonicalPath() + u'/', QDir(home.dataFolder()).canonicalPath() + u'/');
     db.close();
 

@@ -27,6 +27,12 @@ SmallDisk::~SmallDisk()
         run(QStringLiteral("umount"), {m_dir.path()});
 }
 
+bool SmallDisk::makeReadOnly() const
+{
+    return m_mounted &&
+           run(QStringLiteral("mount"), {QStringLiteral("-o"), QStringLiteral("remount,ro"), m_dir.path()});
+}
+
 void SmallDisk::fill(qint64 leaveBytes) const
 {
     QFile filler(m_dir.path() + QStringLiteral("/filler"));

@@ -16,6 +16,8 @@ public:
     QString path() const { return m_dir.path(); }
     /// Fills the disk up to leaveBytes free.
     void fill(qint64 leaveBytes = 0) const;
+    /// Mounts the disk again read-only: its files can then be read, and nothing on it written.
+    bool makeReadOnly() const;
 
 private:
     QTemporaryDir m_dir;

@@ -47,7 +47,7 @@ void TestJobs::failedInsertIsReported()
     // The values are shown even though the statement never ran.
     QCOMPARE(traces.lines,
              (QStringList{QStringLiteral("INSERT INTO jobs VALUES ('1','20240305','1000','0','it\"s notes');"),
-                          QStringLiteral("Error adding!")}));
+                          QStringLiteral("Error adding!"), QStringLiteral("SQLite error 1 (no such table: jobs)")}));
 }
 
 QTEST_GUILESS_MAIN(TestJobs)

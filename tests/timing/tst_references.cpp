@@ -112,7 +112,8 @@ void TestReferences::namesAreBoundNotSpliced()
     (void)t.db.execute(QStringLiteral("DROP TABLE refs;"));
     t.traces.clear();
     QCOMPARE(addReference(t.db, QStringLiteral("Acme"), 5), qint64(0));
-    QCOMPARE(t.traces, QStringList{"Error adding to Refs, illegal characters in Acme"});
+    QCOMPARE(t.traces,
+             (QStringList{"Error adding to Refs, illegal characters in Acme", "SQLite error 1 (no such table: refs)"}));
     QVERIFY(findReference(t.db, QStringLiteral("Acme")).failed);
 }
 

@@ -76,6 +76,8 @@ private Q_SLOTS:
     void referencesLockedAtStartLeaveTheListsEmpty_data();
     void referencesLockedAtStartLeaveTheListsEmpty();
     void deleteAllKeepsTheSettings();
+    void deletionUnderALockSaysWhyAndDeletesNothing_data();
+    void deletionUnderALockSaysWhyAndDeletesNothing();
     void beforeAsksWithTheDisplayDate();
     void rateOfZeroIsRefusedAtClose_data();
     void rateOfZeroIsRefusedAtClose();
@@ -210,6 +212,45 @@ void TestMaintenance::deleteAllKeepsTheSettings()
     QVERIFY(f.items(Control::Reference1).isEmpty());
     QVERIFY(f.dataRows().isEmpty());
     QCOMPARE(f.home.rows(QStringLiteral("SELECT rate, rnding FROM system;")), QStringList{"60|15"});
+}
+
+void TestMaintenance::deletionUnderALockSaysWhyAndDeletesNothing_data()
+{
+    QTest::addColumn<Control>("button");
+    QTest::addColumn<QString>("message");
+    const QString cause = QStringLiteral("\nAnother program holds a lock on timer.dat.");
+    // Acme fails first, so Bolt, ticked after it, is not tried.
+    QTest::newRow("Delete Ticked") << Control::DeleteTicked
+                                   << "error: Error deleting Acme!\nIt and the ticked references not yet deleted are "
+                                      "kept." +
+                                          cause;
+    QTest::newRow("Delete All") << Control::DeleteAll
+                                << "error: Error deleting all data!\nNothing was deleted." + cause;
+    QTest::newRow("Before") << Control::DeleteBefore
+                            << "error: Error deleting the data before 03/01/24!\nNothing was deleted." + cause;
+}
+
+// Another program holds timer.dat's write lock: the deletion the user asked for fails whole and says why.
+void TestMaintenance::deletionUnderALockSaysWhyAndDeletesNothing()
+{
+    QFETCH(Control, button);
+    QFETCH(QString, message);
+    Fixture f(data);
+    tick(f, QStringLiteral("Acme"));
+    tick(f, QStringLiteral("Bolt"));
+    f.window->control<QDateEdit>(Control::BeforeDate)->setDate(QDate(2024, 1, 3));
+    f.db.setLockWaitMs(50);
+    store::Database other;
+    QVERIFY(other.open(f.home.dataFolder() + QStringLiteral("timer.dat")));
+    QVERIFY(other.execute(QStringLiteral("BEGIN EXCLUSIVE;")));
+    f.click(button);
+    QCOMPARE(f.dialogs.shown.size(), 2); // the question, then the failure
+    QCOMPARE(f.dialogs.shown.last(), message);
+
+    QVERIFY(other.execute(QStringLiteral("COMMIT;")));
+    other.close();
+    QCOMPARE(names(f), (QStringList{"Acme", "Bolt", "Cobalt"}));
+    QCOMPARE(jobRefs(f), (QStringList{"1", "2", "3"}));
 }
 
 void TestMaintenance::rateOfZeroIsRefusedAtClose_data()
@@ -361,7 +402,8 @@ void TestMaintenance::restoreRefused_data()
     const QString refused = QStringLiteral("error: Can't restore backup!");
     QTest::newRow("Timer.dat") << "usb/Timer.dat" << QByteArray() << "";
     QTest::newRow("backup.dat") << "usb/backup.dat" << QByteArray() << "";
-    QTest::newRow("not a database") << "usb/timer.dat" << QByteArray("not a database\n").repeated(50) << refused;
+    QTest::newRow("not a database") << "usb/timer.dat" << QByteArray("not a database\n").repeated(50)
+                                    << refused + QStringLiteral("\ntimer.dat is damaged.");
     QTest::newRow("the database itself") << "timer/timer.dat" << QByteArray() << refused;
     QTest::newRow("a damaged page") << "usb/timer.dat" << databaseWithADamagedPage() << refused;
     // The restarted program would end with "Database Error" at every start.

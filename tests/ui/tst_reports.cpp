@@ -60,6 +60,8 @@ private Q_SLOTS:
     void reportWithoutItsProgramSaysWhereItIs();
     void pdfOfUnreportedJobsThenNothing();
     void unwritableReportPdfMarksNothing();
+    void lockElsewhereFailsTheReportAndSaysWhy_data();
+    void lockElsewhereFailsTheReportAndSaysWhy();
     void csvExportRemembersItsPath();
     void csvNeverReplacesTheProgramsOwnFiles_data();
     void csvNeverReplacesTheProgramsOwnFiles();
@@ -196,6 +198,42 @@ void TestReports::unwritableReportPdfMarksNothing()
     f.click(Control::Pdf);
     QCOMPARE(f.dialogs.shown, QStringList{"error: Error creating report.pdf\nIs the file already open?"});
     QCOMPARE(listing(f), QString());
+    QCOMPARE(checked(f), (QStringList{"0", "0"}));
+}
+
+void TestReports::lockElsewhereFailsTheReportAndSaysWhy_data()
+{
+    QTest::addColumn<Control>("button");
+    QTest::newRow("Pdf") << Control::Pdf;
+    QTest::newRow("Csv") << Control::Csv;
+}
+
+// Another program holds timer.dat's write lock while an unreported report runs: the jobs cannot be read,
+// and the user is told why instead of seeing an empty listing; no file is asked for or written, and
+// nothing is marked.
+void TestReports::lockElsewhereFailsTheReportAndSaysWhy()
+{
+    QFETCH(Control, button);
+    Fixture f(twoJobs);
+    QDir::setCurrent(f.home.dataFolder());
+    QVERIFY(f.home.writeFile(QStringLiteral("report.pdf"), "an earlier report"));
+    const QString csv = f.home.base() + QStringLiteral("/jobs.csv");
+    f.dialogs.fileToChoose = csv;
+    chooseReference(f, QStringLiteral("Acme"));
+    f.click(Control::Unreported);
+    f.db.setLockWaitMs(50);
+    store::Database elsewhere;
+    QVERIFY(elsewhere.open(f.home.dataFolder() + QStringLiteral("timer.dat")));
+    QVERIFY(elsewhere.execute(QStringLiteral("BEGIN EXCLUSIVE;")));
+    f.click(button);
+    QCOMPARE(f.dialogs.shown,
+             QStringList{"error: Error reading the jobs of Acme: Another program holds a lock on timer.dat."});
+    QCOMPARE(listing(f), QString());
+    QCOMPARE(f.home.readFile(QStringLiteral("report.pdf")), QByteArray("an earlier report"));
+    QVERIFY(!QFile::exists(csv));
+
+    QVERIFY(elsewhere.execute(QStringLiteral("COMMIT;")));
+    elsewhere.close();
     QCOMPARE(checked(f), (QStringList{"0", "0"}));
 }
 

@@ -204,7 +204,8 @@ void TestTimerCommands::aFailedSaveAnswersWithTheWindowsMessage_data()
     QTest::newRow("no reference") << 1 << "  "
                                   << "notes" << false << "To Save you MUST have a reference!";
     QTest::newRow("job not written") << 2 << "Acme" << QString() << true
-                                     << "Error saving the job!\nThe timing is kept; try Save again.";
+                                     << "Error saving the job!\nThe timing is kept; try Save again.\n"
+                                        "no such table: jobs";
 }
 
 // The window's own refusal or failure comes back as the answer, no box opens for it, and the timing is kept.

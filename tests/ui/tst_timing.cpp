@@ -195,7 +195,8 @@ void TestTiming::lockElsewhereFailsTheSaveOnce()
     f.now += 5000;
     f.click(Control::Stop1);
     f.click(Control::Save1);
-    QCOMPARE(f.dialogs.shown, QStringList{"error: Error saving the job!\nThe timing is kept; try Save again."});
+    QCOMPARE(f.dialogs.shown, QStringList{"error: Error saving the job!\nThe timing is kept; try Save again.\n"
+                                          "Another program holds a lock on timer.dat."});
     QCOMPARE(f.timer1->state(), timing::TimerState::Stopped);
 
     release = true;
@@ -209,19 +210,23 @@ void TestTiming::failedInsertKeepsTheTiming_data()
 {
     QTest::addColumn<QString>("breakSql");
     QTest::addColumn<QString>("mendSql");
+    QTest::addColumn<QString>("cause");
     QTest::newRow("the job cannot be written")
         << "DROP TABLE jobs;"
-        << "CREATE TABLE jobs (refid INT,datetime VARCHAR(255),duration INT,checked INT,desc VARCHAR(255));";
+        << "CREATE TABLE jobs (refid INT,datetime VARCHAR(255),duration INT,checked INT,desc VARCHAR(255));"
+        << "no such table: jobs";
     // Without a row id the job would belong to no reference and never be reported.
     QTest::newRow("the reference cannot be added")
         << "CREATE TRIGGER refused BEFORE INSERT ON refs BEGIN SELECT RAISE(ABORT, 'refused'); END;"
-        << "DROP TRIGGER refused;";
+        << "DROP TRIGGER refused;"
+        << "refused";
 }
 
 void TestTiming::failedInsertKeepsTheTiming()
 {
     QFETCH(QString, breakSql);
     QFETCH(QString, mendSql);
+    QFETCH(QString, cause);
     Fixture f;
     QVERIFY(f.db.execute(breakSql));
     f.click(Control::Start2);
@@ -231,7 +236,8 @@ void TestTiming::failedInsertKeepsTheTiming()
     f.typeInto(Control::Rate2, QStringLiteral("90"));
     f.click(Control::Stop2);
     f.click(Control::Save2);
-    QCOMPARE(f.dialogs.shown, QStringList{"error: Error saving the job!\nThe timing is kept; try Save again."});
+    QCOMPARE(f.dialogs.shown,
+             QStringList{"error: Error saving the job!\nThe timing is kept; try Save again.\n" + cause});
     QVERIFY(shown(f, Control::Save2) && shown(f, Control::Clear2));
     QCOMPARE(f.text(Control::Reference2), QStringLiteral("Cobalt"));
     QCOMPARE(f.text(Control::Notes2), QStringLiteral("keep me"));

@@ -1,6 +1,7 @@
 #include "ui/data/datahandlers.h"
 
 #include "maintenance/deletion.h"
+#include "store/database.h"
 #include "store/datetext.h"
 #include "store/settings.h"
 #include "store/trace.h"
@@ -15,6 +16,7 @@
 #include <QDateEdit>
 
 #include <algorithm>
+#include <optional>
 
 namespace ui {
 
@@ -31,6 +33,7 @@ void deleteTicked(MainWindow& window, store::Database& db, Dialogs& dialogs)
                  QCoreApplication::translate("Verdalo", "Tick the references to delete first."));
         return;
     }
+    std::optional<QString> failed;
     if (dialogs.askYesNo(caption,
                          QCoreApplication::translate("Verdalo",
                                                      "Are you sure you want to delete all ticked references?\n"
@@ -40,20 +43,39 @@ void deleteTicked(MainWindow& window, store::Database& db, Dialogs& dialogs)
             if (!row.ticked)
                 continue;
             store::trace(QString::number(row.rowId) + u':' + row.name);
-            maintenance::deleteReference(db, row.rowId);
+            if (!maintenance::deleteReference(db, row.rowId)) {
+                // What keeps one from going (a lock elsewhere, a full disk) keeps the others too: each
+                // would wait and fail in turn.
+                failed = row.name;
+                break;
+            }
         }
     }
+    // Taken before the refill, whose own failure would take its place.
+    const store::DbError cause = db.lastError();
     refillLists(window, db, KeepBoth);
+    if (failed)
+        dialogs.showError(store::withCause(
+            QCoreApplication::translate("Verdalo", "Error deleting %1!\nIt and the ticked references not yet "
+                                                   "deleted are kept.")
+                .arg(*failed),
+            cause));
 }
 
 void deleteEverything(MainWindow& window, store::Database& db, Dialogs& dialogs)
 {
-    if (dialogs.askYesNo(
+    const bool failed =
+        dialogs.askYesNo(
             caption,
             QCoreApplication::translate("Verdalo", "Are you sure you want to delete all data?\nThis cannot be undone!"),
-            DefaultAnswer::No))
-        maintenance::deleteAll(db);
+            DefaultAnswer::No) &&
+        !maintenance::deleteAll(db);
+    // Taken before the refill, whose own failure would take its place.
+    const store::DbError cause = db.lastError();
     refillLists(window, db, KeepBoth);
+    if (failed)
+        dialogs.showError(store::withCause(
+            QCoreApplication::translate("Verdalo", "Error deleting all data!\nNothing was deleted."), cause));
 }
 
 void deleteBefore(const DataPage& page, store::Database& db, const store::Settings& settings, Dialogs& dialogs)
@@ -64,8 +86,12 @@ void deleteBefore(const DataPage& page, store::Database& db, const store::Settin
                          QCoreApplication::translate("Verdalo", "Are you sure you want to delete all Data before %1 ?\n"
                                                                 "This cannot be undone!")
                              .arg(shown),
-                         DefaultAnswer::No))
-        maintenance::deleteJobsBefore(db, day);
+                         DefaultAnswer::No) &&
+        !maintenance::deleteJobsBefore(db, day))
+        dialogs.showError(store::withCause(
+            QCoreApplication::translate("Verdalo", "Error deleting the data before %1!\nNothing was deleted.")
+                .arg(shown),
+            db.lastError()));
 }
 
 } // namespace ui

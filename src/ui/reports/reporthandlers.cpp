@@ -99,12 +99,15 @@ void makeReport(ReportKind kind, ReportsPage& page, timing::TimerSlot& timer1, t
         output = std::make_unique<report::CsvExport>(settings.csvPath, documentsFolder(), choose, open, ownDataFiles());
     }
 
-    const report::ReportOutcome outcome = report::runReport(
+    const report::ReportResult result = report::runReport(
         db, request, *output, [listingField](const QString& line) { listingField->appendLine(line); });
-    if (outcome == report::ReportOutcome::NoReference)
+    if (result.outcome == report::ReportOutcome::NoReference)
         showHint(page.findChild<QWidget*>(objectNameOf(kind == ReportKind::Pdf ? Control::Pdf : Control::Csv)),
                  QCoreApplication::translate("Verdalo", "Choose a reference first."));
-    if (outcome == report::ReportOutcome::OutputFailed)
+    if (result.outcome == report::ReportOutcome::QueryFailed)
+        dialogs.showError(QCoreApplication::translate("Verdalo", "Error reading the jobs of %1: %2")
+                              .arg(request.referenceName, store::causeText(result.error)));
+    if (result.outcome == report::ReportOutcome::OutputFailed)
         dialogs.showError(QCoreApplication::translate("Verdalo", "Error creating %1\nIs the file already open?")
                               .arg(output->fileName()));
 }

@@ -63,7 +63,8 @@ bool restoreBackup(MainWindow& window, store::Database& db, store::Settings& set
     const QString databasePath = QDir::current().absoluteFilePath(store::databaseFileName);
     // Looked at before anything is touched: a file that is not one of ours must not replace the data.
     bool replaced = false;
-    if (store::isRestorable(chosen, databasePath)) {
+    store::DbError cause;
+    if (store::isRestorable(chosen, databasePath, &cause)) {
         // The program that starts on the restored data takes the timers up as they stand.
         if (keeper)
             keeper->writeNow();
@@ -81,7 +82,7 @@ bool restoreBackup(MainWindow& window, store::Database& db, store::Settings& set
             return true;
         }
     }
-    dialogs.showError(QCoreApplication::translate("Verdalo", "Can't restore backup!"));
+    dialogs.showError(store::withCause(QCoreApplication::translate("Verdalo", "Can't restore backup!"), cause));
     // Every operation expects the database open; the settings save closed it.
     if (!db.isOpen())
         (void)db.open(store::databaseFileName);

@@ -1,5 +1,7 @@
 #include "ui/shared/referencelists.h"
 
+#include "store/database.h"
+#include "store/settings.h"
 #include "store/trace.h"
 #include "timing/references.h"
 #include "ui/data/datapage.h"
@@ -18,10 +20,11 @@ namespace ui {
 
 void refillLists(MainWindow& window, store::Database& db, int keepMask)
 {
-    fillLists(window, timing::listReferences(db), keepMask);
+    fillLists(window, timing::listReferences(db), keepMask, &db);
 }
 
-void fillLists(MainWindow& window, const std::optional<std::vector<timing::Reference>>& refs, int keepMask)
+void fillLists(MainWindow& window, const std::optional<std::vector<timing::Reference>>& refs, int keepMask,
+               const store::Database* readFrom)
 {
     auto* list1 = window.timerPage(0).reference();
     auto* list2 = window.timerPage(1).reference();
@@ -51,6 +54,8 @@ void fillLists(MainWindow& window, const std::optional<std::vector<timing::Refer
         }
     } else {
         store::trace(QStringLiteral("Error sorting ref names"));
+        if (readFrom)
+            readFrom->traceLastError();
     }
     window.referenceNames().setNames(std::move(names));
     window.dataPage().table().setRows(std::move(rows));

@@ -1,5 +1,6 @@
 #include "ui/timer/timeroperations.h"
 
+#include "store/database.h"
 #include "store/settings.h"
 #include "store/trace.h"
 #include "ui/desktop/dialogs.h"
@@ -48,8 +49,9 @@ timing::TimerOutcome TimerOperations::save(int index)
         m_dialogs.showError(QCoreApplication::translate("Verdalo", "To Save you MUST have a reference!"));
         break;
     case timing::TimerOutcome::NotWritten:
-        m_dialogs.showError(
-            QCoreApplication::translate("Verdalo", "Error saving the job!\nThe timing is kept; try Save again."));
+        m_dialogs.showError(store::withCause(
+            QCoreApplication::translate("Verdalo", "Error saving the job!\nThe timing is kept; try Save again."),
+            m_db.lastError()));
         break;
     case timing::TimerOutcome::Done:
         if (outcome.referenceAdded)

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <optional>
 
 #include <QCoreApplication>
 
@@ -46,8 +47,8 @@ QString listingLine(const QString& displayDate, qint64 durationMs, const QString
     return line;
 }
 
-// Marks exactly the jobs the report read: a job saved meanwhile has a higher row id and stays unreported.
-void markReported(store::Database& db, qint64 referenceId, qint64 lastRowIdRead)
+// Marks exactly the jobs the report read: a job saved since has a higher row id and stays unreported.
+bool markReported(store::Database& db, qint64 referenceId, qint64 lastRowIdRead)
 {
     QString statement;
     // The reference's id is bound as text, as the statement has always quoted it.
@@ -58,6 +59,7 @@ void markReported(store::Database& db, qint64 referenceId, qint64 lastRowIdRead)
     store::trace(marked ? QStringLiteral("Jobs to checked") : QStringLiteral("Error updating!"));
     if (!marked)
         db.traceLastError();
+    return marked;
 }
 } // namespace
 
@@ -113,6 +115,18 @@ ReportResult runReport(store::Database& db, const ReportRequest& request, Report
         return {ReportOutcome::NoReference, {}};
 
     const auto readFailed = [&db] { return ReportResult{ReportOutcome::QueryFailed, db.lastError()}; };
+    // An Unreported report holds the write lock from its query to its marking: a writer elsewhere waits for
+    // it, so no report goes out whose jobs then cannot be marked (and are billed again next time). One that
+    // cannot take the lock within the budget writes nothing.
+    const bool marks = request.selection == Selection::Unreported;
+    std::optional<store::Transaction> action;
+    if (marks) {
+        action.emplace(db);
+        if (!action->isActive()) {
+            db.traceLastError();
+            return readFailed();
+        }
+    }
     const timing::Found reference = timing::findReference(db, request.referenceName);
     if (reference.failed)
         return readFailed();
@@ -127,8 +141,8 @@ ReportResult runReport(store::Database& db, const ReportRequest& request, Report
     qint64 lastRowId = 0;
     bool anyJob = false;
     {
-        // Read in a scope of its own: the query is finalized, and its read lock let go, before the file is
-        // written and the jobs are marked.
+        // Read in a scope of its own: the query is finalized before the file is written and the jobs are
+        // marked (and, for the reports that mark nothing, its read lock let go).
         if (store::traceEnabled())
             store::trace(db.expandedSql(query.tracedSql, query.tracedValues));
         auto rows = std::make_unique<store::Query>(db, query.sql, query.values);
@@ -180,8 +194,10 @@ ReportResult runReport(store::Database& db, const ReportRequest& request, Report
         return {ReportOutcome::OutputFailed, {}};
     store::trace(QString::number(totalMs / 60000) + QStringLiteral(" minutes"));
 
-    if (request.selection == Selection::Unreported)
-        markReported(db, referenceId, lastRowId);
+    if (marks && !(markReported(db, referenceId, lastRowId) && action->commit())) {
+        db.traceLastError();
+        return {ReportOutcome::MarkFailed, db.lastError()};
+    }
     return {ReportOutcome::Done, {}};
 }
 

@@ -71,6 +71,7 @@ enum class ReportOutcome {
     Cancelled,    ///< the user chose no file
     OutputFailed, ///< the output file could not be written; nothing was marked
     NoRecords,    ///< "No Records Found" was listed
+    MarkFailed,   ///< written and opened, but its jobs could not be marked as reported
     Done,
 };
 

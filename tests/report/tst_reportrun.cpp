@@ -93,6 +93,7 @@ private Q_SLOTS:
     void selections();
     void unreportedMarksThenFindsNothing();
     void marksExactlyWhatWasRead();
+    void jobsThatCannotBeMarkedAreTold();
     void oddStoredDurations();
     void durationsOfEveryStoredType_data();
     void durationsOfEveryStoredType();
@@ -180,18 +181,38 @@ void TestReportRun::marksExactlyWhatWasRead()
                            "INSERT INTO jobs VALUES (1, '20240301', 60000, NULL, 'null');"
                            "INSERT INTO jobs VALUES (1, '20240302', 60000, 'x', 'text');"
                            "INSERT INTO jobs VALUES (1, '20240303', 60000, 1, 'reported');"));
-    // Another program saves a job for Acme while the report's file is being written.
+    // Another program wants to save a job for Acme while the report's file is being written: it waits for
+    // the report (here it gives up at once), and the job it saves after the report stays unreported.
     store::Database other;
     QVERIFY(other.open(run.home.dataFolder() + QStringLiteral("timer.dat")));
-    bool saved = false;
-    run.output.onFinish = [&] {
-        saved = other.execute(QStringLiteral("INSERT INTO jobs VALUES (1, '20240304', 60000, 0, 'meanwhile');"));
-    };
+    other.setLockWaitMs(50);
+    const QString meanwhile = QStringLiteral("INSERT INTO jobs VALUES (1, '20240304', 60000, 0, 'meanwhile');");
+    bool savedMeanwhile = true;
+    run.output.onFinish = [&] { savedMeanwhile = other.execute(meanwhile); };
     QCOMPARE(run.go(), ReportOutcome::Done);
-    QVERIFY(saved);
+    QVERIFY(!savedMeanwhile);
+    QVERIFY(other.execute(meanwhile));
     QCOMPARE(run.listing, (QStringList{"01/03/24 - 00:01:00 null", "02/03/24 - 00:01:00 text"}));
     QCOMPARE(run.home.rows(QStringLiteral("SELECT desc, checked FROM jobs ORDER BY rowid;")),
              (QStringList{"null|1", "text|1", "reported|1", "meanwhile|0"}));
+}
+
+// The file is out, but the marking fails (here a hand-made jobs table refuses it): the run says so, with the
+// cause, and nothing is marked.
+void TestReportRun::jobsThatCannotBeMarkedAreTold()
+{
+    Run run(
+        QStringLiteral("DROP TABLE jobs;"
+                       "CREATE TABLE jobs (refid INT, datetime TEXT, duration INT, checked INT CHECK (checked <> 1),"
+                       " desc TEXT);"
+                       "INSERT INTO refs VALUES ('Acme', 45);"
+                       "INSERT INTO jobs VALUES (1, '20240301', 60000, 0, 'one');"
+                       "INSERT INTO jobs VALUES (1, '20240302', 60000, 0, 'two');"));
+    const ReportResult result = runReport(run.db, run.request, run.output, [](const QString&) {});
+    QCOMPARE(result.outcome, ReportOutcome::MarkFailed);
+    QVERIFY(run.output.calls.contains(QStringLiteral("finish 1800000 @45 = 22")));
+    QCOMPARE(result.error.code & 0xff, 19); // SQLITE_CONSTRAINT
+    QCOMPARE(run.checked(), (QStringList{"0", "0"}));
 }
 
 // Durations no Save writes, from a damaged or edited file: negative ones count as nothing, and sums and

@@ -4,6 +4,7 @@
 #include "report/pdfreport.h"
 #include "report/reportrun.h"
 #include "store/backup.h"
+#include "store/database.h"
 #include "store/settings.h"
 #include "store/startup.h"
 #include "store/timerini.h"
@@ -107,6 +108,12 @@ void makeReport(ReportKind kind, ReportsPage& page, timing::TimerSlot& timer1, t
     if (result.outcome == report::ReportOutcome::QueryFailed)
         dialogs.showError(QCoreApplication::translate("Verdalo", "Error reading the jobs of %1: %2")
                               .arg(request.referenceName, store::causeText(result.error)));
+    if (result.outcome == report::ReportOutcome::MarkFailed)
+        dialogs.showError(store::withCause(
+            QCoreApplication::translate("Verdalo", "The report of %1 was made, but its jobs could not be marked as "
+                                                   "reported: the next Unreported report takes them again.")
+                .arg(request.referenceName),
+            result.error));
     if (result.outcome == report::ReportOutcome::OutputFailed)
         dialogs.showError(QCoreApplication::translate("Verdalo", "Error creating %1\nIs the file already open?")
                               .arg(output->fileName()));

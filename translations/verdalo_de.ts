@@ -235,6 +235,14 @@ Es wurde nichts gelöscht.</translation>
         <source>Error reading the jobs of %1: %2</source>
         <translation>Fehler beim Lesen der Aufträge von %1: %2</translation>
     </message>
+    <message>
+        <source>timer.dat is locked by another program, so Verdalo cannot start.</source>
+        <translation>timer.dat ist von einem anderen Programm gesperrt, deshalb kann Verdalo nicht starten.</translation>
+    </message>
+    <message>
+        <source>The report of %1 was made, but its jobs could not be marked as reported: the next Unreported report takes them again.</source>
+        <translation>Der Bericht für %1 wurde erstellt, aber seine Aufträge konnten nicht als berichtet markiert werden: Der nächste Bericht „Neue“ nimmt sie wieder auf.</translation>
+    </message>
 </context>
 <context>
     <name>app::BusCommand</name>

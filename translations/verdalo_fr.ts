@@ -235,6 +235,14 @@ Rien n’a été supprimé.</translation>
         <source>Error reading the jobs of %1: %2</source>
         <translation>Erreur lors de la lecture des tâches de %1&#xa0;: %2</translation>
     </message>
+    <message>
+        <source>timer.dat is locked by another program, so Verdalo cannot start.</source>
+        <translation>timer.dat est verrouillé par un autre programme, Verdalo ne peut donc pas démarrer.</translation>
+    </message>
+    <message>
+        <source>The report of %1 was made, but its jobs could not be marked as reported: the next Unreported report takes them again.</source>
+        <translation>Le rapport de %1 a été créé, mais ses tâches n’ont pas pu être marquées comme rapportées&#xa0;: le prochain rapport «&#xa0;Nouveaux&#xa0;» les reprendra.</translation>
+    </message>
 </context>
 <context>
     <name>app::BusCommand</name>

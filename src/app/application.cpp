@@ -57,6 +57,11 @@ void showStartupOutcome(const store::StartupResult& result, ui::Dialogs& dialogs
         dialogs.showError(
             store::withCause(QCoreApplication::translate("Verdalo", "Database Error - Error Updating"), result.error));
         return;
+    case store::StartupOutcome::Locked:
+        dialogs.showError(store::withCause(
+            QCoreApplication::translate("Verdalo", "timer.dat is locked by another program, so Verdalo cannot start."),
+            result.error));
+        return;
     case store::StartupOutcome::Ready:
         break;
     }
@@ -236,8 +241,9 @@ int run(int argc, char** argv)
     if (!folderExisted && !claimDataFolder(instance, restarted, dialogs))
         return 0;
     showStartupOutcome(started, dialogs);
+    // A start that could not read its data ends as failed: nothing is written, the settings neither.
     if (started.outcome != store::StartupOutcome::Ready)
-        return 0;
+        return 1;
 
     ui::Program program(settings, db, dialogs, timing::steadyClock(),
                         [] { return QDateTime::currentMSecsSinceEpoch(); });

@@ -86,6 +86,11 @@ bool bindValues(sqlite3_stmt* stmt, const QVariantList& values)
 }
 } // namespace
 
+bool isLockError(const DbError& error)
+{
+    return (error.code & 0xff) == SQLITE_BUSY || (error.code & 0xff) == SQLITE_LOCKED;
+}
+
 QString causeText(const DbError& error)
 {
     if (error.code == SQLITE_OK)
@@ -334,10 +339,24 @@ int Query::columnCount() const
     return m_stmt ? sqlite3_column_count(m_stmt) : 0;
 }
 
-Transaction::Transaction(Database& db) : m_db(db), m_outermost(db.m_transactionDepth == 0)
+LockBudget::LockBudget(Database& db) : m_db(db), m_owner(db.m_actionDeadline == 0)
 {
-    if (m_outermost) {
+    if (m_owner)
         m_db.m_actionDeadline = steadyMs() + m_db.m_lockWaitMs;
+}
+
+LockBudget::~LockBudget()
+{
+    if (m_owner)
+        m_db.m_actionDeadline = 0;
+}
+
+Transaction::Transaction(Database& db)
+    : m_db(db), m_outermost(db.m_transactionDepth == 0), m_ownsDeadline(m_outermost && db.m_actionDeadline == 0)
+{
+    if (m_ownsDeadline)
+        m_db.m_actionDeadline = steadyMs() + m_db.m_lockWaitMs;
+    if (m_outermost) {
         m_active = m_db.execute(QStringLiteral("BEGIN IMMEDIATE;"));
     } else {
         m_savepoint = QStringLiteral("action%1").arg(m_db.m_transactionDepth);
@@ -345,7 +364,7 @@ Transaction::Transaction(Database& db) : m_db(db), m_outermost(db.m_transactionD
     }
     if (m_active)
         ++m_db.m_transactionDepth;
-    else if (m_outermost)
+    else if (m_ownsDeadline)
         m_db.m_actionDeadline = 0;
 }
 
@@ -366,7 +385,7 @@ Transaction::~Transaction()
     }
     if (m_active)
         --m_db.m_transactionDepth;
-    if (m_outermost)
+    if (m_ownsDeadline)
         m_db.m_actionDeadline = 0;
 }
 

@@ -23,6 +23,9 @@ struct DbError {
 /// the disk; SQLite's own message for anything else. Empty when nothing failed.
 QString causeText(const DbError& error);
 
+/// Whether error is a lock held by another connection that did not clear within the budget.
+bool isLockError(const DbError& error);
+
 /// message with the cause of error on a line of its own after it; message alone when nothing failed.
 QString withCause(const QString& message, const DbError& error);
 
@@ -85,6 +88,7 @@ public:
 private:
     friend class Query;
     friend class Transaction;
+    friend class LockBudget;
     static int onBusy(void* self, int attempt);
     bool openWith(const QString& fileName, int flags);
     sqlite3_stmt* prepare(const QString& sql, const QVariantList& values, QString* expandedSql);
@@ -142,6 +146,21 @@ private:
     bool m_failed = false;
 };
 
+/// Statements that together wait at most one lock budget for a lock held elsewhere, as one Transaction's do,
+/// without a transaction: start-up's reads before any window, so a lock elsewhere holds the start up for
+/// one budget, not one per statement. Inside a running budget or Transaction it changes nothing.
+class LockBudget {
+public:
+    explicit LockBudget(Database& db);
+    ~LockBudget();
+    LockBudget(const LockBudget&) = delete;
+    LockBudget& operator=(const LockBudget&) = delete;
+
+private:
+    Database& m_db;
+    bool m_owner = false;
+};
+
 /// One user action on the database: begins a transaction on construction (taking the write lock at once,
 /// so a lock elsewhere is met at the start and the action's statements share one wait of the lock budget)
 /// and rolls it back on destruction unless commit() succeeded. A Transaction begun inside another is a
@@ -164,6 +183,7 @@ private:
     Database& m_db;
     bool m_active = false;
     bool m_outermost = false;
+    bool m_ownsDeadline = false; ///< the outermost one, unless it runs inside a LockBudget
     QString m_savepoint;
 };
 

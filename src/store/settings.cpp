@@ -13,8 +13,12 @@ SystemRowLoad loadSystemRow(Database& db, Settings& settings)
         db.traceLastError();
         return SystemRowLoad::QueryFailed;
     }
-    // An absent row reads as a rate of 0, as a missing one should.
-    row.next();
+    // An absent row reads as a rate of 0, as a missing one should; a row that could not be read is no
+    // missing row (a lock that did not clear), and must not be taken for one.
+    if (!row.next() && row.failed()) {
+        db.traceLastError();
+        return SystemRowLoad::QueryFailed;
+    }
     const int rate = wholeNumber32(row.text(0));
     const int rounding = wholeNumber32(row.text(1));
     if (rate == 0) {

@@ -114,11 +114,26 @@ StartupResult startUp(const QString& appDataBase, const QString& shortDatePatter
     }
     trace(QStringLiteral("Connected to ") + databaseFileName);
 
+    // Everything up to the window waits for a lock elsewhere once, not once a statement.
+    const LockBudget budget(db);
     result.firstRun = createTablesIfNew(db, settings);
+    if (!result.firstRun && isLockError(db.lastError())) {
+        result.outcome = StartupOutcome::Locked;
+        result.error = db.lastError();
+        return result;
+    }
 
     // The tables' creation fails on every later start; a row that is only missing has no cause to tell.
     db.clearLastError();
-    if (loadSystemRow(db, settings) == SystemRowLoad::Missing) {
+    switch (loadSystemRow(db, settings)) {
+    case SystemRowLoad::Loaded:
+        break;
+    case SystemRowLoad::QueryFailed:
+        // Running on the defaults would store them over the user's settings at the exit.
+        result.outcome = isLockError(db.lastError()) ? StartupOutcome::Locked : StartupOutcome::DatabaseError;
+        result.error = db.lastError();
+        return result;
+    case SystemRowLoad::Missing:
         result.outcome = StartupOutcome::DatabaseError;
         result.error = db.lastError();
         return result;
@@ -132,7 +147,7 @@ StartupResult startUp(const QString& appDataBase, const QString& shortDatePatter
         result.refsUpgraded = true;
         break;
     case RefsUpgrade::Failed:
-        result.outcome = StartupOutcome::UpgradeError;
+        result.outcome = isLockError(db.lastError()) ? StartupOutcome::Locked : StartupOutcome::UpgradeError;
         result.error = db.lastError();
         break;
     }

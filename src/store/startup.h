@@ -21,6 +21,7 @@ enum class StartupOutcome {
     Ready,         ///< the database is open, set up and loaded
     DatabaseError, ///< the database could not be opened or its system row is missing
     UpgradeError,  ///< the older refs table could not be given its rate column
+    Locked,        ///< another program held a lock on the database for longer than the budget; nothing written
 };
 
 struct StartupResult {

@@ -59,6 +59,8 @@ private Q_SLOTS:
     void startUp_data();
     void startUp();
     void upgradedDatabaseIsUpToDateNextTime();
+    void lockedDatabaseIsNoDefault_data();
+    void lockedDatabaseIsNoDefault();
     void dataFolderPath_data();
     void dataFolderPath();
 };
@@ -103,19 +105,11 @@ void TestStartup::startUp_data()
                                                      "rate not found, refs db needs updating!",
                                                      "rate field added to refs db and all rates set to system rate"}
                                       << QStringList{"Acme|45", "Bolt|45"} << QStringList{"45|15|dd/mm/yy||"};
-    QTest::newRow("not a database") << Before::NotADatabase << "dd/MM/yy" << StartupOutcome::UpgradeError << false
+    // The settings cannot be read: the start ends there rather than run on defaults it would store.
+    QTest::newRow("not a database") << Before::NotADatabase << "dd/MM/yy" << StartupOutcome::DatabaseError << false
                                     << false
-                                    << QStringList{"<data>/timer.dat",
-                                                   "d",
-                                                   "Connected to timer.dat",
-                                                   "Tables already exists!",
-                                                   notOne,
-                                                   notOne, // the settings query
-                                                   "",
-                                                   notOne,
-                                                   "rate not found, refs db needs updating!",
-                                                   "ERROR - cannot update refs database",
-                                                   notOne}
+                                    << QStringList{"<data>/timer.dat",       "d",    "Connected to timer.dat",
+                                                   "Tables already exists!", notOne, notOne} // the settings query
                                     << QStringList{} << QStringList{};
     QTest::newRow("system row missing") << Before::NoSystemRow << "dd/MM/yy" << StartupOutcome::DatabaseError << false
                                         << false
@@ -180,6 +174,43 @@ void TestStartup::upgradedDatabaseIsUpToDateNextTime()
     QCOMPARE(again.outcome, StartupOutcome::Ready);
     QVERIFY(!again.refsUpgraded);
     QCOMPARE(capture.lines.last(), QStringLiteral("refs db is up to date"));
+}
+
+// Another program holds timer.dat longer than the lock budget: start-up says it is locked, takes no default
+// for the stored settings, and writes nothing; the settings are there when the lock is gone.
+void TestStartup::lockedDatabaseIsNoDefault_data()
+{
+    QTest::addColumn<QString>("lock");
+    QTest::newRow("an exclusive lock") << "BEGIN EXCLUSIVE;";
+    QTest::newRow("a write lock with the settings changed") << "BEGIN IMMEDIATE; UPDATE system SET rate=99;";
+}
+
+void TestStartup::lockedDatabaseIsNoDefault()
+{
+    QFETCH(QString, lock);
+    TempDataHome home;
+    QVERIFY(home.writeDatabase(currentSchemaSql(95, 15)));
+    Database other;
+    QVERIFY(other.open(home.dataFolder() + databaseFileName));
+    QVERIFY(other.executeScript(lock));
+
+    Database db;
+    db.setLockWaitMs(200);
+    Settings settings;
+    const StartupResult started = store::startUp(home.base(), QStringLiteral("d"), db, settings);
+    const bool exclusive = lock.startsWith(QLatin1String("BEGIN EXCLUSIVE"));
+    if (exclusive) {
+        QCOMPARE(started.outcome, StartupOutcome::Locked);
+        QVERIFY(isLockError(started.error));
+        QVERIFY(causeText(started.error).contains(QStringLiteral("lock")));
+    } else {
+        // A write lock elsewhere lets the settings be read as they were committed.
+        QCOMPARE(started.outcome, StartupOutcome::Ready);
+        QCOMPARE(settings.defaultRate, 95);
+    }
+    QVERIFY(other.executeScript(QStringLiteral("ROLLBACK;")));
+    db.close();
+    QCOMPARE(home.rows(QStringLiteral("SELECT rate, rnding FROM system;")), QStringList{"95|15"});
 }
 
 void TestStartup::dataFolderPath_data()

@@ -243,6 +243,10 @@ Es wurde nichts gelöscht.</translation>
         <source>The report of %1 was made, but its jobs could not be marked as reported: the next Unreported report takes them again.</source>
         <translation>Der Bericht für %1 wurde erstellt, aber seine Aufträge konnten nicht als berichtet markiert werden: Der nächste Bericht „Neue“ nimmt sie wieder auf.</translation>
     </message>
+    <message>
+        <source>The references could not be read again, so the lists show them as they were before.</source>
+        <translation>Die Referenzen konnten nicht neu gelesen werden; die Listen zeigen sie deshalb wie zuvor.</translation>
+    </message>
 </context>
 <context>
     <name>app::BusCommand</name>

@@ -243,6 +243,10 @@ Rien n’a été supprimé.</translation>
         <source>The report of %1 was made, but its jobs could not be marked as reported: the next Unreported report takes them again.</source>
         <translation>Le rapport de %1 a été créé, mais ses tâches n’ont pas pu être marquées comme rapportées&#xa0;: le prochain rapport «&#xa0;Nouveaux&#xa0;» les reprendra.</translation>
     </message>
+    <message>
+        <source>The references could not be read again, so the lists show them as they were before.</source>
+        <translation>Les références n’ont pas pu être relues&#xa0;; les listes les montrent donc comme avant.</translation>
+    </message>
 </context>
 <context>
     <name>app::BusCommand</name>

@@ -3,5 +3,6 @@
 // The store's types that the other modules pass by reference, named without their headers.
 namespace store {
 class Database;
+struct DbError;
 struct Settings;
 } // namespace store

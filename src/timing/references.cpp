@@ -26,8 +26,9 @@ std::optional<std::vector<Reference>> listReferences(store::Database& db)
             rates.insert(rate);
         refs.push_back({rows.text(0), std::move(rate), rows.int64(2)});
     }
+    // A step that failed (a lock that did not clear) is no end of the references: half a list is no list.
     if (rows.failed())
-        db.traceLastError();
+        return std::nullopt;
     return refs;
 }
 

@@ -1,5 +1,6 @@
 #include "ui/program.h"
 
+#include "store/database.h"
 #include "store/trace.h"
 #include "timing/references.h"
 #include "timing/timerslot.h"
@@ -84,10 +85,10 @@ Program::~Program()
 
 void Program::start()
 {
-    if (m_references.valid())
-        fillLists(*m_window, m_references.get(), KeepNone, &m_db);
-    else
-        refillLists(*m_window, m_db, KeepNone);
+    const bool filled = m_references.valid() ? fillLists(*m_window, m_references.get(), KeepNone, &m_db)
+                                             : refillLists(*m_window, m_db, KeepNone);
+    if (!filled)
+        tell(listsNotRefilledMessage(m_db.lastError()), true);
     m_keeper->restoreAndKeep(m_db);
 }
 
@@ -160,12 +161,16 @@ void Program::connectPages()
             [&dialogs] { dialogs.openExternally(productWebPage(), {}); });
 }
 
-// Told once a failing spell: in a box after a press in the window, else (the tray, D-Bus, the command line,
-// time taken off) as a desktop notification; the tray's tooltip says it until the timers are kept again.
+// Told once a failing spell; the tray's tooltip says it until the timers are kept again.
 void Program::tellKeepingFailed(bool fromWindow)
 {
     const QString message = m_keeper->failureMessage();
     m_trayMenu->setProblem(message.section(u'\n', 0, 0));
+    tell(message, fromWindow);
+}
+
+void Program::tell(const QString& message, bool fromWindow)
+{
     if (!fromWindow) {
         m_dialogs.notify(message);
         return;
@@ -180,8 +185,10 @@ void Program::referenceAdded(int index)
 {
     timing::TimerSlot& added = timer(index);
     const QString name = added.reference();
-    refillLists(*m_window, m_db, keepOtherTimer(index));
+    const bool refilled = refillLists(*m_window, m_db, keepOtherTimer(index));
     added.setReference(name);
+    if (!refilled)
+        tell(listsNotRefilledMessage(m_db.lastError()), m_windowActions > 0);
 }
 
 } // namespace ui

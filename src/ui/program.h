@@ -72,6 +72,9 @@ private:
     void connectPages();
     void referenceAdded(int index);
     void tellKeepingFailed(bool fromWindow);
+    /// A failure met by an action: in a box after a press in the window, else (the tray, D-Bus, the
+    /// command line, time taken off) as a desktop notification, so a command that did its work succeeds.
+    void tell(const QString& message, bool fromWindow);
 
     store::Settings& m_settings;
     store::Database& m_db;

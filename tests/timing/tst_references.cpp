@@ -132,6 +132,8 @@ void TestReferences::lockedLookUpIsAFailureNotAMiss()
     const Found locked = findReference(o.db, QStringLiteral("Acme"));
     QVERIFY(locked.failed);
     QVERIFY(!locked.exists);
+    // Nor can the list be read: no list at all, not an empty one that would look as if all were gone.
+    QVERIFY(!listReferences(o.db));
     const Registration registration = registerReference(o.db, QStringLiteral("Acme"), 50);
     QVERIFY(registration.failed);
     QVERIFY(!registration.added);

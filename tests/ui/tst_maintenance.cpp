@@ -168,7 +168,7 @@ void TestMaintenance::referencesLockedAtStartLeaveTheListsEmpty_data()
 }
 
 // Another program holding the database while this one starts: the lists come up empty, as when the
-// read fails in turn, and fill once the data can be read again.
+// read fails in turn, the user is told why, and they fill once the data can be read again.
 void TestMaintenance::referencesLockedAtStartLeaveTheListsEmpty()
 {
     QFETCH(bool, traced);
@@ -191,7 +191,12 @@ void TestMaintenance::referencesLockedAtStartLeaveTheListsEmpty()
     QCOMPARE(f.items(Control::Reference1), QStringList());
     QCOMPARE(f.items(Control::ReportReference), QStringList());
     QCOMPARE(f.dataRows(), QStringList());
-    QVERIFY(f.dialogs.shown.isEmpty());
+    QVERIFY(f.dialogs.shown.isEmpty()); // not in the middle of the start, but once the window runs
+    QCoreApplication::processEvents();
+    QCOMPARE(f.dialogs.shown.size(), 1);
+    QVERIFY(f.dialogs.shown.first().startsWith(
+        QStringLiteral("error: The references could not be read again, so the lists show them as they were")));
+    QVERIFY(f.dialogs.shown.first().contains(QStringLiteral("lock")));
     QCOMPARE(traceLines.contains(QStringLiteral("Error sorting ref names")), traced);
 
     QVERIFY(other.executeScript(QStringLiteral("COMMIT;")));
@@ -199,6 +204,14 @@ void TestMaintenance::referencesLockedAtStartLeaveTheListsEmpty()
     ui::refillLists(*f.window, f.db, ui::KeepNone);
     QCOMPARE(f.items(Control::Reference1), (QStringList{"Acme", "Bolt", "Cobalt"}));
     QCOMPARE(f.dataRows().size(), 3);
+
+    // A refill whose read fails later leaves every list as it was, the typed texts too.
+    f.typeReference(Control::Reference2, QStringLiteral("half typed"));
+    QVERIFY(!ui::fillLists(*f.window, std::nullopt, ui::KeepBoth));
+    QCOMPARE(f.items(Control::Reference1), (QStringList{"Acme", "Bolt", "Cobalt"}));
+    QCOMPARE(f.items(Control::ReportReference), (QStringList{"Acme", "Bolt", "Cobalt"}));
+    QCOMPARE(f.dataRows().size(), 3);
+    QCOMPARE(f.text(Control::Reference2), QStringLiteral("half typed"));
 }
 
 void TestMaintenance::deleteAllKeepsTheSettings()

@@ -53,13 +53,15 @@ void deleteTicked(MainWindow& window, store::Database& db, Dialogs& dialogs)
     }
     // Taken before the refill, whose own failure would take its place.
     const store::DbError cause = db.lastError();
-    refillLists(window, db, KeepBoth);
+    const bool refilled = refillLists(window, db, KeepBoth);
     if (failed)
         dialogs.showError(store::withCause(
             QCoreApplication::translate("Verdalo", "Error deleting %1!\nIt and the ticked references not yet "
                                                    "deleted are kept.")
                 .arg(*failed),
             cause));
+    else if (!refilled)
+        dialogs.showError(listsNotRefilledMessage(db.lastError()));
 }
 
 void deleteEverything(MainWindow& window, store::Database& db, Dialogs& dialogs)
@@ -72,10 +74,12 @@ void deleteEverything(MainWindow& window, store::Database& db, Dialogs& dialogs)
         !maintenance::deleteAll(db);
     // Taken before the refill, whose own failure would take its place.
     const store::DbError cause = db.lastError();
-    refillLists(window, db, KeepBoth);
+    const bool refilled = refillLists(window, db, KeepBoth);
     if (failed)
         dialogs.showError(store::withCause(
             QCoreApplication::translate("Verdalo", "Error deleting all data!\nNothing was deleted."), cause));
+    else if (!refilled)
+        dialogs.showError(listsNotRefilledMessage(db.lastError()));
 }
 
 void deleteBefore(const DataPage& page, store::Database& db, const store::Settings& settings, Dialogs& dialogs)

@@ -11,6 +11,7 @@
 #include "ui/timer/timerpage.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 
 #include <algorithm>
 #include <utility>
@@ -18,12 +19,12 @@
 
 namespace ui {
 
-void refillLists(MainWindow& window, store::Database& db, int keepMask)
+bool refillLists(MainWindow& window, store::Database& db, int keepMask)
 {
-    fillLists(window, timing::listReferences(db), keepMask, &db);
+    return fillLists(window, timing::listReferences(db), keepMask, &db);
 }
 
-void fillLists(MainWindow& window, const std::optional<std::vector<timing::Reference>>& refs, int keepMask,
+bool fillLists(MainWindow& window, const std::optional<std::vector<timing::Reference>>& refs, int keepMask,
                const store::Database* readFrom)
 {
     auto* list1 = window.timerPage(0).reference();
@@ -41,21 +42,28 @@ void fillLists(MainWindow& window, const std::optional<std::vector<timing::Refer
         store::trace(QStringLiteral("Saving Ref2"));
     }
 
+    if (!refs) {
+        // A read that failed leaves every list as it was: emptied, they would only look as if the
+        // references were gone.
+        store::trace(QStringLiteral("Error sorting ref names"));
+        if (readFrom)
+            readFrom->traceLastError();
+        if (keepMask & KeepTimer1)
+            store::trace(QStringLiteral("Setting Ref1"));
+        if (keepMask & KeepTimer2)
+            store::trace(QStringLiteral("Setting Ref2"));
+        return false;
+    }
+
     // The three lists share one model of names, and the Data page's list is a vector of rows: a refill
     // of thousands of references makes no item objects.
     QStringList names;
     std::vector<ReferenceRow> rows;
-    if (refs) {
-        names.reserve(qsizetype(refs->size()));
-        rows.reserve(refs->size());
-        for (const timing::Reference& ref : *refs) {
-            names << ref.name;
-            rows.push_back({ref.name, ref.rate, ref.rowId, false});
-        }
-    } else {
-        store::trace(QStringLiteral("Error sorting ref names"));
-        if (readFrom)
-            readFrom->traceLastError();
+    names.reserve(qsizetype(refs->size()));
+    rows.reserve(refs->size());
+    for (const timing::Reference& ref : *refs) {
+        names << ref.name;
+        rows.push_back({ref.name, ref.rate, ref.rowId, false});
     }
     window.referenceNames().setNames(std::move(names));
     window.dataPage().table().setRows(std::move(rows));
@@ -71,6 +79,14 @@ void fillLists(MainWindow& window, const std::optional<std::vector<timing::Refer
         list2->setEditText(kept2);
         store::trace(QStringLiteral("Setting Ref2"));
     }
+    return true;
+}
+
+QString listsNotRefilledMessage(const store::DbError& cause)
+{
+    return store::withCause(QCoreApplication::translate("Verdalo", "The references could not be read again, so "
+                                                                   "the lists show them as they were before."),
+                            cause);
 }
 
 int keepOtherTimer(int index)

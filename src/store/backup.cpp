@@ -11,6 +11,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <cstdio>
 
 namespace store {
 
@@ -121,22 +122,97 @@ bool isVerdaloDatabase(const QString& path)
            columnsOf(db, QStringLiteral("system")) == systemColumns && hasStartableSystemRow(db);
 }
 
-bool isRestorable(const QString& backup, const QString& databasePath)
+namespace {
+// What SQLite may keep beside a database file while it is open or after a write was cut short.
+const QStringList sidecars{QStringLiteral("-journal"), QStringLiteral("-wal"), QStringLiteral("-shm")};
+
+void removeWithSidecars(const QString& path)
 {
-    return !isSameFile(backup, databasePath) && isVerdaloDatabase(backup);
+    QFile::remove(path);
+    for (const QString& suffix : sidecars)
+        QFile::remove(path + suffix);
 }
 
-bool replaceDatabase(const QString& source, const QString& databasePath, const QString& keptCopy)
+// Bytes 18 and 19 of the header say 2 in WAL mode.
+bool hasWalHeader(const QString& path)
 {
-    if (!QFileInfo::exists(source))
-        return false;
-    if (!keptCopy.isEmpty() && QFileInfo::exists(databasePath)) {
-        // The copy kept may be written over; one that was made read-only is replaced, not refused.
-        QFile::remove(keptCopy);
-        if (!copyWhole(databasePath, keptCopy))
+    QFile file(path);
+    const QByteArray header = file.open(QIODevice::ReadOnly) ? file.read(20) : QByteArray();
+    return header.size() == 20 && (header.at(18) == 2 || header.at(19) == 2);
+}
+
+// Whether SQLite reads the file where it is, read-only, without writing anything beside it. A reader in WAL
+// mode needs the -wal and the -shm, and makes them when they are missing; a journal left beside a file in the
+// rollback journal mode would be rolled back into it.
+bool isReadableInPlace(const QString& path)
+{
+    if (QFileInfo::exists(path + QStringLiteral("-wal")))
+        return QFileInfo::exists(path + QStringLiteral("-shm"));
+    return !hasWalHeader(path) && !QFileInfo::exists(path + QStringLiteral("-journal"));
+}
+
+// Copies the database at backup, as SQLite reads it, into copy, and leaves copy in the rollback journal mode
+// with nothing beside it.
+bool readDatabase(const QString& backup, const QString& copy, int lockWaitMs)
+{
+    removeWithSidecars(copy);
+    if (isReadableInPlace(backup)) {
+        Database source;
+        source.setLockWaitMs(lockWaitMs);
+        if (!source.openReadOnly(backup) || !source.copyTo(copy))
             return false;
+    } else {
+        if (!copyFileWhole(backup, copy))
+            return false;
+        for (const QString& suffix : {QStringLiteral("-wal"), QStringLiteral("-journal")}) {
+            if (QFileInfo::exists(backup + suffix) && !copyFileWhole(backup + suffix, copy + suffix))
+                return false;
+        }
     }
-    return copyWhole(source, databasePath);
+    // Opening the copy takes in its -wal or rolls back its journal; the rollback journal mode then writes
+    // every page into the file itself.
+    Database db;
+    db.setLockWaitMs(lockWaitMs);
+    if (!db.open(copy))
+        return false;
+    Query mode(db, QStringLiteral("PRAGMA journal_mode=DELETE;"));
+    return mode.next() && mode.text(0) == QStringLiteral("delete");
+}
+} // namespace
+
+RestoreCandidate::RestoreCandidate(const QString& backup, const QString& databasePath, int lockWaitMs)
+    : m_databasePath(databasePath)
+{
+    if (isSameFile(backup, databasePath) || !QFileInfo(backup).isFile())
+        return;
+    m_copy = databasePath + QStringLiteral(".restoring");
+    m_restorable = readDatabase(backup, m_copy, lockWaitMs) && isVerdaloDatabase(m_copy);
+}
+
+RestoreCandidate::~RestoreCandidate()
+{
+    if (!m_copy.isEmpty() && !m_installed)
+        removeWithSidecars(m_copy);
+}
+
+bool RestoreCandidate::install(const QString& keptCopy)
+{
+    if (!m_restorable || m_installed)
+        return false;
+    const QFileInfo database(m_databasePath);
+    if (database.exists()) {
+        if (!keptCopy.isEmpty()) {
+            // The copy kept may be written over; one that was made read-only is replaced, not refused.
+            QFile::remove(keptCopy);
+            if (!copyWhole(m_databasePath, keptCopy))
+                return false;
+        }
+        (void)QFile::setPermissions(m_copy, database.permissions());
+    }
+    // A rename replaces the file at once; a symbolic link in its place is replaced, not written through.
+    m_installed =
+        std::rename(QFile::encodeName(m_copy).constData(), QFile::encodeName(m_databasePath).constData()) == 0;
+    return m_installed;
 }
 
 } // namespace store

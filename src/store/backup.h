@@ -33,13 +33,35 @@ bool isVerdaloDatabase(const QString& path);
 /// Where the database replaced by a restore is kept, in the data folder: one copy, replaced by the next.
 inline const QString beforeRestoreName = QStringLiteral("timer.dat.before-restore");
 
-/// Whether the file at backup may replace databasePath: another file than the database itself, and one of
-/// our databases. Looks at it read-only and changes nothing.
-bool isRestorable(const QString& backup, const QString& databasePath);
+/// A backup on its way to replacing the database. It is read as SQLite reads it, with its -wal (or the journal
+/// of a write it was left in), into a private copy beside the database (the database's name with
+/// ".restoring"), which is put in the rollback journal mode every timer.dat of ours has and checked there, so
+/// the file checked is the file put in place. The backup itself is only read: through SQLite, read-only,
+/// where SQLite can read it without writing beside it (in the rollback journal mode with no journal beside it,
+/// or with both its -wal and its -shm beside it), else through a copy of its files. The private copy goes
+/// with this object unless it was put in place.
+class RestoreCandidate {
+public:
+    /// Reads backup for databasePath, waiting up to lockWaitMs for a lock another program holds on it.
+    RestoreCandidate(const QString& backup, const QString& databasePath, int lockWaitMs = 20000);
+    ~RestoreCandidate();
+    RestoreCandidate(const RestoreCandidate&) = delete;
+    RestoreCandidate& operator=(const RestoreCandidate&) = delete;
 
-/// Puts the file at source in place of databasePath: copied beside it first and then renamed over it, so
-/// the database is always either the old file or the new one, whole. The old one is first copied to
-/// keptCopy (when given); when that copy fails nothing is replaced. Refuses the database itself.
-bool replaceDatabase(const QString& source, const QString& databasePath, const QString& keptCopy = {});
+    /// Whether the backup may replace the database: another file than the database itself, read whole,
+    /// and one of our databases.
+    bool isRestorable() const { return m_restorable; }
+
+    /// Puts the copy in place of the database by a rename, so the database is always either the old file or
+    /// the new one, whole. The old one is first copied to keptCopy (when given); when that copy fails nothing
+    /// is replaced. False when the backup is not restorable or the database was not replaced.
+    [[nodiscard]] bool install(const QString& keptCopy = {});
+
+private:
+    QString m_databasePath;
+    QString m_copy;
+    bool m_restorable = false;
+    bool m_installed = false;
+};
 
 } // namespace store

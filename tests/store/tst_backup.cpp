@@ -22,7 +22,7 @@ private Q_SLOTS:
     void restorableName();
     void onlyOurDatabasesAreRestorable();
     void copyWholeKeepsTheOldCopyOnFailure();
-    void replaceDatabase();
+    void installReplacesTheDatabase();
 };
 
 void TestBackup::title_data()
@@ -107,10 +107,12 @@ void TestBackup::onlyOurDatabasesAreRestorable()
 
     // The database itself is never a backup of itself; a copy of it elsewhere is.
     const QString database = home.dataFolder() + QStringLiteral("timer.dat");
-    QVERIFY(!isRestorable(database, database));
+    QVERIFY(!RestoreCandidate(database, database).isRestorable());
     QVERIFY(QFile::copy(database, home.base() + QStringLiteral("/timer.dat")));
-    QVERIFY(isRestorable(home.base() + QStringLiteral("/timer.dat"), database));
-    QVERIFY(!isRestorable(home.dataFolder() + QStringLiteral("notes.dat"), database));
+    QVERIFY(RestoreCandidate(home.base() + QStringLiteral("/timer.dat"), database).isRestorable());
+    QVERIFY(!RestoreCandidate(home.dataFolder() + QStringLiteral("notes.dat"), database).isRestorable());
+    // A candidate's copy goes with it.
+    QCOMPARE(QDir(home.dataFolder()).entryList(QDir::Files), (QStringList{"notes.dat", "timer.dat"}));
 }
 
 void TestBackup::copyWholeKeepsTheOldCopyOnFailure()
@@ -130,22 +132,25 @@ void TestBackup::copyWholeKeepsTheOldCopyOnFailure()
     QCOMPARE(QDir(home.dataFolder()).entryList(QDir::Files).join(u','), QStringLiteral("backup.dat,timer.dat"));
 }
 
-void TestBackup::replaceDatabase()
+void TestBackup::installReplacesTheDatabase()
 {
     TempDataHome home;
     QVERIFY(home.writeFile(QStringLiteral("timer.dat"), "current"));
     const QString database = home.dataFolder() + QStringLiteral("timer.dat");
-    QVERIFY(QDir().mkpath(home.base() + QStringLiteral("/usb")));
-    QFile backup(home.base() + QStringLiteral("/usb/timer.dat"));
-    QVERIFY(backup.open(QIODevice::WriteOnly));
-    backup.write("restored");
-    backup.close();
+    TempDataHome other;
+    QVERIFY(other.writeDatabase(currentSchemaSql(80, 30) + "INSERT INTO refs VALUES ('Zed', 9);"));
+    const QString backup = other.dataFolder() + QStringLiteral("timer.dat");
 
-    QVERIFY(!store::replaceDatabase(database, database)); // the database itself
-    QVERIFY(!store::replaceDatabase(home.base() + QStringLiteral("/usb/none.dat"), database));
+    QVERIFY(!RestoreCandidate(database, database).install()); // the database itself
+    QVERIFY(!RestoreCandidate(home.base() + QStringLiteral("/usb/none.dat"), database).install());
     QCOMPARE(home.readFile(QStringLiteral("timer.dat")), QByteArray("current"));
-    QVERIFY(store::replaceDatabase(backup.fileName(), database));
-    QCOMPARE(home.readFile(QStringLiteral("timer.dat")), QByteArray("restored"));
+    {
+        RestoreCandidate candidate(backup, database);
+        QVERIFY(candidate.install());
+        QVERIFY(!candidate.install()); // once
+    }
+    QCOMPARE(home.rows(QStringLiteral("SELECT * FROM refs;")), QStringList{"Zed|9"});
+    QCOMPARE(home.rows(QStringLiteral("SELECT rate, rnding FROM system;")), QStringList{"80|30"});
     QCOMPARE(QDir(home.dataFolder()).entryList(QDir::Files), QStringList{"timer.dat"});
 }
 

@@ -10,10 +10,13 @@
 #include <QApplication>
 #include <QDateEdit>
 #include <QFile>
+#include <QMap>
 #include <QMessageBox>
 #include <QStyleOptionViewItem>
 #include <QTimer>
 #include <QToolTip>
+
+#include <memory>
 
 Q_DECLARE_METATYPE(ui::Control)
 Q_DECLARE_METATYPE(ui::SetupSave)
@@ -87,6 +90,8 @@ private Q_SLOTS:
     void restoreRefused();
     void restoreReplacesTheDatabase_data();
     void restoreReplacesTheDatabase();
+    void restoreTakesAWalBackupWhole_data();
+    void restoreTakesAWalBackupWhole();
     void makerLine_data();
     void makerLine();
 };
@@ -445,12 +450,87 @@ void TestMaintenance::restoreReplacesTheDatabase()
                       ? QStringList{}
                       : QStringList{"information: Verdalo: Your data was restored. Please start Verdalo again."}));
     QVERIFY(f.program->endNow());
-    QCOMPARE(f.home.readFile(QStringLiteral("timer.dat")), bytesOf(backup));
+    // What SQLite reads in the backup, written afresh.
+    for (const char* table : {"refs", "jobs", "system"}) {
+        const QString all = QStringLiteral("SELECT * FROM %1 ORDER BY rowid;").arg(QLatin1String(table));
+        QCOMPARE(f.home.rows(all), other.rows(all));
+    }
     // The data it replaced is kept beside it, so the restore can be undone.
     QCOMPARE(f.home.readFile(store::beforeRestoreName), replaced);
     const QByteArray ini = f.home.readFile(store::timerIniName);
     QVERIFY(ini.contains("Backup = " + usb.toLocal8Bit() + "\r\n"));
     QVERIFY(!ini.contains("CSVPath"));
+}
+
+namespace {
+// Every file in folder by name with its bytes; an -shm is SQLite's shared index, which readers write.
+QMap<QString, QByteArray> filesIn(const QString& folder)
+{
+    QMap<QString, QByteArray> files;
+    for (const QString& name : QDir(folder).entryList(QDir::Files))
+        files.insert(name, name.endsWith(QStringLiteral("-shm")) ? QByteArray() : bytesOf(folder + u'/' + name));
+    return files;
+}
+} // namespace
+
+void TestMaintenance::restoreTakesAWalBackupWhole_data()
+{
+    QTest::addColumn<bool>("keptOpen");
+    QTest::addColumn<bool>("walBeside");
+    QTest::newRow("kept open by its program: -wal and -shm beside it") << true << true;
+    QTest::newRow("copied with its -wal, no -shm") << false << true;
+    QTest::newRow("checkpointed: the main file alone, still in WAL mode") << false << false;
+}
+
+// A backup of a file another program used in WAL mode holds its latest rows in its -wal.
+void TestMaintenance::restoreTakesAWalBackupWhole()
+{
+    QFETCH(bool, keptOpen);
+    QFETCH(bool, walBeside);
+    Fixture f(data);
+    const QByteArray replaced = f.home.readFile(QStringLiteral("timer.dat"));
+    TempDataHome other;
+    QVERIFY(other.writeFile(QStringLiteral("timer.dat"), {}));
+    auto writer = std::make_unique<store::Database>();
+    QVERIFY(writer->open(other.dataFolder() + QStringLiteral("timer.dat")));
+    QVERIFY(writer->executeScript(QStringLiteral("PRAGMA journal_mode=WAL; PRAGMA wal_autocheckpoint=0;") +
+                                  currentSchemaSql(80, 30) +
+                                  "INSERT INTO refs VALUES ('Wal one', 11);"
+                                  "INSERT INTO refs VALUES ('Wal two', 12);"
+                                  "INSERT INTO jobs VALUES (1, '20240301', 600, 0, 'first');"
+                                  "INSERT INTO jobs VALUES (2, '20240302', 1200, 1, 'second');"
+                                  "UPDATE system SET username = 'me';"));
+    QString backup = other.dataFolder() + QStringLiteral("timer.dat");
+    QVERIFY(QFile::exists(backup + QStringLiteral("-wal")));
+    if (!keptOpen && walBeside) {
+        const QString usb = f.home.base() + QStringLiteral("/usb/");
+        QVERIFY(QDir().mkpath(usb));
+        QVERIFY(QFile::copy(backup, usb + QStringLiteral("timer.dat")));
+        QVERIFY(QFile::copy(backup + QStringLiteral("-wal"), usb + QStringLiteral("timer.dat-wal")));
+        backup = usb + QStringLiteral("timer.dat");
+    }
+    if (!keptOpen)
+        writer.reset();
+    QCOMPARE(QFile::exists(backup + QStringLiteral("-wal")), walBeside);
+    const QString backupFolder = QFileInfo(backup).path();
+    const QMap<QString, QByteArray> backupFiles = filesIn(backupFolder);
+
+    f.dialogs.fileToChoose = backup;
+    f.click(Control::Restore);
+    QCOMPARE(f.dialogs.shown.last(), QStringLiteral("start again"));
+    QVERIFY(f.program->endNow());
+    QCOMPARE(names(f), (QStringList{"Wal one", "Wal two"}));
+    QCOMPARE(f.home.rows(QStringLiteral("SELECT * FROM jobs ORDER BY rowid;")),
+             (QStringList{"1|20240301|600|0|first", "2|20240302|1200|1|second"}));
+    QCOMPARE(f.home.rows(QStringLiteral("SELECT * FROM system;")), QStringList{"80|30|dd/mm/yy|me|"});
+    // In the rollback journal mode, like every timer.dat the program makes, with nothing beside it.
+    const QByteArray restored = f.home.readFile(QStringLiteral("timer.dat"));
+    QCOMPARE(restored.mid(18, 2), QByteArray("\x01\x01"));
+    QCOMPARE(QDir(f.home.dataFolder()).entryList({QStringLiteral("timer.dat*")}, QDir::Files),
+             (QStringList{"timer.dat", "timer.dat.before-restore"}));
+    QCOMPARE(f.home.readFile(store::beforeRestoreName), replaced);
+    // The backup is only read.
+    QCOMPARE(filesIn(backupFolder), backupFiles);
 }
 
 void TestMaintenance::makerLine_data()

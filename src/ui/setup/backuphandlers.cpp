@@ -61,17 +61,15 @@ bool restoreBackup(MainWindow& window, store::Database& db, store::Settings& set
         return false;
 
     const QString databasePath = QDir::current().absoluteFilePath(store::databaseFileName);
-    // Looked at before anything is touched: a file that is not one of ours must not replace the data.
-    bool replaced = false;
-    if (store::isRestorable(chosen, databasePath)) {
+    // Read and looked at before anything is touched: a file that is not one of ours must not replace the data.
+    store::RestoreCandidate candidate(chosen, databasePath);
+    if (candidate.isRestorable()) {
         // The program that starts on the restored data takes the timers up as they stand.
         if (keeper)
             keeper->writeNow();
         (void)saveSetupSettings(window, db, settings);
         store::writePreferences(store::timerIniName, settings, false);
-        replaced =
-            store::replaceDatabase(chosen, databasePath, QDir::current().absoluteFilePath(store::beforeRestoreName));
-        if (replaced) {
+        if (candidate.install(QDir::current().absoluteFilePath(store::beforeRestoreName))) {
             // This run ends either way: its settings and lists belong to the data that was replaced, and
             // an exit save now would write them into the restored file.
             if (!dialogs.startProgramAgain())

@@ -7,7 +7,6 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
-#include <QSet>
 #include <QStringList>
 
 #include <algorithm>
@@ -63,46 +62,104 @@ bool isNamedTimerDat(const QString& path)
 }
 
 namespace {
-// The columns of our tables, in order, as start-up creates them; refs may still be of the older layout.
-const QStringList refsColumns{QStringLiteral("name"), QStringLiteral("rate")};
-const QStringList olderRefsColumns{QStringLiteral("name")};
-const QStringList jobsColumns{QStringLiteral("refid"), QStringLiteral("datetime"), QStringLiteral("duration"),
-                              QStringLiteral("checked"), QStringLiteral("desc")};
-const QStringList systemColumns{QStringLiteral("rate"), QStringLiteral("rnding"), QStringLiteral("datefmt"),
-                                QStringLiteral("username"), QStringLiteral("pref")};
+// Each of our tables as start-up creates it (startup.cpp): the statement SQLite keeps for it, and its columns as
+// "name type"; refs may still be of the older layout, which start-up upgrades (ALTER TABLE keeps the statement in
+// the first form). The statement is compared exactly as written, since start-up tells the two layouts of refs
+// apart by its text.
+struct Layout {
+    QString table;
+    QString definition;
+    QStringList columns;
+};
 
+const Layout layouts[] = {
+    {QStringLiteral("refs"),
+     QStringLiteral("CREATE TABLE refs (name VARCHAR(255), rate INT)"),
+     {QStringLiteral("name VARCHAR(255)"), QStringLiteral("rate INT")}},
+    {QStringLiteral("refs"),
+     QStringLiteral("CREATE TABLE refs (name VARCHAR(255))"),
+     {QStringLiteral("name VARCHAR(255)")}},
+    {QStringLiteral("jobs"),
+     QStringLiteral("CREATE TABLE jobs (refid INT,datetime VARCHAR(255),duration INT,checked INT,desc VARCHAR(255))"),
+     {QStringLiteral("refid INT"), QStringLiteral("datetime VARCHAR(255)"), QStringLiteral("duration INT"),
+      QStringLiteral("checked INT"), QStringLiteral("desc VARCHAR(255)")}},
+    {QStringLiteral("system"),
+     QStringLiteral("CREATE TABLE system (rate INT, rnding int,datefmt VARCHAR(255), username VARCHAR(255), pref "
+                    "VARCHAR(255))"),
+     {QStringLiteral("rate INT"), QStringLiteral("rnding int"), QStringLiteral("datefmt VARCHAR(255)"),
+      QStringLiteral("username VARCHAR(255)"), QStringLiteral("pref VARCHAR(255)")}},
+};
+
+// The longest value a field of ours is taken to hold: a million characters of text, or bytes of a blob. Nothing
+// typed comes near it, and a longer value would be read into every list or report and written again with every
+// change of its row.
+constexpr int longestValue = 1000000;
+
+// Every column, hidden and generated ones included, as "name type", with a mark when it is more than a plain
+// column: a key, NOT NULL, a default, hidden or generated.
 QStringList columnsOf(Database& db, const QString& table)
 {
     QStringList columns;
-    Query rows(db, QStringLiteral("SELECT name FROM pragma_table_info(?);"), {table});
+    Query rows(db,
+               QStringLiteral("SELECT name, type, \"notnull\" OR pk OR hidden OR dflt_value IS NOT NULL "
+                              "FROM pragma_table_xinfo(?);"),
+               {table});
     while (rows.next())
-        columns << rows.text(0);
+        columns << rows.text(0) + u' ' + rows.text(1) + (rows.int64(2) ? QStringLiteral(" +") : QString());
     return columns;
+}
+
+// SQLite gives the declared types it knows in capitals.
+bool sameColumns(const QStringList& a, const QStringList& b)
+{
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [](const QString& x, const QString& y) { return x.compare(y, Qt::CaseInsensitive) == 0; });
+}
+
+// Our three tables, each in one of its layouts, and nothing of the file's own: an index, a trigger or a view
+// would run with every later statement, and any other column, key, constraint or table option (WITHOUT ROWID,
+// STRICT) could make every later Save fail or grow the file. SQLite's own tables (an ANALYZE's statistics) may
+// come along; its automatic indexes come only with a key or UNIQUE, which the definitions rule out. Empty when
+// the schema is not ours.
+QList<const Layout*> layoutsOf(Database& db)
+{
+    Query objects(db, QStringLiteral("SELECT type, name, sql FROM sqlite_master;"));
+    QList<const Layout*> found;
+    while (objects.next()) {
+        const QString type = objects.text(0);
+        const QString name = objects.text(1);
+        if (name.startsWith(QStringLiteral("sqlite_")) &&
+            (type == QStringLiteral("table") || type == QStringLiteral("index")))
+            continue;
+        const auto layout = std::find_if(std::begin(layouts), std::end(layouts), [&](const Layout& l) {
+            return type == QStringLiteral("table") && l.table == name && l.definition == objects.text(2) &&
+                   sameColumns(columnsOf(db, name), l.columns);
+        });
+        if (layout == std::end(layouts))
+            return {};
+        found << layout;
+    }
+    // A file can hold only one table of each name, so three are refs, jobs and system.
+    if (objects.failed() || found.size() != 3)
+        return {};
+    return found;
+}
+
+bool holdsNoOverlongValue(Database& db, const Layout& layout)
+{
+    QStringList tests;
+    for (const QString& column : layout.columns)
+        tests << QStringLiteral("length(\"%1\") > ?1").arg(column.section(u' ', 0, 0));
+    Query over(
+        db, QStringLiteral("SELECT 1 FROM %1 WHERE %2 LIMIT 1;").arg(layout.table, tests.join(QStringLiteral(" OR "))),
+        {longestValue});
+    return over.isValid() && !over.next() && !over.failed();
 }
 
 bool isUndamaged(Database& db)
 {
     Query check(db, QStringLiteral("PRAGMA integrity_check;"));
     return check.next() && check.text(0) == QStringLiteral("ok") && !check.next() && !check.failed();
-}
-
-// Only our three tables, and the indexes and SQLite tables that may come with them: a trigger or a view
-// would run with every later statement.
-bool holdsOnlyOurObjects(Database& db)
-{
-    Query objects(db, QStringLiteral("SELECT type, name FROM sqlite_master;"));
-    QSet<QString> tables;
-    bool foreign = !objects.isValid();
-    while (objects.next()) {
-        const QString type = objects.text(0);
-        const QString name = objects.text(1);
-        if (type == QStringLiteral("table") && !name.startsWith(QStringLiteral("sqlite_")))
-            tables.insert(name);
-        else if (type != QStringLiteral("index") && type != QStringLiteral("table"))
-            foreign = true;
-    }
-    return !foreign && !objects.failed() &&
-           tables == QSet<QString>{QStringLiteral("refs"), QStringLiteral("jobs"), QStringLiteral("system")};
 }
 
 bool hasStartableSystemRow(Database& db)
@@ -115,11 +172,17 @@ bool hasStartableSystemRow(Database& db)
 bool isVerdaloDatabase(const QString& path)
 {
     Database db;
-    if (!QFileInfo(path).isFile() || !db.openReadOnly(path) || !isUndamaged(db) || !holdsOnlyOurObjects(db))
+    if (!QFileInfo(path).isFile() || !db.openReadOnly(path))
         return false;
-    const QStringList refs = columnsOf(db, QStringLiteral("refs"));
-    return (refs == refsColumns || refs == olderRefsColumns) && columnsOf(db, QStringLiteral("jobs")) == jobsColumns &&
-           columnsOf(db, QStringLiteral("system")) == systemColumns && hasStartableSystemRow(db);
+    // The schema first: the integrity check would run the expressions of indexes and generated columns.
+    const QList<const Layout*> found = layoutsOf(db);
+    if (found.isEmpty() || !isUndamaged(db))
+        return false;
+    for (const Layout* layout : found) {
+        if (!holdsNoOverlongValue(db, *layout))
+            return false;
+    }
+    return hasStartableSystemRow(db);
 }
 
 namespace {

@@ -24,10 +24,11 @@ bool copyWhole(const QString& source, const QString& destination);
 /// Whether the name part of path (after its last "/" or "\") is exactly "timer.dat".
 bool isNamedTimerDat(const QString& path);
 
-/// Whether path is a sound database of ours, looked at read-only: SQLite finds no damage in it; refs
-/// (also the older one without a rate), jobs and system are tables with exactly our columns; it brings no
-/// triggers, views or tables of its own; and its system row has a rate above 0, so the program can start
-/// on it.
+/// Whether path is a sound database of ours, looked at read-only: refs (also the older one without a rate),
+/// jobs and system are tables exactly as start-up creates them (the same statement, the same columns by
+/// pragma table_xinfo, so no hidden or generated column, key, constraint, WITHOUT ROWID or STRICT); it brings
+/// no index, trigger, view or table of its own; SQLite finds no damage in it; no value in it is longer than a
+/// million characters (bytes of a blob); and its system row has a rate above 0, so the program can start on it.
 bool isVerdaloDatabase(const QString& path);
 
 /// Where the database replaced by a restore is kept, in the data folder: one copy, replaced by the next.

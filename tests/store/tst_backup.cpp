@@ -21,6 +21,8 @@ private Q_SLOTS:
     void restorableName_data();
     void restorableName();
     void onlyOurDatabasesAreRestorable();
+    void onlyOurSchemaIsRestorable_data();
+    void onlyOurSchemaIsRestorable();
     void copyWholeKeepsTheOldCopyOnFailure();
     void installReplacesTheDatabase();
 };
@@ -113,6 +115,74 @@ void TestBackup::onlyOurDatabasesAreRestorable()
     QVERIFY(!RestoreCandidate(home.dataFolder() + QStringLiteral("notes.dat"), database).isRestorable());
     // A candidate's copy goes with it.
     QCOMPARE(QDir(home.dataFolder()).entryList(QDir::Files), (QStringList{"notes.dat", "timer.dat"}));
+}
+
+namespace {
+// Our jobs table with something of its own after its columns.
+QString jobsWith(const QString& more)
+{
+    return QStringLiteral("DROP TABLE jobs; CREATE TABLE jobs (refid INT,datetime VARCHAR(255),duration INT,checked "
+                          "INT,desc VARCHAR(255)") +
+           more + QStringLiteral(");");
+}
+} // namespace
+
+// Each refused file would be accepted by looking at its column names alone, and would make every later Save
+// fail, be lost or grow the file, or hold what no field of ours could have stored.
+void TestBackup::onlyOurSchemaIsRestorable_data()
+{
+    QTest::addColumn<QString>("sql"); // run on a database as start-up makes it
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("as start-up makes it") << "INSERT INTO refs VALUES ('Acme', 45);" << true;
+    QTest::newRow("an older refs without rates, which start-up upgrades")
+        << "DROP TABLE refs; CREATE TABLE refs (name VARCHAR(255)); INSERT INTO refs VALUES ('Acme');" << true;
+    QTest::newRow("an older refs as start-up upgraded it")
+        << "DROP TABLE refs; CREATE TABLE refs (name VARCHAR(255)); ALTER TABLE refs ADD COLUMN rate INT;" << true;
+    QTest::newRow("notes of a million characters")
+        << "INSERT INTO jobs VALUES (1, '20240101', 60, 0, hex(zeroblob(500000)));" << true;
+
+    QTest::newRow("a hidden generated column that overflows")
+        << jobsWith(", more INT GENERATED ALWAYS AS (abs(-9223372036854775807 - 1 + duration * 0)) STORED") << false;
+    QTest::newRow("a stored column of 200 MB a row")
+        << jobsWith(", big BLOB GENERATED ALWAYS AS (zeroblob(200000000)) STORED") << false;
+    QTest::newRow("a virtual generated column")
+        << jobsWith(", more INT GENERATED ALWAYS AS (duration * 2) VIRTUAL") << false;
+    QTest::newRow("an expression index that overflows")
+        << "CREATE INDEX overflow ON jobs (abs(-9223372036854775807 - 1 + duration * 0));" << false;
+    QTest::newRow("a unique index on jobs(refid)") << "CREATE UNIQUE INDEX one ON jobs (refid);" << false;
+    QTest::newRow("an ordinary index") << "CREATE INDEX byref ON jobs (refid);" << false;
+    QTest::newRow("a unique column") << jobsWith(", UNIQUE (refid)") << false;
+    QTest::newRow("a check no job passes") << jobsWith(", CHECK (duration < 0)") << false;
+    QTest::newRow("a column that may not be empty")
+        << jobsWith("").replace("desc VARCHAR(255)", "desc VARCHAR(255) NOT NULL") << false;
+    QTest::newRow("a name that is the row id")
+        << "DROP TABLE refs; CREATE TABLE refs (name INTEGER PRIMARY KEY, rate INT);" << false;
+    // Start-up looks for the rate column as it writes it, so it would try to add it again and fail at every start.
+    QTest::newRow("a rate spelt otherwise")
+        << "DROP TABLE refs; CREATE TABLE refs (name VARCHAR(255), rate int);" << false;
+    QTest::newRow("a rate of another type")
+        << "DROP TABLE refs; CREATE TABLE refs (name VARCHAR(255), rate TEXT);" << false;
+    QTest::newRow("a table without row ids")
+        << "DROP TABLE refs; CREATE TABLE refs (name VARCHAR(255) PRIMARY KEY, rate INT) WITHOUT ROWID;" << false;
+    QTest::newRow("a strict table")
+        << "DROP TABLE jobs; CREATE TABLE jobs (refid INT, datetime TEXT, duration INT, checked INT, desc TEXT) STRICT;"
+        << false;
+    QTest::newRow("a comment in a definition")
+        << "DROP TABLE refs; CREATE TABLE refs (name VARCHAR(255) /* rate INT */);" << false;
+    QTest::newRow("notes longer than a million characters")
+        << "INSERT INTO jobs VALUES (1, '20240101', 60, 0, hex(zeroblob(500000)) || 'x');" << false;
+    QTest::newRow("a name longer than a million characters")
+        << "INSERT INTO refs VALUES (hex(zeroblob(500000)) || 'x', 45);" << false;
+    QTest::newRow("a blob over a million bytes") << "UPDATE system SET pref = zeroblob(1000001);" << false;
+}
+
+void TestBackup::onlyOurSchemaIsRestorable()
+{
+    QFETCH(QString, sql);
+    QFETCH(bool, accepted);
+    TempDataHome home;
+    QVERIFY(home.writeDatabase(currentSchemaSql() + sql));
+    QCOMPARE(isVerdaloDatabase(home.dataFolder() + QStringLiteral("timer.dat")), accepted);
 }
 
 void TestBackup::copyWholeKeepsTheOldCopyOnFailure()

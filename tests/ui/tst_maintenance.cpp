@@ -381,6 +381,8 @@ void TestMaintenance::restoreRefused_data()
                                << databaseWith(QStringLiteral("CREATE TRIGGER eat AFTER INSERT ON jobs BEGIN DELETE "
                                                               "FROM jobs WHERE rowid = new.rowid; END;"))
                                << refused;
+    QTest::newRow("a unique index on jobs(refid)")
+        << "usb/timer.dat" << databaseWith(QStringLiteral("CREATE UNIQUE INDEX one ON jobs (refid);")) << refused;
     QTest::newRow("a view") << "usb/timer.dat" << databaseWith(QStringLiteral("CREATE VIEW v AS SELECT 1;")) << refused;
     QTest::newRow("a table of its own") << "usb/timer.dat" << databaseWith(QStringLiteral("CREATE TABLE extra (x);"))
                                         << refused;

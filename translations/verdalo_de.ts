@@ -187,6 +187,12 @@ Trotzdem schließen?</translation>
         <source>stopped</source>
         <translation>gestoppt</translation>
     </message>
+    <message>
+        <source>timer.dat could not be reached, so the backup was not restored.
+Nothing was changed.</source>
+        <translation>timer.dat war nicht erreichbar, daher wurde die Sicherung nicht wiederhergestellt.
+Es wurde nichts geändert.</translation>
+    </message>
 </context>
 <context>
     <name>app::BusCommand</name>

@@ -187,6 +187,12 @@ Fermer quand même&#xa0;?</translation>
         <source>stopped</source>
         <translation>arrêté</translation>
     </message>
+    <message>
+        <source>timer.dat could not be reached, so the backup was not restored.
+Nothing was changed.</source>
+        <translation>timer.dat n’a pas pu être atteint, la sauvegarde n’a donc pas été restaurée.
+Rien n’a été modifié.</translation>
+    </message>
 </context>
 <context>
     <name>app::BusCommand</name>

@@ -5,6 +5,7 @@
 #include "store/wholenumber.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QStringList>
@@ -196,12 +197,23 @@ void removeWithSidecars(const QString& path)
         QFile::remove(path + suffix);
 }
 
+QByteArray headerOf(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.read(20) : QByteArray();
+}
+
 // Bytes 18 and 19 of the header say 2 in WAL mode.
 bool hasWalHeader(const QString& path)
 {
-    QFile file(path);
-    const QByteArray header = file.open(QIODevice::ReadOnly) ? file.read(20) : QByteArray();
+    const QByteArray header = headerOf(path);
     return header.size() == 20 && (header.at(18) == 2 || header.at(19) == 2);
+}
+
+// Whether SQLite could have the file open as a database: empty, or beginning as every database does.
+bool maybeInUse(const QString& path)
+{
+    return QFileInfo(path).size() == 0 || headerOf(path).startsWith(QByteArrayView("SQLite format 3\0", 16));
 }
 
 // Whether SQLite reads the file where it is, read-only, without writing anything beside it. A reader in WAL
@@ -244,7 +256,7 @@ bool readDatabase(const QString& backup, const QString& copy, int lockWaitMs)
 } // namespace
 
 RestoreCandidate::RestoreCandidate(const QString& backup, const QString& databasePath, int lockWaitMs)
-    : m_databasePath(databasePath)
+    : m_databasePath(databasePath), m_lockWaitMs(lockWaitMs)
 {
     if (isSameFile(backup, databasePath) || !QFileInfo(backup).isFile())
         return;
@@ -258,24 +270,56 @@ RestoreCandidate::~RestoreCandidate()
         removeWithSidecars(m_copy);
 }
 
-bool RestoreCandidate::install(const QString& keptCopy)
+namespace {
+// Takes the database's write lock within one lock budget, so no other connection is in the middle of a write
+// or can begin one while the lock is held. A database in WAL mode is first put in the rollback journal mode,
+// which needs every other connection gone and takes the -wal into the file, so none is left beside the file
+// that replaces it. cause receives SQLite's words when it fails.
+bool takeWriteLock(Database& lock, const QString& path, int lockWaitMs, QString& cause)
+{
+    const QDeadlineTimer deadline(lockWaitMs);
+    lock.setLockWaitMs(lockWaitMs);
+    bool locked = lock.open(path);
+    if (locked) {
+        Query mode(lock, QStringLiteral("PRAGMA journal_mode=DELETE;"));
+        locked = mode.next() && mode.text(0) == QStringLiteral("delete");
+    }
+    if (locked) {
+        lock.setLockWaitMs(int(std::max<qint64>(0, deadline.remainingTime())));
+        locked = lock.execute(QStringLiteral("BEGIN EXCLUSIVE;"));
+    }
+    if (!locked)
+        cause = lock.errorMessage();
+    return locked;
+}
+} // namespace
+
+RestoreResult RestoreCandidate::install(const QString& keptCopy)
 {
     if (!m_restorable || m_installed)
-        return false;
+        return {};
     const QFileInfo database(m_databasePath);
+    // Declared in this order so the file goes before the lock: closing any descriptor of timer.dat drops every
+    // lock this process holds on it, so the one read for the kept copy stays open until the rename is done.
+    Database lock;
+    QFile current(m_databasePath);
     if (database.exists()) {
+        // A file that is no database to SQLite has no lock to take, and is what a restore is for.
+        RestoreResult unreachable{RestoreOutcome::Unreachable, {}};
+        if (maybeInUse(m_databasePath) && !takeWriteLock(lock, m_databasePath, m_lockWaitMs, unreachable.cause))
+            return unreachable;
         if (!keptCopy.isEmpty()) {
             // The copy kept may be written over; one that was made read-only is replaced, not refused.
             QFile::remove(keptCopy);
-            if (!copyWhole(m_databasePath, keptCopy))
-                return false;
+            if (!current.open(QIODevice::ReadOnly) || !copyFileWhole(current, keptCopy))
+                return {};
         }
         (void)QFile::setPermissions(m_copy, database.permissions());
     }
     // A rename replaces the file at once; a symbolic link in its place is replaced, not written through.
     m_installed =
         std::rename(QFile::encodeName(m_copy).constData(), QFile::encodeName(m_databasePath).constData()) == 0;
-    return m_installed;
+    return {m_installed ? RestoreOutcome::Restored : RestoreOutcome::Refused, {}};
 }
 
 } // namespace store

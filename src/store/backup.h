@@ -34,6 +34,18 @@ bool isVerdaloDatabase(const QString& path);
 /// Where the database replaced by a restore is kept, in the data folder: one copy, replaced by the next.
 inline const QString beforeRestoreName = QStringLiteral("timer.dat.before-restore");
 
+/// What became of a restore.
+enum class RestoreOutcome {
+    Restored,    ///< the backup is the database now
+    Refused,     ///< not one of our databases, or it could not be read or put in place: nothing changed
+    Unreachable, ///< the database's write lock could not be had within the lock budget: nothing changed
+};
+
+struct RestoreResult {
+    RestoreOutcome outcome = RestoreOutcome::Refused;
+    QString cause; ///< when Unreachable: SQLite's words for what stood in the way, when it gave any
+};
+
 /// A backup on its way to replacing the database. It is read as SQLite reads it, with its -wal (or the journal
 /// of a write it was left in), into a private copy beside the database (the database's name with
 /// ".restoring"), which is put in the rollback journal mode every timer.dat of ours has and checked there, so
@@ -43,7 +55,8 @@ inline const QString beforeRestoreName = QStringLiteral("timer.dat.before-restor
 /// with this object unless it was put in place.
 class RestoreCandidate {
 public:
-    /// Reads backup for databasePath, waiting up to lockWaitMs for a lock another program holds on it.
+    /// Reads backup for databasePath; lockWaitMs is how long this and install() wait for a lock another
+    /// program holds.
     RestoreCandidate(const QString& backup, const QString& databasePath, int lockWaitMs = 20000);
     ~RestoreCandidate();
     RestoreCandidate(const RestoreCandidate&) = delete;
@@ -54,13 +67,17 @@ public:
     bool isRestorable() const { return m_restorable; }
 
     /// Puts the copy in place of the database by a rename, so the database is always either the old file or
-    /// the new one, whole. The old one is first copied to keptCopy (when given); when that copy fails nothing
-    /// is replaced. False when the backup is not restorable or the database was not replaced.
-    [[nodiscard]] bool install(const QString& keptCopy = {});
+    /// the new one, whole. First takes the database's write lock on a connection of its own (waiting up to
+    /// lockWaitMs for another program's; a database in WAL mode must have no other connection) and holds it
+    /// until the rename is done, so no other program's write is lost in the file replaced (a file that is no
+    /// database to SQLite has no lock to take); then copies the old file to keptCopy (when given). When either
+    /// fails nothing is replaced. Refused when the backup is not restorable.
+    [[nodiscard]] RestoreResult install(const QString& keptCopy = {});
 
 private:
     QString m_databasePath;
     QString m_copy;
+    int m_lockWaitMs;
     bool m_restorable = false;
     bool m_installed = false;
 };

@@ -214,6 +214,11 @@ bool Database::copyTo(const QString& fileName)
     return rc == SQLITE_DONE;
 }
 
+QString Database::errorMessage() const
+{
+    return m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QString();
+}
+
 qint64 Database::lastInsertRowId() const
 {
     return m_db ? sqlite3_last_insert_rowid(m_db) : 0;

@@ -56,6 +56,11 @@ public:
     /// How long one statement, or one Transaction with everything in it, waits for a lock held by
     /// another connection before it fails: 20000 ms unless a test sets less.
     void setLockWaitMs(int ms) { m_lockWaitMs = ms; }
+    int lockWaitMs() const { return m_lockWaitMs; }
+
+    /// SQLite's words for the last failure on this connection ("database is locked"); empty when it is not
+    /// open.
+    QString errorMessage() const;
 
 private:
     friend class Query;

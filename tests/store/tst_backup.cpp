@@ -1,11 +1,14 @@
 #include "store/backup.h"
 
+#include "store/database.h"
 #include "tempdatahome.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTest>
+
+#include <memory>
 
 #include <sys/stat.h>
 
@@ -25,6 +28,8 @@ private Q_SLOTS:
     void onlyOurSchemaIsRestorable();
     void copyWholeKeepsTheOldCopyOnFailure();
     void installReplacesTheDatabase();
+    void installWaitsForTheDatabaseLock_data();
+    void installWaitsForTheDatabaseLock();
 };
 
 void TestBackup::title_data()
@@ -211,17 +216,61 @@ void TestBackup::installReplacesTheDatabase()
     QVERIFY(other.writeDatabase(currentSchemaSql(80, 30) + "INSERT INTO refs VALUES ('Zed', 9);"));
     const QString backup = other.dataFolder() + QStringLiteral("timer.dat");
 
-    QVERIFY(!RestoreCandidate(database, database).install()); // the database itself
-    QVERIFY(!RestoreCandidate(home.base() + QStringLiteral("/usb/none.dat"), database).install());
+    QCOMPARE(RestoreCandidate(database, database).install().outcome, RestoreOutcome::Refused); // the database
+    QCOMPARE(RestoreCandidate(home.base() + QStringLiteral("/usb/none.dat"), database).install().outcome,
+             RestoreOutcome::Refused);
     QCOMPARE(home.readFile(QStringLiteral("timer.dat")), QByteArray("current"));
     {
         RestoreCandidate candidate(backup, database);
-        QVERIFY(candidate.install());
-        QVERIFY(!candidate.install()); // once
+        QCOMPARE(candidate.install().outcome, RestoreOutcome::Restored);
+        QCOMPARE(candidate.install().outcome, RestoreOutcome::Refused); // once
     }
     QCOMPARE(home.rows(QStringLiteral("SELECT * FROM refs;")), QStringList{"Zed|9"});
     QCOMPARE(home.rows(QStringLiteral("SELECT rate, rnding FROM system;")), QStringList{"80|30"});
     QCOMPARE(QDir(home.dataFolder()).entryList(QDir::Files), QStringList{"timer.dat"});
+}
+
+void TestBackup::installWaitsForTheDatabaseLock_data()
+{
+    QTest::addColumn<QString>("sql"); // run by another connection, which stays open
+    QTest::newRow("a write in progress") << "BEGIN EXCLUSIVE;";
+    // The file put in place would find the other connection's -wal beside it.
+    QTest::newRow("open in WAL mode") << "PRAGMA journal_mode=WAL; INSERT INTO refs VALUES ('Wal', 1);";
+}
+
+void TestBackup::installWaitsForTheDatabaseLock()
+{
+    QFETCH(QString, sql);
+    TempDataHome home;
+    QVERIFY(home.writeDatabase(currentSchemaSql() + "INSERT INTO refs VALUES ('Acme', 45);"));
+    const QString database = home.dataFolder() + QStringLiteral("timer.dat");
+    const QString kept = home.dataFolder() + beforeRestoreName;
+    TempDataHome other;
+    QVERIFY(other.writeDatabase(currentSchemaSql(80, 30) + "INSERT INTO refs VALUES ('Zed', 9);"));
+    const QString backup = other.dataFolder() + QStringLiteral("timer.dat");
+    const QByteArray before = home.readFile(QStringLiteral("timer.dat"));
+    auto writer = std::make_unique<Database>();
+    QVERIFY(writer->open(database));
+    QVERIFY(writer->executeScript(sql));
+    {
+        RestoreCandidate candidate(backup, database, 100);
+        QVERIFY(candidate.isRestorable());
+        const RestoreResult result = candidate.install(kept);
+        QCOMPARE(result.outcome, RestoreOutcome::Unreachable);
+        QCOMPARE(result.cause, QStringLiteral("database is locked"));
+    }
+    QVERIFY(!QFile::exists(kept));
+    QVERIFY(!QFile::exists(database + QStringLiteral(".restoring")));
+    writer.reset(); // before timer.dat is read here: closing a file of it would drop the writer's lock
+    const QByteArray after = home.readFile(QStringLiteral("timer.dat"));
+    if (sql.startsWith(QStringLiteral("BEGIN")))
+        QCOMPARE(after, before);
+    QCOMPARE(home.rows(QStringLiteral("SELECT name FROM refs WHERE name='Zed';")), QStringList());
+
+    RestoreCandidate candidate(backup, database, 100);
+    QCOMPARE(candidate.install(kept).outcome, RestoreOutcome::Restored);
+    QCOMPARE(home.rows(QStringLiteral("SELECT * FROM refs;")), QStringList{"Zed|9"});
+    QCOMPARE(QDir(home.dataFolder()).entryList(QDir::Files), (QStringList{"timer.dat", "timer.dat.before-restore"}));
 }
 
 QTEST_GUILESS_MAIN(TestBackup)

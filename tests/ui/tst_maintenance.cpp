@@ -92,6 +92,7 @@ private Q_SLOTS:
     void restoreReplacesTheDatabase();
     void restoreTakesAWalBackupWhole_data();
     void restoreTakesAWalBackupWhole();
+    void restoreWaitsForTheDatabaseLock();
     void makerLine_data();
     void makerLine();
 };
@@ -533,6 +534,36 @@ void TestMaintenance::restoreTakesAWalBackupWhole()
     QCOMPARE(f.home.readFile(store::beforeRestoreName), replaced);
     // The backup is only read.
     QCOMPARE(filesIn(backupFolder), backupFiles);
+}
+
+// Another program in the middle of a write on timer.dat: its commit would land in the file a restore replaced.
+void TestMaintenance::restoreWaitsForTheDatabaseLock()
+{
+    Fixture f(data);
+    f.db.setLockWaitMs(100);
+    TempDataHome other;
+    QVERIFY(other.writeDatabase(currentSchemaSql(80, 30) + "INSERT INTO refs VALUES ('Zed', 9);"));
+    f.dialogs.fileToChoose = other.dataFolder() + QStringLiteral("timer.dat");
+    const QByteArray before = f.home.readFile(QStringLiteral("timer.dat"));
+    store::Database writer;
+    QVERIFY(writer.open(f.home.dataFolder() + QStringLiteral("timer.dat")));
+    QVERIFY(writer.execute(QStringLiteral("BEGIN EXCLUSIVE;")));
+    f.click(Control::Restore);
+    QCOMPARE(f.dialogs.shown.last(), QStringLiteral("error: timer.dat could not be reached, so the backup was not "
+                                                    "restored.\nNothing was changed.\ndatabase is locked"));
+    QVERIFY(!f.program->endNow());
+    QVERIFY(!QFile::exists(f.home.dataFolder() + store::beforeRestoreName));
+    QVERIFY(f.db.isOpen());
+    // Read only now: closing a file of timer.dat in this process would drop the writer's lock.
+    QVERIFY(writer.execute(QStringLiteral("ROLLBACK;")));
+    QCOMPARE(f.home.readFile(QStringLiteral("timer.dat")), before);
+
+    f.dialogs.shown.clear();
+    f.click(Control::Restore);
+    QCOMPARE(f.dialogs.shown.last(), QStringLiteral("start again"));
+    QVERIFY(f.program->endNow());
+    QCOMPARE(names(f), QStringList{"Zed"});
+    QVERIFY(QFile::exists(f.home.dataFolder() + store::beforeRestoreName));
 }
 
 void TestMaintenance::makerLine_data()

@@ -247,6 +247,12 @@ Es wurde nichts gelöscht.</translation>
         <source>The references could not be read again, so the lists show them as they were before.</source>
         <translation>Die Referenzen konnten nicht neu gelesen werden; die Listen zeigen sie deshalb wie zuvor.</translation>
     </message>
+    <message>
+        <source>timer.dat could not be reached, so the backup was not restored.
+Nothing was changed.</source>
+        <translation>timer.dat war nicht erreichbar, daher wurde die Sicherung nicht wiederhergestellt.
+Es wurde nichts geändert.</translation>
+    </message>
 </context>
 <context>
     <name>app::BusCommand</name>

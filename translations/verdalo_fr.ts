@@ -247,6 +247,12 @@ Rien n’a été supprimé.</translation>
         <source>The references could not be read again, so the lists show them as they were before.</source>
         <translation>Les références n’ont pas pu être relues&#xa0;; les listes les montrent donc comme avant.</translation>
     </message>
+    <message>
+        <source>timer.dat could not be reached, so the backup was not restored.
+Nothing was changed.</source>
+        <translation>timer.dat n’a pas pu être atteint, la sauvegarde n’a donc pas été restaurée.
+Rien n’a été modifié.</translation>
+    </message>
 </context>
 <context>
     <name>app::BusCommand</name>

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "store/database.h"
+
 #include <QString>
 
 namespace store {
-
-struct DbError;
 
 /// The backup dialog's title for a database of sizeBytes (-1 when it is missing): the size in whole
 /// thousands of bytes.
@@ -26,24 +26,67 @@ bool copyWhole(const QString& source, const QString& destination);
 /// Whether the name part of path (after its last "/" or "\") is exactly "timer.dat".
 bool isNamedTimerDat(const QString& path);
 
-/// Whether path is a sound database of ours, looked at read-only: SQLite finds no damage in it; refs
-/// (also the older one without a rate), jobs and system are tables with exactly our columns; it brings no
-/// triggers, views or tables of its own; and its system row has a rate above 0, so the program can start
-/// on it. When SQLite could not read it, traces the cause, and cause (when given) receives it; otherwise
-/// cause gets code 0.
+/// Whether path is a sound database of ours, looked at read-only: refs (also the older one without a rate),
+/// jobs and system are tables exactly as start-up creates them (the same statement, the same columns by
+/// pragma table_xinfo, so no hidden or generated column, key, constraint, WITHOUT ROWID or STRICT); it brings
+/// no index, trigger, view or table of its own; SQLite finds no damage in it; no value in it is longer than a
+/// million characters (bytes of a blob); and its system row has a rate above 0, so the program can start on it.
+/// When SQLite could not read it, traces the cause, and cause (when given) receives it; otherwise cause gets
+/// code 0.
 bool isVerdaloDatabase(const QString& path, DbError* cause = nullptr);
 
 /// Where the database replaced by a restore is kept, in the data folder: one copy, replaced by the next.
 inline const QString beforeRestoreName = QStringLiteral("timer.dat.before-restore");
 
-/// Whether the file at backup may replace databasePath: another file than the database itself, and one of
-/// our databases. Looks at it read-only and changes nothing. cause (when given) receives what SQLite said
-/// when it could not read the file, code 0 otherwise.
-bool isRestorable(const QString& backup, const QString& databasePath, DbError* cause = nullptr);
+/// What became of a restore.
+enum class RestoreOutcome {
+    Restored,    ///< the backup is the database now
+    Refused,     ///< not one of our databases, or it could not be read or put in place: nothing changed
+    Unreachable, ///< the database's write lock could not be had within the lock budget: nothing changed
+};
 
-/// Puts the file at source in place of databasePath: copied beside it first and then renamed over it, so
-/// the database is always either the old file or the new one, whole. The old one is first copied to
-/// keptCopy (when given); when that copy fails nothing is replaced. Refuses the database itself.
-bool replaceDatabase(const QString& source, const QString& databasePath, const QString& keptCopy = {});
+struct RestoreResult {
+    RestoreOutcome outcome = RestoreOutcome::Refused;
+    DbError cause; ///< when Unreachable: what stood in the way, as SQLite said it
+};
+
+/// A backup on its way to replacing the database. It is read as SQLite reads it, with its -wal (or the journal
+/// of a write it was left in), into a private copy beside the database (the database's name with
+/// ".restoring"), which is put in the rollback journal mode every timer.dat of ours has and checked there, so
+/// the file checked is the file put in place. The backup itself is only read: through SQLite, read-only,
+/// where SQLite can read it without writing beside it (in the rollback journal mode with no journal beside it,
+/// or with both its -wal and its -shm beside it), else through a copy of its files. The private copy goes
+/// with this object unless it was put in place.
+class RestoreCandidate {
+public:
+    /// Reads backup for databasePath; lockWaitMs is how long this and install() wait for a lock another
+    /// program holds.
+    RestoreCandidate(const QString& backup, const QString& databasePath, int lockWaitMs = 20000);
+    ~RestoreCandidate();
+    RestoreCandidate(const RestoreCandidate&) = delete;
+    RestoreCandidate& operator=(const RestoreCandidate&) = delete;
+
+    /// Whether the backup may replace the database: another file than the database itself, read whole,
+    /// and one of our databases.
+    bool isRestorable() const { return m_restorable; }
+    /// When it is not restorable because SQLite could not read it: why; code 0 otherwise.
+    const DbError& readError() const { return m_readError; }
+
+    /// Puts the copy in place of the database by a rename, so the database is always either the old file or
+    /// the new one, whole. First takes the database's write lock on a connection of its own (waiting up to
+    /// lockWaitMs for another program's; a database in WAL mode must have no other connection) and holds it
+    /// until the rename is done, so no other program's write is lost in the file replaced (a file that is no
+    /// database to SQLite has no lock to take); then copies the old file to keptCopy (when given). When either
+    /// fails nothing is replaced. Refused when the backup is not restorable.
+    [[nodiscard]] RestoreResult install(const QString& keptCopy = {});
+
+private:
+    DbError m_readError;
+    QString m_databasePath;
+    QString m_copy;
+    int m_lockWaitMs;
+    bool m_restorable = false;
+    bool m_installed = false;
+};
 
 } // namespace store

@@ -283,6 +283,38 @@ int Database::onBusy(void* self, int attempt)
     return 1;
 }
 
+bool Database::copyTo(const QString& fileName)
+{
+    if (!m_db) {
+        keepError(nullptr);
+        return false;
+    }
+    sqlite3* to = nullptr;
+    if (sqlite3_open_v2(fileName.toUtf8().constData(), &to,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
+        keepError(to);
+        sqlite3_close(to);
+        return false;
+    }
+    int rc = SQLITE_ERROR;
+    if (sqlite3_backup* backup = sqlite3_backup_init(to, "main", m_db, "main")) {
+        // A step that met a lock is tried again until the lock budget is spent.
+        const qint64 deadline = steadyMs() + m_lockWaitMs;
+        while ((rc = sqlite3_backup_step(backup, -1)) == SQLITE_BUSY || rc == SQLITE_LOCKED) {
+            if (steadyMs() >= deadline)
+                break;
+            sqlite3_sleep(10);
+        }
+        if (sqlite3_backup_finish(backup) != SQLITE_OK && rc == SQLITE_DONE)
+            rc = SQLITE_ERROR;
+    }
+    // The failure is the reading side's or the copy's, whichever SQLite reported it on.
+    if (rc != SQLITE_DONE)
+        keepError(sqlite3_errcode(to) != SQLITE_OK ? to : m_db);
+    sqlite3_close(to);
+    return rc == SQLITE_DONE;
+}
+
 qint64 Database::lastInsertRowId() const
 {
     return m_db ? sqlite3_last_insert_rowid(m_db) : 0;

@@ -67,6 +67,11 @@ public:
     /// statement as it reads while a narrower one runs in its place.
     QString expandedSql(const QString& sql, const QVariantList& values = {});
 
+    /// Copies the database, as this connection reads it (its -wal included), page for page into a new file at
+    /// fileName, waiting up to the lock budget for a lock held elsewhere. False when it could not be read
+    /// whole or fileName could not be written; a file left then is incomplete.
+    [[nodiscard]] bool copyTo(const QString& fileName);
+
     /// The row id of the last row inserted on this connection, 0 when none.
     qint64 lastInsertRowId() const;
 
@@ -84,6 +89,7 @@ public:
     /// How long one statement, or one Transaction with everything in it, waits for a lock held by
     /// another connection before it fails: 20000 ms unless a test sets less.
     void setLockWaitMs(int ms) { m_lockWaitMs = ms; }
+    int lockWaitMs() const { return m_lockWaitMs; }
 
 private:
     friend class Query;

@@ -59,8 +59,11 @@ bool writeFileWhole(const QString& path, const QByteArray& bytes, QString* why)
 bool copyFileWhole(const QString& source, const QString& destination)
 {
     QFile from(source);
-    if (!from.open(QIODevice::ReadOnly))
-        return false;
+    return from.open(QIODevice::ReadOnly) && copyFileWhole(from, destination);
+}
+
+bool copyFileWhole(QFile& from, const QString& destination)
+{
     QSaveFile to(destination);
     if (!openWhole(to))
         return false;

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 
+class QFile;
 class QSaveFile;
 
 namespace store {
@@ -30,5 +31,8 @@ bool isSameFile(const QString& a, const QString& b);
 
 /// Copies source to destination the same way. False when source cannot be read whole.
 [[nodiscard]] bool copyFileWhole(const QString& source, const QString& destination);
+
+/// The same from a file already open for reading, read from where it stands and left open.
+[[nodiscard]] bool copyFileWhole(QFile& source, const QString& destination);
 
 } // namespace store

@@ -1,11 +1,14 @@
 #include "store/backup.h"
 
+#include "store/database.h"
 #include "tempdatahome.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTest>
+
+#include <memory>
 
 #include <sys/stat.h>
 
@@ -21,8 +24,12 @@ private Q_SLOTS:
     void restorableName_data();
     void restorableName();
     void onlyOurDatabasesAreRestorable();
+    void onlyOurSchemaIsRestorable_data();
+    void onlyOurSchemaIsRestorable();
     void copyWholeKeepsTheOldCopyOnFailure();
-    void replaceDatabase();
+    void installReplacesTheDatabase();
+    void installWaitsForTheDatabaseLock_data();
+    void installWaitsForTheDatabaseLock();
 };
 
 void TestBackup::title_data()
@@ -107,10 +114,80 @@ void TestBackup::onlyOurDatabasesAreRestorable()
 
     // The database itself is never a backup of itself; a copy of it elsewhere is.
     const QString database = home.dataFolder() + QStringLiteral("timer.dat");
-    QVERIFY(!isRestorable(database, database));
+    QVERIFY(!RestoreCandidate(database, database).isRestorable());
     QVERIFY(QFile::copy(database, home.base() + QStringLiteral("/timer.dat")));
-    QVERIFY(isRestorable(home.base() + QStringLiteral("/timer.dat"), database));
-    QVERIFY(!isRestorable(home.dataFolder() + QStringLiteral("notes.dat"), database));
+    QVERIFY(RestoreCandidate(home.base() + QStringLiteral("/timer.dat"), database).isRestorable());
+    QVERIFY(!RestoreCandidate(home.dataFolder() + QStringLiteral("notes.dat"), database).isRestorable());
+    // A candidate's copy goes with it.
+    QCOMPARE(QDir(home.dataFolder()).entryList(QDir::Files), (QStringList{"notes.dat", "timer.dat"}));
+}
+
+namespace {
+// Our jobs table with something of its own after its columns.
+QString jobsWith(const QString& more)
+{
+    return QStringLiteral("DROP TABLE jobs; CREATE TABLE jobs (refid INT,datetime VARCHAR(255),duration INT,checked "
+                          "INT,desc VARCHAR(255)") +
+           more + QStringLiteral(");");
+}
+} // namespace
+
+// Each refused file would be accepted by looking at its column names alone, and would make every later Save
+// fail, be lost or grow the file, or hold what no field of ours could have stored.
+void TestBackup::onlyOurSchemaIsRestorable_data()
+{
+    QTest::addColumn<QString>("sql"); // run on a database as start-up makes it
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("as start-up makes it") << "INSERT INTO refs VALUES ('Acme', 45);" << true;
+    QTest::newRow("an older refs without rates, which start-up upgrades")
+        << "DROP TABLE refs; CREATE TABLE refs (name VARCHAR(255)); INSERT INTO refs VALUES ('Acme');" << true;
+    QTest::newRow("an older refs as start-up upgraded it")
+        << "DROP TABLE refs; CREATE TABLE refs (name VARCHAR(255)); ALTER TABLE refs ADD COLUMN rate INT;" << true;
+    QTest::newRow("notes of a million characters")
+        << "INSERT INTO jobs VALUES (1, '20240101', 60, 0, hex(zeroblob(500000)));" << true;
+
+    QTest::newRow("a hidden generated column that overflows")
+        << jobsWith(", more INT GENERATED ALWAYS AS (abs(-9223372036854775807 - 1 + duration * 0)) STORED") << false;
+    QTest::newRow("a stored column of 200 MB a row")
+        << jobsWith(", big BLOB GENERATED ALWAYS AS (zeroblob(200000000)) STORED") << false;
+    QTest::newRow("a virtual generated column")
+        << jobsWith(", more INT GENERATED ALWAYS AS (duration * 2) VIRTUAL") << false;
+    QTest::newRow("an expression index that overflows")
+        << "CREATE INDEX overflow ON jobs (abs(-9223372036854775807 - 1 + duration * 0));" << false;
+    QTest::newRow("a unique index on jobs(refid)") << "CREATE UNIQUE INDEX one ON jobs (refid);" << false;
+    QTest::newRow("an ordinary index") << "CREATE INDEX byref ON jobs (refid);" << false;
+    QTest::newRow("a unique column") << jobsWith(", UNIQUE (refid)") << false;
+    QTest::newRow("a check no job passes") << jobsWith(", CHECK (duration < 0)") << false;
+    QTest::newRow("a column that may not be empty")
+        << jobsWith("").replace("desc VARCHAR(255)", "desc VARCHAR(255) NOT NULL") << false;
+    QTest::newRow("a name that is the row id")
+        << "DROP TABLE refs; CREATE TABLE refs (name INTEGER PRIMARY KEY, rate INT);" << false;
+    // Start-up looks for the rate column as it writes it, so it would try to add it again and fail at every start.
+    QTest::newRow("a rate spelt otherwise")
+        << "DROP TABLE refs; CREATE TABLE refs (name VARCHAR(255), rate int);" << false;
+    QTest::newRow("a rate of another type")
+        << "DROP TABLE refs; CREATE TABLE refs (name VARCHAR(255), rate TEXT);" << false;
+    QTest::newRow("a table without row ids")
+        << "DROP TABLE refs; CREATE TABLE refs (name VARCHAR(255) PRIMARY KEY, rate INT) WITHOUT ROWID;" << false;
+    QTest::newRow("a strict table")
+        << "DROP TABLE jobs; CREATE TABLE jobs (refid INT, datetime TEXT, duration INT, checked INT, desc TEXT) STRICT;"
+        << false;
+    QTest::newRow("a comment in a definition")
+        << "DROP TABLE refs; CREATE TABLE refs (name VARCHAR(255) /* rate INT */);" << false;
+    QTest::newRow("notes longer than a million characters")
+        << "INSERT INTO jobs VALUES (1, '20240101', 60, 0, hex(zeroblob(500000)) || 'x');" << false;
+    QTest::newRow("a name longer than a million characters")
+        << "INSERT INTO refs VALUES (hex(zeroblob(500000)) || 'x', 45);" << false;
+    QTest::newRow("a blob over a million bytes") << "UPDATE system SET pref = zeroblob(1000001);" << false;
+}
+
+void TestBackup::onlyOurSchemaIsRestorable()
+{
+    QFETCH(QString, sql);
+    QFETCH(bool, accepted);
+    TempDataHome home;
+    QVERIFY(home.writeDatabase(currentSchemaSql() + sql));
+    QCOMPARE(isVerdaloDatabase(home.dataFolder() + QStringLiteral("timer.dat")), accepted);
 }
 
 void TestBackup::copyWholeKeepsTheOldCopyOnFailure()
@@ -130,23 +207,70 @@ void TestBackup::copyWholeKeepsTheOldCopyOnFailure()
     QCOMPARE(QDir(home.dataFolder()).entryList(QDir::Files).join(u','), QStringLiteral("backup.dat,timer.dat"));
 }
 
-void TestBackup::replaceDatabase()
+void TestBackup::installReplacesTheDatabase()
 {
     TempDataHome home;
     QVERIFY(home.writeFile(QStringLiteral("timer.dat"), "current"));
     const QString database = home.dataFolder() + QStringLiteral("timer.dat");
-    QVERIFY(QDir().mkpath(home.base() + QStringLiteral("/usb")));
-    QFile backup(home.base() + QStringLiteral("/usb/timer.dat"));
-    QVERIFY(backup.open(QIODevice::WriteOnly));
-    backup.write("restored");
-    backup.close();
+    TempDataHome other;
+    QVERIFY(other.writeDatabase(currentSchemaSql(80, 30) + "INSERT INTO refs VALUES ('Zed', 9);"));
+    const QString backup = other.dataFolder() + QStringLiteral("timer.dat");
 
-    QVERIFY(!store::replaceDatabase(database, database)); // the database itself
-    QVERIFY(!store::replaceDatabase(home.base() + QStringLiteral("/usb/none.dat"), database));
+    QCOMPARE(RestoreCandidate(database, database).install().outcome, RestoreOutcome::Refused); // the database
+    QCOMPARE(RestoreCandidate(home.base() + QStringLiteral("/usb/none.dat"), database).install().outcome,
+             RestoreOutcome::Refused);
     QCOMPARE(home.readFile(QStringLiteral("timer.dat")), QByteArray("current"));
-    QVERIFY(store::replaceDatabase(backup.fileName(), database));
-    QCOMPARE(home.readFile(QStringLiteral("timer.dat")), QByteArray("restored"));
+    {
+        RestoreCandidate candidate(backup, database);
+        QCOMPARE(candidate.install().outcome, RestoreOutcome::Restored);
+        QCOMPARE(candidate.install().outcome, RestoreOutcome::Refused); // once
+    }
+    QCOMPARE(home.rows(QStringLiteral("SELECT * FROM refs;")), QStringList{"Zed|9"});
+    QCOMPARE(home.rows(QStringLiteral("SELECT rate, rnding FROM system;")), QStringList{"80|30"});
     QCOMPARE(QDir(home.dataFolder()).entryList(QDir::Files), QStringList{"timer.dat"});
+}
+
+void TestBackup::installWaitsForTheDatabaseLock_data()
+{
+    QTest::addColumn<QString>("sql"); // run by another connection, which stays open
+    QTest::newRow("a write in progress") << "BEGIN EXCLUSIVE;";
+    // The file put in place would find the other connection's -wal beside it.
+    QTest::newRow("open in WAL mode") << "PRAGMA journal_mode=WAL; INSERT INTO refs VALUES ('Wal', 1);";
+}
+
+void TestBackup::installWaitsForTheDatabaseLock()
+{
+    QFETCH(QString, sql);
+    TempDataHome home;
+    QVERIFY(home.writeDatabase(currentSchemaSql() + "INSERT INTO refs VALUES ('Acme', 45);"));
+    const QString database = home.dataFolder() + QStringLiteral("timer.dat");
+    const QString kept = home.dataFolder() + beforeRestoreName;
+    TempDataHome other;
+    QVERIFY(other.writeDatabase(currentSchemaSql(80, 30) + "INSERT INTO refs VALUES ('Zed', 9);"));
+    const QString backup = other.dataFolder() + QStringLiteral("timer.dat");
+    const QByteArray before = home.readFile(QStringLiteral("timer.dat"));
+    auto writer = std::make_unique<Database>();
+    QVERIFY(writer->open(database));
+    QVERIFY(writer->executeScript(sql));
+    {
+        RestoreCandidate candidate(backup, database, 100);
+        QVERIFY(candidate.isRestorable());
+        const RestoreResult result = candidate.install(kept);
+        QCOMPARE(result.outcome, RestoreOutcome::Unreachable);
+        QVERIFY(isLockError(result.cause));
+    }
+    QVERIFY(!QFile::exists(kept));
+    QVERIFY(!QFile::exists(database + QStringLiteral(".restoring")));
+    writer.reset(); // before timer.dat is read here: closing a file of it would drop the writer's lock
+    const QByteArray after = home.readFile(QStringLiteral("timer.dat"));
+    if (sql.startsWith(QStringLiteral("BEGIN")))
+        QCOMPARE(after, before);
+    QCOMPARE(home.rows(QStringLiteral("SELECT name FROM refs WHERE name='Zed';")), QStringList());
+
+    RestoreCandidate candidate(backup, database, 100);
+    QCOMPARE(candidate.install(kept).outcome, RestoreOutcome::Restored);
+    QCOMPARE(home.rows(QStringLiteral("SELECT * FROM refs;")), QStringList{"Zed|9"});
+    QCOMPARE(QDir(home.dataFolder()).entryList(QDir::Files), (QStringList{"timer.dat", "timer.dat.before-restore"}));
 }
 
 QTEST_GUILESS_MAIN(TestBackup)

@@ -10,10 +10,13 @@
 #include <QApplication>
 #include <QDateEdit>
 #include <QFile>
+#include <QMap>
 #include <QMessageBox>
 #include <QStyleOptionViewItem>
 #include <QTimer>
 #include <QToolTip>
+
+#include <memory>
 
 Q_DECLARE_METATYPE(ui::Control)
 Q_DECLARE_METATYPE(ui::SetupSave)
@@ -89,6 +92,9 @@ private Q_SLOTS:
     void restoreRefused();
     void restoreReplacesTheDatabase_data();
     void restoreReplacesTheDatabase();
+    void restoreTakesAWalBackupWhole_data();
+    void restoreTakesAWalBackupWhole();
+    void restoreWaitsForTheDatabaseLock();
     void makerLine_data();
     void makerLine();
 };
@@ -431,6 +437,8 @@ void TestMaintenance::restoreRefused_data()
                                << databaseWith(QStringLiteral("CREATE TRIGGER eat AFTER INSERT ON jobs BEGIN DELETE "
                                                               "FROM jobs WHERE rowid = new.rowid; END;"))
                                << refused;
+    QTest::newRow("a unique index on jobs(refid)")
+        << "usb/timer.dat" << databaseWith(QStringLiteral("CREATE UNIQUE INDEX one ON jobs (refid);")) << refused;
     QTest::newRow("a view") << "usb/timer.dat" << databaseWith(QStringLiteral("CREATE VIEW v AS SELECT 1;")) << refused;
     QTest::newRow("a table of its own") << "usb/timer.dat" << databaseWith(QStringLiteral("CREATE TABLE extra (x);"))
                                         << refused;
@@ -500,12 +508,118 @@ void TestMaintenance::restoreReplacesTheDatabase()
                       ? QStringList{}
                       : QStringList{"information: Verdalo: Your data was restored. Please start Verdalo again."}));
     QVERIFY(f.program->endNow());
-    QCOMPARE(f.home.readFile(QStringLiteral("timer.dat")), bytesOf(backup));
+    // What SQLite reads in the backup, written afresh.
+    for (const char* table : {"refs", "jobs", "system"}) {
+        const QString all = QStringLiteral("SELECT * FROM %1 ORDER BY rowid;").arg(QLatin1String(table));
+        QCOMPARE(f.home.rows(all), other.rows(all));
+    }
     // The data it replaced is kept beside it, so the restore can be undone.
     QCOMPARE(f.home.readFile(store::beforeRestoreName), replaced);
     const QByteArray ini = f.home.readFile(store::timerIniName);
     QVERIFY(ini.contains("Backup = " + usb.toLocal8Bit() + "\r\n"));
     QVERIFY(!ini.contains("CSVPath"));
+}
+
+namespace {
+// Every file in folder by name with its bytes; an -shm is SQLite's shared index, which readers write.
+QMap<QString, QByteArray> filesIn(const QString& folder)
+{
+    QMap<QString, QByteArray> files;
+    for (const QString& name : QDir(folder).entryList(QDir::Files))
+        files.insert(name, name.endsWith(QStringLiteral("-shm")) ? QByteArray() : bytesOf(folder + u'/' + name));
+    return files;
+}
+} // namespace
+
+void TestMaintenance::restoreTakesAWalBackupWhole_data()
+{
+    QTest::addColumn<bool>("keptOpen");
+    QTest::addColumn<bool>("walBeside");
+    QTest::newRow("kept open by its program: -wal and -shm beside it") << true << true;
+    QTest::newRow("copied with its -wal, no -shm") << false << true;
+    QTest::newRow("checkpointed: the main file alone, still in WAL mode") << false << false;
+}
+
+// A backup of a file another program used in WAL mode holds its latest rows in its -wal.
+void TestMaintenance::restoreTakesAWalBackupWhole()
+{
+    QFETCH(bool, keptOpen);
+    QFETCH(bool, walBeside);
+    Fixture f(data);
+    const QByteArray replaced = f.home.readFile(QStringLiteral("timer.dat"));
+    TempDataHome other;
+    QVERIFY(other.writeFile(QStringLiteral("timer.dat"), {}));
+    auto writer = std::make_unique<store::Database>();
+    QVERIFY(writer->open(other.dataFolder() + QStringLiteral("timer.dat")));
+    QVERIFY(writer->executeScript(QStringLiteral("PRAGMA journal_mode=WAL; PRAGMA wal_autocheckpoint=0;") +
+                                  currentSchemaSql(80, 30) +
+                                  "INSERT INTO refs VALUES ('Wal one', 11);"
+                                  "INSERT INTO refs VALUES ('Wal two', 12);"
+                                  "INSERT INTO jobs VALUES (1, '20240301', 600, 0, 'first');"
+                                  "INSERT INTO jobs VALUES (2, '20240302', 1200, 1, 'second');"
+                                  "UPDATE system SET username = 'me';"));
+    QString backup = other.dataFolder() + QStringLiteral("timer.dat");
+    QVERIFY(QFile::exists(backup + QStringLiteral("-wal")));
+    if (!keptOpen && walBeside) {
+        const QString usb = f.home.base() + QStringLiteral("/usb/");
+        QVERIFY(QDir().mkpath(usb));
+        QVERIFY(QFile::copy(backup, usb + QStringLiteral("timer.dat")));
+        QVERIFY(QFile::copy(backup + QStringLiteral("-wal"), usb + QStringLiteral("timer.dat-wal")));
+        backup = usb + QStringLiteral("timer.dat");
+    }
+    if (!keptOpen)
+        writer.reset();
+    QCOMPARE(QFile::exists(backup + QStringLiteral("-wal")), walBeside);
+    const QString backupFolder = QFileInfo(backup).path();
+    const QMap<QString, QByteArray> backupFiles = filesIn(backupFolder);
+
+    f.dialogs.fileToChoose = backup;
+    f.click(Control::Restore);
+    QCOMPARE(f.dialogs.shown.last(), QStringLiteral("start again"));
+    QVERIFY(f.program->endNow());
+    QCOMPARE(names(f), (QStringList{"Wal one", "Wal two"}));
+    QCOMPARE(f.home.rows(QStringLiteral("SELECT * FROM jobs ORDER BY rowid;")),
+             (QStringList{"1|20240301|600|0|first", "2|20240302|1200|1|second"}));
+    QCOMPARE(f.home.rows(QStringLiteral("SELECT * FROM system;")), QStringList{"80|30|dd/mm/yy|me|"});
+    // In the rollback journal mode, like every timer.dat the program makes, with nothing beside it.
+    const QByteArray restored = f.home.readFile(QStringLiteral("timer.dat"));
+    QCOMPARE(restored.mid(18, 2), QByteArray("\x01\x01"));
+    QCOMPARE(QDir(f.home.dataFolder()).entryList({QStringLiteral("timer.dat*")}, QDir::Files),
+             (QStringList{"timer.dat", "timer.dat.before-restore"}));
+    QCOMPARE(f.home.readFile(store::beforeRestoreName), replaced);
+    // The backup is only read.
+    QCOMPARE(filesIn(backupFolder), backupFiles);
+}
+
+// Another program in the middle of a write on timer.dat: its commit would land in the file a restore replaced.
+void TestMaintenance::restoreWaitsForTheDatabaseLock()
+{
+    Fixture f(data);
+    f.db.setLockWaitMs(100);
+    TempDataHome other;
+    QVERIFY(other.writeDatabase(currentSchemaSql(80, 30) + "INSERT INTO refs VALUES ('Zed', 9);"));
+    f.dialogs.fileToChoose = other.dataFolder() + QStringLiteral("timer.dat");
+    const QByteArray before = f.home.readFile(QStringLiteral("timer.dat"));
+    store::Database writer;
+    QVERIFY(writer.open(f.home.dataFolder() + QStringLiteral("timer.dat")));
+    QVERIFY(writer.execute(QStringLiteral("BEGIN EXCLUSIVE;")));
+    f.click(Control::Restore);
+    QCOMPARE(f.dialogs.shown.last(),
+             QStringLiteral("error: timer.dat could not be reached, so the backup was not "
+                            "restored.\nNothing was changed.\nAnother program holds a lock on timer.dat."));
+    QVERIFY(!f.program->endNow());
+    QVERIFY(!QFile::exists(f.home.dataFolder() + store::beforeRestoreName));
+    QVERIFY(f.db.isOpen());
+    // Read only now: closing a file of timer.dat in this process would drop the writer's lock.
+    QVERIFY(writer.execute(QStringLiteral("ROLLBACK;")));
+    QCOMPARE(f.home.readFile(QStringLiteral("timer.dat")), before);
+
+    f.dialogs.shown.clear();
+    f.click(Control::Restore);
+    QCOMPARE(f.dialogs.shown.last(), QStringLiteral("start again"));
+    QVERIFY(f.program->endNow());
+    QCOMPARE(names(f), QStringList{"Zed"});
+    QVERIFY(QFile::exists(f.home.dataFolder() + store::beforeRestoreName));
 }
 
 void TestMaintenance::makerLine_data()

@@ -61,18 +61,19 @@ bool restoreBackup(MainWindow& window, store::Database& db, store::Settings& set
         return false;
 
     const QString databasePath = QDir::current().absoluteFilePath(store::databaseFileName);
-    // Looked at before anything is touched: a file that is not one of ours must not replace the data.
-    bool replaced = false;
-    store::DbError cause;
-    if (store::isRestorable(chosen, databasePath, &cause)) {
+    // Read and looked at before anything is touched: a file that is not one of ours must not replace the data.
+    store::RestoreCandidate candidate(chosen, databasePath, db.lockWaitMs());
+    store::RestoreResult result;
+    if (candidate.isRestorable()) {
         // The program that starts on the restored data takes the timers up as they stand.
         if (keeper)
             keeper->writeNow();
         (void)saveSetupSettings(window, db, settings);
         store::writePreferences(store::timerIniName, settings, false);
-        replaced =
-            store::replaceDatabase(chosen, databasePath, QDir::current().absoluteFilePath(store::beforeRestoreName));
-        if (replaced) {
+        // Copied and replaced with no connection on it; one left open would go on with the replaced file.
+        db.close();
+        result = candidate.install(QDir::current().absoluteFilePath(store::beforeRestoreName));
+        if (result.outcome == store::RestoreOutcome::Restored) {
             // This run ends either way: its settings and lists belong to the data that was replaced, and
             // an exit save now would write them into the restored file.
             if (!dialogs.startProgramAgain())
@@ -82,8 +83,15 @@ bool restoreBackup(MainWindow& window, store::Database& db, store::Settings& set
             return true;
         }
     }
-    dialogs.showError(store::withCause(QCoreApplication::translate("Verdalo", "Can't restore backup!"), cause));
-    // Every operation expects the database open; the settings save closed it.
+    if (result.outcome == store::RestoreOutcome::Unreachable)
+        dialogs.showError(
+            store::withCause(QCoreApplication::translate("Verdalo", "timer.dat could not be reached, so the backup "
+                                                                    "was not restored.\nNothing was changed."),
+                             result.cause));
+    else
+        dialogs.showError(
+            store::withCause(QCoreApplication::translate("Verdalo", "Can't restore backup!"), candidate.readError()));
+    // Every operation expects the database open; the settings save or the restore closed it.
     if (!db.isOpen())
         (void)db.open(store::databaseFileName);
     return false;

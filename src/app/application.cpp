@@ -137,7 +137,7 @@ void keepEverythingWhenTheSessionAsks(QGuiApplication& application, ui::Program&
             return;
         manager.setRestartHint(QSessionManager::RestartNever);
         program.keeper().writeNow();
-        (void)ui::storeSetupSettings(program.window(), db, settings);
+        (void)ui::saveSetupSettings(program.window(), db, settings);
         store::writePreferences(store::timerIniName, settings, true);
     };
     QObject::connect(&application, &QGuiApplication::commitDataRequest, &program.window(), keepEverything);
@@ -273,6 +273,8 @@ int run(int argc, char** argv)
     // The exit sequence. The timers first: nothing timed may wait on a question.
     keeper.writeNow();
     const ui::SetupSave saved = ui::saveSetupSettings(window, db, settings);
+    // The backup copies timer.dat whole, so nothing may hold it open from here on.
+    db.close();
     if (saved == ui::SetupSave::RateZero && !endQuietly)
         dialogs.showError(ui::rateZeroMessage(settings.storedRate));
     // Looked at again: a signal may have come while the message was open.

@@ -62,16 +62,15 @@ bool restoreBackup(MainWindow& window, store::Database& db, store::Settings& set
 
     const QString databasePath = QDir::current().absoluteFilePath(store::databaseFileName);
     // Looked at before anything is touched: a file that is not one of ours must not replace the data.
-    bool replaced = false;
     if (store::isRestorable(chosen, databasePath)) {
         // The program that starts on the restored data takes the timers up as they stand.
         if (keeper)
             keeper->writeNow();
         (void)saveSetupSettings(window, db, settings);
         store::writePreferences(store::timerIniName, settings, false);
-        replaced =
-            store::replaceDatabase(chosen, databasePath, QDir::current().absoluteFilePath(store::beforeRestoreName));
-        if (replaced) {
+        // Copied and replaced with no connection on it; one left open would go on with the replaced file.
+        db.close();
+        if (store::replaceDatabase(chosen, databasePath, QDir::current().absoluteFilePath(store::beforeRestoreName))) {
             // This run ends either way: its settings and lists belong to the data that was replaced, and
             // an exit save now would write them into the restored file.
             if (!dialogs.startProgramAgain())
@@ -80,11 +79,10 @@ bool restoreBackup(MainWindow& window, store::Database& db, store::Settings& set
                     QCoreApplication::translate("Verdalo", "Your data was restored. Please start Verdalo again."));
             return true;
         }
+        // Open again before the message: the program goes on while it shows.
+        (void)db.open(store::databaseFileName);
     }
     dialogs.showError(QCoreApplication::translate("Verdalo", "Can't restore backup!"));
-    // Every operation expects the database open; the settings save closed it.
-    if (!db.isOpen())
-        (void)db.open(store::databaseFileName);
     return false;
 }
 

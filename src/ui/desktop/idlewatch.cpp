@@ -92,13 +92,25 @@ void IdleWatch::schedule(qint64 ms)
 
 void IdleWatch::poll()
 {
-    if (m_off || m_asking)
+    if (m_off || m_asking || m_answerAwaited)
         return;
     if (!m_wasRunning[0] && !m_wasRunning[1]) {
         m_poll.stop();
         return;
     }
-    const std::optional<qint64> idle = m_source->idleMs();
+    // The idle time is the desktop's at the ask, so it counts from then however late the answer comes.
+    const qint64 askedAt = m_clock();
+    m_answerAwaited = true;
+    m_source->askIdleMs([this, askedAt](std::optional<qint64> idle) {
+        m_answerAwaited = false;
+        idleTimeAnswered(askedAt, idle);
+    });
+}
+
+void IdleWatch::idleTimeAnswered(qint64 askedAt, std::optional<qint64> idle)
+{
+    if (m_off)
+        return;
     if (!m_sourceChecked) {
         m_sourceChecked = true;
         if (!idle) {
@@ -108,12 +120,15 @@ void IdleWatch::poll()
             return;
         }
     }
+    // The timers may all have stopped while the answer was on its way: nothing is watched then.
+    if (!m_wasRunning[0] && !m_wasRunning[1])
+        return;
     if (!idle) {
         // One ask that failed: the next may answer.
         schedule(longestPollMs);
         return;
     }
-    const qint64 now = m_clock();
+    const qint64 now = askedAt;
     const qint64 lastInput = now - std::max<qint64>(*idle, 0);
     if (!m_away) {
         // Only idleness while a timer runs counts.

@@ -5,6 +5,7 @@
 #include "ui/desktop/dialogs.h"
 #include "ui/desktop/idlesource.h"
 #include "ui/desktop/idlewatch.h"
+#include "ui/desktop/translations.h"
 #include "windowfixture.h"
 
 #include <QAbstractButton>
@@ -97,6 +98,8 @@ QStringList questions(const FakeDialogs& dialogs)
 class TestTimeAway : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    // As the program starts: English, with its plural forms.
+    void initTestCase() { ui::installTranslations({QStringLiteral("en")}); }
     void keptOrTakenOff_data();
     void keptOrTakenOff();
     void neverMoreThanTheTimerRan();

@@ -6,6 +6,7 @@
 #include "ui/timer/timerslot.h"
 
 #include <algorithm>
+#include <limits>
 #include <utility>
 
 namespace ui {
@@ -23,10 +24,9 @@ constexpr qint64 sameMomentMs = 1'000;
 
 QString timeAwayQuestion(qint64 spanMs, const QString& timerName)
 {
-    const qint64 minutes = std::max<qint64>((spanMs + 30'000) / 60'000, 1);
-    if (minutes == 1)
-        return IdleWatch::tr("You were away 1 minute. Keep it on %1, or take it off?").arg(timerName);
-    return IdleWatch::tr("You were away %1 minutes. Keep them on %2, or take them off?").arg(minutes).arg(timerName);
+    const qint64 minutes = std::clamp<qint64>((spanMs + 30'000) / 60'000, 1, std::numeric_limits<int>::max());
+    return IdleWatch::tr("You were away %n minutes. Keep them on %1, or take them off?", nullptr, int(minutes))
+        .arg(timerName);
 }
 
 IdleWatch::IdleWatch(TimerSlot& timer1, TimerSlot& timer2, Dialogs& dialogs, std::unique_ptr<IdleSource> source,

@@ -221,7 +221,7 @@ int run(int argc, char** argv)
     if (started.outcome != store::StartupOutcome::Ready)
         return 0;
 
-    ui::Program program(settings, db, dialogs, timing::steadyClock(),
+    ui::Program program(settings, ui::readReferencesAside(db), dialogs, timing::steadyClock(),
                         [] { return QDateTime::currentMSecsSinceEpoch(); });
     ui::MainWindow& window = program.window();
     ui::TimerKeeper& keeper = program.keeper();
@@ -249,7 +249,7 @@ int run(int argc, char** argv)
     watchIdleTime(program);
     std::unique_ptr<ui::TrayIcon> tray = showTray(program);
 
-    program.start();
+    program.start(db);
     window.selectPage(started.firstRun ? ui::Page::Setup : ui::Page::Timer1);
     window.place(settings);
     window.show();

@@ -29,45 +29,37 @@
 
 namespace ui {
 
-namespace {
 // Reading thousands of references takes about as long as building the window, so the two overlap: the
-// read runs on a thread of its own over the one connection, which nothing else uses until start() has
-// taken the result. With the trace on it runs in its turn, so the trace keeps its order.
-std::future<std::optional<std::vector<timing::Reference>>> readReferencesAside(store::Database& db)
+// read runs on a thread of its own over the one connection, which the program is handed only when
+// start() has taken the result. With the trace on it runs in its turn, so the trace keeps its order.
+std::future<ReferencesRead> readReferencesAside(store::Database& db)
 {
-    if (store::traceEnabled())
-        return {};
-    return std::async(std::launch::async, [&db] { return timing::listReferences(db); });
+    return std::async(store::traceEnabled() ? std::launch::deferred : std::launch::async,
+                      [&db] { return timing::listReferences(db); });
 }
-} // namespace
 
-Program::Program(store::Settings& settings, store::Database& db, Dialogs& dialogs, timing::Clock steadyClock,
-                 timing::Clock wallClock)
-    : m_settings(settings), m_db(db), m_dialogs(dialogs), m_steadyClock(std::move(steadyClock)),
-      m_references(readReferencesAside(db)), m_window(std::make_unique<MainWindow>(settings)),
+Program::Program(store::Settings& settings, std::future<ReferencesRead> references, Dialogs& dialogs,
+                 timing::Clock steadyClock, timing::Clock wallClock)
+    : m_settings(settings), m_dialogs(dialogs), m_steadyClock(std::move(steadyClock)),
+      m_references(std::move(references)), m_window(std::make_unique<MainWindow>(settings)),
       m_timer1(std::make_unique<TimerSlot>(0, *m_window, m_steadyClock)),
       m_timer2(std::make_unique<TimerSlot>(1, *m_window, m_steadyClock)),
       m_keeper(std::make_unique<TimerKeeper>(*m_window, *m_timer1, *m_timer2, std::move(wallClock))),
       m_trayMenu(std::make_unique<TrayMenu>(*m_timer1, *m_timer2, m_window->programIcon())),
       m_commands(std::make_unique<TimerCommands>(*m_timer1, *m_timer2))
 {
-    connectPages();
 }
 
-// The window silences its pages first thing as it goes, so nothing it tears down reaches an operation.
-Program::~Program()
-{
-    // The read may still run on the connection the caller closes next.
-    if (m_references.valid())
-        m_references.wait();
-}
+// The window silences its pages first thing as it goes, so nothing it tears down reaches an operation. A
+// read not taken by start() may still run on the connection the caller closes next: the future of a read
+// on a thread of its own waits for it as it goes.
+Program::~Program() = default;
 
-void Program::start()
+void Program::start(store::Database& db)
 {
-    if (m_references.valid())
-        fillLists(*m_window, m_references.get(), KeepNone);
-    else
-        refillLists(*m_window, m_db, KeepNone);
+    // Connected before anything is filled in or taken up, as when they were connected with the window.
+    connectPages(db);
+    fillLists(*m_window, m_references.get(), KeepNone);
     m_keeper->restoreAndKeep();
 }
 
@@ -77,10 +69,9 @@ void Program::watchIdleTime(std::unique_ptr<IdleSource> source, int idleMinutes)
         std::make_unique<IdleWatch>(*m_timer1, *m_timer2, m_dialogs, std::move(source), idleMinutes, m_steadyClock);
 }
 
-void Program::connectPages()
+void Program::connectPages(store::Database& db)
 {
     MainWindow& window = *m_window;
-    store::Database& db = m_db;
     store::Settings& settings = m_settings;
     Dialogs& dialogs = m_dialogs;
     for (int index = 0; index < 2; ++index) {

@@ -183,9 +183,9 @@ void TestMaintenance::referencesLockedAtStartLeaveTheListsEmpty()
     QVERIFY(f.db.open(file));
     f.db.setLockWaitMs(50);
     f.program = std::make_unique<ui::Program>(
-        f.settings, f.db, f.collecting, [&f] { return f.now; }, [&f] { return f.wallNow; });
+        f.settings, ui::readReferencesAside(f.db), f.collecting, [&f] { return f.now; }, [&f] { return f.wallNow; });
     f.window = &f.program->window();
-    f.program->start();
+    f.program->start(f.db);
     store::disableTrace();
     QCOMPARE(f.items(Control::Reference1), QStringList());
     QCOMPARE(f.items(Control::ReportReference), QStringList());
@@ -260,8 +260,8 @@ void TestMaintenance::deleteQuestionsAnswerNoToEnter()
     QVERIFY(f.db.open(f.home.dataFolder() + QStringLiteral("timer.dat")));
     ui::StandardDialogs real;
     ui::Program program(
-        f.settings, f.db, real, [] { return qint64(0); }, [] { return qint64(0); });
-    program.start();
+        f.settings, ui::readReferencesAside(f.db), real, [] { return qint64(0); }, [] { return qint64(0); });
+    program.start(f.db);
     ui::MainWindow& window = program.window();
     real.setOwner(&window);
     window.show();

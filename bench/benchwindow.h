@@ -35,7 +35,7 @@ public:
         settings.defaultRate = 60;
         settings.roundingStep = roundingStep;
         settings.dateFormat = store::dayFirstFormat;
-        m_program.emplace(settings, db, dialogs, timing::steadyClock(),
+        m_program.emplace(settings, ui::readReferencesAside(db), dialogs, timing::steadyClock(),
                           [] { return QDateTime::currentMSecsSinceEpoch(); });
         return true;
     }
@@ -43,7 +43,7 @@ public:
     /// Starts the program and shows its window, as start-up does; false when the window was never exposed.
     bool show()
     {
-        m_program->start();
+        m_program->start(db);
         window().applyTimerFont();
         window().show();
         return QTest::qWaitForWindowExposed(&window());

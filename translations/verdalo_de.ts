@@ -448,13 +448,12 @@ Jeder Befehl gibt eine Zeile aus und endet mit 0, oder mit 1 und dem Grund.
 </context>
 <context>
     <name>ui::IdleWatch</name>
-    <message>
-        <source>You were away 1 minute. Keep it on %1, or take it off?</source>
-        <translation>Sie waren 1 Minute abwesend. Diese Minute auf %1 behalten oder abziehen?</translation>
-    </message>
-    <message>
-        <source>You were away %1 minutes. Keep them on %2, or take them off?</source>
-        <translation>Sie waren %1 Minuten abwesend. Diese Minuten auf %2 behalten oder abziehen?</translation>
+    <message numerus="yes">
+        <source>You were away %n minutes. Keep them on %1, or take them off?</source>
+        <translation>
+            <numerusform>Sie waren %n Minute abwesend. Diese Minute auf %1 behalten oder abziehen?</numerusform>
+            <numerusform>Sie waren %n Minuten abwesend. Diese Minuten auf %1 behalten oder abziehen?</numerusform>
+        </translation>
     </message>
 </context>
 <context>

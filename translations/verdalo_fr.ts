@@ -448,13 +448,12 @@ Chacune affiche une ligne et sort avec le code 0, ou 1 et la raison.
 </context>
 <context>
     <name>ui::IdleWatch</name>
-    <message>
-        <source>You were away 1 minute. Keep it on %1, or take it off?</source>
-        <translation>1 minute d’absence. La garder sur %1 ou la retirer&#xa0;?</translation>
-    </message>
-    <message>
-        <source>You were away %1 minutes. Keep them on %2, or take them off?</source>
-        <translation>%1 minutes d’absence. Les garder sur %2 ou les retirer&#xa0;?</translation>
+    <message numerus="yes">
+        <source>You were away %n minutes. Keep them on %1, or take them off?</source>
+        <translation>
+            <numerusform>%n minute d’absence. La garder sur %1 ou la retirer&#xa0;?</numerusform>
+            <numerusform>%n minutes d’absence. Les garder sur %1 ou les retirer&#xa0;?</numerusform>
+        </translation>
     </message>
 </context>
 <context>

@@ -146,7 +146,7 @@ void keepEverythingWhenTheSessionAsks(QGuiApplication& application, ui::Program&
             return;
         manager.setRestartHint(QSessionManager::RestartNever);
         program.keeper().writeNow();
-        (void)ui::storeSetupSettings(program.window(), db, settings);
+        (void)ui::saveSetupSettings(program.window(), db, settings);
         store::writePreferences(store::timerIniName, settings, true);
     };
     QObject::connect(&application, &QGuiApplication::commitDataRequest, &program.window(), keepEverything);
@@ -245,7 +245,7 @@ int run(int argc, char** argv)
     if (started.outcome != store::StartupOutcome::Ready)
         return 1;
 
-    ui::Program program(settings, db, dialogs, timing::steadyClock(),
+    ui::Program program(settings, ui::readReferencesAside(db), dialogs, timing::steadyClock(),
                         [] { return QDateTime::currentMSecsSinceEpoch(); });
     ui::MainWindow& window = program.window();
     ui::TimerKeeper& keeper = program.keeper();
@@ -273,7 +273,7 @@ int run(int argc, char** argv)
     watchIdleTime(program);
     std::unique_ptr<ui::TrayIcon> tray = showTray(program);
 
-    program.start();
+    program.start(db);
     window.selectPage(started.firstRun ? ui::Page::Setup : ui::Page::Timer1);
     window.place(settings);
     window.show();
@@ -298,6 +298,8 @@ int run(int argc, char** argv)
     if (!keeper.writeNow() && keeper.holdsTiming() && endQuietly)
         tellTimingLost(keeper, dialogs);
     const ui::SetupSave saved = ui::saveSetupSettings(window, db, settings);
+    // The backup copies timer.dat whole, so nothing may hold it open from here on.
+    db.close();
     if (saved == ui::SetupSave::RateZero && !endQuietly)
         dialogs.showError(ui::rateZeroMessage(settings.storedRate));
     // Looked at again: a signal may have come while the message was open.

@@ -2,12 +2,15 @@
 
 #include "store/datetext.h"
 #include "timing/timerslot.h"
+#include "timersproxy.h"
 
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusError>
 #include <QDBusMessage>
+#include <QDBusPendingCall>
+#include <QDBusPendingReply>
 #include <QDBusReply>
 #include <QDeadlineTimer>
 #include <QProcess>
@@ -16,6 +19,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <memory>
 #include <optional>
 
 namespace app {
@@ -30,13 +34,12 @@ constexpr int handOverWaitMs = 5000;
 struct VerbName {
     BusVerb verb;
     const char* command;
-    const char* method;
 };
-constexpr VerbName verbs[] = {{BusVerb::Start, "start", "Start"},
-                              {BusVerb::Pause, "pause", "Pause"},
-                              {BusVerb::Stop, "stop", "Stop"},
-                              {BusVerb::Save, "save", "Save"},
-                              {BusVerb::Status, "status", "Status"}};
+constexpr VerbName verbs[] = {{BusVerb::Start, "start"},
+                              {BusVerb::Pause, "pause"},
+                              {BusVerb::Stop, "stop"},
+                              {BusVerb::Save, "save"},
+                              {BusVerb::Status, "status"}};
 
 const VerbName* verbNamed(const QStringList& arguments)
 {
@@ -47,15 +50,6 @@ const VerbName* verbNamed(const QStringList& arguments)
             return &v;
     }
     return nullptr;
-}
-
-const char* methodOf(BusVerb verb)
-{
-    for (const VerbName& v : verbs) {
-        if (v.verb == verb)
-            return v.method;
-    }
-    return "";
 }
 
 QString usageOf(BusVerb verb)
@@ -153,27 +147,57 @@ bool startProgram(QDBusConnection& bus, QString& whyNot)
     return true;
 }
 
-QDBusMessage call(QDBusConnection& bus, const char* method, const QVariantList& arguments, bool startIt)
+// The running program's timers. A call to the bus name may have the bus start Verdalo (startIt); any other
+// goes to the unique name of the process that owns the bus name now, for which the bus starts nothing.
+// Nothing, with the reason, when nobody owns it.
+std::unique_ptr<TimersProxy> timersOf(QDBusConnection& bus, bool startIt, QString& whyNot)
 {
-    QDBusMessage message =
-        QDBusMessage::createMethodCall(QString::fromLatin1(busService), QString::fromLatin1(timersPath),
-                                       QString::fromLatin1(timersInterface), QString::fromLatin1(method));
-    message.setArguments(arguments);
-    message.setAutoStartService(startIt);
-    return bus.call(message, QDBus::Block, callTimeoutMs);
+    QString service = QString::fromLatin1(busService);
+    if (!startIt) {
+        const QDBusReply<QString> owner = bus.interface()->serviceOwner(service);
+        if (!owner.isValid()) {
+            whyNot = failureText(owner.error());
+            return nullptr;
+        }
+        service = owner.value();
+    }
+    auto timers = std::make_unique<TimersProxy>(service, QString::fromLatin1(timersPath), bus);
+    timers->setTimeout(callTimeoutMs);
+    return timers;
+}
+
+QDBusPendingCall callFor(TimersProxy& timers, const BusCommand& command)
+{
+    switch (command.verb) {
+    case BusVerb::Start:
+        return timers.Start(command.timer, command.text);
+    case BusVerb::Pause:
+        return timers.Pause(command.timer);
+    case BusVerb::Stop:
+        return timers.Stop(command.timer);
+    case BusVerb::Save:
+        return timers.Save(command.timer, command.text);
+    case BusVerb::Status:
+        break;
+    }
+    return timers.Status();
 }
 
 std::optional<BusTimerList> statusOf(QDBusConnection& bus, QString& whyNot)
 {
-    const QDBusMessage reply = call(bus, "Status", {}, false);
-    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().size() != 1 ||
-        !reply.arguments().first().canConvert<QDBusArgument>()) {
-        whyNot = reply.type() == QDBusMessage::ErrorMessage
-                     ? failureText(QDBusError(reply))
-                     : QCoreApplication::translate("app::BusCommand", "Verdalo's answer could not be read.");
+    const std::unique_ptr<TimersProxy> timers = timersOf(bus, false, whyNot);
+    if (!timers)
+        return std::nullopt;
+    QDBusPendingReply<BusTimerList> reply = timers->Status();
+    reply.waitForFinished();
+    if (reply.isError()) {
+        // An answer of another form (not a(issx)) is not an error of the program's.
+        whyNot = reply.error().type() == QDBusError::InvalidSignature
+                     ? QCoreApplication::translate("app::BusCommand", "Verdalo's answer could not be read.")
+                     : failureText(reply.error());
         return std::nullopt;
     }
-    return qdbus_cast<BusTimerList>(reply.arguments().first().value<QDBusArgument>());
+    return reply.value();
 }
 } // namespace
 
@@ -272,12 +296,13 @@ int runBusCommand(const QStringList& arguments)
     const bool startIt = command.verb == BusVerb::Start;
     if (startIt && !startProgram(bus, whyNot))
         return failed(whyNot);
-    QVariantList callArguments{command.timer};
-    if (command.verb == BusVerb::Start || command.verb == BusVerb::Save)
-        callArguments << command.text;
-    const QDBusMessage reply = call(bus, methodOf(command.verb), callArguments, startIt);
-    if (reply.type() != QDBusMessage::ReplyMessage)
-        return failed(failureText(QDBusError(reply)));
+    const std::unique_ptr<TimersProxy> proxy = timersOf(bus, startIt, whyNot);
+    if (!proxy)
+        return failed(whyNot);
+    QDBusPendingCall reply = callFor(*proxy, command);
+    reply.waitForFinished();
+    if (reply.isError())
+        return failed(failureText(reply.error()));
     if (command.verb == BusVerb::Save) {
         writeLine(stdout, QCoreApplication::translate("app::BusCommand", "Timer %1: job saved").arg(command.timer));
         return 0;

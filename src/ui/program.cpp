@@ -46,50 +46,48 @@ private:
 };
 
 // Reading thousands of references takes about as long as building the window, so the two overlap: the
-// read runs on a thread of its own over the one connection, which nothing else uses until start() has
-// taken the result. With the trace on it runs in its turn, so the trace keeps its order.
-std::future<std::optional<std::vector<timing::Reference>>> readReferencesAside(store::Database& db)
-{
-    if (store::traceEnabled())
-        return {};
-    return std::async(std::launch::async, [&db] { return timing::listReferences(db); });
-}
+// read runs on a thread of its own over the one connection, which the program is handed only when
+// start() has taken the result. With the trace on it runs in its turn, so the trace keeps its order.
 } // namespace
 
-Program::Program(store::Settings& settings, store::Database& db, Dialogs& dialogs, timing::Clock steadyClock,
-                 timing::Clock wallClock)
-    : m_settings(settings), m_db(db), m_dialogs(dialogs), m_steadyClock(std::move(steadyClock)),
-      m_references(readReferencesAside(db)),
-      m_window(std::make_unique<MainWindow>(settings)), m_timers{std::make_unique<timing::TimerSlot>(0, m_steadyClock),
-                                                                 std::make_unique<timing::TimerSlot>(1, m_steadyClock)},
+std::future<ReferencesRead> readReferencesAside(store::Database& db)
+{
+    return std::async(store::traceEnabled() ? std::launch::deferred : std::launch::async,
+                      [&db] { return timing::listReferences(db); });
+}
+
+Program::Program(store::Settings& settings, std::future<ReferencesRead> references, Dialogs& dialogs,
+                 timing::Clock steadyClock, timing::Clock wallClock)
+    : m_settings(settings), m_dialogs(dialogs), m_steadyClock(std::move(steadyClock)),
+      m_references(std::move(references)), m_window(std::make_unique<MainWindow>(settings)),
+      m_timers{std::make_unique<timing::TimerSlot>(0, m_steadyClock),
+               std::make_unique<timing::TimerSlot>(1, m_steadyClock)},
       m_bindings{std::make_unique<TimerBinding>(*m_timers[0], m_window->timerPage(0), *m_window),
                  std::make_unique<TimerBinding>(*m_timers[1], m_window->timerPage(1), *m_window)},
-      m_operations(std::make_unique<TimerOperations>(*m_timers[0], *m_timers[1], db, settings, dialogs)),
+      m_operations(std::make_unique<TimerOperations>(*m_timers[0], *m_timers[1], settings, dialogs)),
       m_keeper(std::make_unique<TimerKeeper>(*m_timers[0], *m_timers[1], std::move(wallClock))),
       m_trayMenu(std::make_unique<TrayMenu>(*m_operations, m_window->programIcon())),
       m_commands(std::make_unique<TimerCommands>(*m_operations))
 {
-    connectPages();
     connect(m_keeper.get(), &TimerKeeper::keepingFailed, this,
             [this](const QString&, bool whileTyping) { tellKeepingFailed(whileTyping || m_windowActions > 0); });
     connect(m_keeper.get(), &TimerKeeper::keptAgain, this, [this] { m_trayMenu->setProblem(QString()); });
 }
 
-// The window silences its pages first thing as it goes, so nothing it tears down reaches an operation.
-Program::~Program()
-{
-    // The read may still run on the connection the caller closes next.
-    if (m_references.valid())
-        m_references.wait();
-}
+// The window silences its pages first thing as it goes, so nothing it tears down reaches an operation. A
+// read not taken by start() may still run on the connection the caller closes next: the future of a read
+// on a thread of its own waits for it as it goes.
+Program::~Program() = default;
 
-void Program::start()
+void Program::start(store::Database& db)
 {
-    const bool filled = m_references.valid() ? fillLists(*m_window, m_references.get(), KeepNone, &m_db)
-                                             : refillLists(*m_window, m_db, KeepNone);
-    if (!filled)
-        tell(listsNotRefilledMessage(m_db.lastError()), true);
-    m_keeper->restoreAndKeep(m_db);
+    m_db = &db;
+    m_operations->setDatabase(db);
+    // Connected before anything is filled in or taken up, as when they were connected with the window.
+    connectPages(db);
+    if (!fillLists(*m_window, m_references.get(), KeepNone, &db))
+        tell(listsNotRefilledMessage(db.lastError()), true);
+    m_keeper->restoreAndKeep(db);
 }
 
 void Program::watchIdleTime(std::unique_ptr<IdleSource> source, int idleMinutes)
@@ -98,10 +96,9 @@ void Program::watchIdleTime(std::unique_ptr<IdleSource> source, int idleMinutes)
                                               m_steadyClock);
 }
 
-void Program::connectPages()
+void Program::connectPages(store::Database& db)
 {
     MainWindow& window = *m_window;
-    store::Database& db = m_db;
     store::Settings& settings = m_settings;
     Dialogs& dialogs = m_dialogs;
     TimerOperations& operations = *m_operations;
@@ -185,10 +182,10 @@ void Program::referenceAdded(int index)
 {
     timing::TimerSlot& added = timer(index);
     const QString name = added.reference();
-    const bool refilled = refillLists(*m_window, m_db, keepOtherTimer(index));
+    const bool refilled = refillLists(*m_window, *m_db, keepOtherTimer(index));
     added.setReference(name);
     if (!refilled)
-        tell(listsNotRefilledMessage(m_db.lastError()), m_windowActions > 0);
+        tell(listsNotRefilledMessage(m_db->lastError()), m_windowActions > 0);
 }
 
 } // namespace ui

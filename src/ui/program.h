@@ -29,20 +29,30 @@ class TimerKeeper;
 class TimerOperations;
 class TrayMenu;
 
+/// The references as read for the lists; nothing when the read failed.
+using ReferencesRead = std::optional<std::vector<timing::Reference>>;
+
+/// Starts reading the references for a Program, on a thread of their own over db: nothing else may use
+/// db until the program's start() has taken them, and it is handed to the program only there. With the
+/// trace on they are read in start(), in turn, so the trace keeps its order.
+std::future<ReferencesRead> readReferencesAside(store::Database& db);
+
 /// The composition root: the window, both timers, the keeper of their state, the commands that drive the
 /// timers from outside, and the wiring of every page's signals to the operation behind it. The program,
 /// the window tests and the benchmarks all build the window through it, so they run the same wiring.
 class Program : public QObject {
     Q_OBJECT
 public:
+    /// references are the lists' references, as readReferencesAside() reads them while the window is built;
     /// steadyClock times the timers within the run; wallClock (ms since 1970) carries them across runs.
-    Program(store::Settings& settings, store::Database& db, Dialogs& dialogs, timing::Clock steadyClock,
-            timing::Clock wallClock);
+    Program(store::Settings& settings, std::future<ReferencesRead> references, Dialogs& dialogs,
+            timing::Clock steadyClock, timing::Clock wallClock);
     ~Program() override;
 
-    /// Fills the reference lists and takes up the kept timers; the window is not shown. The references are
-    /// read on a thread of its own from construction on, so nothing may use the database until start().
-    void start();
+    /// Connects the pages to the operations over db (the database the references were read from, which the
+    /// program uses from now on; until then the pages reach no operation), fills the reference lists and
+    /// takes up the kept timers; the window is not shown.
+    void start(store::Database& db);
 
     /// Asks about time away from now on, with idle time from source, after idleMinutes without input
     /// (0: never). Called before start, so a timer taken up running is watched too.
@@ -69,7 +79,7 @@ Q_SIGNALS:
     void endNowRequested();
 
 private:
-    void connectPages();
+    void connectPages(store::Database& db);
     void referenceAdded(int index);
     void tellKeepingFailed(bool fromWindow);
     /// A failure met by an action: in a box after a press in the window, else (the tray, D-Bus, the
@@ -77,14 +87,15 @@ private:
     void tell(const QString& message, bool fromWindow);
 
     store::Settings& m_settings;
-    store::Database& m_db;
     Dialogs& m_dialogs;
     timing::Clock m_steadyClock;
     bool m_endNow = false;
     /// How many actions of the window's own controls are running (a failure they meet is told in a box).
     int m_windowActions = 0;
-    /// The references, read on a thread of their own while the window is built; taken by start().
-    std::future<std::optional<std::vector<timing::Reference>>> m_references;
+    /// The references, read while the window is built; taken by start().
+    std::future<ReferencesRead> m_references;
+    /// The database, handed over by start(); nothing may use it before.
+    store::Database* m_db = nullptr;
     std::unique_ptr<MainWindow> m_window;
     std::array<std::unique_ptr<timing::TimerSlot>, 2> m_timers;
     std::array<std::unique_ptr<TimerBinding>, 2> m_bindings;

@@ -10,6 +10,8 @@
 #include <QTextBlock>
 #include <QTextLayout>
 
+#include <utility>
+
 using ui::ListingView;
 
 namespace {
@@ -17,6 +19,37 @@ const QString longLine = QStringLiteral("12/03/24 - 01:15:00 checkout page layou
                                         "call with the client about the invoice template and shipping rates");
 const QString unbroken = QStringLiteral("https://example.com/a/very/long/address/without/any/space/in/it/at/all/"
                                         "that/must/break/somewhere/inside/a/word");
+
+// Where things are on screen, read as assistive technology reads them: the listing keeps its layout to
+// itself and its accessible text interface.
+QAccessibleTextInterface* textOf(const ListingView& view)
+{
+    return QAccessible::queryAccessibleInterface(const_cast<ListingView*>(&view))->textInterface();
+}
+
+// The rectangle of the character at offset in the viewport; empty when out of sight.
+QRect characterRect(const ListingView& view, qsizetype offset)
+{
+    const QRect onScreen = textOf(view)->characterRect(int(offset));
+    if (onScreen.isEmpty())
+        return {};
+    return QRect(view.viewport()->mapFromGlobal(onScreen.topLeft()), onScreen.size());
+}
+
+// The text offset nearest to a point of the viewport.
+qsizetype offsetAt(const ListingView& view, QPoint point)
+{
+    return textOf(view)->offsetAtPoint(view.viewport()->mapToGlobal(point));
+}
+
+// Where the row on screen holding offset starts, and where it ends (before the space it wraps at).
+std::pair<qsizetype, qsizetype> rowAt(const ListingView& view, qsizetype offset)
+{
+    int start = 0;
+    int end = 0;
+    textOf(view)->textAtOffset(int(offset), QAccessible::LineBoundary, &start, &end);
+    return {start, end};
+}
 
 // A listing and a read-only QPlainTextEdit of the same size and font, side by side, as the listing was.
 struct Pair {
@@ -46,7 +79,7 @@ struct Pair {
     {
         QList<qsizetype> starts;
         for (qsizetype offset = 0; offset <= view.text().size(); ++offset) {
-            const qsizetype start = view.rowAt(offset).first;
+            const qsizetype start = rowAt(view, offset).first;
             if (starts.isEmpty() || starts.last() != start)
                 starts << start;
         }
@@ -70,14 +103,14 @@ struct Pair {
 // The point in the viewport at the middle of the character at offset.
 QPoint pointOf(const ListingView& view, qsizetype offset)
 {
-    return view.characterRect(offset).center();
+    return characterRect(view, offset).center();
 }
 
 void drag(ListingView& view, qsizetype from, qsizetype to)
 {
-    QTest::mousePress(view.viewport(), Qt::LeftButton, {}, view.characterRect(from).topLeft() + QPoint(0, 2));
-    QTest::mouseMove(view.viewport(), view.characterRect(to).topLeft() + QPoint(0, 2));
-    QTest::mouseRelease(view.viewport(), Qt::LeftButton, {}, view.characterRect(to).topLeft() + QPoint(0, 2));
+    QTest::mousePress(view.viewport(), Qt::LeftButton, {}, characterRect(view, from).topLeft() + QPoint(0, 2));
+    QTest::mouseMove(view.viewport(), characterRect(view, to).topLeft() + QPoint(0, 2));
+    QTest::mouseRelease(view.viewport(), Qt::LeftButton, {}, characterRect(view, to).topLeft() + QPoint(0, 2));
 }
 } // namespace
 
@@ -176,7 +209,7 @@ void TestListingView::mouseSelectsAndCtrlCCopies()
     QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("Design review\n16/03/24 - 00:01:01 "));
 
     // Shift and a click take the selection on from where it began.
-    QTest::mouseClick(view.viewport(), Qt::LeftButton, Qt::ShiftModifier, view.characterRect(call + 2).topLeft());
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, Qt::ShiftModifier, characterRect(view, call + 2).topLeft());
     QCOMPARE(view.selectedText(), QStringLiteral("Design review\n16/03/24 - 00:01:01 ca"));
 
     QTest::mouseDClick(view.viewport(), Qt::LeftButton, {}, pointOf(view, design + 2));
@@ -196,7 +229,7 @@ void TestListingView::keyboardSelects()
     view.setFocus();
     view.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&view));
-    const auto [firstStart, firstEnd] = view.rowAt(0);
+    const qsizetype firstEnd = rowAt(view, 0).second;
     QVERIFY(firstEnd < longLine.size()); // the first line wraps
 
     QTest::keyClick(&view, Qt::Key_A, Qt::ControlModifier);
@@ -205,7 +238,7 @@ void TestListingView::keyboardSelects()
     QTest::keyClick(&view, Qt::Key_Home, Qt::ControlModifier);
     QCOMPARE(view.selectedText(), QString());
     QTest::keyClick(&view, Qt::Key_End, Qt::ShiftModifier);
-    QCOMPARE(view.selectedText(), longLine.left(firstEnd - 1)); // before the space the row wraps at
+    QCOMPARE(view.selectedText(), longLine.left(firstEnd)); // before the space the row wraps at
 
     QTest::keyClick(&view, Qt::Key_Home, Qt::ControlModifier);
     QTest::keyClick(&view, Qt::Key_Right, Qt::ShiftModifier);
@@ -267,11 +300,11 @@ void TestListingView::scrollsToTheEndAndBack()
     ListingView& view = pair.view;
     QVERIFY(view.verticalScrollBar()->isVisible());
     QCOMPARE(view.viewport()->width(), pair.edit.viewport()->width());
-    QVERIFY(view.characterRect(view.text().size()).isEmpty()); // the end is out of sight
+    QVERIFY(characterRect(view, view.text().size()).isEmpty()); // the end is out of sight
 
     view.setFocus();
     QTest::keyClick(&view, Qt::Key_End, Qt::ControlModifier);
-    const QRect end = view.characterRect(view.text().size());
+    const QRect end = characterRect(view, view.text().size());
     QVERIFY(!end.isEmpty());
     QVERIFY(view.viewport()->rect().contains(end));
     QCOMPARE(view.verticalScrollBar()->value(), view.verticalScrollBar()->maximum());
@@ -282,11 +315,11 @@ void TestListingView::scrollsToTheEndAndBack()
 
     QTest::keyClick(&view, Qt::Key_Home, Qt::ControlModifier);
     QCOMPARE(view.verticalScrollBar()->value(), 0);
-    QVERIFY(!view.characterRect(0).isEmpty());
+    QVERIFY(!characterRect(view, 0).isEmpty());
 
     // The scroll bar dragged to the middle shows the lines there.
     view.verticalScrollBar()->setValue(1000);
-    QCOMPARE(view.offsetAt(QPointF(5, 1)), view.text().indexOf(QStringLiteral("line 1000")) - 20);
+    QCOMPARE(offsetAt(view, QPoint(5, 1)), view.text().indexOf(QStringLiteral("line 1000")) - 20);
 }
 
 void TestListingView::clearEmptiesTheListing()

@@ -90,6 +90,7 @@ private Q_SLOTS:
     void failedBackupIsReportedAndNotRemembered();
     void restoreRefused_data();
     void restoreRefused();
+    void restoreThatCannotKeepTheDataGoesOn();
     void restoreReplacesTheDatabase_data();
     void restoreReplacesTheDatabase();
     void restoreTakesAWalBackupWhole_data();
@@ -190,9 +191,9 @@ void TestMaintenance::referencesLockedAtStartLeaveTheListsEmpty()
     QVERIFY(f.db.open(file));
     f.db.setLockWaitMs(50);
     f.program = std::make_unique<ui::Program>(
-        f.settings, f.db, f.collecting, [&f] { return f.now; }, [&f] { return f.wallNow; });
+        f.settings, ui::readReferencesAside(f.db), f.collecting, [&f] { return f.now; }, [&f] { return f.wallNow; });
     f.window = &f.program->window();
-    f.program->start();
+    f.program->start(f.db);
     store::disableTrace();
     QCOMPARE(f.items(Control::Reference1), QStringList());
     QCOMPARE(f.items(Control::ReportReference), QStringList());
@@ -319,8 +320,8 @@ void TestMaintenance::deleteQuestionsAnswerNoToEnter()
     QVERIFY(f.db.open(f.home.dataFolder() + QStringLiteral("timer.dat")));
     ui::StandardDialogs real;
     ui::Program program(
-        f.settings, f.db, real, [] { return qint64(0); }, [] { return qint64(0); });
-    program.start();
+        f.settings, ui::readReferencesAside(f.db), real, [] { return qint64(0); }, [] { return qint64(0); });
+    program.start(f.db);
     ui::MainWindow& window = program.window();
     real.setOwner(&window);
     window.show();
@@ -471,6 +472,30 @@ void TestMaintenance::restoreRefused()
     f.typeReference(Control::Reference1, QStringLiteral("Still here"));
     f.click(Control::Stop1);
     QVERIFY(names(f).contains(QStringLiteral("Still here")));
+}
+
+// The file passes every check, but the data it would replace cannot be kept beside it: nothing is
+// replaced, and the program goes on working on its own database, reopened for it.
+void TestMaintenance::restoreThatCannotKeepTheDataGoesOn()
+{
+    Fixture f(data);
+    TempDataHome other;
+    QVERIFY(other.writeDatabase(currentSchemaSql(80, 30) + QStringLiteral("INSERT INTO refs VALUES ('Zed', 9);")));
+    // A folder where the kept copy would go can be neither removed nor written over.
+    QVERIFY(QDir().mkpath(f.home.dataFolder() + store::beforeRestoreName + QStringLiteral("/inside")));
+    const QByteArray before = f.home.readFile(QStringLiteral("timer.dat"));
+    f.dialogs.fileToChoose = other.dataFolder() + QStringLiteral("timer.dat");
+    f.click(Control::Restore);
+    QCOMPARE(f.dialogs.shown.last(), QStringLiteral("error: Can't restore backup!"));
+    QVERIFY(!f.dialogs.shown.contains(QStringLiteral("start again")));
+    QVERIFY(!f.program->endNow());
+    QCOMPARE(f.home.readFile(QStringLiteral("timer.dat")), before);
+    QVERIFY(f.db.isOpen());
+    f.click(Control::Start1);
+    f.typeReference(Control::Reference1, QStringLiteral("Still here"));
+    f.click(Control::Stop1);
+    QVERIFY(names(f).contains(QStringLiteral("Still here")));
+    QVERIFY(!names(f).contains(QStringLiteral("Zed")));
 }
 
 void TestMaintenance::restoreReplacesTheDatabase_data()

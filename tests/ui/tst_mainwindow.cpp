@@ -511,7 +511,7 @@ void TestMainWindow::dateRangeStepFollowsOptionButtons()
     FakeDialogs dialogs;
     dialogs.answerYes = false;
     ui::Program program(
-        settings, db, dialogs, [] { return qint64(0); }, [] { return qint64(0); });
+        settings, ui::readReferencesAside(db), dialogs, [] { return qint64(0); }, [] { return qint64(0); });
     MainWindow& window = program.window();
     QVERIFY(showAndActivate(window));
 

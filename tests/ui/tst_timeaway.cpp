@@ -5,6 +5,7 @@
 #include "ui/desktop/dialogs.h"
 #include "ui/desktop/idlesource.h"
 #include "ui/desktop/idlewatch.h"
+#include "ui/desktop/translations.h"
 #include "windowfixture.h"
 
 #include <QAbstractButton>
@@ -15,6 +16,8 @@
 
 #include <memory>
 #include <optional>
+#include <utility>
+#include <vector>
 
 using timing::TimerState;
 using ui::Control;
@@ -22,19 +25,31 @@ using ui::Control;
 namespace {
 constexpr qint64 minute = 60'000;
 
-// The desktop's idle time as the test sets it; it counts the asks.
+// The desktop's idle time as the test sets it; it counts the asks. While answers are held back they
+// reach the watch only when the test lets them, each with the idle time of its ask.
 struct FakeIdle {
     std::optional<qint64> idleMs = 0;
     int asks = 0;
+    bool holdAnswers = false;
+    std::vector<std::pair<ui::IdleSource::Answer, std::optional<qint64>>> held;
+
+    void answerHeld()
+    {
+        for (auto& [answer, ms] : std::exchange(held, {}))
+            answer(ms);
+    }
 };
 
 class InjectedIdleSource : public ui::IdleSource {
 public:
     explicit InjectedIdleSource(FakeIdle& fake) : m_fake(fake) {}
-    std::optional<qint64> idleMs() override
+    void askIdleMs(Answer answer) override
     {
         ++m_fake.asks;
-        return m_fake.idleMs;
+        if (m_fake.holdAnswers)
+            m_fake.held.emplace_back(std::move(answer), m_fake.idleMs);
+        else
+            answer(m_fake.idleMs);
     }
 
 private:
@@ -83,6 +98,8 @@ QStringList questions(const FakeDialogs& dialogs)
 class TestTimeAway : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    // As the program starts: English, with its plural forms.
+    void initTestCase() { ui::installTranslations({QStringLiteral("en")}); }
     void keptOrTakenOff_data();
     void keptOrTakenOff();
     void neverMoreThanTheTimerRan();
@@ -92,6 +109,8 @@ private Q_SLOTS:
     void noneWithoutASourceOrWhenOff_data();
     void noneWithoutASourceOrWhenOff();
     void pollsSparingly();
+    void lateAnswers_data();
+    void lateAnswers();
     void questionText_data();
     void questionText();
     void enterAndEscapeKeep_data();
@@ -308,6 +327,64 @@ void TestTimeAway::pollsSparingly()
     a.watch().poll();
     QCOMPARE(a.idle.asks, asks); // nothing runs: the desktop is not asked
     a.f.click(Control::Start1);
+    QVERIFY(a.watch().watching());
+}
+
+void TestTimeAway::lateAnswers_data()
+{
+    QTest::addColumn<QString>("meanwhile");
+    QTest::addColumn<QStringList>("traced");
+    QTest::newRow("the next poll was due") << "poll" << QStringList{"Time away taken off Timer 1: 1801000 ms"};
+    QTest::newRow("the timer was stopped") << "stop" << QStringList{};
+    QTest::newRow("the program is ending") << "end" << QStringList{};
+}
+
+// Back after 30 minutes away, but the desktop's answer saying so comes late: it counts as of the ask, is
+// asked about only for a timer that still runs, and never while the program ends; no second ask goes
+// out while it is awaited.
+void TestTimeAway::lateAnswers()
+{
+    QFETCH(QString, meanwhile);
+    QFETCH(QStringList, traced);
+    AwayFixture a;
+    a.f.dialogs.timeAwayAnswer = ui::TimeAway::TakeOff;
+    TraceCapture trace;
+    a.f.now += 30 * minute;
+    a.idle.idleMs = 30 * minute;
+    a.watch().poll();
+    QVERIFY(a.watch().away());
+    a.f.now += 2000;
+    a.idle.idleMs = 1000;
+    a.idle.holdAnswers = true;
+    a.watch().poll();
+    const int asks = a.idle.asks;
+    a.f.now += 5000;
+    if (meanwhile == QLatin1String("poll"))
+        a.watch().poll();
+    else if (meanwhile == QLatin1String("stop"))
+        a.f.click(Control::Stop1);
+    else
+        a.watch().stop();
+    QCOMPARE(a.idle.asks, asks);
+    a.idle.answerHeld();
+    QCOMPARE(trace.lines.filter(QStringLiteral("Time away")), traced);
+    QCOMPARE(questions(a.f.dialogs).size(), traced.size());
+    QVERIFY(!a.watch().away());
+    // Taken off up to the input a second before the ask, not before the answer.
+    QCOMPARE(a.f.timer1->elapsed(), 30 * minute + 7000 - (traced.isEmpty() ? 0 : 30 * minute + 1000));
+
+    // Nothing is left awaited: the next poll asks again, while a timer runs.
+    a.idle.holdAnswers = false;
+    if (meanwhile == QLatin1String("end")) {
+        QVERIFY(!a.watch().watching());
+        return;
+    }
+    if (meanwhile == QLatin1String("stop")) {
+        QVERIFY(!a.watch().watching());
+        a.f.click(Control::Start2);
+    }
+    a.watch().poll();
+    QCOMPARE(a.idle.asks, asks + 1);
     QVERIFY(a.watch().watching());
 }
 

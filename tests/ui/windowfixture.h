@@ -52,12 +52,12 @@ struct Fixture {
     {
         FIXTURE_STEP(db.open(home.dataFolder() + QStringLiteral("timer.dat")));
         program = std::make_unique<ui::Program>(
-            settings, db, collecting, [this] { return now; }, [this] { return wallNow; });
+            settings, ui::readReferencesAside(db), collecting, [this] { return now; }, [this] { return wallNow; });
         window = &program->window();
         timer1 = &program->timer(0);
         timer2 = &program->timer(1);
         keeper = &program->keeper();
-        program->start();
+        program->start(db);
         window->applyTimerFont();
         window->show();
         FIXTURE_STEP(QTest::qWaitForWindowExposed(window));

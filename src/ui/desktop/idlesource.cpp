@@ -4,7 +4,9 @@
 
 #include <QDBusConnection>
 #include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
 #include <QGuiApplication>
+#include <QObject>
 #include <QString>
 #include <QVariant>
 #include <QtGui/qguiapplication_platform.h>
@@ -14,12 +16,13 @@
 #include <X11/extensions/scrnsaver.h>
 
 #include <array>
+#include <iterator>
 #include <limits>
 
 namespace ui {
 
 namespace {
-// The user waits on the window while an ask is out: a desktop that takes longer than this has no answer.
+// A desktop that takes longer than this has no answer.
 constexpr int dbusTimeoutMs = 500;
 
 struct DBusIdleMethod {
@@ -36,16 +39,8 @@ constexpr std::array<DBusIdleMethod, 2> dbusMethods{{
      "GetSessionIdleTime"},
 }};
 
-std::optional<qint64> askDBus(const DBusIdleMethod& m)
+std::optional<qint64> idleMsIn(const QDBusMessage& reply)
 {
-    QDBusConnection bus = QDBusConnection::sessionBus();
-    if (!bus.isConnected())
-        return std::nullopt;
-    QDBusMessage call = QDBusMessage::createMethodCall(QString::fromLatin1(m.service), QString::fromLatin1(m.path),
-                                                       QString::fromLatin1(m.interface), QString::fromLatin1(m.method));
-    // Only a desktop that already runs knows the session's idle time; one started for the ask would not.
-    call.setAutoStartService(false);
-    const QDBusMessage reply = bus.call(call, QDBus::Block, dbusTimeoutMs);
     if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().size() != 1)
         return std::nullopt;
     bool ok = false;
@@ -53,6 +48,27 @@ std::optional<qint64> askDBus(const DBusIdleMethod& m)
     if (!ok || ms > qulonglong(std::numeric_limits<qint64>::max()))
         return std::nullopt;
     return qint64(ms);
+}
+
+// The reply comes through the event loop (an error one after dbusTimeoutMs); calls still out when
+// context goes are dropped unanswered.
+void askDBus(const DBusIdleMethod& m, QObject& context, IdleSource::Answer answer)
+{
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected()) {
+        answer(std::nullopt);
+        return;
+    }
+    QDBusMessage call = QDBusMessage::createMethodCall(QString::fromLatin1(m.service), QString::fromLatin1(m.path),
+                                                       QString::fromLatin1(m.interface), QString::fromLatin1(m.method));
+    // Only a desktop that already runs knows the session's idle time; one started for the ask would not.
+    call.setAutoStartService(false);
+    auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(call, dbusTimeoutMs), &context);
+    QObject::connect(watcher, &QDBusPendingCallWatcher::finished, &context,
+                     [answer = std::move(answer)](QDBusPendingCallWatcher* finished) {
+                         finished->deleteLater();
+                         answer(idleMsIn(finished->reply()));
+                     });
 }
 
 Display* x11Display()
@@ -78,47 +94,64 @@ std::optional<qint64> askX11()
 
 enum class Backend { NotChosen, Mutter, ScreenSaver, X11, NoneAnswers };
 
+const struct {
+    Backend backend;
+    const char* name;
+} candidates[] = {{Backend::Mutter, dbusMethods[0].service},
+                  {Backend::ScreenSaver, dbusMethods[1].service},
+                  {Backend::X11, "the X11 MIT-SCREEN-SAVER extension"}};
+
 class DesktopIdleSource : public IdleSource {
 public:
-    std::optional<qint64> idleMs() override
+    void askIdleMs(Answer answer) override
     {
         if (m_backend == Backend::NotChosen)
-            return choose();
-        switch (m_backend) {
+            choose(0, std::move(answer));
+        else
+            ask(m_backend, std::move(answer));
+    }
+
+private:
+    void ask(Backend backend, Answer answer)
+    {
+        switch (backend) {
         case Backend::Mutter:
-            return askDBus(dbusMethods[0]);
+            askDBus(dbusMethods[0], m_calls, std::move(answer));
+            return;
         case Backend::ScreenSaver:
-            return askDBus(dbusMethods[1]);
+            askDBus(dbusMethods[1], m_calls, std::move(answer));
+            return;
         case Backend::X11:
-            return askX11();
+            answer(askX11());
+            return;
         case Backend::NotChosen:
         case Backend::NoneAnswers:
             break;
         }
-        return std::nullopt;
+        answer(std::nullopt);
     }
 
-private:
-    std::optional<qint64> choose()
+    // Each candidate in turn, once the one before it has had no answer.
+    void choose(std::size_t next, Answer answer)
     {
-        const struct {
-            Backend backend;
-            const char* name;
-        } candidates[] = {{Backend::Mutter, dbusMethods[0].service},
-                          {Backend::ScreenSaver, dbusMethods[1].service},
-                          {Backend::X11, "the X11 MIT-SCREEN-SAVER extension"}};
-        for (const auto& candidate : candidates) {
-            m_backend = candidate.backend;
-            if (const std::optional<qint64> ms = idleMs()) {
-                store::trace(QStringLiteral("Idle time from ") + QString::fromLatin1(candidate.name));
-                return ms;
-            }
+        if (next == std::size(candidates)) {
+            m_backend = Backend::NoneAnswers;
+            answer(std::nullopt);
+            return;
         }
-        m_backend = Backend::NoneAnswers;
-        return std::nullopt;
+        ask(candidates[next].backend, [this, next, answer = std::move(answer)](std::optional<qint64> ms) {
+            if (!ms) {
+                choose(next + 1, answer);
+                return;
+            }
+            m_backend = candidates[next].backend;
+            store::trace(QStringLiteral("Idle time from ") + QString::fromLatin1(candidates[next].name));
+            answer(ms);
+        });
     }
 
     Backend m_backend = Backend::NotChosen;
+    QObject m_calls; ///< parent of the D-Bus calls still out
 };
 } // namespace
 

@@ -2,6 +2,7 @@
 
 #include <QtGlobal>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -10,14 +11,19 @@ namespace ui {
 /// Says how long the desktop session has had no input from the user.
 class IdleSource {
 public:
-    virtual ~IdleSource() = default;
     /// Milliseconds since the user's last input; nothing when the desktop does not say.
-    virtual std::optional<qint64> idleMs() = 0;
+    using Answer = std::function<void(std::optional<qint64> idleMs)>;
+
+    virtual ~IdleSource() = default;
+    /// Asks for the idle time; answer is called once, at once or later from the event loop, never after
+    /// the source is gone. One ask at a time: the next waits for the answer.
+    virtual void askIdleMs(Answer answer) = 0;
 };
 
 /// The desktop's own idle time: GNOME's org.gnome.Mutter.IdleMonitor, then org.freedesktop.ScreenSaver
 /// (Plasma), then the X11 MIT-SCREEN-SAVER extension where the window is on X11; the first that
-/// answers is asked from then on, and a trace line names it. Each D-Bus ask waits half a second at most.
+/// answers is asked from then on, and a trace line names it. A D-Bus ask is answered within half a
+/// second (nothing after that) and never blocks; the X11 one is answered at once.
 std::unique_ptr<IdleSource> desktopIdleSource();
 
 } // namespace ui

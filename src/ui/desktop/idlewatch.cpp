@@ -6,6 +6,7 @@
 #include "ui/desktop/idlesource.h"
 
 #include <algorithm>
+#include <limits>
 #include <utility>
 
 namespace ui {
@@ -23,10 +24,9 @@ constexpr qint64 sameMomentMs = 1'000;
 
 QString timeAwayQuestion(qint64 spanMs, const QString& timerName)
 {
-    const qint64 minutes = std::max<qint64>((spanMs + 30'000) / 60'000, 1);
-    if (minutes == 1)
-        return IdleWatch::tr("You were away 1 minute. Keep it on %1, or take it off?").arg(timerName);
-    return IdleWatch::tr("You were away %1 minutes. Keep them on %2, or take them off?").arg(minutes).arg(timerName);
+    const qint64 minutes = std::clamp<qint64>((spanMs + 30'000) / 60'000, 1, std::numeric_limits<int>::max());
+    return IdleWatch::tr("You were away %n minutes. Keep them on %1, or take them off?", nullptr, int(minutes))
+        .arg(timerName);
 }
 
 IdleWatch::IdleWatch(timing::TimerSlot& timer1, timing::TimerSlot& timer2, Dialogs& dialogs,
@@ -92,13 +92,25 @@ void IdleWatch::schedule(qint64 ms)
 
 void IdleWatch::poll()
 {
-    if (m_off || m_asking)
+    if (m_off || m_asking || m_answerAwaited)
         return;
     if (!m_wasRunning[0] && !m_wasRunning[1]) {
         m_poll.stop();
         return;
     }
-    const std::optional<qint64> idle = m_source->idleMs();
+    // The idle time is the desktop's at the ask, so it counts from then however late the answer comes.
+    const qint64 askedAt = m_clock();
+    m_answerAwaited = true;
+    m_source->askIdleMs([this, askedAt](std::optional<qint64> idle) {
+        m_answerAwaited = false;
+        idleTimeAnswered(askedAt, idle);
+    });
+}
+
+void IdleWatch::idleTimeAnswered(qint64 askedAt, std::optional<qint64> idle)
+{
+    if (m_off)
+        return;
     if (!m_sourceChecked) {
         m_sourceChecked = true;
         if (!idle) {
@@ -108,12 +120,15 @@ void IdleWatch::poll()
             return;
         }
     }
+    // The timers may all have stopped while the answer was on its way: nothing is watched then.
+    if (!m_wasRunning[0] && !m_wasRunning[1])
+        return;
     if (!idle) {
         // One ask that failed: the next may answer.
         schedule(longestPollMs);
         return;
     }
-    const qint64 now = m_clock();
+    const qint64 now = askedAt;
     const qint64 lastInput = now - std::max<qint64>(*idle, 0);
     if (!m_away) {
         // Only idleness while a timer runs counts.

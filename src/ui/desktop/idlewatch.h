@@ -6,6 +6,7 @@
 #include <QTimer>
 
 #include <memory>
+#include <optional>
 
 namespace timing {
 class TimerSlot;
@@ -28,12 +29,13 @@ public:
               std::unique_ptr<IdleSource> source, int idleMinutes, timing::Clock clock);
     ~IdleWatch() override;
 
-    /// Asks the source now and acts on the answer; the watch's own timer calls it.
+    /// Asks the source now and acts on the answer when it comes; the watch's own timer calls it. Nothing
+    /// is asked while an earlier answer is still awaited.
     void poll();
     /// Ends the watch for good: nothing more is polled or asked (the program is ending).
     void stop();
 
-    /// Whether a poll is due: a timer runs and there is a source.
+    /// Whether a poll is due: a timer runs, there is a source and no answer is awaited.
     bool watching() const { return m_poll.isActive(); }
     /// Whether the user is away, as the last poll found.
     bool away() const { return m_away; }
@@ -43,6 +45,7 @@ public:
 private:
     void timersChanged();
     void schedule(qint64 ms);
+    void idleTimeAnswered(qint64 askedAt, std::optional<qint64> idle);
     void userReturned(qint64 returnedAt);
 
     timing::TimerSlot* m_timers[2];
@@ -54,6 +57,7 @@ private:
     bool m_off = false;
     bool m_sourceChecked = false;
     bool m_asking = false;
+    bool m_answerAwaited = false;
     bool m_away = false;
     qint64 m_awayStart = 0;
     qint64 m_watchSince = 0; ///< when a timer last began to run with none running before

@@ -33,6 +33,13 @@ QString installTranslations(const QStringList& uiLanguages)
         QCoreApplication::removeTranslator(earlier);
         delete earlier;
     }
+    // The source text is English for a count of many; the English forms for one come from here. Installed
+    // first, so that the language installed next answers before it.
+    auto* englishPlurals = new QTranslator(application);
+    if (englishPlurals->load(QStringLiteral("verdalo_en"), ownFolder))
+        install(englishPlurals);
+    else
+        delete englishPlurals;
     for (const QString& entry : uiLanguages) {
         if (isEnglish(entry))
             return {};

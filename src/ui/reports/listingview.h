@@ -18,7 +18,7 @@ namespace ui {
 /// It holds one text buffer and where each line starts; only the lines in sight are laid out and drawn,
 /// so a listing of a million lines fills in the time it takes to copy its text. It selects with the mouse
 /// and the keyboard, copies (Ctrl+C, its context menu), and gives assistive technology its text through
-/// an accessible text interface, as a read-only text field does.
+/// an accessible text interface (ListingAccessible), as a read-only text field does.
 class ListingView : public QAbstractScrollArea {
     Q_OBJECT
 public:
@@ -51,16 +51,6 @@ public:
     /// The menu a right click opens: Copy (while something is selected) and Select All.
     QMenu* createContextMenu(QWidget* parent);
 
-    /// The text offset nearest to a point of the viewport.
-    qsizetype offsetAt(QPointF point) const;
-    /// The rectangle of the character at offset in viewport coordinates; empty when out of sight.
-    QRect characterRect(qsizetype offset) const;
-    /// Scrolls the least needed to bring the character at offset into sight.
-    void ensureVisible(qsizetype offset);
-    /// The start and end offsets of the row (the wrapped line on screen) holding offset; beforeWrapSpace
-    /// ends a row that wraps at a space before that space, where End puts the caret.
-    std::pair<qsizetype, qsizetype> rowAt(qsizetype offset, bool beforeWrapSpace = false) const;
-
 protected:
     bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
@@ -78,6 +68,19 @@ protected:
     void timerEvent(QTimerEvent* event) override;
 
 private:
+    // The accessible interface reads the layout: where characters and rows are on screen.
+    friend class ListingAccessible;
+
+    // The text offset nearest to a point of the viewport.
+    qsizetype offsetAt(QPointF point) const;
+    // The rectangle of the character at offset in viewport coordinates; empty when out of sight.
+    QRect characterRect(qsizetype offset) const;
+    // Scrolls the least needed to bring the character at offset into sight.
+    void ensureVisible(qsizetype offset);
+    // The start and end offsets of the row (the wrapped line on screen) holding offset; beforeWrapSpace
+    // ends a row that wraps at a space before that space, where End puts the caret.
+    std::pair<qsizetype, qsizetype> rowAt(qsizetype offset, bool beforeWrapSpace = false) const;
+
     // A place in the scrolled listing: a line and the row of it at the top of the viewport.
     struct Place {
         qsizetype line = 0;

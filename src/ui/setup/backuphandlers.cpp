@@ -82,6 +82,8 @@ bool restoreBackup(MainWindow& window, store::Database& db, store::Settings& set
                     QCoreApplication::translate("Verdalo", "Your data was restored. Please start Verdalo again."));
             return true;
         }
+        // Open again before the message: the program goes on while it shows.
+        (void)db.open(store::databaseFileName);
     }
     if (result.outcome == store::RestoreOutcome::Unreachable)
         dialogs.showError(
@@ -91,9 +93,6 @@ bool restoreBackup(MainWindow& window, store::Database& db, store::Settings& set
     else
         dialogs.showError(
             store::withCause(QCoreApplication::translate("Verdalo", "Can't restore backup!"), candidate.readError()));
-    // Every operation expects the database open; the settings save or the restore closed it.
-    if (!db.isOpen())
-        (void)db.open(store::databaseFileName);
     return false;
 }
 

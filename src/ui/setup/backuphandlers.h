@@ -16,8 +16,8 @@ void offerBackup(store::Settings& settings, Dialogs& dialogs);
 /// the settings, writes timer.ini without the CSV path, keeps the current timer.dat as
 /// timer.dat.before-restore, puts a copy of the file as SQLite reads it (its -wal included) in its place
 /// and starts the program again on it (or asks the user to, when it cannot be started); true then says
-/// this run must end at once. When the restore does not happen after all, says so and opens the database
-/// again, so the program goes on.
+/// this run must end at once, and the database is left closed. When the restore does not happen after
+/// all, says so with the database open, so the program goes on.
 bool restoreBackup(MainWindow& window, store::Database& db, store::Settings& settings, Dialogs& dialogs,
                    TimerKeeper* keeper);
 

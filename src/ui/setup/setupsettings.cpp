@@ -32,13 +32,6 @@ void defaultRateEdited(const SetupPage& setup, timing::TimerSlot& timer1, timing
 
 SetupSave saveSetupSettings(const MainWindow& window, store::Database& db, store::Settings& settings)
 {
-    const SetupSave saved = storeSetupSettings(window, db, settings);
-    db.close();
-    return saved;
-}
-
-SetupSave storeSetupSettings(const MainWindow& window, store::Database& db, store::Settings& settings)
-{
     const QString rate = window.setupPage().hourlyRate()->text();
     const bool stored =
         store::storeSettings(db, rate, window.setupPage().rounding()->currentText(), settings.dateFormat);

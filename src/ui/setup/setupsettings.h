@@ -27,12 +27,9 @@ enum class SetupSave {
     NotStored, ///< not plain digits, or the database refused
 };
 
-/// Stores the Setup page's hourly rate and rounding step, closes the database and takes the window's
-/// position for timer.ini.
+/// Stores the Setup page's hourly rate and rounding step and takes the window's position for timer.ini.
+/// The database stays open: whoever must have it closed next (the exit sequence, a restore) closes it.
 [[nodiscard]] SetupSave saveSetupSettings(const MainWindow& window, store::Database& db, store::Settings& settings);
-
-/// The same without closing the database: a save while the run goes on.
-[[nodiscard]] SetupSave storeSetupSettings(const MainWindow& window, store::Database& db, store::Settings& settings);
 
 /// What the user is told at close when the hourly rate reads 0; storedRate is the rate that stays.
 QString rateZeroMessage(int storedRate);

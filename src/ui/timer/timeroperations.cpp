@@ -10,9 +10,9 @@
 
 namespace ui {
 
-TimerOperations::TimerOperations(timing::TimerSlot& timer1, timing::TimerSlot& timer2, store::Database& db,
+TimerOperations::TimerOperations(timing::TimerSlot& timer1, timing::TimerSlot& timer2,
                                  const store::Settings& settings, Dialogs& dialogs)
-    : m_timer1(timer1), m_timer2(timer2), m_db(db), m_settings(settings), m_dialogs(dialogs)
+    : m_timer1(timer1), m_timer2(timer2), m_settings(settings), m_dialogs(dialogs)
 {
 }
 
@@ -30,7 +30,7 @@ timing::TimerOutcome TimerOperations::pause(int index)
 
 timing::TimerOutcome TimerOperations::stop(int index)
 {
-    const timing::TimerOutcome outcome = timer(index).stop(m_db, m_settings);
+    const timing::TimerOutcome outcome = timer(index).stop(*m_db, m_settings);
     if (outcome.referenceAdded)
         Q_EMIT referenceAdded(index);
     return outcome;
@@ -43,7 +43,7 @@ timing::TimerOutcome TimerOperations::clear(int index)
 
 timing::TimerOutcome TimerOperations::save(int index)
 {
-    const timing::TimerOutcome outcome = timer(index).save(m_db, m_settings, QDate::currentDate());
+    const timing::TimerOutcome outcome = timer(index).save(*m_db, m_settings, QDate::currentDate());
     switch (outcome.kind) {
     case timing::TimerOutcome::NoReference:
         m_dialogs.showError(QCoreApplication::translate("Verdalo", "To Save you MUST have a reference!"));
@@ -51,7 +51,7 @@ timing::TimerOutcome TimerOperations::save(int index)
     case timing::TimerOutcome::NotWritten:
         m_dialogs.showError(store::withCause(
             QCoreApplication::translate("Verdalo", "Error saving the job!\nThe timing is kept; try Save again."),
-            m_db.lastError()));
+            m_db->lastError()));
         break;
     case timing::TimerOutcome::Done:
         if (outcome.referenceAdded)
@@ -65,7 +65,7 @@ timing::TimerOutcome TimerOperations::save(int index)
 
 void TimerOperations::referenceEdited(int index)
 {
-    timer(index).followReference(m_db, m_settings.defaultRate);
+    timer(index).followReference(*m_db, m_settings.defaultRate);
 }
 
 } // namespace ui

@@ -15,8 +15,12 @@ class Dialogs;
 class TimerOperations : public QObject {
     Q_OBJECT
 public:
-    TimerOperations(timing::TimerSlot& timer1, timing::TimerSlot& timer2, store::Database& db,
-                    const store::Settings& settings, Dialogs& dialogs);
+    TimerOperations(timing::TimerSlot& timer1, timing::TimerSlot& timer2, const store::Settings& settings,
+                    Dialogs& dialogs);
+
+    /// The database the operations work on, handed over once the program starts: no operation may run
+    /// before.
+    void setDatabase(store::Database& db) { m_db = &db; }
 
     timing::TimerSlot& timer(int index) const { return index == 0 ? m_timer1 : m_timer2; }
 
@@ -39,7 +43,7 @@ Q_SIGNALS:
 private:
     timing::TimerSlot& m_timer1;
     timing::TimerSlot& m_timer2;
-    store::Database& m_db;
+    store::Database* m_db = nullptr;
     const store::Settings& m_settings;
     Dialogs& m_dialogs;
 };

@@ -1,0 +1,14 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en">
+<context>
+    <name>ui::IdleWatch</name>
+    <message numerus="yes">
+        <source>You were away %n minutes. Keep them on %1, or take them off?</source>
+        <translation>
+            <numerusform>You were away %n minute. Keep it on %1, or take it off?</numerusform>
+            <numerusform>You were away %n minutes. Keep them on %1, or take them off?</numerusform>
+        </translation>
+    </message>
+</context>
+</TS>

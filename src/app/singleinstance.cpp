@@ -1,7 +1,9 @@
 #include "app/singleinstance.h"
 
+#include "app/folderlock.h"
 #include "store/startup.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDeadlineTimer>
 #include <QDir>
@@ -9,7 +11,6 @@
 #include <QFileInfo>
 #include <QSocketNotifier>
 #include <QStandardPaths>
-#include <QSysInfo>
 #include <QThread>
 #include <QTimer>
 
@@ -78,6 +79,44 @@ int remainingMs(const QDeadlineTimer& deadline)
 {
     return int(std::max<qint64>(deadline.remainingTime(), 1));
 }
+
+// What the user is told when the lock cannot be taken; empty when it can, or another Verdalo here has it.
+QString refusalOf(FolderLock::State state, const FolderLock& lock)
+{
+    const QString path = QDir::toNativeSeparators(lock.path());
+    switch (state) {
+    case FolderLock::State::Taken:
+    case FolderLock::State::HeldHere:
+    case FolderLock::State::CannotMake:
+        break;
+    case FolderLock::State::HeldElsewhere:
+        return QCoreApplication::translate("Verdalo",
+                                           "Verdalo cannot start: the data folder is in use by Verdalo on the "
+                                           "computer %2, as its lock file says:\n%1\n"
+                                           "Close Verdalo there, then start it here again. If you are sure it "
+                                           "does not run there, remove that file first.")
+            .arg(path, lock.holderHost());
+    case FolderLock::State::HeldByAnother:
+        return QCoreApplication::translate("Verdalo",
+                                           "Verdalo cannot start: the data folder is in use by another user's "
+                                           "program, as its lock file says:\n%1\n"
+                                           "Close that program, then start Verdalo again.")
+            .arg(path);
+    case FolderLock::State::NotAFile:
+        return QCoreApplication::translate("Verdalo",
+                                           "Verdalo cannot start: the data folder's lock file is not an "
+                                           "ordinary file:\n%1\n"
+                                           "Remove it when Verdalo is not running, then start Verdalo again.")
+            .arg(path);
+    case FolderLock::State::CannotRemove:
+        return QCoreApplication::translate("Verdalo",
+                                           "Verdalo cannot start: the data folder's lock file is left from an "
+                                           "earlier run, but it cannot be removed (%2):\n%1\n"
+                                           "Remove it yourself, then start Verdalo again.")
+            .arg(path, lock.error());
+    }
+    return {};
+}
 } // namespace
 
 struct SingleInstance::Peer {
@@ -109,22 +148,33 @@ SingleInstance::Claim SingleInstance::claim(int waitMs)
 {
     const QString folder = absoluteFolder(m_folder);
     m_socketPath = socketPathFor(folder);
-    m_lock = std::make_unique<QLockFile>(QDir(folder).filePath(store::lockFileName));
-    // Held for the whole run: never taken for stale by its age, only when its process is gone.
-    m_lock->setStaleLockTime(0);
-    if (m_lock->tryLock(waitMs))
+    m_lock = std::make_unique<FolderLock>(QDir(folder).filePath(store::lockFileName));
+    const FolderLock::State state = m_lock->take(waitMs);
+    m_refusal = refusalOf(state, *m_lock);
+    switch (state) {
+    case FolderLock::State::Taken:
         return Claim::First;
-    return m_lock->error() == QLockFile::LockFailedError ? Claim::AnotherRuns : Claim::NoLock;
+    case FolderLock::State::HeldHere:
+        return Claim::AnotherRuns;
+    case FolderLock::State::CannotMake:
+        return Claim::NoLock;
+    case FolderLock::State::HeldElsewhere:
+    case FolderLock::State::HeldByAnother:
+    case FolderLock::State::NotAFile:
+    case FolderLock::State::CannotRemove:
+        break;
+    }
+    return Claim::Refused;
 }
 
 qint64 SingleInstance::holderPid() const
 {
-    qint64 pid = 0;
-    QString host;
-    QString application;
-    if (!m_lock || !m_lock->getLockInfo(&pid, &host, &application) || host != QSysInfo::machineHostName())
-        return 0;
-    return pid;
+    return m_lock ? m_lock->holderPid() : 0;
+}
+
+QString SingleInstance::lockPath() const
+{
+    return m_lock ? m_lock->path() : QString();
 }
 
 bool SingleInstance::listen()

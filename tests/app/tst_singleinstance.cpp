@@ -1,18 +1,34 @@
+#include "app/folderlock.h"
 #include "app/singleinstance.h"
 
 #include "tempdatahome.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QLockFile>
+#include <QProcess>
 #include <QSignalSpy>
+#include <QSysInfo>
 #include <QTest>
 
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/file.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <csignal>
 #include <cstring>
+#include <latch>
+#include <memory>
+#include <thread>
+#include <vector>
 
 using app::SingleInstance;
 
@@ -23,6 +39,9 @@ private Q_SLOTS:
     void otherFoldersDoNotMeet();
     void restartWaitsForTheOldOne();
     void leftoversOfACrashAreNoObstacle();
+    void lockFilesLeftOrInTheWay_data();
+    void lockFilesLeftOrInTheWay();
+    void oneOfManyStartsTakesAStaleLock();
     void onlyTheOneRequestRaises_data();
     void onlyTheOneRequestRaises();
 };
@@ -94,6 +113,276 @@ void TestSingleInstance::leftoversOfACrashAreNoObstacle()
     QVERIFY(leftover.open(QIODevice::WriteOnly));
     leftover.close();
     QVERIFY(instance.listen());
+}
+
+namespace {
+enum class Lock {
+    Empty,
+    RandomBytes,
+    CutShort,
+    Folder,
+    LinkToNowhere,
+    DeadProcess,
+    UnrelatedLiveProcess,
+    ThisProgramNotHoldingIt,
+    AnotherUsersProcessHoldingIt,
+    ImmutableAndDead,
+    AnotherComputer,
+};
+
+constexpr uid_t nobody = 65534;
+
+// A lock file's lines as QLockFile and Verdalo write them, for a process on this machine.
+QByteArray lockLines(qint64 pid, const QByteArray& program)
+{
+    return QByteArray::number(pid) + '\n' + program + '\n' + QSysInfo::machineHostName().toUtf8() + '\n' +
+           QSysInfo::machineUniqueId() + '\n' + QSysInfo::bootUniqueId() + '\n';
+}
+
+QByteArray thisProgram()
+{
+    return QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget().section(u'/', -1).toUtf8();
+}
+
+// What a lock file was made of, and the processes it names: they end with it.
+class LockInTheWay {
+public:
+    LockInTheWay() = default;
+    LockInTheWay(const LockInTheWay&) = delete;
+    LockInTheWay& operator=(const LockInTheWay&) = delete;
+    ~LockInTheWay()
+    {
+        if (m_immutable >= 0) {
+            int flags = 0;
+            if (::ioctl(m_immutable, FS_IOC_GETFLAGS, &flags) == 0) {
+                flags &= ~FS_IMMUTABLE_FL;
+                (void)::ioctl(m_immutable, FS_IOC_SETFLAGS, &flags);
+            }
+            ::close(m_immutable);
+        }
+        for (const pid_t child : m_children) {
+            ::kill(child, SIGKILL);
+            ::waitpid(child, nullptr, 0);
+        }
+        if (m_sleep.state() != QProcess::NotRunning) {
+            m_sleep.kill();
+            m_sleep.waitForFinished();
+        }
+    }
+
+    // Empty when made, else why it cannot be made here.
+    QString make(Lock kind, const QString& path)
+    {
+        const QByteArray name = QFile::encodeName(path);
+        switch (kind) {
+        case Lock::Empty:
+            return write(path, {});
+        case Lock::RandomBytes:
+            return write(path, QByteArray("\x89\xfe\x07PNG\r\n\x1a\n\x00\xc3\x28", 13));
+        case Lock::CutShort:
+            return write(path, QByteArray::number(::getpid()));
+        case Lock::Folder:
+            return QDir().mkpath(path) ? QString() : QStringLiteral("mkdir failed");
+        case Lock::LinkToNowhere:
+            return ::symlink("nowhere/at/all", name.constData()) == 0 ? QString() : QStringLiteral("symlink failed");
+        case Lock::DeadProcess:
+            return write(path, lockLines(deadPid(), thisProgram()));
+        case Lock::UnrelatedLiveProcess:
+            m_sleep.start(QStringLiteral("sleep"), {QStringLiteral("60")});
+            if (!m_sleep.waitForStarted())
+                return QStringLiteral("no sleep to start");
+            // Its program's name is the one the file gives, as QLockFile checks it.
+            return write(path, lockLines(m_sleep.processId(), QByteArrayLiteral("sleep")));
+        case Lock::ThisProgramNotHoldingIt:
+            return write(path, lockLines(waitingChild(), thisProgram()));
+        case Lock::AnotherUsersProcessHoldingIt:
+            return anotherUserHolding(path);
+        case Lock::ImmutableAndDead:
+            if (const QString failed = write(path, lockLines(deadPid(), thisProgram())); !failed.isEmpty())
+                return failed;
+            return makeImmutable(name);
+        case Lock::AnotherComputer:
+            return write(path, QByteArrayLiteral("4242\nverdalo\nlaptop-upstairs\n"));
+        }
+        return QStringLiteral("unknown kind");
+    }
+
+private:
+    static QString write(const QString& path, const QByteArray& bytes)
+    {
+        QFile file(path);
+        return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() ? QString()
+                                                                                    : QStringLiteral("write failed");
+    }
+
+    static qint64 deadPid()
+    {
+        const pid_t child = ::fork();
+        if (child == 0)
+            _exit(0);
+        ::waitpid(child, nullptr, 0);
+        return child;
+    }
+
+    // A process of this very program, which waits until it is killed.
+    pid_t waitingChild()
+    {
+        const pid_t child = ::fork();
+        if (child == 0) {
+            for (;;)
+                ::pause();
+        }
+        m_children.push_back(child);
+        return child;
+    }
+
+    QString anotherUserHolding(const QString& path)
+    {
+        if (::geteuid() != 0)
+            return QStringLiteral("only root can start a process of another user");
+        int ready[2];
+        if (::pipe(ready) != 0)
+            return QStringLiteral("pipe failed");
+        const QByteArray name = QFile::encodeName(path);
+        const pid_t child = ::fork();
+        if (child == 0) {
+            const int fd = ::open(name.constData(), O_RDWR | O_CREAT | O_EXCL, 0644);
+            const QByteArray lines = lockLines(::getpid(), "verdalo");
+            const bool held = fd >= 0 && ::flock(fd, LOCK_EX) == 0 &&
+                              ::write(fd, lines.constData(), size_t(lines.size())) == lines.size() &&
+                              ::setuid(nobody) == 0;
+            const char answer = held ? 'y' : 'n';
+            if (::write(ready[1], &answer, 1) != 1)
+                _exit(1);
+            for (;;)
+                ::pause();
+        }
+        m_children.push_back(child);
+        ::close(ready[1]);
+        char answer = 'n';
+        const bool told = ::read(ready[0], &answer, 1) == 1;
+        ::close(ready[0]);
+        return told && answer == 'y' ? QString() : QStringLiteral("the other user's process could not take it");
+    }
+
+    QString makeImmutable(const QByteArray& name)
+    {
+        const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
+        int flags = 0;
+        if (fd < 0 || ::ioctl(fd, FS_IOC_GETFLAGS, &flags) != 0) {
+            if (fd >= 0)
+                ::close(fd);
+            return QStringLiteral("no file flags here");
+        }
+        flags |= FS_IMMUTABLE_FL;
+        if (::ioctl(fd, FS_IOC_SETFLAGS, &flags) != 0) {
+            ::close(fd);
+            return QStringLiteral("files cannot be made immutable here (it takes root on a file system that has it)");
+        }
+        m_immutable = fd;
+        return {};
+    }
+
+    std::vector<pid_t> m_children;
+    QProcess m_sleep;
+    int m_immutable = -1;
+};
+
+QByteArray lockFileOf(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+} // namespace
+
+void TestSingleInstance::lockFilesLeftOrInTheWay_data()
+{
+    QTest::addColumn<Lock>("kind");
+    QTest::addColumn<bool>("takenOver");
+    QTest::newRow("empty, as a crash or a full disk leaves it") << Lock::Empty << true;
+    QTest::newRow("random bytes") << Lock::RandomBytes << true;
+    QTest::newRow("cut short in its first line") << Lock::CutShort << true;
+    QTest::newRow("a link to nowhere") << Lock::LinkToNowhere << true;
+    QTest::newRow("of a process that ended") << Lock::DeadProcess << true;
+    QTest::newRow("of a live process of another program") << Lock::UnrelatedLiveProcess << true;
+    QTest::newRow("of a live process of this program that does not hold it") << Lock::ThisProgramNotHoldingIt << true;
+    QTest::newRow("a folder") << Lock::Folder << false;
+    QTest::newRow("held by another user's process") << Lock::AnotherUsersProcessHoldingIt << false;
+    QTest::newRow("immutable, of a process that ended") << Lock::ImmutableAndDead << false;
+    QTest::newRow("of another computer") << Lock::AnotherComputer << false;
+}
+
+// A lock that nobody holds, or that names no live Verdalo of this user, is taken over; one that cannot
+// be taken is refused with a message that names the file, at once and whatever the wait.
+void TestSingleInstance::lockFilesLeftOrInTheWay()
+{
+    QFETCH(Lock, kind);
+    QFETCH(bool, takenOver);
+    TempDataHome home;
+    QVERIFY(QDir().mkpath(home.dataFolder()));
+    const QString lockPath = home.dataFolder() + QStringLiteral("verdalo.lock");
+    LockInTheWay lock;
+    if (const QString cannot = lock.make(kind, lockPath); !cannot.isEmpty())
+        QSKIP(qPrintable(cannot));
+    const QByteArray before = lockFileOf(lockPath);
+
+    SingleInstance instance(home.dataFolder());
+    const SingleInstance::Claim claimed = instance.claim(takenOver ? 0 : 3000);
+    if (takenOver) {
+        QCOMPARE(claimed, SingleInstance::Claim::First);
+        QVERIFY(QFileInfo(lockPath).isFile() && !QFileInfo(lockPath).isSymLink());
+        QCOMPARE(lockFileOf(lockPath).split('\n').first(), QByteArray::number(::getpid()));
+        QVERIFY(instance.listen());
+        // And held: the next start finds this one.
+        SingleInstance second(home.dataFolder());
+        QCOMPARE(second.claim(0), SingleInstance::Claim::AnotherRuns);
+        return;
+    }
+    QCOMPARE(claimed, SingleInstance::Claim::Refused);
+    QVERIFY2(instance.refusal().contains(lockPath), qPrintable(instance.refusal()));
+    if (kind == Lock::AnotherComputer) {
+        QVERIFY2(instance.refusal().contains(QStringLiteral("laptop-upstairs")), qPrintable(instance.refusal()));
+        // A process id of another machine is nobody here to ask.
+        QCOMPARE(instance.holderPid(), 0);
+    }
+    // Left as it was.
+    QVERIFY(QFileInfo::exists(lockPath));
+    QCOMPARE(lockFileOf(lockPath), before);
+}
+
+// Starts at the same moment on a folder with a stale lock: exactly one of them gets it.
+void TestSingleInstance::oneOfManyStartsTakesAStaleLock()
+{
+    TempDataHome home;
+    QVERIFY(QDir().mkpath(home.dataFolder()));
+    const QString lockPath = home.dataFolder() + QStringLiteral("verdalo.lock");
+    constexpr int starts = 8;
+    for (int round = 0; round < 25; ++round) {
+        QVERIFY(home.writeFile(QStringLiteral("verdalo.lock"), {}));
+        std::vector<std::unique_ptr<app::FolderLock>> locks;
+        for (int i = 0; i < starts; ++i)
+            locks.push_back(std::make_unique<app::FolderLock>(lockPath));
+        std::latch go(starts);
+        std::latch answered(starts);
+        std::atomic<int> taken = 0;
+        std::atomic<int> held = 0;
+        std::vector<std::thread> threads;
+        for (int i = 0; i < starts; ++i)
+            threads.emplace_back([&, i] {
+                go.arrive_and_wait();
+                const app::FolderLock::State state = locks[std::size_t(i)]->take(0);
+                if (state == app::FolderLock::State::Taken)
+                    ++taken;
+                else if (state == app::FolderLock::State::HeldHere)
+                    ++held;
+                // Whoever has it keeps it until every start has answered.
+                answered.arrive_and_wait();
+            });
+        for (std::thread& thread : threads)
+            thread.join();
+        QCOMPARE(taken.load(), 1);
+        QCOMPARE(held.load(), starts - 1);
+    }
 }
 
 namespace {

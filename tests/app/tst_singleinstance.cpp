@@ -1,6 +1,7 @@
 #include "app/folderlock.h"
 #include "app/singleinstance.h"
 
+#include "fifowatch.h"
 #include "tempdatahome.h"
 
 #include <QDir>
@@ -121,6 +122,7 @@ enum class Lock {
     RandomBytes,
     CutShort,
     Folder,
+    Fifo,
     LinkToNowhere,
     DeadProcess,
     UnrelatedLiveProcess,
@@ -183,6 +185,9 @@ public:
             return write(path, QByteArray::number(::getpid()));
         case Lock::Folder:
             return QDir().mkpath(path) ? QString() : QStringLiteral("mkdir failed");
+        case Lock::Fifo:
+            m_fifo = std::make_unique<FifoWatch>(path);
+            return m_fifo->isMade() ? QString() : QStringLiteral("mkfifo failed");
         case Lock::LinkToNowhere:
             return ::symlink("nowhere/at/all", name.constData()) == 0 ? QString() : QStringLiteral("symlink failed");
         case Lock::DeadProcess:
@@ -283,15 +288,22 @@ private:
         return {};
     }
 
+public:
+    // Whether a FIFO in the lock's place was opened, which would have waited for ever.
+    bool fifoOpened() const { return m_fifo && m_fifo->wasOpened(); }
+
+private:
     std::vector<pid_t> m_children;
+    std::unique_ptr<FifoWatch> m_fifo;
     QProcess m_sleep;
     int m_immutable = -1;
 };
 
+// What a lock file holds; nothing when it is no regular file, which the test itself must not open.
 QByteArray lockFileOf(const QString& path)
 {
     QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    return QFileInfo(path).isFile() && file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 } // namespace
 
@@ -307,6 +319,7 @@ void TestSingleInstance::lockFilesLeftOrInTheWay_data()
     QTest::newRow("of a live process of another program") << Lock::UnrelatedLiveProcess << true;
     QTest::newRow("of a live process of this program that does not hold it") << Lock::ThisProgramNotHoldingIt << true;
     QTest::newRow("a folder") << Lock::Folder << false;
+    QTest::newRow("a FIFO") << Lock::Fifo << false;
     QTest::newRow("held by another user's process") << Lock::AnotherUsersProcessHoldingIt << false;
     QTest::newRow("immutable, of a process that ended") << Lock::ImmutableAndDead << false;
     QTest::newRow("of another computer") << Lock::AnotherComputer << false;
@@ -338,6 +351,7 @@ void TestSingleInstance::lockFilesLeftOrInTheWay()
         QCOMPARE(second.claim(0), SingleInstance::Claim::AnotherRuns);
         return;
     }
+    QVERIFY(!lock.fifoOpened());
     QCOMPARE(claimed, SingleInstance::Claim::Refused);
     QVERIFY2(instance.refusal().contains(lockPath), qPrintable(instance.refusal()));
     if (kind == Lock::AnotherComputer) {

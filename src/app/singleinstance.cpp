@@ -30,6 +30,13 @@ namespace app {
 
 namespace {
 const QByteArray raiseRequest = QByteArrayLiteral("raise\n");
+// A start sends its request at once; a peer that keeps a connection open without it only holds a
+// descriptor, and so does each peer beyond this many: further ones wait in the socket's backlog.
+constexpr int defaultPeerTimeoutMs = 5000;
+constexpr std::size_t mostPeers = 16;
+// How long the socket is left alone when no descriptor is free to accept with: without the pause the
+// waiting connection would wake it again at once, on and on.
+constexpr int acceptPauseMs = 200;
 
 QString absoluteFolder(const QString& folder)
 {
@@ -122,11 +129,16 @@ QString refusalOf(FolderLock::State state, const FolderLock& lock)
 struct SingleInstance::Peer {
     int fd = -1;
     std::unique_ptr<QSocketNotifier> readable;
+    QTimer expiry;
     QByteArray received;
 };
 
-SingleInstance::SingleInstance(QString dataFolder, QObject* parent) : QObject(parent), m_folder(std::move(dataFolder))
+SingleInstance::SingleInstance(QString dataFolder, QObject* parent)
+    : QObject(parent), m_folder(std::move(dataFolder)), m_peerTimeoutMs(defaultPeerTimeoutMs)
 {
+    m_acceptPause.setSingleShot(true);
+    m_acceptPause.setInterval(acceptPauseMs);
+    connect(&m_acceptPause, &QTimer::timeout, this, &SingleInstance::updateListening);
 }
 
 SingleInstance::~SingleInstance()
@@ -202,19 +214,39 @@ bool SingleInstance::listen()
         return false;
     }
     m_listener = fd;
-    m_listening = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Read);
+    m_listening = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Read, this);
+    m_listening->setObjectName(QStringLiteral("listener"));
     connect(m_listening.get(), &QSocketNotifier::activated, this, &SingleInstance::acceptPeers);
     return true;
 }
 
+void SingleInstance::setPeerTimeout(int ms)
+{
+    m_peerTimeoutMs = ms;
+}
+
+std::size_t SingleInstance::openPeers() const
+{
+    return std::size_t(std::count_if(m_peers.begin(), m_peers.end(), [](const auto& peer) { return peer->fd >= 0; }));
+}
+
+void SingleInstance::updateListening()
+{
+    if (m_listening)
+        m_listening->setEnabled(!m_acceptPause.isActive() && openPeers() < mostPeers);
+}
+
 void SingleInstance::acceptPeers()
 {
-    for (;;) {
+    while (openPeers() < mostPeers) {
         const int fd = ::accept4(m_listener, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
         if (fd < 0) {
             if (errno == EINTR || errno == ECONNABORTED)
                 continue;
-            return;
+            // No descriptor to take the connection with: it stays waiting until some are free again.
+            if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM)
+                m_acceptPause.start();
+            break;
         }
         if (!peerIsThisUser(fd)) {
             ::close(fd);
@@ -225,9 +257,13 @@ void SingleInstance::acceptPeers()
         peer->readable = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Read);
         Peer& added = *peer;
         connect(peer->readable.get(), &QSocketNotifier::activated, this, [this, &added] { readFrom(added); });
+        peer->expiry.setSingleShot(true);
+        connect(&peer->expiry, &QTimer::timeout, this, [this, &added] { drop(added); });
+        peer->expiry.start(m_peerTimeoutMs);
         m_peers.push_back(std::move(peer));
         readFrom(added);
     }
+    updateListening();
 }
 
 void SingleInstance::readFrom(Peer& peer)
@@ -255,9 +291,13 @@ void SingleInstance::readFrom(Peer& peer)
 
 void SingleInstance::drop(Peer& peer)
 {
+    if (peer.fd < 0)
+        return;
     peer.readable->setEnabled(false);
+    peer.expiry.stop();
     ::close(peer.fd);
     peer.fd = -1;
+    updateListening();
     // Its notifier may be the one whose signal runs now: it goes once that has returned.
     QTimer::singleShot(0, this,
                        [this] { std::erase_if(m_peers, [](const std::unique_ptr<Peer>& p) { return p->fd < 0; }); });

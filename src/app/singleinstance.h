@@ -2,7 +2,9 @@
 
 #include <QObject>
 #include <QString>
+#include <QTimer>
 
+#include <cstddef>
 #include <memory>
 #include <vector>
 
@@ -37,8 +39,13 @@ public:
     QString refusal() const { return m_refusal; }
 
     /// Starts answering other starts on this folder; each one that asks makes raiseRequested() fire.
-    /// False when the socket cannot be made (its path too long, the runtime folder not writable).
+    /// False when the socket cannot be made (its path too long, the runtime folder not writable). A peer
+    /// that has not asked within the peer timeout is closed, no more than 16 are open at once, and when
+    /// no descriptor is free the socket is left alone for a moment instead of being tried again at once.
     bool listen();
+
+    /// How long a peer may take to ask, 5 s unless set; for peers that connect from here on.
+    void setPeerTimeout(int ms);
 
     /// After claim(): asks the instance that holds the folder to show its window, trying for up to
     /// timeoutMs while it may still be starting. True when the request was handed over.
@@ -61,6 +68,8 @@ private:
     void acceptPeers();
     void readFrom(Peer& peer);
     void drop(Peer& peer);
+    std::size_t openPeers() const;
+    void updateListening();
 
     QString m_folder;
     std::unique_ptr<FolderLock> m_lock;
@@ -68,6 +77,8 @@ private:
     QString m_socketPath;
     int m_listener = -1;
     std::unique_ptr<QSocketNotifier> m_listening;
+    QTimer m_acceptPause;
+    int m_peerTimeoutMs;
     std::vector<std::unique_ptr<Peer>> m_peers;
 };
 

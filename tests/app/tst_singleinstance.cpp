@@ -10,19 +10,23 @@
 #include <QLockFile>
 #include <QProcess>
 #include <QSignalSpy>
+#include <QSocketNotifier>
 #include <QSysInfo>
 #include <QTest>
 
 #include <fcntl.h>
 #include <linux/fs.h>
+#include <poll.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <csignal>
 #include <cstring>
@@ -45,6 +49,9 @@ private Q_SLOTS:
     void oneOfManyStartsTakesAStaleLock();
     void onlyTheOneRequestRaises_data();
     void onlyTheOneRequestRaises();
+    void silentPeerIsClosedAfterTheTimeout();
+    void peersAreBounded();
+    void fullDescriptorTableDoesNotSpin();
 };
 
 void TestSingleInstance::secondStartRaisesTheFirst()
@@ -458,6 +465,167 @@ void TestSingleInstance::onlyTheOneRequestRaises()
     QCOMPARE(second.claim(0), SingleInstance::Claim::AnotherRuns);
     QVERIFY(second.askToRaise(2000));
     QTRY_COMPARE(raised.size(), raises + 1);
+}
+
+namespace {
+// A client connected to the instance's socket that sends nothing; -1 when it could not connect.
+int connectSilently(const QString& socketPath)
+{
+    const QByteArray path = QFile::encodeName(socketPath);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, path.constData(), size_t(path.size()));
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd >= 0 && ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) == 0)
+        return fd;
+    if (fd >= 0)
+        ::close(fd);
+    return -1;
+}
+
+// Whether the instance has closed its end: the client reads the end of the stream.
+bool closedByTheInstance(int fd)
+{
+    pollfd readable{fd, POLLIN, 0};
+    char byte = 0;
+    return ::poll(&readable, 1, 0) == 1 && ::recv(fd, &byte, 1, MSG_DONTWAIT) == 0;
+}
+
+int openDescriptors()
+{
+    return int(QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size());
+}
+
+// While it lives, the process has no descriptor to spare: its limit is lowered to what is open, and the
+// holes below it are filled.
+class NoFreeDescriptors {
+public:
+    NoFreeDescriptors()
+    {
+        if (::getrlimit(RLIMIT_NOFILE, &m_before) != 0)
+            return;
+        rlimit lowered = m_before;
+        lowered.rlim_cur = rlim_t(openDescriptors() + 8);
+        if (lowered.rlim_cur > m_before.rlim_cur || ::setrlimit(RLIMIT_NOFILE, &lowered) != 0)
+            return;
+        m_lowered = true;
+        for (int fd = ::dup(0); fd >= 0; fd = ::dup(0))
+            m_taken.push_back(fd);
+    }
+    ~NoFreeDescriptors() { release(); }
+    NoFreeDescriptors(const NoFreeDescriptors&) = delete;
+    NoFreeDescriptors& operator=(const NoFreeDescriptors&) = delete;
+
+    bool isFull() const { return m_lowered && ::dup(0) < 0 && errno == EMFILE; }
+    void release()
+    {
+        for (const int fd : m_taken)
+            ::close(fd);
+        m_taken.clear();
+        if (m_lowered)
+            ::setrlimit(RLIMIT_NOFILE, &m_before);
+        m_lowered = false;
+    }
+
+private:
+    rlimit m_before{};
+    bool m_lowered = false;
+    std::vector<int> m_taken;
+};
+} // namespace
+
+// A peer that connects and never asks only holds a descriptor: it is closed after the timeout, and the
+// next start is answered as always.
+void TestSingleInstance::silentPeerIsClosedAfterTheTimeout()
+{
+    TempDataHome home;
+    QVERIFY(QDir().mkpath(home.dataFolder()));
+    SingleInstance first(home.dataFolder());
+    QCOMPARE(first.claim(0), SingleInstance::Claim::First);
+    first.setPeerTimeout(300);
+    QVERIFY(first.listen());
+    QSignalSpy raised(&first, &SingleInstance::raiseRequested);
+
+    const int silent = connectSilently(first.socketPath());
+    QVERIFY(silent >= 0);
+    QTest::qWait(100);
+    QVERIFY(!closedByTheInstance(silent));
+    QTRY_VERIFY_WITH_TIMEOUT(closedByTheInstance(silent), 5000);
+    ::close(silent);
+
+    SingleInstance second(home.dataFolder());
+    QCOMPARE(second.claim(0), SingleInstance::Claim::AnotherRuns);
+    QVERIFY(second.askToRaise(2000));
+    QTRY_COMPARE(raised.size(), 1);
+}
+
+// Many silent peers hold no more than 16 descriptors of the instance; the rest wait to be accepted, and a
+// start among them is answered once the silent ones have timed out.
+void TestSingleInstance::peersAreBounded()
+{
+    TempDataHome home;
+    QVERIFY(QDir().mkpath(home.dataFolder()));
+    SingleInstance first(home.dataFolder());
+    QCOMPARE(first.claim(0), SingleInstance::Claim::First);
+    first.setPeerTimeout(1000);
+    QVERIFY(first.listen());
+    QSignalSpy raised(&first, &SingleInstance::raiseRequested);
+
+    const int before = openDescriptors();
+    constexpr int silentPeers = 40;
+    std::vector<int> clients;
+    for (int i = 0; i < silentPeers; ++i) {
+        const int fd = connectSilently(first.socketPath());
+        QVERIFY(fd >= 0);
+        clients.push_back(fd);
+    }
+    QTest::qWait(200);
+    const int instanceHolds = openDescriptors() - before - silentPeers;
+    QCOMPARE(instanceHolds, 16);
+
+    SingleInstance second(home.dataFolder());
+    QCOMPARE(second.claim(0), SingleInstance::Claim::AnotherRuns);
+    QVERIFY(second.askToRaise(2000));
+    // Behind 40 silent peers, 16 at a time, each given a second.
+    QTRY_COMPARE_WITH_TIMEOUT(raised.size(), 1, 10000);
+    // The last of them were accepted with it, and time out in turn.
+    const auto allClosed = [&clients] {
+        return std::all_of(clients.begin(), clients.end(), [](int fd) { return closedByTheInstance(fd); });
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(allClosed(), 5000);
+    for (const int fd : clients)
+        ::close(fd);
+}
+
+// With no descriptor free, a waiting connection cannot be accepted: the socket is left alone for a while
+// instead of being woken on and on, and the request goes through once descriptors are free again.
+void TestSingleInstance::fullDescriptorTableDoesNotSpin()
+{
+    TempDataHome home;
+    QVERIFY(QDir().mkpath(home.dataFolder()));
+    SingleInstance first(home.dataFolder());
+    QCOMPARE(first.claim(0), SingleInstance::Claim::First);
+    QVERIFY(first.listen());
+    QSignalSpy raised(&first, &SingleInstance::raiseRequested);
+    auto* listener = first.findChild<QSocketNotifier*>(QStringLiteral("listener"));
+    QVERIFY(listener);
+    int wakes = 0;
+    connect(listener, &QSocketNotifier::activated, this, [&wakes] { ++wakes; });
+
+    // Connected before the table fills up, and waiting to be accepted.
+    const int client = connectSilently(first.socketPath());
+    QVERIFY(client >= 0);
+    {
+        NoFreeDescriptors full;
+        if (!full.isFull())
+            QSKIP("the descriptor limit cannot be lowered here");
+        QTest::qWait(1000);
+        full.release();
+    }
+    QVERIFY2(wakes < 20, qPrintable(QStringLiteral("woken %1 times in a second").arg(wakes)));
+    QVERIFY(::send(client, "raise\n", 6, MSG_NOSIGNAL) == 6);
+    QTRY_COMPARE_WITH_TIMEOUT(raised.size(), 1, 3000);
+    ::close(client);
 }
 
 QTEST_GUILESS_MAIN(TestSingleInstance)

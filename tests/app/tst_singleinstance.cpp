@@ -258,11 +258,9 @@ private:
         const QByteArray name = QFile::encodeName(path);
         const pid_t child = ::fork();
         if (child == 0) {
+            // Only calls that are safe after a fork: the lines naming it are written by the test.
             const int fd = ::open(name.constData(), O_RDWR | O_CREAT | O_EXCL, 0644);
-            const QByteArray lines = lockLines(::getpid(), "verdalo");
-            const bool held = fd >= 0 && ::flock(fd, LOCK_EX) == 0 &&
-                              ::write(fd, lines.constData(), size_t(lines.size())) == lines.size() &&
-                              ::setuid(nobody) == 0;
+            const bool held = fd >= 0 && ::flock(fd, LOCK_EX) == 0 && ::setuid(nobody) == 0;
             const char answer = held ? 'y' : 'n';
             if (::write(ready[1], &answer, 1) != 1)
                 _exit(1);
@@ -274,7 +272,9 @@ private:
         char answer = 'n';
         const bool told = ::read(ready[0], &answer, 1) == 1;
         ::close(ready[0]);
-        return told && answer == 'y' ? QString() : QStringLiteral("the other user's process could not take it");
+        if (!told || answer != 'y')
+            return QStringLiteral("the other user's process could not take it");
+        return write(path, lockLines(child, "verdalo"));
     }
 
     QString makeImmutable(const QByteArray& name)

@@ -136,6 +136,7 @@ enum class Lock {
     ThisProgramNotHoldingIt,
     AnotherUsersProcessHoldingIt,
     ImmutableAndDead,
+    DeadInAReadOnlyFolder,
     AnotherComputer,
 };
 
@@ -161,6 +162,8 @@ public:
     LockInTheWay& operator=(const LockInTheWay&) = delete;
     ~LockInTheWay()
     {
+        if (!m_readOnlyFolder.isEmpty())
+            QFile::setPermissions(m_readOnlyFolder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         if (m_immutable >= 0) {
             int flags = 0;
             if (::ioctl(m_immutable, FS_IOC_GETFLAGS, &flags) == 0) {
@@ -213,6 +216,15 @@ public:
             if (const QString failed = write(path, lockLines(deadPid(), thisProgram())); !failed.isEmpty())
                 return failed;
             return makeImmutable(name);
+        case Lock::DeadInAReadOnlyFolder:
+            if (::geteuid() == 0)
+                return QStringLiteral("root may remove files from any folder");
+            if (const QString failed = write(path, lockLines(deadPid(), thisProgram())); !failed.isEmpty())
+                return failed;
+            m_readOnlyFolder = QFileInfo(path).absolutePath();
+            return QFile::setPermissions(m_readOnlyFolder, QFile::ReadOwner | QFile::ExeOwner)
+                       ? QString()
+                       : QStringLiteral("chmod failed");
         case Lock::AnotherComputer:
             return write(path, QByteArrayLiteral("4242\nverdalo\nlaptop-upstairs\n"));
         }
@@ -302,6 +314,7 @@ public:
 private:
     std::vector<pid_t> m_children;
     std::unique_ptr<FifoWatch> m_fifo;
+    QString m_readOnlyFolder;
     QProcess m_sleep;
     int m_immutable = -1;
 };
@@ -329,6 +342,8 @@ void TestSingleInstance::lockFilesLeftOrInTheWay_data()
     QTest::newRow("a FIFO") << Lock::Fifo << false;
     QTest::newRow("held by another user's process") << Lock::AnotherUsersProcessHoldingIt << false;
     QTest::newRow("immutable, of a process that ended") << Lock::ImmutableAndDead << false;
+    QTest::newRow("of a process that ended, in a folder this user cannot write")
+        << Lock::DeadInAReadOnlyFolder << false;
     QTest::newRow("of another computer") << Lock::AnotherComputer << false;
 }
 

@@ -253,6 +253,38 @@ Nothing was changed.</source>
         <translation>timer.dat war nicht erreichbar, daher wurde die Sicherung nicht wiederhergestellt.
 Es wurde nichts geändert.</translation>
     </message>
+    <message>
+        <source>Verdalo cannot start: the data folder is in use by Verdalo on the computer %2, as its lock file says:
+%1
+Close Verdalo there, then start it here again. If you are sure it does not run there, remove that file first.</source>
+        <translation>Verdalo kann nicht starten: Laut seiner Sperrdatei belegt Verdalo auf dem Computer %2 den Datenordner:
+%1
+Schließen Sie Verdalo dort und starten Sie es dann hier erneut. Wenn Sie sicher sind, dass es dort nicht läuft, löschen Sie zuerst diese Datei.</translation>
+    </message>
+    <message>
+        <source>Verdalo cannot start: the data folder is in use by another user&apos;s program, as its lock file says:
+%1
+Close that program, then start Verdalo again.</source>
+        <translation>Verdalo kann nicht starten: Laut seiner Sperrdatei belegt das Programm eines anderen Benutzers den Datenordner:
+%1
+Schließen Sie dieses Programm und starten Sie Verdalo dann erneut.</translation>
+    </message>
+    <message>
+        <source>Verdalo cannot start: the data folder&apos;s lock file is not an ordinary file:
+%1
+Remove it when Verdalo is not running, then start Verdalo again.</source>
+        <translation>Verdalo kann nicht starten: Die Sperrdatei des Datenordners ist keine gewöhnliche Datei:
+%1
+Löschen Sie sie, während Verdalo nicht läuft, und starten Sie Verdalo dann erneut.</translation>
+    </message>
+    <message>
+        <source>Verdalo cannot start: the data folder&apos;s lock file is left from an earlier run, but it cannot be removed (%2):
+%1
+Remove it yourself, then start Verdalo again.</source>
+        <translation>Verdalo kann nicht starten: Die Sperrdatei des Datenordners stammt von einem früheren Lauf, lässt sich aber nicht löschen (%2):
+%1
+Löschen Sie sie selbst und starten Sie Verdalo dann erneut.</translation>
+    </message>
 </context>
 <context>
     <name>app::BusCommand</name>

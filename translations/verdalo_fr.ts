@@ -253,6 +253,38 @@ Nothing was changed.</source>
         <translation>timer.dat n’a pas pu être atteint, la sauvegarde n’a donc pas été restaurée.
 Rien n’a été modifié.</translation>
     </message>
+    <message>
+        <source>Verdalo cannot start: the data folder is in use by Verdalo on the computer %2, as its lock file says:
+%1
+Close Verdalo there, then start it here again. If you are sure it does not run there, remove that file first.</source>
+        <translation>Verdalo ne peut pas démarrer&#xa0;: d’après son fichier de verrou, le dossier de données est occupé par Verdalo sur l’ordinateur %2&#xa0;:
+%1
+Fermez Verdalo là-bas, puis relancez-le ici. Si vous êtes sûr qu’il n’y tourne pas, supprimez d’abord ce fichier.</translation>
+    </message>
+    <message>
+        <source>Verdalo cannot start: the data folder is in use by another user&apos;s program, as its lock file says:
+%1
+Close that program, then start Verdalo again.</source>
+        <translation>Verdalo ne peut pas démarrer&#xa0;: d’après son fichier de verrou, le dossier de données est occupé par le programme d’un autre utilisateur&#xa0;:
+%1
+Fermez ce programme, puis relancez Verdalo.</translation>
+    </message>
+    <message>
+        <source>Verdalo cannot start: the data folder&apos;s lock file is not an ordinary file:
+%1
+Remove it when Verdalo is not running, then start Verdalo again.</source>
+        <translation>Verdalo ne peut pas démarrer&#xa0;: le fichier de verrou du dossier de données n’est pas un fichier ordinaire&#xa0;:
+%1
+Supprimez-le pendant que Verdalo ne tourne pas, puis relancez Verdalo.</translation>
+    </message>
+    <message>
+        <source>Verdalo cannot start: the data folder&apos;s lock file is left from an earlier run, but it cannot be removed (%2):
+%1
+Remove it yourself, then start Verdalo again.</source>
+        <translation>Verdalo ne peut pas démarrer&#xa0;: le fichier de verrou du dossier de données reste d’une exécution précédente, mais il ne peut pas être supprimé (%2)&#xa0;:
+%1
+Supprimez-le vous-même, puis relancez Verdalo.</translation>
+    </message>
 </context>
 <context>
     <name>app::BusCommand</name>

@@ -72,15 +72,18 @@ void showStartupOutcome(const store::StartupResult& result, ui::Dialogs& dialogs
                                                             "You can now save your rate with each reference."));
 }
 
-// What the program does when its data folder is taken: false when this start must end.
-bool claimDataFolder(SingleInstance& instance, bool restarted, ui::Dialogs& dialogs)
+// What the program does when its data folder is taken: the exit status when this start must end.
+std::optional<int> claimDataFolder(SingleInstance& instance, bool restarted, ui::Dialogs& dialogs)
 {
     switch (instance.claim(restarted ? restartWaitMs : 0)) {
     case SingleInstance::Claim::First:
-        return true;
+        return std::nullopt;
     case SingleInstance::Claim::NoLock:
         store::trace(QStringLiteral("No lock on the data folder: ") + instance.lockPath());
-        return true;
+        return std::nullopt;
+    case SingleInstance::Claim::Refused:
+        dialogs.showError(instance.refusal());
+        return 1;
     case SingleInstance::Claim::AnotherRuns:
         break;
     }
@@ -89,14 +92,14 @@ bool claimDataFolder(SingleInstance& instance, bool restarted, ui::Dialogs& dial
                                                       "Verdalo could not start on the restored data: the Verdalo that "
                                                       "restored it still holds the data folder.\n"
                                                       "Close it, then start Verdalo again."));
-        return false;
+        return 1;
     }
     // Two instances would overwrite each other's settings and timers: the running one is shown instead,
     // asked over the session bus, or over the local socket where there is none.
     const bool raised = askToRaiseOverBus(instance.holderPid(), raiseTimeoutMs) || instance.askToRaise(raiseTimeoutMs);
     store::trace(raised ? QStringLiteral("Verdalo already runs on this data folder: its window is raised")
                         : QStringLiteral("Verdalo already runs on this data folder; it did not answer"));
-    return false;
+    return 0;
 }
 
 void raise(QWidget& window)
@@ -231,15 +234,19 @@ int run(int argc, char** argv)
     SingleInstance instance(dataFolder);
     // A folder that does not exist yet has nobody on it; it is claimed once start-up has made it.
     const bool folderExisted = QDir(dataFolder).exists();
-    if (folderExisted && !claimDataFolder(instance, restarted, dialogs))
-        return restarted ? 1 : 0;
+    if (folderExisted) {
+        if (const std::optional<int> ended = claimDataFolder(instance, restarted, dialogs))
+            return *ended;
+    }
 
     store::Settings settings;
     store::Database db;
     const store::StartupResult started =
         store::startUp(appDataBase, QLocale::system().dateFormat(QLocale::ShortFormat), db, settings);
-    if (!folderExisted && !claimDataFolder(instance, restarted, dialogs))
-        return 0;
+    if (!folderExisted) {
+        if (const std::optional<int> ended = claimDataFolder(instance, restarted, dialogs))
+            return *ended;
+    }
     showStartupOutcome(started, dialogs);
     // A start that could not read its data ends as failed: nothing is written, the settings neither.
     if (started.outcome != store::StartupOutcome::Ready)

@@ -1,8 +1,8 @@
 #include "app/buscommand.h"
 
 #include "store/datetext.h"
-#include "timing/timerslot.h"
 #include "timersproxy.h"
+#include "timing/timerslot.h"
 
 #include <QCoreApplication>
 #include <QDBusConnection>

@@ -1,7 +1,9 @@
 #include "app/singleinstance.h"
 
+#include "app/folderlock.h"
 #include "store/startup.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDeadlineTimer>
 #include <QDir>
@@ -9,7 +11,6 @@
 #include <QFileInfo>
 #include <QSocketNotifier>
 #include <QStandardPaths>
-#include <QSysInfo>
 #include <QThread>
 #include <QTimer>
 
@@ -29,6 +30,13 @@ namespace app {
 
 namespace {
 const QByteArray raiseRequest = QByteArrayLiteral("raise\n");
+// A start sends its request at once; a peer that keeps a connection open without it only holds a
+// descriptor, and so does each peer beyond this many: further ones wait in the socket's backlog.
+constexpr int defaultPeerTimeoutMs = 5000;
+constexpr std::size_t mostPeers = 16;
+// How long the socket is left alone when no descriptor is free to accept with: without the pause the
+// waiting connection would wake it again at once, on and on.
+constexpr int acceptPauseMs = 200;
 
 QString absoluteFolder(const QString& folder)
 {
@@ -78,16 +86,59 @@ int remainingMs(const QDeadlineTimer& deadline)
 {
     return int(std::max<qint64>(deadline.remainingTime(), 1));
 }
+
+// What the user is told when the lock cannot be taken; empty when it can, or another Verdalo here has it.
+QString refusalOf(FolderLock::State state, const FolderLock& lock)
+{
+    const QString path = QDir::toNativeSeparators(lock.path());
+    switch (state) {
+    case FolderLock::State::Taken:
+    case FolderLock::State::HeldHere:
+    case FolderLock::State::CannotMake:
+        break;
+    case FolderLock::State::HeldElsewhere:
+        return QCoreApplication::translate("Verdalo",
+                                           "Verdalo cannot start: the data folder is in use by Verdalo on the "
+                                           "computer %2, as its lock file says:\n%1\n"
+                                           "Close Verdalo there, then start it here again. If you are sure it "
+                                           "does not run there, remove that file first.")
+            .arg(path, lock.holderHost());
+    case FolderLock::State::HeldByAnother:
+        return QCoreApplication::translate("Verdalo",
+                                           "Verdalo cannot start: the data folder is in use by another user's "
+                                           "program, as its lock file says:\n%1\n"
+                                           "Close that program, then start Verdalo again.")
+            .arg(path);
+    case FolderLock::State::NotAFile:
+        return QCoreApplication::translate("Verdalo",
+                                           "Verdalo cannot start: the data folder's lock file is not an "
+                                           "ordinary file:\n%1\n"
+                                           "Remove it when Verdalo is not running, then start Verdalo again.")
+            .arg(path);
+    case FolderLock::State::CannotRemove:
+        return QCoreApplication::translate("Verdalo",
+                                           "Verdalo cannot start: the data folder's lock file is left from an "
+                                           "earlier run, but it cannot be removed (%2):\n%1\n"
+                                           "Remove it yourself, then start Verdalo again.")
+            .arg(path, lock.error());
+    }
+    return {};
+}
 } // namespace
 
 struct SingleInstance::Peer {
     int fd = -1;
     std::unique_ptr<QSocketNotifier> readable;
+    QTimer expiry;
     QByteArray received;
 };
 
-SingleInstance::SingleInstance(QString dataFolder, QObject* parent) : QObject(parent), m_folder(std::move(dataFolder))
+SingleInstance::SingleInstance(QString dataFolder, QObject* parent)
+    : QObject(parent), m_folder(std::move(dataFolder)), m_peerTimeoutMs(defaultPeerTimeoutMs)
 {
+    m_acceptPause.setSingleShot(true);
+    m_acceptPause.setInterval(acceptPauseMs);
+    connect(&m_acceptPause, &QTimer::timeout, this, &SingleInstance::updateListening);
 }
 
 SingleInstance::~SingleInstance()
@@ -109,22 +160,33 @@ SingleInstance::Claim SingleInstance::claim(int waitMs)
 {
     const QString folder = absoluteFolder(m_folder);
     m_socketPath = socketPathFor(folder);
-    m_lock = std::make_unique<QLockFile>(QDir(folder).filePath(store::lockFileName));
-    // Held for the whole run: never taken for stale by its age, only when its process is gone.
-    m_lock->setStaleLockTime(0);
-    if (m_lock->tryLock(waitMs))
+    m_lock = std::make_unique<FolderLock>(QDir(folder).filePath(store::lockFileName));
+    const FolderLock::State state = m_lock->take(waitMs);
+    m_refusal = refusalOf(state, *m_lock);
+    switch (state) {
+    case FolderLock::State::Taken:
         return Claim::First;
-    return m_lock->error() == QLockFile::LockFailedError ? Claim::AnotherRuns : Claim::NoLock;
+    case FolderLock::State::HeldHere:
+        return Claim::AnotherRuns;
+    case FolderLock::State::CannotMake:
+        return Claim::NoLock;
+    case FolderLock::State::HeldElsewhere:
+    case FolderLock::State::HeldByAnother:
+    case FolderLock::State::NotAFile:
+    case FolderLock::State::CannotRemove:
+        break;
+    }
+    return Claim::Refused;
 }
 
 qint64 SingleInstance::holderPid() const
 {
-    qint64 pid = 0;
-    QString host;
-    QString application;
-    if (!m_lock || !m_lock->getLockInfo(&pid, &host, &application) || host != QSysInfo::machineHostName())
-        return 0;
-    return pid;
+    return m_lock ? m_lock->holderPid() : 0;
+}
+
+QString SingleInstance::lockPath() const
+{
+    return m_lock ? m_lock->path() : QString();
 }
 
 bool SingleInstance::listen()
@@ -152,19 +214,39 @@ bool SingleInstance::listen()
         return false;
     }
     m_listener = fd;
-    m_listening = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Read);
+    m_listening = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Read, this);
+    m_listening->setObjectName(QStringLiteral("listener"));
     connect(m_listening.get(), &QSocketNotifier::activated, this, &SingleInstance::acceptPeers);
     return true;
 }
 
+void SingleInstance::setPeerTimeout(int ms)
+{
+    m_peerTimeoutMs = ms;
+}
+
+std::size_t SingleInstance::openPeers() const
+{
+    return std::size_t(std::count_if(m_peers.begin(), m_peers.end(), [](const auto& peer) { return peer->fd >= 0; }));
+}
+
+void SingleInstance::updateListening()
+{
+    if (m_listening)
+        m_listening->setEnabled(!m_acceptPause.isActive() && openPeers() < mostPeers);
+}
+
 void SingleInstance::acceptPeers()
 {
-    for (;;) {
+    while (openPeers() < mostPeers) {
         const int fd = ::accept4(m_listener, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
         if (fd < 0) {
             if (errno == EINTR || errno == ECONNABORTED)
                 continue;
-            return;
+            // No descriptor to take the connection with: it stays waiting until some are free again.
+            if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM)
+                m_acceptPause.start();
+            break;
         }
         if (!peerIsThisUser(fd)) {
             ::close(fd);
@@ -175,9 +257,13 @@ void SingleInstance::acceptPeers()
         peer->readable = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Read);
         Peer& added = *peer;
         connect(peer->readable.get(), &QSocketNotifier::activated, this, [this, &added] { readFrom(added); });
+        peer->expiry.setSingleShot(true);
+        connect(&peer->expiry, &QTimer::timeout, this, [this, &added] { drop(added); });
+        peer->expiry.start(m_peerTimeoutMs);
         m_peers.push_back(std::move(peer));
         readFrom(added);
     }
+    updateListening();
 }
 
 void SingleInstance::readFrom(Peer& peer)
@@ -205,9 +291,13 @@ void SingleInstance::readFrom(Peer& peer)
 
 void SingleInstance::drop(Peer& peer)
 {
+    if (peer.fd < 0)
+        return;
     peer.readable->setEnabled(false);
+    peer.expiry.stop();
     ::close(peer.fd);
     peer.fd = -1;
+    updateListening();
     // Its notifier may be the one whose signal runs now: it goes once that has returned.
     QTimer::singleShot(0, this,
                        [this] { std::erase_if(m_peers, [](const std::unique_ptr<Peer>& p) { return p->fd < 0; }); });

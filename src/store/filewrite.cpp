@@ -4,6 +4,12 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
 namespace store {
 
 namespace {
@@ -17,6 +23,30 @@ bool isSameFile(const QString& a, const QString& b)
         return info.exists() ? info.canonicalFilePath() : info.absoluteFilePath();
     };
     return place(a) == place(b);
+}
+
+FileKind kindOf(const QString& path)
+{
+    struct ::stat named {};
+    if (::stat(QFile::encodeName(path).constData(), &named) != 0)
+        return errno == ENOENT || errno == ENOTDIR ? FileKind::Missing : FileKind::Other;
+    return S_ISREG(named.st_mode) ? FileKind::Regular : FileKind::Other;
+}
+
+bool openRegularForReading(QFile& file)
+{
+    if (kindOf(file.fileName()) != FileKind::Regular)
+        return false;
+    const int fd = ::open(QFile::encodeName(file.fileName()).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct ::stat opened {};
+    if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode) ||
+        !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return false;
+    }
+    return true;
 }
 
 bool openWhole(QSaveFile& file)

@@ -12,8 +12,18 @@ namespace store {
 /// compared as written, made absolute.
 bool isSameFile(const QString& a, const QString& b);
 
+/// What a path names, links followed. Only a regular file is ever opened: a FIFO would make the open
+/// wait for a writer (or a reader) that never comes, and a device may do anything.
+enum class FileKind { Missing, Regular, Other };
+FileKind kindOf(const QString& path);
+
+/// Opens file for reading when its name is a regular file, without waiting on whatever may have taken its
+/// place since it was looked at. False when it is not one, or cannot be opened.
+[[nodiscard]] bool openRegularForReading(QFile& file);
+
 /// Opens file (a QSaveFile named for its target) for writing. A symbolic link at the target is removed
-/// first, so the file written replaces the link instead of the file it points to. Where the file system
+/// first, so the file written replaces the link instead of the file it points to; a FIFO or a device
+/// there is never opened either, only replaced by the rename. Where the file system
 /// allows it (Linux's unnamed temporary files) the temporary gets its name only on commit, so a process
 /// killed mid-write leaves nothing beside the target; elsewhere Qt's "<name>.XXXXXX" stays, which nothing
 /// removes, as it cannot be told from a file of the user's own.

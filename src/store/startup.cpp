@@ -2,6 +2,7 @@
 
 #include "store/database.h"
 #include "store/datetext.h"
+#include "store/filewrite.h"
 #include "store/settings.h"
 #include "store/timerini.h"
 #include "store/trace.h"
@@ -13,15 +14,27 @@ namespace store {
 
 namespace {
 // Opening for reading and writing creates the file when its folder exists; only a missing folder needs
-// the folder made and the file created.
-void ensureDatabaseFile(const QString& dataFolder)
+// the folder made and the file created. False when something other than a file has its name (a FIFO, a
+// folder): it is not opened, by SQLite neither.
+bool ensureDatabaseFile(const QString& dataFolder)
 {
-    QFile file(dataFolder + databaseFileName);
+    const QString path = dataFolder + databaseFileName;
+    switch (kindOf(path)) {
+    case FileKind::Regular:
+        return true;
+    case FileKind::Other:
+        trace(path + QStringLiteral(" is not a regular file"));
+        return false;
+    case FileKind::Missing:
+        break;
+    }
+    QFile file(path);
     if (file.open(QIODevice::ReadWrite))
-        return;
+        return true;
     QDir().mkpath(dataFolder.isEmpty() ? QStringLiteral(".") : dataFolder);
     if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         trace(QStringLiteral("Database file created"));
+    return true;
 }
 } // namespace
 
@@ -99,15 +112,16 @@ StartupResult startUp(const QString& appDataBase, const QString& shortDatePatter
     StartupResult result;
     const QString dataFolder = dataFolderPath(appDataBase);
     trace(dataFolder + databaseFileName);
-    ensureDatabaseFile(dataFolder);
+    const bool isFile = ensureDatabaseFile(dataFolder);
     QDir::setCurrent(dataFolder);
 
     const QString firstCharacter = shortDatePattern.left(1);
     trace(firstCharacter);
     settings.dateFormat = dateFormatForPattern(shortDatePattern);
 
-    if (!db.open(databaseFileName)) {
-        db.traceLastError();
+    if (!isFile || !db.open(databaseFileName)) {
+        if (isFile)
+            db.traceLastError();
         result.outcome = StartupOutcome::DatabaseError;
         result.error = db.lastError();
         return result;

@@ -5,7 +5,6 @@
 #include "store/trace.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <QStringList>
 
 namespace store {
@@ -78,13 +77,12 @@ void loadPreferences(const QString& path, Settings& settings)
 {
     QFile file(path);
     // Opening a FIFO or a device would wait for a writer that never comes.
-    const QFileInfo info(path);
-    if (info.exists() && !info.isFile()) {
+    if (kindOf(path) == FileKind::Other) {
         trace(path + QStringLiteral(" is not a regular file: ignored"));
         settings.windowCentred = true;
         return;
     }
-    if (!file.open(QIODevice::ReadOnly)) {
+    if (!openRegularForReading(file)) {
         settings.windowCentred = true;
         return;
     }

@@ -147,11 +147,17 @@ std::optional<KeptTimers> parseKeptTimers(const QByteArray& text)
 KeptLoadResult loadKeptTimers(const QString& path)
 {
     KeptLoadResult result;
-    QFile file(path);
-    if (!file.exists())
+    const store::FileKind kind = store::kindOf(path);
+    if (kind == store::FileKind::Missing)
         return result;
     result.outcome = KeptLoad::Damaged;
-    if (!file.open(QIODevice::ReadOnly)) {
+    // A FIFO there would keep the open waiting for ever; it is no state file, so it goes aside unopened.
+    if (kind != store::FileKind::Regular) {
+        setAside(path, QStringLiteral("not a regular file"));
+        return result;
+    }
+    QFile file(path);
+    if (!store::openRegularForReading(file)) {
         setAside(path, QStringLiteral("unreadable"));
         return result;
     }

@@ -38,7 +38,8 @@ std::optional<KeptTimers> parseKeptTimers(const QByteArray& text);
 enum class KeptLoad {
     Missing, ///< no file: both timers start Idle
     Loaded,
-    Damaged, ///< unreadable or not a state file: ignored, traced, and renamed to the same name + ".bad"
+    Damaged, ///< unreadable, not a state file or not a regular file (a FIFO): ignored, traced, and renamed
+             ///< to the same name + ".bad" (the trace says when it could not be)
 };
 
 struct KeptLoadResult {

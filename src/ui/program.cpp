@@ -59,9 +59,9 @@ std::future<ReferencesRead> readReferencesAside(store::Database& db)
 Program::Program(store::Settings& settings, std::future<ReferencesRead> references, Dialogs& dialogs,
                  timing::Clock steadyClock, timing::Clock wallClock)
     : m_settings(settings), m_dialogs(dialogs), m_steadyClock(std::move(steadyClock)),
-      m_references(std::move(references)), m_window(std::make_unique<MainWindow>(settings)),
-      m_timers{std::make_unique<timing::TimerSlot>(0, m_steadyClock),
-               std::make_unique<timing::TimerSlot>(1, m_steadyClock)},
+      m_references(std::move(references)),
+      m_window(std::make_unique<MainWindow>(settings)), m_timers{std::make_unique<timing::TimerSlot>(0, m_steadyClock),
+                                                                 std::make_unique<timing::TimerSlot>(1, m_steadyClock)},
       m_bindings{std::make_unique<TimerBinding>(*m_timers[0], m_window->timerPage(0), *m_window),
                  std::make_unique<TimerBinding>(*m_timers[1], m_window->timerPage(1), *m_window)},
       m_operations(std::make_unique<TimerOperations>(*m_timers[0], *m_timers[1], settings, dialogs)),

@@ -3,7 +3,9 @@
 #
 #   1. a second start on the folder of a running instance raises that one's window and ends with status 0;
 #   2. the start a restore makes waits while the instance that restored is still ending, then takes over;
-#   3. when that instance never lets go, the restarted one gives up with a message and status 1.
+#   3. when that instance never lets go, the restarted one gives up with a message and status 1;
+#   4. a lock file left empty by a crash is taken over, and the program starts;
+#   5. a lock file of another computer is never taken over: a message, status 1, and the file as it was.
 #
 #   tests/e2e/single_instance.sh <path-to-verdalo>
 #
@@ -85,5 +87,30 @@ wait "$other_pid" || status=$?
 other_pid=
 ((status == 1)) || fail "the restarted instance ended with status $status, not 1"
 close_app
+
+data=$session_dir/data/timer
+lock=$data/verdalo.lock
+
+echo "a lock file left empty by a crash is taken over"
+: >"$lock"
+start_app "$app"
+wait_for_window '^Verdalo$' >/dev/null || fail "no Verdalo window with an empty lock file"
+[[ $(head -n 1 "$lock") == "$app_pid" ]] || fail "the lock file does not name the program: $(cat -A "$lock")"
+close_app
+[[ ! -e $lock ]] || fail "the lock file is left after the program ended"
+
+echo "a lock file of another computer is refused with a message"
+printf '4242\nverdalo\nlaptop-upstairs\n' >"$lock"
+start_other
+message=$(wait_for_window '^Verdalo$') || fail "no message about the other computer's lock"
+[[ $(xdotool getwindowpid "$message") == "$other_pid" ]] || fail "the message is not the new start's"
+press_return_in "$message"
+wait_until "the start refused gives up" process_ended "$other_pid"
+status=0
+wait "$other_pid" || status=$?
+other_pid=
+((status == 1)) || fail "the start refused ended with status $status, not 1"
+window_absent '^Verdalo$' || fail "a Verdalo window is shown after the refusal"
+[[ $(cat "$lock") == $'4242\nverdalo\nlaptop-upstairs' ]] || fail "the other computer's lock file was changed"
 
 echo "PASS"

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The real binary in its own X server with a window manager: the first start on an empty data folder shows
 # the welcome box, and closing the window like a user would writes timer.dat and timer.ini; the second start
-# on the same folder shows no welcome box and closes cleanly again.
+# on the same folder shows no welcome box and closes cleanly again; a third, with a FIFO where the timers are
+# kept, sets the FIFO aside unopened and starts all the same.
 #
 #   tests/e2e/start_close.sh <path-to-verdalo>
 #
@@ -64,5 +65,15 @@ sleep 2
 window_absent '^Welcome to Verdalo$' || fail "the welcome box appeared on the second start"
 close_app
 check_ini
+
+echo "a FIFO in place of timers.state is set aside, and the program starts"
+# The runs before kept their timers there.
+rm -f "$data/timers.state"
+mkfifo "$data/timers.state"
+start_app "$app"
+wait_for_window '^Verdalo$' >/dev/null || fail "no Verdalo window with a FIFO as timers.state"
+[[ -p $data/timers.state.bad ]] || fail "the FIFO was not set aside as timers.state.bad"
+wait_until "the timers are kept in a new timers.state" test -f "$data/timers.state"
+close_app
 
 echo "PASS"

@@ -1,5 +1,6 @@
 #include "report/pdfreport.h"
 
+#include "fifowatch.h"
 #include "pdftext.h"
 #include "smalldisk.h"
 #include "store/database.h"
@@ -155,6 +156,7 @@ private Q_SLOTS:
     void textAsTyped_data();
     void textAsTyped();
     void unwritableReportFailsAtBegin();
+    void aFifoInTheReportsPlaceIsReplaced();
     void fullDiskFailsAndMarksNothing();
 
 private:
@@ -442,6 +444,20 @@ void TestPdfReport::unwritableReportFailsAtBegin()
     QVERIFY(run.opened.isEmpty());
     QCOMPARE(run.home.rows(QStringLiteral("SELECT checked FROM jobs;")), QStringList{"0"});
     QVERIFY(QFileInfo(run.file()).isDir());
+}
+
+// Writing to a FIFO would wait for a reader for ever: the report takes its place by the rename.
+void TestPdfReport::aFifoInTheReportsPlaceIsReplaced()
+{
+    PdfRun run(referenceSql(QStringLiteral("Acme"), 45) +
+               jobSql(QStringLiteral("20240315"), 600000, QStringLiteral("Work")));
+    FifoWatch fifo(run.file());
+    QVERIFY(fifo.isMade());
+    QCOMPARE(run.go(), ReportOutcome::Done);
+    QVERIFY(!fifo.wasOpened());
+    QVERIFY(QFileInfo(run.file()).isFile());
+    QVERIFY(run.contents.loaded);
+    QCOMPARE(run.opened, QStringList{QStringLiteral("report.pdf")});
 }
 
 // Pages are written as the jobs are read: a disk that fills up half-way fails the report, the earlier

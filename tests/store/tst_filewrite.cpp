@@ -1,5 +1,6 @@
 #include "store/filewrite.h"
 
+#include "fifowatch.h"
 #include "smalldisk.h"
 #include "store/settings.h"
 #include "store/timerini.h"
@@ -15,6 +16,7 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <memory>
 
 using namespace store;
 
@@ -22,6 +24,10 @@ class TestFileWrite : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void wholeFileReplacesALinkNotItsTarget();
+    void wholeFileReplacesAFifoUnopened_data();
+    void wholeFileReplacesAFifoUnopened();
+    void onlyARegularFileIsOpenedForReading_data();
+    void onlyARegularFileIsOpenedForReading();
     void fullDiskKeepsTheOldFile_data();
     void fullDiskKeepsTheOldFile();
     void killedWriteLeavesNothingBeside();
@@ -46,6 +52,74 @@ void TestFileWrite::wholeFileReplacesALinkNotItsTarget()
     QCOMPARE(bytesOf(target), QByteArray("keep me"));
     QVERIFY(!QFileInfo(link).isSymLink());
     QCOMPARE(bytesOf(link), QByteArray("new report"));
+}
+
+void TestFileWrite::wholeFileReplacesAFifoUnopened_data()
+{
+    QTest::addColumn<bool>("throughALink");
+    QTest::newRow("a FIFO") << false;
+    QTest::newRow("a link to a FIFO") << true;
+}
+
+// Opening a FIFO to write would wait for a reader for ever; the rename puts the file in its place instead.
+void TestFileWrite::wholeFileReplacesAFifoUnopened()
+{
+    QFETCH(bool, throughALink);
+    TempDataHome home;
+    QVERIFY(QDir().mkpath(home.dataFolder()));
+    const QString target = home.dataFolder() + QStringLiteral("report.pdf");
+    const QString fifoPath = throughALink ? home.dataFolder() + QStringLiteral("elsewhere") : target;
+    FifoWatch fifo(fifoPath);
+    QVERIFY(fifo.isMade());
+    if (throughALink)
+        QVERIFY(QFile::link(fifoPath, target));
+    QVERIFY(writeFileWhole(target, "new report"));
+    QVERIFY(QFileInfo(target).isFile() && !QFileInfo(target).isSymLink());
+    QCOMPARE(bytesOf(target), QByteArray("new report"));
+    QVERIFY(!fifo.wasOpened());
+    if (throughALink)
+        QVERIFY(QFileInfo::exists(fifoPath) && !QFileInfo(fifoPath).isFile());
+}
+
+void TestFileWrite::onlyARegularFileIsOpenedForReading_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<int>("expected");
+    QTest::addColumn<bool>("opens");
+    QTest::newRow("a file") << "file" << int(FileKind::Regular) << true;
+    QTest::newRow("a link to a file") << "link" << int(FileKind::Regular) << true;
+    QTest::newRow("missing") << "missing" << int(FileKind::Missing) << false;
+    QTest::newRow("a link to nowhere") << "dangling" << int(FileKind::Missing) << false;
+    QTest::newRow("a FIFO") << "fifo" << int(FileKind::Other) << false;
+    QTest::newRow("a folder") << "folder" << int(FileKind::Other) << false;
+}
+
+void TestFileWrite::onlyARegularFileIsOpenedForReading()
+{
+    QFETCH(QString, kind);
+    QFETCH(int, expected);
+    QFETCH(bool, opens);
+    TempDataHome home;
+    QVERIFY(home.writeFile(QStringLiteral("real"), "contents"));
+    const QString path = home.dataFolder() + QStringLiteral("timers.state");
+    std::unique_ptr<FifoWatch> fifo;
+    if (kind == QLatin1String("file"))
+        QVERIFY(home.writeFile(QStringLiteral("timers.state"), "contents"));
+    else if (kind == QLatin1String("link"))
+        QVERIFY(QFile::link(home.dataFolder() + QStringLiteral("real"), path));
+    else if (kind == QLatin1String("dangling"))
+        QVERIFY(QFile::link(home.dataFolder() + QStringLiteral("gone"), path));
+    else if (kind == QLatin1String("fifo"))
+        fifo = std::make_unique<FifoWatch>(path);
+    else if (kind == QLatin1String("folder"))
+        QVERIFY(QDir().mkpath(path));
+    QCOMPARE(int(kindOf(path)), expected);
+    QFile file(path);
+    QCOMPARE(openRegularForReading(file), opens);
+    if (opens)
+        QCOMPARE(file.readAll(), QByteArray("contents"));
+    if (fifo)
+        QVERIFY(!fifo->wasOpened());
 }
 
 void TestFileWrite::fullDiskKeepsTheOldFile_data()

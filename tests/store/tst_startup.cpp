@@ -1,5 +1,6 @@
 #include "store/startup.h"
 
+#include "fifowatch.h"
 #include "store/database.h"
 #include "store/settings.h"
 #include "store/trace.h"
@@ -8,12 +9,15 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTest>
+
+#include <memory>
 
 using namespace store;
 
 namespace {
-enum class Before { NoFolder, FolderWithoutFile, LaterRun, OldRefs, NotADatabase, NoSystemRow };
+enum class Before { NoFolder, FolderWithoutFile, LaterRun, OldRefs, NotADatabase, NoSystemRow, Fifo, Folder };
 
 const QString oldLayout = QStringLiteral(
     "CREATE TABLE refs (name VARCHAR(255));"
@@ -44,6 +48,12 @@ void prepare(const TempDataHome& home, Before before)
         break;
     case Before::NoSystemRow:
         QVERIFY(home.writeDatabase(currentSchemaSql() + QStringLiteral("DELETE FROM system;")));
+        break;
+    case Before::Fifo:
+        QDir().mkpath(home.dataFolder());
+        break;
+    case Before::Folder:
+        QDir().mkpath(home.dataFolder() + databaseFileName);
         break;
     }
 }
@@ -116,6 +126,12 @@ void TestStartup::startUp_data()
                                         << QStringList{"<data>/timer.dat",       "d",       "Connected to timer.dat",
                                                        "Tables already exists!", refsExist, "system NOT loaded"}
                                         << QStringList{} << QStringList{};
+    // SQLite would open it and find no database, or wait on it; it is not opened at all.
+    const QStringList notAFile{"<data>/timer.dat", "<data>/timer.dat is not a regular file", "d"};
+    QTest::newRow("a FIFO") << Before::Fifo << "dd/MM/yy" << StartupOutcome::DatabaseError << false << false << notAFile
+                            << QStringList{} << QStringList{};
+    QTest::newRow("a folder") << Before::Folder << "dd/MM/yy" << StartupOutcome::DatabaseError << false << false
+                              << notAFile << QStringList{} << QStringList{};
 }
 
 void TestStartup::startUp()
@@ -131,6 +147,11 @@ void TestStartup::startUp()
 
     TempDataHome home;
     prepare(home, before);
+    std::unique_ptr<FifoWatch> fifo;
+    if (before == Before::Fifo) {
+        fifo = std::make_unique<FifoWatch>(home.dataFolder() + databaseFileName);
+        QVERIFY(fifo->isMade());
+    }
     TraceCapture capture(home.dataFolder(), QStringLiteral("<data>/")); // the temporary folder as <data>/
     Database db;
     Settings settings;
@@ -147,6 +168,10 @@ void TestStartup::startUp()
     if (before == Before::NotADatabase) {
         QCOMPARE(home.readFile(databaseFileName), notADatabase);
         return;
+    }
+    if (fifo) {
+        QVERIFY(!fifo->wasOpened());
+        QVERIFY(!QFileInfo(home.dataFolder() + databaseFileName).isFile());
     }
     if (outcome != StartupOutcome::Ready)
         return;

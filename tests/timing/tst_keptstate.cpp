@@ -1,12 +1,16 @@
 #include "timing/keptstate.h"
 
+#include "fifowatch.h"
 #include "store/trace.h"
 #include "tempdatahome.h"
 #include "tracecapture.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTest>
+
+#include <memory>
 
 using namespace timing;
 
@@ -18,6 +22,8 @@ private Q_SLOTS:
     void damagedTextIsRefused();
     void damagedFileIsSetAside_data();
     void damagedFileIsSetAside();
+    void notARegularFileIsSetAsideUnopened_data();
+    void notARegularFileIsSetAsideUnopened();
     void missingFileIsNoError();
     void unwritableFolderIsReported();
 };
@@ -123,6 +129,57 @@ void TestKeptState::damagedFileIsSetAside()
     QVERIFY(!QFile::exists(path));
     QCOMPARE(home.readFile(QStringLiteral("timers.state.bad")), bytes);
     QCOMPARE(traces.lines, QStringList{path + " ignored (damaged); kept as " + path + ".bad"});
+}
+
+void TestKeptState::notARegularFileIsSetAsideUnopened_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("badInTheWay");
+    QTest::newRow("a FIFO") << "fifo" << false;
+    QTest::newRow("a folder") << "folder" << false;
+    // A folder with files in it cannot be renamed over: the FIFO stays, unopened, and the trace says so.
+    QTest::newRow("a FIFO that cannot be moved aside") << "fifo" << true;
+}
+
+// Opening a FIFO would wait for a writer for ever: it is never opened, only moved aside.
+void TestKeptState::notARegularFileIsSetAsideUnopened()
+{
+    QFETCH(QString, kind);
+    QFETCH(bool, badInTheWay);
+    TempDataHome home;
+    QVERIFY(QDir().mkpath(home.dataFolder()));
+    const QString path = home.dataFolder() + keptStateName;
+    const QString bad = path + QStringLiteral(".bad");
+    if (badInTheWay) {
+        QVERIFY(QDir().mkpath(bad));
+        QVERIFY(home.writeFile(QStringLiteral("timers.state.bad/kept"), "a file of the user's"));
+    }
+    std::unique_ptr<FifoWatch> fifo;
+    if (kind == QLatin1String("fifo")) {
+        fifo = std::make_unique<FifoWatch>(path);
+        QVERIFY(fifo->isMade());
+    } else {
+        QVERIFY(QDir().mkpath(path));
+    }
+    TraceCapture traces;
+    const KeptLoadResult loaded = loadKeptTimers(path);
+    traces.stop();
+    QCOMPARE(loaded.outcome, KeptLoad::Damaged);
+    QCOMPARE(loaded.timers[0].readings.state, TimerState::Idle);
+    if (fifo)
+        QVERIFY(!fifo->wasOpened());
+    if (badInTheWay) {
+        QCOMPARE(traces.lines, QStringList{path + " ignored (not a regular file); it could not be moved aside"});
+        QVERIFY(QFileInfo::exists(path));
+        QCOMPARE(home.readFile(QStringLiteral("timers.state.bad/kept")), QByteArray("a file of the user's"));
+        return;
+    }
+    QCOMPARE(traces.lines, QStringList{path + " ignored (not a regular file); kept as " + bad});
+    QVERIFY(!QFileInfo::exists(path));
+    QVERIFY(QFileInfo(bad).exists() && !QFileInfo(bad).isFile());
+    // The next write puts a state file in its place.
+    QVERIFY(writeKeptTimers(path, sample()));
+    QCOMPARE(loadKeptTimers(path).outcome, KeptLoad::Loaded);
 }
 
 void TestKeptState::missingFileIsNoError()

@@ -10,8 +10,8 @@
 
 namespace ui {
 
-TimerOperations::TimerOperations(timing::TimerSlot& timer1, timing::TimerSlot& timer2,
-                                 const store::Settings& settings, Dialogs& dialogs)
+TimerOperations::TimerOperations(timing::TimerSlot& timer1, timing::TimerSlot& timer2, const store::Settings& settings,
+                                 Dialogs& dialogs)
     : m_timer1(timer1), m_timer2(timer2), m_settings(settings), m_dialogs(dialogs)
 {
 }

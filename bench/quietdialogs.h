@@ -14,7 +14,10 @@ public:
     void showError(const QString& text) override { std::fprintf(stderr, "error: %s\n", qPrintable(text)); }
     void showInformation(const QString&, const QString&) override {}
     bool askYesNo(const QString&, const QString&, ui::DefaultAnswer) override { return false; }
-    ui::TimeAway askAboutTimeAway(const QString&) override { return ui::TimeAway::Keep; }
+    ui::TimeAway askAboutTimeAway(const QString&, ui::TimeAway byDefault = ui::TimeAway::Keep) override
+    {
+        return byDefault;
+    }
     QString chooseSaveFile(const QString&, const QString&, const QString&) override { return {}; }
     QString chooseOpenFile(const QString&, const QString&, const QString&) override { return {}; }
     void openExternally(const QUrl&, ui::NoProgram) override {}

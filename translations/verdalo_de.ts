@@ -601,6 +601,16 @@ Jeder Befehl gibt eine Zeile aus und endet mit 0, oder mit 1 und dem Grund.
     </message>
 </context>
 <context>
+    <name>ui::SleepWatch</name>
+    <message numerus="yes">
+        <source>You were away %n minutes (the computer was asleep). Keep them on %1, or take them off?</source>
+        <translation>
+            <numerusform>Sie waren %n Minute abwesend (der Computer schlief). Diese Minute auf %1 behalten oder abziehen?</numerusform>
+            <numerusform>Sie waren %n Minuten abwesend (der Computer schlief). Diese Minuten auf %1 behalten oder abziehen?</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
     <name>ui::TimerCommands</name>
     <message>
         <source>There is no timer %1; the timers are 1 and 2.</source>

@@ -11,4 +11,14 @@
         </translation>
     </message>
 </context>
+<context>
+    <name>ui::SleepWatch</name>
+    <message numerus="yes">
+        <source>You were away %n minutes (the computer was asleep). Keep them on %1, or take them off?</source>
+        <translation>
+            <numerusform>You were away %n minute (the computer was asleep). Keep it on %1, or take it off?</numerusform>
+            <numerusform>You were away %n minutes (the computer was asleep). Keep them on %1, or take them off?</numerusform>
+        </translation>
+    </message>
+</context>
 </TS>

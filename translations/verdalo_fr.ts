@@ -601,6 +601,16 @@ Chacune affiche une ligne et sort avec le code 0, ou 1 et la raison.
     </message>
 </context>
 <context>
+    <name>ui::SleepWatch</name>
+    <message numerus="yes">
+        <source>You were away %n minutes (the computer was asleep). Keep them on %1, or take them off?</source>
+        <translation>
+            <numerusform>%n minute d’absence (l’ordinateur était en veille). La garder sur %1 ou la retirer&#xa0;?</numerusform>
+            <numerusform>%n minutes d’absence (l’ordinateur était en veille). Les garder sur %1 ou les retirer&#xa0;?</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
     <name>ui::TimerCommands</name>
     <message>
         <source>There is no timer %1; the timers are 1 and 2.</source>

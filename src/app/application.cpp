@@ -16,6 +16,7 @@
 #include "ui/desktop/dialogs.h"
 #include "ui/desktop/idlesource.h"
 #include "ui/desktop/idlewatch.h"
+#include "ui/desktop/sleepwatch.h"
 #include "ui/desktop/translations.h"
 #include "ui/desktop/trayicon.h"
 #include "ui/desktop/traymenu.h"
@@ -120,13 +121,17 @@ void answerSecondStarts(SingleInstance& instance, QWidget& window)
 // Time away from the desk while a timer runs is asked about on the user's return.
 void watchIdleTime(ui::Program& program)
 {
-    program.watchIdleTime(ui::desktopIdleSource(), store::readIdleMinutes(store::userConfigPath()));
+    const int idleMinutes = store::readIdleMinutes(store::userConfigPath());
+    program.watchIdleTime(ui::desktopIdleSource(), idleMinutes);
+    program.watchSleep(idleMinutes);
 }
 
 void stopWatchingIdleTime(ui::Program& program)
 {
     if (ui::IdleWatch* idleWatch = program.idleWatch())
         idleWatch->stop();
+    if (ui::SleepWatch* sleepWatch = program.sleepWatch())
+        sleepWatch->stop();
 }
 
 // Where the desktop has a tray, the timers show there and its menu works them; it keeps nothing running:
@@ -252,8 +257,9 @@ int run(int argc, char** argv)
     if (started.outcome != store::StartupOutcome::Ready)
         return 1;
 
-    ui::Program program(settings, ui::readReferencesAside(db), dialogs, timing::steadyClock(),
-                        [] { return QDateTime::currentMSecsSinceEpoch(); });
+    ui::Program program(
+        settings, ui::readReferencesAside(db), dialogs, timing::steadyClock(),
+        [] { return QDateTime::currentMSecsSinceEpoch(); }, timing::systemSleepClock());
     ui::MainWindow& window = program.window();
     ui::TimerKeeper& keeper = program.keeper();
     shownDialogs.setOwner(&window);

@@ -118,6 +118,11 @@ QByteArray keptTimersText(const KeptTimers& timers)
     QJsonObject root;
     root.insert(QLatin1String("verdalo_timers"), formatVersion);
     root.insert(QLatin1String("written_at"), isoText(timers[0].readings.keptAt));
+    const SleepReading& sleep = timers[0].readings.sleep;
+    if (!sleep.bootId.isEmpty() && sleep.sleptMs >= 0) {
+        root.insert(QLatin1String("boot_id"), sleep.bootId);
+        root.insert(QLatin1String("slept_ms"), double(sleep.sleptMs));
+    }
     root.insert(QLatin1String("timers"), list);
     return QJsonDocument(root).toJson(QJsonDocument::Indented);
 }
@@ -133,12 +138,23 @@ std::optional<KeptTimers> parseKeptTimers(const QByteArray& text)
     const std::optional<qint64> writtenAt = momentOf(root.value(QLatin1String("written_at")));
     if (root.value(QLatin1String("verdalo_timers")).toInt() != formatVersion || list.size() != 2 || !writtenAt)
         return std::nullopt;
+    // The computer's sleep as it was then: both or neither (a file of an earlier version has neither).
+    SleepReading sleep;
+    const QJsonValue bootId = root.value(QLatin1String("boot_id"));
+    const QJsonValue slept = root.value(QLatin1String("slept_ms"));
+    if (!bootId.isUndefined() || !slept.isUndefined()) {
+        const std::optional<qint64> sleptMs = millisecondsOf(slept);
+        if (!bootId.isString() || bootId.toString().isEmpty() || bootId.toString().size() > 64 || !sleptMs)
+            return std::nullopt;
+        sleep = {bootId.toString(), *sleptMs};
+    }
     KeptTimers timers;
     for (int i = 0; i < 2; ++i) {
         std::optional<KeptTimer> timer = timerOf(list.at(i));
         if (!timer || list.at(i).toObject().value(QLatin1String("timer")).toInt() != i + 1)
             return std::nullopt;
         timer->readings.keptAt = *writtenAt;
+        timer->readings.sleep = sleep;
         timers[std::size_t(i)] = *timer;
     }
     return timers;

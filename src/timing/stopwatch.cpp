@@ -1,6 +1,9 @@
 #include "timing/stopwatch.h"
 
 #include <QCoreApplication>
+#include <QFile>
+
+#include <time.h>
 
 #include <algorithm>
 #include <chrono>
@@ -14,6 +17,29 @@ Clock steadyClock()
         using namespace std::chrono;
         return qint64(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
     };
+}
+
+SleepClock systemSleepClock()
+{
+    QFile file(QStringLiteral("/proc/sys/kernel/random/boot_id"));
+    const QString bootId = file.open(QIODevice::ReadOnly) ? QString::fromLatin1(file.read(64)).trimmed() : QString();
+    return [bootId] {
+        timespec boot{};
+        timespec monotonic{};
+        if (bootId.isEmpty() || clock_gettime(CLOCK_BOOTTIME, &boot) != 0 ||
+            clock_gettime(CLOCK_MONOTONIC, &monotonic) != 0)
+            return SleepReading{};
+        const qint64 slept = (qint64(boot.tv_sec) - qint64(monotonic.tv_sec)) * 1000 +
+                             (qint64(boot.tv_nsec) - qint64(monotonic.tv_nsec)) / 1'000'000;
+        return SleepReading{bootId, std::max<qint64>(slept, 0)};
+    };
+}
+
+qint64 sleptBetween(const SleepReading& then, const SleepReading& now)
+{
+    if (then.bootId.isEmpty() || then.bootId != now.bootId || then.sleptMs < 0 || now.sleptMs < then.sleptMs)
+        return 0;
+    return std::min(now.sleptMs - then.sleptMs, longestTiming);
 }
 
 Buttons buttonsFor(TimerState state)
@@ -88,6 +114,24 @@ qint64 Stopwatch::takeOff(qint64 ms)
     return taken;
 }
 
+qint64 Stopwatch::addTime(qint64 ms)
+{
+    const qint64 added = std::clamp<qint64>(ms, 0, std::max<qint64>(longestTiming - elapsed(), 0));
+    switch (m_state) {
+    case TimerState::Idle:
+        return 0;
+    case TimerState::Running:
+    case TimerState::Stopped:
+        m_startReading -= added;
+        break;
+    case TimerState::Paused:
+        m_banked += added;
+        m_startReading = m_stopReading - m_banked;
+        break;
+    }
+    return added;
+}
+
 qint64 Stopwatch::elapsed() const
 {
     switch (m_state) {
@@ -126,8 +170,9 @@ KeptReadings Stopwatch::kept(qint64 wallNow) const
     return kept;
 }
 
-void Stopwatch::restore(const KeptReadings& kept, qint64 wallNow)
+qint64 Stopwatch::restore(const KeptReadings& kept, qint64 wallNow, qint64 sleptMs)
 {
+    qint64 leftOut = 0;
     const auto clamped = [](qint64 ms) { return std::clamp<qint64>(ms, 0, longestTiming); };
     const qint64 now = m_clock();
     m_state = kept.state;
@@ -144,6 +189,11 @@ void Stopwatch::restore(const KeptReadings& kept, qint64 wallNow)
         if (upTo > kept.runningSince && __builtin_sub_overflow(upTo, kept.runningSince, &span))
             span = longestTiming;
         span = clamped(span);
+        // The computer's sleep since the readings were kept is time away, not time run; what the timer had
+        // run by then stays.
+        const qint64 sinceKept = std::max<qint64>(upTo - std::max(kept.keptAt, kept.runningSince), 0);
+        leftOut = std::clamp<qint64>(sleptMs, 0, std::min(span, sinceKept));
+        span -= leftOut;
         m_startReading = now - clamped(m_banked + span);
         break;
     }
@@ -157,6 +207,7 @@ void Stopwatch::restore(const KeptReadings& kept, qint64 wallNow)
         m_banked = 0;
         break;
     }
+    return leftOut;
 }
 
 } // namespace timing

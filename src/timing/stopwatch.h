@@ -10,8 +10,23 @@ namespace timing {
 /// A monotonic clock in whole milliseconds, 64-bit so it never wraps during a timing.
 using Clock = std::function<qint64()>;
 
-/// The real clock: milliseconds since some fixed point, never going back.
+/// The real clock: milliseconds since some fixed point, never going back. It stands still while the
+/// computer sleeps.
 Clock steadyClock();
+
+/// How long the computer has slept since it booted, and which boot that is: a timing's clock stands still
+/// in sleep, so this is what tells a sleep from no time at all, also across a restart of the program.
+struct SleepReading {
+    QString bootId;      ///< the kernel's boot id; empty when unknown
+    qint64 sleptMs = -1; ///< milliseconds slept since the boot; -1 when unknown
+};
+using SleepClock = std::function<SleepReading()>;
+
+/// The computer's own: CLOCK_BOOTTIME less CLOCK_MONOTONIC, and /proc's boot id.
+SleepClock systemSleepClock();
+
+/// The milliseconds slept from then until now: 0 unless both are readings of the same boot.
+qint64 sleptBetween(const SleepReading& then, const SleepReading& now);
 
 enum class TimerState { Idle, Running, Paused, Stopped };
 
@@ -46,6 +61,9 @@ struct KeptReadings {
     /// The wall-clock moment these readings were taken: a clock set back since cannot take away the time
     /// the timer had already run by then.
     qint64 keptAt = 0;
+    /// The computer's sleep when these readings were taken, so a restart in the same boot can tell the time
+    /// it slept since from the time it was awake.
+    SleepReading sleep;
 };
 
 /// One stopwatch: readings from the clock it is given, the time banked by pauses, and its state.
@@ -67,6 +85,9 @@ public:
     /// a running timer counts on from the smaller reading. Returns the milliseconds taken off (0 for Idle
     /// or a negative ms).
     qint64 takeOff(qint64 ms);
+    /// Adds ms milliseconds to the time run so far, in any state but Idle (time away kept after all), never
+    /// beyond longestTiming. Returns the milliseconds added.
+    qint64 addTime(qint64 ms);
 
     TimerState state() const { return m_state; }
     /// Time run so far: while running, up to now; when paused, the banked time; when stopped, the
@@ -78,9 +99,10 @@ public:
     /// The readings to keep, with wallNow (milliseconds since 1970) as the wall-clock time of now.
     KeptReadings kept(qint64 wallNow) const;
     /// Takes up kept readings: a running timer counts on and includes the time since it was kept, as
-    /// the wall clock says (never less than nothing when the clock was set back). Values out of range
-    /// are clamped to 0 and longestTiming.
-    void restore(const KeptReadings& kept, qint64 wallNow);
+    /// the wall clock says (never less than nothing when the clock was set back), less sleptMs of it that
+    /// the computer slept since the readings were kept. Values out of range are clamped to 0 and
+    /// longestTiming. Returns the slept milliseconds left out (only ever for a running timer).
+    qint64 restore(const KeptReadings& kept, qint64 wallNow, qint64 sleptMs = 0);
 
 private:
     Clock m_clock;

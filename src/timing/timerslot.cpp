@@ -240,6 +240,16 @@ qint64 TimerSlot::takeOff(qint64 ms)
     return taken;
 }
 
+qint64 TimerSlot::addTime(qint64 ms)
+{
+    const qint64 added = m_watch.addTime(ms);
+    if (isRunning())
+        scheduleRefresh();
+    Q_EMIT readingChanged();
+    Q_EMIT stateChanged();
+    return added;
+}
+
 KeptTimer TimerSlot::kept(qint64 wallNow) const
 {
     KeptTimer kept;
@@ -251,10 +261,10 @@ KeptTimer TimerSlot::kept(qint64 wallNow) const
     return kept;
 }
 
-void TimerSlot::restore(const KeptTimer& kept, qint64 wallNow)
+void TimerSlot::restore(const KeptTimer& kept, qint64 wallNow, qint64 sleptMs)
 {
     halt();
-    m_watch.restore(kept.readings, wallNow);
+    m_sleptAway = m_watch.restore(kept.readings, wallNow, sleptMs);
     setReference(kept.reference);
     // The rate field takes digits only; a file is not typed, so it is filtered here as typing would be.
     setRateText(digitsOf(kept.rate));

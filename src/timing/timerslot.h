@@ -10,6 +10,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <utility>
 
 namespace timing {
 
@@ -100,8 +101,17 @@ public:
 
     /// What this timer holds, to keep across runs; wallNow is the wall-clock time in ms since 1970.
     KeptTimer kept(qint64 wallNow) const;
-    /// Comes back as kept: fields, readings, and the refresh when it was running.
-    void restore(const KeptTimer& kept, qint64 wallNow);
+    /// Comes back as kept: fields, readings, and the refresh when it was running. sleptMs of the time since
+    /// it was kept the computer slept: a running timer leaves that out, to be asked about (sleptAway()).
+    void restore(const KeptTimer& kept, qint64 wallNow, qint64 sleptMs = 0);
+    /// The time the computer slept while the program was closed that restore() left out and nobody has
+    /// been asked about yet; takeSleptAway() gives it and forgets it.
+    qint64 sleptAway() const { return m_sleptAway; }
+    qint64 takeSleptAway() { return std::exchange(m_sleptAway, 0); }
+
+    /// Adds ms milliseconds to the timing (time away kept after all); returns the milliseconds added.
+    /// Counts as a change of state, as time taken off does.
+    qint64 addTime(qint64 ms);
 
     /// Called at each step of a Save; for tests that end the program there.
     void setSaveStepHook(std::function<void(SaveStep)> hook) { m_saveStepHook = std::move(hook); }
@@ -134,6 +144,7 @@ private:
     QString m_rateText;
     QString m_notes;
     qint64 m_savingJob = 0;
+    qint64 m_sleptAway = 0;
     std::function<void(SaveStep)> m_saveStepHook;
 };
 

@@ -11,6 +11,7 @@
 #include "ui/desktop/dialogs.h"
 #include "ui/desktop/idlesource.h"
 #include "ui/desktop/idlewatch.h"
+#include "ui/desktop/sleepwatch.h"
 #include "ui/desktop/traymenu.h"
 #include "ui/mainwindow.h"
 #include "ui/reports/reporthandlers.h"
@@ -57,7 +58,7 @@ std::future<ReferencesRead> readReferencesAside(store::Database& db)
 }
 
 Program::Program(store::Settings& settings, std::future<ReferencesRead> references, Dialogs& dialogs,
-                 timing::Clock steadyClock, timing::Clock wallClock)
+                 timing::Clock steadyClock, timing::Clock wallClock, timing::SleepClock sleepClock)
     : m_settings(settings), m_dialogs(dialogs), m_steadyClock(std::move(steadyClock)),
       m_references(std::move(references)),
       m_window(std::make_unique<MainWindow>(settings)), m_timers{std::make_unique<timing::TimerSlot>(0, m_steadyClock),
@@ -65,9 +66,9 @@ Program::Program(store::Settings& settings, std::future<ReferencesRead> referenc
       m_bindings{std::make_unique<TimerBinding>(*m_timers[0], m_window->timerPage(0), *m_window),
                  std::make_unique<TimerBinding>(*m_timers[1], m_window->timerPage(1), *m_window)},
       m_operations(std::make_unique<TimerOperations>(*m_timers[0], *m_timers[1], settings, dialogs)),
-      m_keeper(std::make_unique<TimerKeeper>(*m_timers[0], *m_timers[1], std::move(wallClock))),
+      m_keeper(std::make_unique<TimerKeeper>(*m_timers[0], *m_timers[1], std::move(wallClock), sleepClock)),
       m_trayMenu(std::make_unique<TrayMenu>(*m_operations, m_window->programIcon())),
-      m_commands(std::make_unique<TimerCommands>(*m_operations))
+      m_commands(std::make_unique<TimerCommands>(*m_operations)), m_sleepClock(std::move(sleepClock))
 {
     connect(m_keeper.get(), &TimerKeeper::keepingFailed, this,
             [this](const QString&, bool whileTyping) { tellKeepingFailed(whileTyping || m_windowActions > 0); });
@@ -94,6 +95,15 @@ void Program::watchIdleTime(std::unique_ptr<IdleSource> source, int idleMinutes)
 {
     m_idleWatch = std::make_unique<IdleWatch>(*m_timers[0], *m_timers[1], m_dialogs, std::move(source), idleMinutes,
                                               m_steadyClock);
+}
+
+void Program::watchSleep(int idleMinutes)
+{
+    if (!m_sleepClock)
+        return;
+    m_sleepWatch = std::make_unique<SleepWatch>(*m_timers[0], *m_timers[1], m_dialogs, idleMinutes, m_sleepClock);
+    // What start() takes up is settled once the window runs, as a question the user can answer.
+    QTimer::singleShot(0, m_sleepWatch.get(), [watch = m_sleepWatch.get()] { watch->settleRestored(); });
 }
 
 void Program::connectPages(store::Database& db)

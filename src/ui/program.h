@@ -22,6 +22,7 @@ namespace ui {
 class Dialogs;
 class IdleSource;
 class IdleWatch;
+class SleepWatch;
 class MainWindow;
 class TimerBinding;
 class TimerCommands;
@@ -44,9 +45,10 @@ class Program : public QObject {
     Q_OBJECT
 public:
     /// references are the lists' references, as readReferencesAside() reads them while the window is built;
-    /// steadyClock times the timers within the run; wallClock (ms since 1970) carries them across runs.
+    /// steadyClock times the timers within the run; wallClock (ms since 1970) carries them across runs;
+    /// sleepClock (when given) tells the computer's sleep, which is time away.
     Program(store::Settings& settings, std::future<ReferencesRead> references, Dialogs& dialogs,
-            timing::Clock steadyClock, timing::Clock wallClock);
+            timing::Clock steadyClock, timing::Clock wallClock, timing::SleepClock sleepClock = {});
     ~Program() override;
 
     /// Connects the pages to the operations over db (the database the references were read from, which the
@@ -57,6 +59,11 @@ public:
     /// Asks about time away from now on, with idle time from source, after idleMinutes without input
     /// (0: never). Called before start, so a timer taken up running is watched too.
     void watchIdleTime(std::unique_ptr<IdleSource> source, int idleMinutes);
+    /// Settles the computer's sleep from now on as time away after idleMinutes (0: always kept), also the
+    /// sleep the timers taken up at start left out, once the event loop runs. Called before start.
+    void watchSleep(int idleMinutes);
+    /// The watch for the computer's sleep; nullptr until watchSleep.
+    SleepWatch* sleepWatch() const { return m_sleepWatch.get(); }
 
     MainWindow& window() const { return *m_window; }
     timing::TimerSlot& timer(int index) const { return *m_timers[std::size_t(index)]; }
@@ -103,7 +110,9 @@ private:
     std::unique_ptr<TimerKeeper> m_keeper;
     std::unique_ptr<TrayMenu> m_trayMenu;
     std::unique_ptr<IdleWatch> m_idleWatch;
+    std::unique_ptr<SleepWatch> m_sleepWatch;
     std::unique_ptr<TimerCommands> m_commands;
+    timing::SleepClock m_sleepClock;
 };
 
 } // namespace ui

@@ -32,11 +32,12 @@ namespace {
 KeptTimers sample()
 {
     KeptTimers timers;
-    timers[0].readings = {TimerState::Running, 61'000, 1'766'300'000'123, 1'766'300'400'000};
+    timers[0].readings = {
+        TimerState::Running, 61'000, 1'766'300'000'123, 1'766'300'400'000, {QStringLiteral("boot-1"), 1'234}};
     timers[0].reference = QStringLiteral("Acme \"North\"");
     timers[0].rate = QStringLiteral("75");
     timers[0].notes = QStringLiteral("line one\nline two, with ünïcode and a \\ backslash");
-    timers[1].readings = {TimerState::Stopped, 4'300'000'000, 0, 1'766'300'400'000};
+    timers[1].readings = {TimerState::Stopped, 4'300'000'000, 0, 1'766'300'400'000, {QStringLiteral("boot-1"), 1'234}};
     timers[1].reference = QStringLiteral("Bolt");
     timers[1].savingJob = 42;
     return timers;
@@ -71,6 +72,8 @@ void TestKeptState::roundTripKeepsEverything()
         QCOMPARE(b.rate, a.rate);
         QCOMPARE(b.notes, a.notes);
         QCOMPARE(b.savingJob, a.savingJob);
+        QCOMPARE(b.readings.sleep.bootId, a.readings.sleep.bootId);
+        QCOMPARE(b.readings.sleep.sleptMs, a.readings.sleep.sleptMs);
     }
     QCOMPARE((*back)[0].readings.runningSince, timers[0].readings.runningSince);
 }
@@ -92,6 +95,9 @@ void TestKeptState::damagedTextIsRefused_data()
     QTest::newRow("a moment that is no date") << sampleWith("\"running_since\": \"2025", "\"running_since\": \"x025");
     QTest::newRow("notes not text") << sampleWith("\"notes\": \"\"", "\"notes\": 7");
     QTest::newRow("timers swapped") << sampleWith("\"timer\": 1", "\"timer\": 2");
+    QTest::newRow("a boot without its sleep") << sampleWith("\"slept_ms\": 1234", "\"slept\": 1234");
+    QTest::newRow("a negative sleep") << sampleWith("\"slept_ms\": 1234", "\"slept_ms\": -1");
+    QTest::newRow("a boot id that is no text") << sampleWith("\"boot_id\": \"boot-1\"", "\"boot_id\": 1");
     QTest::newRow("a save's row id of 0") << sampleWith("\"saving_job\": 42", "\"saving_job\": 0");
     QTest::newRow("a save's row id as text") << sampleWith("\"saving_job\": 42", "\"saving_job\": \"42\"");
     QTest::newRow("a save's row id beyond a double's integers")

@@ -222,7 +222,7 @@ void TestStopwatch::restoreClampsWhatAFileSays()
     QFETCH(qint64, elapsed);
     qint64 now = 0;
     Stopwatch watch([&now] { return now; });
-    watch.restore({state, banked, runningSince, 0}, 1'766'000'000'000);
+    (void)watch.restore({state, banked, runningSince, 0, {}}, 1'766'000'000'000);
     QCOMPARE(watch.elapsed(), elapsed);
 }
 

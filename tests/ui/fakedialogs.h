@@ -18,9 +18,10 @@ public:
         defaults << byDefault;
         return answerYes;
     }
-    ui::TimeAway askAboutTimeAway(const QString& text) override
+    ui::TimeAway askAboutTimeAway(const QString& text, ui::TimeAway byDefault = ui::TimeAway::Keep) override
     {
         shown << QStringLiteral("away: ") + text;
+        awayDefaults << byDefault;
         return timeAwayAnswer;
     }
     QString chooseSaveFile(const QString& title, const QString& defaultFile, const QString&) override
@@ -50,6 +51,7 @@ public:
     void notify(const QString& text) override { shown << QStringLiteral("notification: ") + text; }
 
     QStringList shown;
+    QList<ui::TimeAway> awayDefaults;
     QList<ui::DefaultAnswer> defaults; ///< what Enter would have answered, one per question
     bool canStartAgain = true;
     bool answerYes = true;

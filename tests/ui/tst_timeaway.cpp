@@ -98,6 +98,9 @@ QStringList questions(const FakeDialogs& dialogs)
 class TestTimeAway : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    void sleepIsTimeAway_data();
+    void sleepIsTimeAway();
+    void aTimerStartedAfterASleepIsNotAsked();
     // As the program starts: English, with its plural forms.
     void initTestCase() { ui::installTranslations({QStringLiteral("en")}); }
     void keptOrTakenOff_data();
@@ -446,6 +449,86 @@ void TestTimeAway::enterAndEscapeKeep()
     });
     QCOMPARE(int(dialogs.askAboutTimeAway(QStringLiteral("You were away 23 minutes."))), answer);
     QVERIFY(buttons.contains(QStringLiteral("Keep;")) && buttons.contains(QStringLiteral("Take Off;")));
+}
+
+// The computer's sleep while a timer runs is time away: asked about from the idle minutes on (Take Off for
+// Enter and Escape), kept below them, and the same whether the program ran through it or was started again.
+void TestTimeAway::sleepIsTimeAway_data()
+{
+    QTest::addColumn<int>("idleMinutes");
+    QTest::addColumn<qint64>("sleptMs");
+    QTest::addColumn<bool>("restarted");
+    QTest::addColumn<int>("answer"); // what the user answers when asked; -1: nothing is asked
+    QTest::addColumn<qint64>("counted");
+    const qint64 hour = 3'600'000;
+    QTest::newRow("an hour, taken off") << 10 << hour << false << int(ui::TimeAway::TakeOff) << qint64(0);
+    QTest::newRow("an hour, kept") << 10 << hour << false << int(ui::TimeAway::Keep) << hour;
+    QTest::newRow("two minutes: kept unasked") << 10 << qint64(120'000) << false << -1 << qint64(120'000);
+    QTest::newRow("time away off: kept unasked") << 0 << hour << false << -1 << hour;
+    QTest::newRow("an hour while closed, taken off") << 10 << hour << true << int(ui::TimeAway::TakeOff) << qint64(0);
+    QTest::newRow("an hour while closed, kept") << 10 << hour << true << int(ui::TimeAway::Keep) << hour;
+}
+
+void TestTimeAway::sleepIsTimeAway()
+{
+    QFETCH(int, idleMinutes);
+    QFETCH(qint64, sleptMs);
+    QFETCH(bool, restarted);
+    QFETCH(int, answer);
+    QFETCH(qint64, counted);
+    Fixture f;
+    f.program->watchSleep(idleMinutes);
+    f.typeReference(Control::Reference1, QStringLiteral("Acme"));
+    f.click(Control::Start1);
+    f.now += 5000;
+    f.wallNow += 5000;
+    if (answer >= 0)
+        f.dialogs.timeAwayAnswer = ui::TimeAway(answer);
+    if (restarted) {
+        // Closed, asleep, awake again for two seconds, then started: the wall clock went on all the while.
+        f.close();
+        f.sleep.sleptMs += sleptMs;
+        f.wallNow += sleptMs + 2000;
+        f.now = 123;
+        f.open();
+        f.program->watchSleep(idleMinutes);
+        // Until the answer the display shows the time awake.
+        QCOMPARE(f.timer1->elapsed(), qint64(7000));
+        QTRY_VERIFY_WITH_TIMEOUT(!f.dialogs.shown.isEmpty() || answer < 0, 3000);
+        QCoreApplication::processEvents();
+        counted += 2000;
+    } else {
+        // The monotonic clock stands still in sleep; the next second of the display finds the sleep.
+        f.sleep.sleptMs += sleptMs;
+        QTRY_VERIFY_WITH_TIMEOUT(f.timer1->elapsed() != 5000 || !f.dialogs.shown.isEmpty(), 3000);
+        if (answer == int(ui::TimeAway::TakeOff))
+            QTRY_VERIFY_WITH_TIMEOUT(!f.dialogs.shown.isEmpty(), 3000);
+    }
+    QCOMPARE(f.timer1->elapsed(), 5000 + counted);
+    if (answer < 0) {
+        QVERIFY(f.dialogs.shown.isEmpty());
+        return;
+    }
+    QCOMPARE(f.dialogs.shown,
+             QStringList{"away: You were away 60 minutes (the computer was asleep). Keep them on Timer 1 (Acme), or "
+                         "take them off?"});
+    QCOMPARE(f.dialogs.awayDefaults, QList<ui::TimeAway>{ui::TimeAway::TakeOff});
+    // Asked once: the next seconds find no new sleep.
+    QTest::qWait(1200);
+    QCOMPARE(f.dialogs.shown.size(), 1);
+}
+
+// A timer started after the computer woke did not run through its sleep: nothing is asked or added.
+void TestTimeAway::aTimerStartedAfterASleepIsNotAsked()
+{
+    Fixture f;
+    f.program->watchSleep(10);
+    f.sleep.sleptMs += 3'600'000;
+    f.click(Control::Start1);
+    f.now += 1500;
+    QTest::qWait(1200);
+    QVERIFY(f.dialogs.shown.isEmpty());
+    QCOMPARE(f.timer1->elapsed(), qint64(1500));
 }
 
 QTEST_MAIN(TestTimeAway)

@@ -52,7 +52,8 @@ struct Fixture {
     {
         FIXTURE_STEP(db.open(home.dataFolder() + QStringLiteral("timer.dat")));
         program = std::make_unique<ui::Program>(
-            settings, ui::readReferencesAside(db), collecting, [this] { return now; }, [this] { return wallNow; });
+            settings, ui::readReferencesAside(db), collecting, [this] { return now; }, [this] { return wallNow; },
+            [this] { return sleep; });
         window = &program->window();
         timer1 = &program->timer(0);
         timer2 = &program->timer(1);
@@ -148,7 +149,8 @@ struct Fixture {
     // Collecting scope (a call from outside the window).
     ui::CollectingDialogs collecting{dialogs};
     qint64 now = 5'000'000;
-    qint64 wallNow = 1'766'300'000'000; // a wall clock the test moves too, in ms since 1970
+    qint64 wallNow = 1'766'300'000'000;                      // a wall clock the test moves too, in ms since 1970
+    timing::SleepReading sleep{QStringLiteral("boot-a"), 0}; // the computer's sleep, which the test moves too
     std::unique_ptr<ui::Program> program;
     // Parts of program, for the tests to reach.
     ui::MainWindow* window = nullptr;

@@ -48,10 +48,10 @@ QString CollectingDialogs::chooseOpenFile(const QString& title, const QString& d
     return m_collecting ? QString() : m_shown.chooseOpenFile(title, defaultFile, filter);
 }
 
-TimeAway CollectingDialogs::askAboutTimeAway(const QString& text)
+TimeAway CollectingDialogs::askAboutTimeAway(const QString& text, TimeAway byDefault)
 {
-    // Keeping the time is the answer that loses nothing.
-    return m_collecting ? TimeAway::Keep : m_shown.askAboutTimeAway(text);
+    // Within a call from outside, the question gets Enter's answer, as every other question does.
+    return m_collecting ? byDefault : m_shown.askAboutTimeAway(text, byDefault);
 }
 
 void CollectingDialogs::openExternally(const QUrl& url, NoProgram whenNoProgram)

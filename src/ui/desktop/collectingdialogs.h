@@ -36,7 +36,7 @@ public:
     void showError(const QString& text) override;
     void showInformation(const QString& caption, const QString& text) override;
     bool askYesNo(const QString& caption, const QString& text, DefaultAnswer byDefault) override;
-    TimeAway askAboutTimeAway(const QString& text) override;
+    TimeAway askAboutTimeAway(const QString& text, TimeAway byDefault = TimeAway::Keep) override;
     QString chooseSaveFile(const QString& title, const QString& defaultFile, const QString& filter) override;
     QString chooseOpenFile(const QString& title, const QString& defaultFile, const QString& filter) override;
     void openExternally(const QUrl& url, NoProgram whenNoProgram) override;

@@ -56,16 +56,17 @@ bool StandardDialogs::askYesNo(const QString& title, const QString& text, Defaul
     return QMessageBox::question(m_owner, title, text, QMessageBox::Yes | QMessageBox::No, enter) == QMessageBox::Yes;
 }
 
-TimeAway StandardDialogs::askAboutTimeAway(const QString& text)
+TimeAway StandardDialogs::askAboutTimeAway(const QString& text, TimeAway byDefault)
 {
     QMessageBox box(QMessageBox::Question, caption, text, QMessageBox::NoButton, m_owner);
     QPushButton* keep = box.addButton(QCoreApplication::translate("ui::Dialogs", "Keep"), QMessageBox::AcceptRole);
     QPushButton* takeOff =
         box.addButton(QCoreApplication::translate("ui::Dialogs", "Take Off"), QMessageBox::DestructiveRole);
-    box.setDefaultButton(keep);
-    box.setEscapeButton(keep);
+    QPushButton* answer = byDefault == TimeAway::TakeOff ? takeOff : keep;
+    box.setDefaultButton(answer);
+    box.setEscapeButton(answer);
     box.exec();
-    // Escape and the window's close button click Keep; no button at all means the program is ending.
+    // Escape and the window's close button click the default; no button at all means the program is ending.
     if (box.clickedButton() == takeOff)
         return TimeAway::TakeOff;
     return box.clickedButton() == keep ? TimeAway::Keep : TimeAway::Unanswered;

@@ -38,8 +38,9 @@ public:
     /// Enter, so a key pressed by habit never deletes anything.
     virtual bool askYesNo(const QString& caption, const QString& text, DefaultAnswer byDefault) = 0;
     /// Asks whether time counted while the user was away stays on the timer; text names the timer and
-    /// the span. Enter and Escape keep it: nothing is taken off by habit.
-    virtual TimeAway askAboutTimeAway(const QString& text) = 0;
+    /// the span. Enter and Escape give byDefault: Keep for idle time, so nothing is taken off by habit;
+    /// Take Off for time the computer slept, which was rarely worked.
+    virtual TimeAway askAboutTimeAway(const QString& text, TimeAway byDefault = TimeAway::Keep) = 0;
     /// A save-file dialog that asks nothing before replacing a file and adds no extension; empty when
     /// cancelled. defaultFile is the folder to open in and the proposed name.
     virtual QString chooseSaveFile(const QString& title, const QString& defaultFile, const QString& filter) = 0;
@@ -63,7 +64,7 @@ public:
     void showError(const QString& text) override;
     void showInformation(const QString& caption, const QString& text) override;
     bool askYesNo(const QString& caption, const QString& text, DefaultAnswer byDefault) override;
-    TimeAway askAboutTimeAway(const QString& text) override;
+    TimeAway askAboutTimeAway(const QString& text, TimeAway byDefault = TimeAway::Keep) override;
     QString chooseSaveFile(const QString& title, const QString& defaultFile, const QString& filter) override;
     QString chooseOpenFile(const QString& title, const QString& defaultFile, const QString& filter) override;
     void openExternally(const QUrl& url, NoProgram whenNoProgram) override;

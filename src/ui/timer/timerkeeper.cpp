@@ -16,8 +16,10 @@ namespace {
 constexpr int typingPauseMs = 1000;
 }
 
-TimerKeeper::TimerKeeper(timing::TimerSlot& timer1, timing::TimerSlot& timer2, timing::Clock wallClock, QString path)
-    : m_timer1(timer1), m_timer2(timer2), m_wallClock(std::move(wallClock)), m_path(std::move(path))
+TimerKeeper::TimerKeeper(timing::TimerSlot& timer1, timing::TimerSlot& timer2, timing::Clock wallClock,
+                         timing::SleepClock sleepClock, QString path)
+    : m_timer1(timer1), m_timer2(timer2), m_wallClock(std::move(wallClock)), m_sleepClock(std::move(sleepClock)),
+      m_path(std::move(path))
 {
     m_debounce.setSingleShot(true);
     m_debounce.setInterval(typingPauseMs);
@@ -49,7 +51,7 @@ void TimerKeeper::restoreAndKeep(store::Database& db)
                     continue;
             }
             if (kept.readings.state != timing::TimerState::Idle)
-                timer->restore(kept, wallNow);
+                timer->restore(kept, wallNow, timing::sleptBetween(kept.readings.sleep, sleepNow()));
         }
     }
 
@@ -78,8 +80,12 @@ bool TimerKeeper::write(bool whileTyping)
     if (!m_keeping)
         return true;
     const qint64 wallNow = m_wallClock();
+    timing::KeptTimers timers{m_timer1.kept(wallNow), m_timer2.kept(wallNow)};
+    const timing::SleepReading sleep = sleepNow();
+    for (timing::KeptTimer& kept : timers)
+        kept.readings.sleep = sleep;
     QString cause;
-    if (timing::writeKeptTimers(m_path, {m_timer1.kept(wallNow), m_timer2.kept(wallNow)}, &cause)) {
+    if (timing::writeKeptTimers(m_path, timers, &cause)) {
         if (m_failing) {
             m_failing = false;
             store::trace(QStringLiteral("Timers kept again in ") + m_path);
@@ -94,6 +100,11 @@ bool TimerKeeper::write(bool whileTyping)
         Q_EMIT keepingFailed(cause, whileTyping);
     }
     return false;
+}
+
+timing::SleepReading TimerKeeper::sleepNow() const
+{
+    return m_sleepClock ? m_sleepClock() : timing::SleepReading{};
 }
 
 bool TimerKeeper::holdsTiming() const

@@ -22,8 +22,10 @@ class TimerKeeper : public QObject {
     Q_OBJECT
 public:
     /// wallClock gives milliseconds since 1970; path is the state file, relative to the data folder.
+    /// sleepClock (when given) says how long the computer has slept, so a restart can leave out of a running
+    /// timer the time it slept while the program was closed.
     TimerKeeper(timing::TimerSlot& timer1, timing::TimerSlot& timer2, timing::Clock wallClock,
-                QString path = defaultPath());
+                timing::SleepClock sleepClock = {}, QString path = defaultPath());
 
     /// Brings back the timers the file holds; a damaged file is set aside and both stay Idle. A Save the
     /// file shows cut short is settled against the jobs in db: done, the timer stays Idle; not done, it is
@@ -63,10 +65,12 @@ Q_SIGNALS:
 private:
     void keepTyping();
     bool write(bool whileTyping);
+    timing::SleepReading sleepNow() const;
 
     timing::TimerSlot& m_timer1;
     timing::TimerSlot& m_timer2;
     timing::Clock m_wallClock;
+    timing::SleepClock m_sleepClock;
     QString m_path;
     QTimer m_debounce;
     bool m_keeping = false;

@@ -6,7 +6,6 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QRegularExpressionValidator>
 
 #include <algorithm>
@@ -38,18 +37,6 @@ QLineEdit* digitsOnlyField(const QString& text, const QString& accessibleName)
     // The validator filters pasted text too, so only digits ever reach the field.
     field->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), field));
     field->setAccessibleName(accessibleName);
-    return field;
-}
-
-QPlainTextEdit* multiLineField(bool readOnly, const QString& accessibleName)
-{
-    auto* field = new QPlainTextEdit;
-    field->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-    field->setReadOnly(readOnly);
-    // Tab moves on through the page, as in every other field of the window.
-    field->setTabChangesFocus(true);
-    if (!accessibleName.isEmpty())
-        field->setAccessibleName(accessibleName);
     return field;
 }
 

@@ -10,7 +10,6 @@
 class QDateEdit;
 class QLabel;
 class QLineEdit;
-class QPlainTextEdit;
 class QWidget;
 
 namespace ui {
@@ -32,9 +31,6 @@ QLabel* plainLabel(const QString& text);
 
 /// A single-line field that takes digits only, typed or pasted.
 QLineEdit* digitsOnlyField(const QString& text, const QString& accessibleName);
-
-/// A multi-line field with word wrap, left with Tab like every other field.
-QPlainTextEdit* multiLineField(bool readOnly, const QString& accessibleName);
 
 /// A date picker with a calendar, showing numeric dates in the run's day or month first order.
 QDateEdit* datePicker(const QString& dateFormat);

@@ -40,6 +40,19 @@ QLineEdit* digitsOnlyField(const QString& text, const QString& accessibleName)
     return field;
 }
 
+QTextOption::WrapMode wrapModeFor(QStringView text)
+{
+    // Longer than any row of the window's fields, so broken wherever its rows end in either mode.
+    constexpr qsizetype longestWord = 1000;
+    qsizetype run = 0;
+    for (const QChar c : text) {
+        run = c.isSpace() ? 0 : run + 1;
+        if (run > longestWord)
+            return QTextOption::WrapAnywhere;
+    }
+    return QTextOption::WrapAtWordBoundaryOrAnywhere;
+}
+
 QDateEdit* datePicker(const QString& dateFormat)
 {
     auto* picker = new QDateEdit(QDate::currentDate());

@@ -2,28 +2,13 @@
 
 #include "timing/timerslot.h"
 #include "ui/desktop/hint.h"
+#include "ui/shared/pagebuilder.h"
 
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMimeData>
 
 namespace ui {
-
-namespace {
-// Longer than any line of the field: such a word is broken wherever the line ends in either wrap mode.
-constexpr qsizetype longestWord = 1000;
-
-bool hasLongWord(const QString& text)
-{
-    qsizetype run = 0;
-    for (const QChar c : text) {
-        run = c.isSpace() ? 0 : run + 1;
-        if (run > longestWord)
-            return true;
-    }
-    return false;
-}
-} // namespace
 
 NotesField::NotesField(qsizetype longest, const QString& accessibleName, QWidget* parent)
     : QPlainTextEdit(parent), m_longest(longest)
@@ -49,20 +34,17 @@ qsizetype NotesField::room() const
     return m_longest - (held - (cursor.selectionEnd() - cursor.selectionStart()));
 }
 
-// Breaking a line at a word boundary where it can scans on to the end of the word for one: over a long
-// unbroken word, once for every line it fills, so that one unbroken line of 64 kB took a second to lay out
-// and every key typed into it another. Broken anywhere, a text lays out in one pass. A word of up to
-// longestWord costs little either way, so the usual wrap is kept until one is longer.
+// Laid out in the mode it would take only after the text is in, one unbroken line of 64 kB took a second,
+// and every key typed into it another.
 void NotesField::breakAnywhereFor(const QString& incoming)
 {
-    if (wordWrapMode() != QTextOption::WrapAnywhere && hasLongWord(incoming))
+    if (wordWrapMode() != QTextOption::WrapAnywhere && wrapModeFor(incoming) == QTextOption::WrapAnywhere)
         setWordWrapMode(QTextOption::WrapAnywhere);
 }
 
 void NotesField::wrapForContents()
 {
-    const QTextOption::WrapMode mode =
-        hasLongWord(toPlainText()) ? QTextOption::WrapAnywhere : QTextOption::WrapAtWordBoundaryOrAnywhere;
+    const QTextOption::WrapMode mode = wrapModeFor(toPlainText());
     if (wordWrapMode() != mode)
         setWordWrapMode(mode);
 }

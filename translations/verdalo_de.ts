@@ -285,6 +285,18 @@ Remove it yourself, then start Verdalo again.</source>
 %1
 Löschen Sie sie selbst und starten Sie Verdalo dann erneut.</translation>
     </message>
+    <message>
+        <source>This reference is too long to save (%L1 characters; at most %L2).
+The timing is kept.</source>
+        <translation>Diese Referenz ist zu lang zum Speichern (%L1 Zeichen; höchstens %L2).
+Die Zeitmessung bleibt erhalten.</translation>
+    </message>
+    <message>
+        <source>These notes are too long to save (%L1 characters; at most %L2).
+The timing is kept.</source>
+        <translation>Diese Notizen sind zu lang zum Speichern (%L1 Zeichen; höchstens %L2).
+Die Zeitmessung bleibt erhalten.</translation>
+    </message>
 </context>
 <context>
     <name>app::BusCommand</name>
@@ -527,6 +539,17 @@ Jeder Befehl gibt eine Zeile aus und endet mit 0, oder mit 1 und dem Grund.
     </message>
 </context>
 <context>
+    <name>ui::NotesField</name>
+    <message>
+        <source>The notes hold at most %L1 characters.</source>
+        <translation>Die Notizen fassen höchstens %L1 Zeichen.</translation>
+    </message>
+    <message>
+        <source>The notes hold at most %L1 characters: the pasted text was cut to fit.</source>
+        <translation>Die Notizen fassen höchstens %L1 Zeichen: Der eingefügte Text wurde gekürzt.</translation>
+    </message>
+</context>
+<context>
     <name>ui::ReportsPage</name>
     <message>
         <source>Report</source>
@@ -659,6 +682,10 @@ Jeder Befehl gibt eine Zeile aus und endet mit 0, oder mit 1 und dem Grund.
     <message>
         <source>Timer %1&apos;s job was not saved.</source>
         <translation>Der Auftrag von Timer %1 wurde nicht gespeichert.</translation>
+    </message>
+    <message>
+        <source>This reference is too long (%L1 characters; at most %L2).</source>
+        <translation>Diese Referenz ist zu lang (%L1 Zeichen; höchstens %L2).</translation>
     </message>
 </context>
 <context>

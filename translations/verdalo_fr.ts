@@ -285,6 +285,18 @@ Remove it yourself, then start Verdalo again.</source>
 %1
 Supprimez-le vous-même, puis relancez Verdalo.</translation>
     </message>
+    <message>
+        <source>This reference is too long to save (%L1 characters; at most %L2).
+The timing is kept.</source>
+        <translation>Cette référence est trop longue pour être enregistrée (%L1 caractères&#xa0;; au plus %L2).
+Le chronométrage est conservé.</translation>
+    </message>
+    <message>
+        <source>These notes are too long to save (%L1 characters; at most %L2).
+The timing is kept.</source>
+        <translation>Ces notes sont trop longues pour être enregistrées (%L1 caractères&#xa0;; au plus %L2).
+Le chronométrage est conservé.</translation>
+    </message>
 </context>
 <context>
     <name>app::BusCommand</name>
@@ -527,6 +539,17 @@ Chacune affiche une ligne et sort avec le code 0, ou 1 et la raison.
     </message>
 </context>
 <context>
+    <name>ui::NotesField</name>
+    <message>
+        <source>The notes hold at most %L1 characters.</source>
+        <translation>Les notes contiennent au plus %L1 caractères.</translation>
+    </message>
+    <message>
+        <source>The notes hold at most %L1 characters: the pasted text was cut to fit.</source>
+        <translation>Les notes contiennent au plus %L1 caractères&#xa0;: le texte collé a été raccourci.</translation>
+    </message>
+</context>
+<context>
     <name>ui::ReportsPage</name>
     <message>
         <source>Report</source>
@@ -659,6 +682,10 @@ Chacune affiche une ligne et sort avec le code 0, ou 1 et la raison.
     <message>
         <source>Timer %1&apos;s job was not saved.</source>
         <translation>La tâche du chrono %1 n’a pas été enregistrée.</translation>
+    </message>
+    <message>
+        <source>This reference is too long (%L1 characters; at most %L2).</source>
+        <translation>Cette référence est trop longue (%L1 caractères&#xa0;; au plus %L2).</translation>
     </message>
 </context>
 <context>

@@ -33,12 +33,17 @@ namespace {
 QString printable(const QString& line)
 {
     const auto isControl = [](QChar c) { return c != u'\n' && c.category() == QChar::Other_Control; };
-    if (std::none_of(line.begin(), line.end(), isControl))
+    // The backslash is escaped too, so a name holding the four characters \x1B reads apart from one
+    // holding ESC.
+    const auto needsEscape = [&](QChar c) { return c == u'\\' || isControl(c); };
+    if (std::none_of(line.begin(), line.end(), needsEscape))
         return line;
     QString out;
     out.reserve(line.size() + 16);
     for (const QChar c : line) {
-        if (isControl(c))
+        if (c == u'\\')
+            out += QStringLiteral("\\\\");
+        else if (isControl(c))
             out += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0')).toUpper().replace(u'X', u'x');
         else
             out += c;

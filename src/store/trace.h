@@ -19,7 +19,8 @@ void disableTrace();
 bool traceEnabled();
 
 /// Writes one trace line while tracing is on; does nothing otherwise and never fails. Control characters
-/// other than the line break are written as \xNN (ESC as \x1B), so no text can act on the terminal.
+/// other than the line break are written as \xNN (ESC as \x1B), so no text can act on the terminal, and a
+/// backslash as \\, so the line reads back unambiguously.
 void trace(const QString& line);
 
 } // namespace store

@@ -30,6 +30,19 @@ void traceTimer1Stop(const store::Settings& settings, qint64 elapsed)
     store::trace(u'$' + QString::number(costOf(rounded, settings.defaultRate)));
 }
 
+// What a file holds is not typed: a text longer than a timer keeps is cut, and the cut is told.
+QString keptText(const QString& text, qsizetype longest, int number, const char* what)
+{
+    if (text.size() <= longest)
+        return text;
+    store::trace(QStringLiteral("Timer %1's kept %2 cut from %3 to %4 characters")
+                     .arg(number)
+                     .arg(QLatin1String(what))
+                     .arg(text.size())
+                     .arg(longest));
+    return cutToLength(text, longest);
+}
+
 QString digitsOf(const QString& text)
 {
     QString digits;
@@ -40,6 +53,29 @@ QString digitsOf(const QString& text)
     return digits;
 }
 } // namespace
+
+QString cutToLength(const QString& text, qsizetype length)
+{
+    if (text.size() <= length)
+        return text;
+    if (length > 0 && text.at(length - 1).isHighSurrogate())
+        --length;
+    return text.left(std::max<qsizetype>(length, 0));
+}
+
+TimerOutcome checkReferenceLength(const QString& reference)
+{
+    if (reference.size() > longestReference)
+        return {TimerOutcome::ReferenceTooLong, false, reference.size()};
+    return {};
+}
+
+TimerOutcome checkNotesLength(const QString& notes)
+{
+    if (notes.size() > longestNotes)
+        return {TimerOutcome::NotesTooLong, false, notes.size()};
+    return {};
+}
 
 TimerSlot::TimerSlot(int index, Clock clock, QObject* parent)
     : QObject(parent), m_index(index), m_watch(std::move(clock))
@@ -143,6 +179,12 @@ TimerOutcome TimerSlot::stop(store::Database& db, const store::Settings& setting
     const int rate = rateValue();
     if (isBlankName(name))
         return {};
+    if (!checkReferenceLength(name).done()) {
+        store::trace(QStringLiteral("Reference not registered: %1 characters, at most %2")
+                         .arg(name.size())
+                         .arg(longestReference));
+        return {};
+    }
     // One action: one wait for a lock elsewhere. Nothing is shown when it fails; Save registers again.
     store::Transaction action(db);
     if (!action.isActive()) {
@@ -178,6 +220,10 @@ TimerOutcome TimerSlot::save(store::Database& db, const store::Settings& setting
     const QString name = cleanReference();
     if (isBlankName(name))
         return {TimerOutcome::NoReference};
+    if (const TimerOutcome fits = checkReferenceLength(name); !fits.done())
+        return fits;
+    if (const TimerOutcome fits = checkNotesLength(m_notes); !fits.done())
+        return fits;
     const int rate = rateValue();
     // The reference and its job go in together, with one wait for a lock held elsewhere: a Save that
     // fails leaves neither behind.
@@ -265,10 +311,10 @@ void TimerSlot::restore(const KeptTimer& kept, qint64 wallNow, qint64 sleptMs)
 {
     halt();
     m_sleptAway = m_watch.restore(kept.readings, wallNow, sleptMs);
-    setReference(kept.reference);
+    setReference(keptText(kept.reference, longestReference, number(), "reference"));
     // The rate field takes digits only; a file is not typed, so it is filtered here as typing would be.
     setRateText(digitsOf(kept.rate));
-    setNotes(kept.notes);
+    setNotes(keptText(kept.notes, longestNotes, number(), "notes"));
     if (isRunning())
         scheduleRefresh();
     Q_EMIT readingChanged();

@@ -14,6 +14,13 @@
 
 namespace timing {
 
+/// The longest reference a timer holds, in characters (UTF-16 code units): what a one-line field holds,
+/// so the field that shows a reference never cuts it.
+inline constexpr qsizetype longestReference = 32'767;
+/// The longest notes a timer saves, in characters (UTF-16 code units): pages of notes, where a megabyte on
+/// one line took a text field minutes to lay out.
+inline constexpr qsizetype longestNotes = 65'536;
+
 /// What a timer operation did.
 struct [[nodiscard]] TimerOutcome {
     enum Kind {
@@ -24,10 +31,16 @@ struct [[nodiscard]] TimerOutcome {
         NoReference,
         /// Save could not write the job: the timing is kept.
         NotWritten,
+        /// Save with a reference longer than longestReference: the timing is kept.
+        ReferenceTooLong,
+        /// Save with notes longer than longestNotes: the timing is kept.
+        NotesTooLong,
     };
     Kind kind = Done;
     /// Stop or Save added a new reference, so every list of references is out of date.
     bool referenceAdded = false;
+    /// ReferenceTooLong, NotesTooLong: the text's length, in characters.
+    qsizetype length = 0;
 
     bool done() const { return kind == Done; }
 };
@@ -38,6 +51,13 @@ enum class SaveStep {
     Marked,     ///< the row id kept in the state file, not committed
     Committed,  ///< the job committed, the timer not yet Idle
 };
+/// ReferenceTooLong, with its length, for a reference longer than longestReference; Done otherwise.
+TimerOutcome checkReferenceLength(const QString& reference);
+/// NotesTooLong, with their length, for notes longer than longestNotes; Done otherwise.
+TimerOutcome checkNotesLength(const QString& notes);
+/// The first length characters of text (all of it when shorter), one fewer where the cut would split a
+/// character of two UTF-16 code units.
+QString cutToLength(const QString& text, qsizetype length);
 
 /// One of the two timers, without any widget: its stopwatch, the reference text, rate text and notes it
 /// holds, and the operations of its buttons. Whatever drives it (its page, the tray, D-Bus, the keeper of
@@ -82,13 +102,14 @@ public:
     TimerOutcome pause();
     /// Running to Stopped: takes the stop reading, writes Timer 1's four trace lines, and registers the
     /// reference text (cleaned of apostrophes) with the rate text's rate, adding the reference when it is new.
-    /// A registration that fails is only traced: Save registers again.
+    /// A registration that fails is only traced: Save registers again. A reference longer than
+    /// longestReference is not registered, with a trace line saying so.
     TimerOutcome stop(store::Database& db, const store::Settings& settings);
     /// Stopped to Idle: discards the timing; the reference and notes emptied, the rate text defaultRate.
     TimerOutcome clear(int defaultRate);
     /// Stopped to Idle: records the job of the stopped time under the reference (added when new) on day,
-    /// with the notes. NoReference for a blank reference, NotWritten when the database refused; both keep
-    /// the timing.
+    /// with the notes. NoReference for a blank reference, ReferenceTooLong or NotesTooLong for texts longer
+    /// than a timer keeps, NotWritten when the database refused; each keeps the timing.
     TimerOutcome save(store::Database& db, const store::Settings& settings, QDate day);
 
     /// The user changed the reference text: the rate text follows the reference's stored rate, or
@@ -101,8 +122,10 @@ public:
 
     /// What this timer holds, to keep across runs; wallNow is the wall-clock time in ms since 1970.
     KeptTimer kept(qint64 wallNow) const;
-    /// Comes back as kept: fields, readings, and the refresh when it was running. sleptMs of the time since
-    /// it was kept the computer slept: a running timer leaves that out, to be asked about (sleptAway()).
+    /// Comes back as kept: fields, readings, and the refresh when it was running. A reference or notes
+    /// longer than a timer keeps are cut to longestReference or longestNotes, with a trace line each.
+    /// sleptMs of the time since it was kept the computer slept: a running timer leaves that out, to be
+    /// asked about (sleptAway()).
     void restore(const KeptTimer& kept, qint64 wallNow, qint64 sleptMs = 0);
     /// The time the computer slept while the program was closed that restore() left out and nobody has
     /// been asked about yet; takeSleptAway() gives it and forgets it.

@@ -24,6 +24,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMoveEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -172,8 +173,17 @@ void MainWindow::place(const store::Settings& settings)
             screens << screen->availableGeometry();
         // A monitor unplugged since must not leave the window where nobody can reach it.
         move(reachablePosition(frame, titleHeight, screens));
+        m_centreWhenFramed = false;
         return;
     }
+    centre();
+    // Until the window manager frames the shown window its frame is its own size, so the frame would sit
+    // half a title bar below the centre: centred again once the frame is known.
+    m_centreWhenFramed = frameGeometry().size() == size();
+}
+
+void MainWindow::centre()
+{
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         QRect frame = frameGeometry();
         frame.moveCenter(screen->availableGeometry().center());
@@ -234,6 +244,17 @@ void MainWindow::closeEvent(QCloseEvent* event)
     // The window stays on screen through the shut-down (the backup dialog opens over it).
     event->ignore();
     Q_EMIT closeRequested();
+}
+
+void MainWindow::moveEvent(QMoveEvent* event)
+{
+    QWidget::moveEvent(event);
+    // The window manager moves the window into its frame, which takes the window's place: from that move on
+    // the frame's size is known.
+    if (m_centreWhenFramed && frameGeometry().size() != size()) {
+        m_centreWhenFramed = false;
+        centre();
+    }
 }
 
 void MainWindow::paintEvent(QPaintEvent* event)

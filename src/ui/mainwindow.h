@@ -55,7 +55,8 @@ public:
     /// The current text of a field, label or list (a plain list's chosen item, empty when none).
     QString text(Control number) const;
 
-    /// Places the window's outer top-left corner at the remembered position, or centres it.
+    /// Places the window's outer top-left corner at the remembered position, or centres its frame (the
+    /// title bar and borders the window manager adds, once they are known) on the primary screen.
     void place(const store::Settings& settings);
 
     /// Shows the tab panel's page.
@@ -75,13 +76,17 @@ Q_SIGNALS:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
     void fitDisplayFont(Control display);
+    void centre();
 
     QIcon m_programIcon;
     bool m_iconGiven = false;
+    bool m_centreWhenFramed = false; ///< centred before the window manager framed the window
+
     QTabWidget* m_tabs = nullptr;
     TimerPage* m_timerPages[2] = {nullptr, nullptr};
     ReportsPage* m_reportsPage = nullptr;

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # The real binary in its own X server with a window manager: the first start on an empty data folder shows
-# the welcome box, and closing the window like a user would writes timer.dat and timer.ini; the second start
-# on the same folder shows no welcome box and closes cleanly again; a third, with a FIFO where the timers are
-# kept, sets the FIFO aside unopened and starts all the same.
+# the welcome box, with the window's frame (title bar included) centred on the screen, and closing the
+# window like a user would writes timer.dat and timer.ini with the frame's top-left corner; the second start
+# on the same folder shows no welcome box, puts the frame where it was and closes cleanly again; a start
+# without timer.ini centres the frame again; a start with a FIFO where the timers are kept sets the FIFO
+# aside unopened and starts all the same.
 #
 #   tests/e2e/start_close.sh <path-to-verdalo>
 #
@@ -16,7 +18,7 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 source "$here/x11session.sh"
 skip_without_xvfb
 
-require_tools sqlite3
+require_tools sqlite3 xprop
 start_x11_session
 
 data=$session_dir/data/timer
@@ -46,6 +48,65 @@ check_database() {
     [[ $system == '60|10' ]] || fail "system row holds '$system', not '60|10'"
 }
 
+# The frame the window manager draws around a window, title bar and borders included: "x y width height".
+frame_geometry() {
+    local info x y width height extents left right top bottom
+    info=$(xwininfo -id "$1" 2>/dev/null) || return 1
+    x=$(awk '/Absolute upper-left X:/ { print $NF }' <<<"$info")
+    y=$(awk '/Absolute upper-left Y:/ { print $NF }' <<<"$info")
+    width=$(awk '/Width:/ { print $NF }' <<<"$info")
+    height=$(awk '/Height:/ { print $NF }' <<<"$info")
+    extents=$(xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null)
+    [[ $extents =~ =\ ([0-9]+),\ ([0-9]+),\ ([0-9]+),\ ([0-9]+) ]] || return 1
+    left=${BASH_REMATCH[1]} right=${BASH_REMATCH[2]} top=${BASH_REMATCH[3]} bottom=${BASH_REMATCH[4]}
+    echo "$((x - left)) $((y - top)) $((width + left + right)) $((height + top + bottom))"
+}
+
+# The frame once it has stopped moving (the same in three readings in a row).
+settled_frame() {
+    local readings=() frame tries=$((wait_seconds * 4))
+    while ((tries-- > 0)); do
+        frame=$(frame_geometry "$1") || frame=
+        readings+=("$frame")
+        local n=${#readings[@]}
+        if ((n >= 3)) && [[ -n $frame && ${readings[n - 2]} == "$frame" && ${readings[n - 3]} == "$frame" ]]; then
+            echo "$frame"
+            return 0
+        fi
+        sleep 0.25
+    done
+    return 1
+}
+
+# The work area the window manager leaves to windows, as Qt's available geometry: "x y width height".
+work_area() {
+    local area
+    area=$(xprop -root _NET_WORKAREA)
+    [[ $area =~ =\ ([0-9]+),\ ([0-9]+),\ ([0-9]+),\ ([0-9]+) ]] || fail "no work area: $area"
+    echo "${BASH_REMATCH[1]} ${BASH_REMATCH[2]} ${BASH_REMATCH[3]} ${BASH_REMATCH[4]}"
+}
+
+# The frame's centre within 2 pixels of the work area's, both ways (in doubled pixels, so no halves).
+check_centred() {
+    local frame x y width height ax ay aw ah dx dy
+    frame=$(settled_frame "$1") || fail "the Verdalo window's frame could not be measured"
+    read -r x y width height <<<"$frame"
+    read -r ax ay aw ah <<<"$(work_area)"
+    dx=$((2 * x + width - 2 * ax - aw))
+    dy=$((2 * y + height - 2 * ay - ah))
+    ((dx >= -4 && dx <= 4 && dy >= -4 && dy <= 4)) ||
+        fail "the frame ${width}x${height}+${x}+${y} is not centred in the work area ${aw}x${ah}+${ax}+${ay}"
+    echo "$x $y"
+}
+
+# timer.ini's WinX and WinY as whole pixels.
+ini_position() {
+    local x y
+    x=$(sed -n 's/^WinX = \(-\?[0-9]*\)\..*/\1/p' "$data/timer.ini")
+    y=$(sed -n 's/^WinY = \(-\?[0-9]*\)\..*/\1/p' "$data/timer.ini")
+    echo "$x $y"
+}
+
 echo "first start on an empty data folder"
 start_app "$app"
 welcome=$(wait_for_window '^Welcome to Verdalo$') || fail "no welcome box appeared"
@@ -53,16 +114,30 @@ press_return_in "$welcome"
 wait_until "the welcome box closes" window_absent '^Welcome to Verdalo$'
 main_window=$(wait_for_window '^Verdalo$') || fail "no Verdalo window"
 xwininfo -id "$main_window" | grep -q 'Map State: IsViewable' || fail "the Verdalo window is not shown"
+centred_at=$(check_centred "$main_window")
 close_app
 check_database
 check_ini
+# What is remembered is the frame's top-left corner.
+[[ $(ini_position) == "$centred_at" ]] || fail "timer.ini holds $(ini_position), the frame was at $centred_at"
 
 echo "second start on the same data folder"
 start_app "$app"
-wait_for_window '^Verdalo$' >/dev/null || fail "no Verdalo window on the second start"
+main_window=$(wait_for_window '^Verdalo$') || fail "no Verdalo window on the second start"
 # The welcome box would open right after the window is shown; give it a moment to (wrongly) appear.
 sleep 2
 window_absent '^Welcome to Verdalo$' || fail "the welcome box appeared on the second start"
+frame=$(settled_frame "$main_window") || fail "the Verdalo window's frame could not be measured"
+read -r x y _ <<<"$frame"
+[[ "$x $y" == "$centred_at" ]] || fail "the frame is at $x $y, not where it was remembered ($centred_at)"
+close_app
+check_ini
+
+echo "a start without timer.ini"
+rm "$data/timer.ini"
+start_app "$app"
+main_window=$(wait_for_window '^Verdalo$') || fail "no Verdalo window without timer.ini"
+check_centred "$main_window" >/dev/null
 close_app
 check_ini
 

@@ -23,6 +23,12 @@ void TestTrace::controlCharactersAreShownNotSent_data()
     QTest::newRow("tab, carriage return, DEL") << "a\tb\rc\x7f"
                                                << "a\\x09b\\x0Dc\\x7F";
     QTest::newRow("an 8-bit control (CSI)") << QStringLiteral("x\u009b2J") << "x\\x9B2J";
+    // The escape's own backslash is escaped, so a note that holds the four characters \x1B reads back
+    // apart from one that holds ESC.
+    QTest::newRow("a backslash written out as text") << "notes \\x1B and C:\\temp"
+                                                     << "notes \\\\x1B and C:\\\\temp";
+    QTest::newRow("a backslash before a control") << "a\\\x1b"
+                                                  << "a\\\\\\x1B";
 }
 
 void TestTrace::controlCharactersAreShownNotSent()

@@ -74,6 +74,14 @@ struct Bench {
         return {};
     }
 };
+
+// One unbroken line of length characters: no space, no line break, as a paste of a long file can be.
+QString unbrokenLine(qsizetype length, char16_t letter = u'x')
+{
+    return QString(length, QChar(letter));
+}
+
+constexpr qsizetype megabyte = 1 << 20;
 } // namespace
 
 Q_DECLARE_METATYPE(Operation)
@@ -86,6 +94,11 @@ private Q_SLOTS:
     void pausedSpansAreNotCounted();
     void saveKeepsTheTimingWhenItCannot_data();
     void saveKeepsTheTimingWhenItCannot();
+    void overLongTextsAreNotSaved_data();
+    void overLongTextsAreNotSaved();
+    void stopLeavesAnOverLongReferenceUnregistered();
+    void overLongKeptTextsComeBackCut_data();
+    void overLongKeptTextsComeBackCut();
     void stopAndSaveTellOfANewReference();
     void readingIsToldEverySecondWhileRunning();
     void fieldsAreToldOnlyWhenTheyChange();
@@ -237,6 +250,128 @@ void TestTimerSlot::saveKeepsTheTimingWhenItCannot()
     QCOMPARE(b.timer->stoppedElapsed(), qint64(5000));
     QCOMPARE(b.timer->notes(), QStringLiteral("kept"));
     QCOMPARE(states.count(), 0);
+}
+
+// Texts longer than a timer keeps are refused at Save, with their length for the message; the timing
+// and the texts stay as they were, so the user can shorten them and save again. At the limits they save.
+void TestTimerSlot::overLongTextsAreNotSaved_data()
+{
+    QTest::addColumn<QString>("reference");
+    QTest::addColumn<QString>("notes");
+    QTest::addColumn<TimerOutcome::Kind>("outcome");
+    QTest::addColumn<qsizetype>("length");
+    QTest::newRow("notes of one unbroken 1 MB line")
+        << QStringLiteral("Acme") << unbrokenLine(megabyte) << TimerOutcome::NotesTooLong << megabyte;
+    QTest::newRow("notes one character too long") << QStringLiteral("Acme") << unbrokenLine(timing::longestNotes + 1)
+                                                  << TimerOutcome::NotesTooLong << timing::longestNotes + 1;
+    QTest::newRow("a reference of one unbroken 1 MB line")
+        << unbrokenLine(megabyte, u'r') << QStringLiteral("n") << TimerOutcome::ReferenceTooLong << megabyte;
+    QTest::newRow("a reference one character too long")
+        << unbrokenLine(timing::longestReference + 1, u'r') << QStringLiteral("n") << TimerOutcome::ReferenceTooLong
+        << timing::longestReference + 1;
+    QTest::newRow("both at their longest are saved")
+        << unbrokenLine(timing::longestReference, u'r') << unbrokenLine(timing::longestNotes) << TimerOutcome::Done
+        << qsizetype(0);
+}
+
+void TestTimerSlot::overLongTextsAreNotSaved()
+{
+    QFETCH(QString, reference);
+    QFETCH(QString, notes);
+    QFETCH(TimerOutcome::Kind, outcome);
+    QFETCH(qsizetype, length);
+    Bench b;
+    b.timer->setReference(reference);
+    QVERIFY(b.timer->start().done());
+    b.now += 5000;
+    QVERIFY(b.timer->stop(b.db, b.settings).done());
+    b.timer->setNotes(notes);
+
+    const TimerOutcome saved = b.timer->save(b.db, b.settings, QDate(2024, 3, 5));
+    QCOMPARE(saved.kind, outcome);
+    QCOMPARE(saved.length, length);
+    if (outcome == TimerOutcome::Done) {
+        QCOMPARE(b.timer->state(), TimerState::Idle);
+        QCOMPARE(b.home.rows(QStringLiteral("SELECT length(refs.name), length(jobs.desc), jobs.duration FROM jobs "
+                                            "JOIN refs ON refs.rowid = jobs.refid;")),
+                 QStringList{QStringLiteral("%1|%2|5000").arg(timing::longestReference).arg(timing::longestNotes)});
+        return;
+    }
+    QCOMPARE(b.timer->state(), TimerState::Stopped);
+    QCOMPARE(b.timer->stoppedElapsed(), qint64(5000));
+    QVERIFY(b.timer->reference() == reference);
+    QVERIFY(b.timer->notes() == notes);
+    QCOMPARE(b.home.rows(QStringLiteral("SELECT count(*) FROM jobs;")), QStringList{"0"});
+    QCOMPARE(
+        b.home.rows(QStringLiteral("SELECT count(*) FROM refs WHERE length(name) > %1;").arg(timing::longestReference)),
+        QStringList{"0"});
+}
+
+// Stop always stops; a reference too long to keep is not registered, and the trace says why.
+void TestTimerSlot::stopLeavesAnOverLongReferenceUnregistered()
+{
+    Bench b;
+    b.timer->setReference(unbrokenLine(megabyte, u'r'));
+    QVERIFY(b.timer->start().done());
+    b.now += 5000;
+    TraceCapture trace;
+    QVERIFY(b.timer->stop(b.db, b.settings).done());
+    QCOMPARE(b.timer->state(), TimerState::Stopped);
+    QCOMPARE(b.timer->stoppedElapsed(), qint64(5000));
+    QCOMPARE(b.timer->reference().size(), megabyte);
+    QCOMPARE(b.home.rows(QStringLiteral("SELECT count(*) FROM refs;")), QStringList{"0"});
+    QVERIFY2(trace.lines.contains(QStringLiteral("Reference not registered: 1048576 characters, at most 32767")),
+             qPrintable(trace.lines.join(u'|').left(500)));
+}
+
+// timers.state is not typed: texts longer than a timer keeps come back cut, with a trace line, and the
+// timing comes back whole.
+void TestTimerSlot::overLongKeptTextsComeBackCut_data()
+{
+    QTest::addColumn<QString>("reference");
+    QTest::addColumn<QString>("notes");
+    QTest::addColumn<QString>("keptReference");
+    QTest::addColumn<QString>("keptNotes");
+    QTest::addColumn<QStringList>("traced");
+    QTest::newRow("1 MB each, on one line")
+        << unbrokenLine(megabyte, u'r') << unbrokenLine(megabyte) << unbrokenLine(timing::longestReference, u'r')
+        << unbrokenLine(timing::longestNotes)
+        << QStringList{"Timer 2's kept reference cut from 1048576 to 32767 characters",
+                       "Timer 2's kept notes cut from 1048576 to 65536 characters"};
+    // U+1F600 is two UTF-16 code units; half of it would be no character at all.
+    const QString smile = QStringLiteral("\U0001F600");
+    QTest::newRow("a cut that would split a character")
+        << QStringLiteral("Acme") << unbrokenLine(timing::longestNotes - 1) + smile + QStringLiteral("tail")
+        << QStringLiteral("Acme") << unbrokenLine(timing::longestNotes - 1)
+        << QStringList{"Timer 2's kept notes cut from 65541 to 65536 characters"};
+    QTest::newRow("at their longest they stay whole")
+        << unbrokenLine(timing::longestReference, u'r') << unbrokenLine(timing::longestNotes)
+        << unbrokenLine(timing::longestReference, u'r') << unbrokenLine(timing::longestNotes) << QStringList();
+}
+
+void TestTimerSlot::overLongKeptTextsComeBackCut()
+{
+    QFETCH(QString, reference);
+    QFETCH(QString, notes);
+    QFETCH(QString, keptReference);
+    QFETCH(QString, keptNotes);
+    QFETCH(QStringList, traced);
+    timing::KeptTimer kept;
+    kept.readings = {TimerState::Stopped, 61'000, 0, 5'000'000, {}};
+    kept.reference = reference;
+    kept.rate = QStringLiteral("75");
+    kept.notes = notes;
+    TimerSlot timer(1, [] { return qint64(42); });
+    TraceCapture trace;
+    timer.restore(kept, 5'010'000);
+    QCOMPARE(timer.state(), TimerState::Stopped);
+    QCOMPARE(timer.stoppedElapsed(), qint64(61'000));
+    // The lengths first: a failure then says how long, not a megabyte of letters.
+    QCOMPARE(timer.reference().size(), keptReference.size());
+    QCOMPARE(timer.notes().size(), keptNotes.size());
+    QCOMPARE(timer.reference(), keptReference);
+    QCOMPARE(timer.notes(), keptNotes);
+    QCOMPARE(trace.lines, traced);
 }
 
 void TestTimerSlot::stopAndSaveTellOfANewReference()

@@ -1,5 +1,6 @@
 #include "timing/keptstate.h"
 #include "timing/timerslot.h"
+#include "tracecapture.h"
 #include "ui/desktop/traymenu.h"
 #include "ui/timer/timercommands.h"
 #include "windowfixture.h"
@@ -40,6 +41,7 @@ private Q_SLOTS:
     void closeAndReopen();
     void typingIsKeptWithinASecond();
     void damagedFileIsSetAside();
+    void longTextsAreTakenUpCut();
     void keptThroughARestore();
     void unkeptTimingIsNotClosedSilently_data();
     void unkeptTimingIsNotClosedSilently();
@@ -165,6 +167,37 @@ void TestKeeping::damagedFileIsSetAside()
     QCOMPARE(f.home.readFile(QStringLiteral("timers.state.bad")), damaged);
     // A sound file takes its place at once.
     QVERIFY(onDisk(f));
+}
+
+// A state file whose reference and notes are each one unbroken megabyte: the timing comes back whole, the
+// texts cut to what a timer keeps (with a trace line each), and the file is not taken for damaged.
+void TestKeeping::longTextsAreTakenUpCut()
+{
+    Fixture f;
+    f.close();
+    timing::KeptTimers kept;
+    kept[0].readings = {TimerState::Stopped, 61'000, 0, f.wallNow, {}};
+    kept[0].reference = QString(1 << 20, u'r');
+    kept[0].rate = QStringLiteral("75");
+    kept[0].notes = QString(1 << 20, u'x');
+    QVERIFY(timing::writeKeptTimers(f.home.dataFolder() + timing::keptStateName, kept));
+    TraceCapture trace;
+    f.open();
+    trace.stop();
+    QCOMPARE(f.timer1->state(), TimerState::Stopped);
+    QCOMPARE(f.timer1->stoppedElapsed(), qint64(61'000));
+    QCOMPARE(f.text(Control::Reference1).size(), timing::longestReference);
+    QCOMPARE(f.text(Control::Notes1).size(), timing::longestNotes);
+    QVERIFY(f.timer1->reference() == f.text(Control::Reference1));
+    QVERIFY(f.timer1->notes() == f.text(Control::Notes1));
+    QVERIFY(trace.lines.contains(QStringLiteral("Timer 1's kept reference cut from 1048576 to 32767 characters")));
+    QVERIFY(trace.lines.contains(QStringLiteral("Timer 1's kept notes cut from 1048576 to 65536 characters")));
+    QVERIFY(!QFile::exists(f.home.dataFolder() + QStringLiteral("timers.state.bad")));
+    f.click(Control::Save1);
+    QVERIFY(f.dialogs.shown.isEmpty());
+    QCOMPARE(f.home.rows(QStringLiteral("SELECT length(refs.name), jobs.duration, length(jobs.desc) FROM jobs JOIN "
+                                        "refs ON refs.rowid = jobs.refid;")),
+             QStringList{"32767|61000|65536"});
 }
 
 // The program a restore starts takes the timers up where this one left them.

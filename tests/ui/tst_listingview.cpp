@@ -125,6 +125,7 @@ private Q_SLOTS:
     void keyboardSelects();
     void contextMenuCopiesAndSelectsAll();
     void scrollsToTheEndAndBack();
+    void aLineOfOneUnbrokenMegabyteIsShown();
     void clearEmptiesTheListing();
     void keysOnAnEmptyListingMoveNothing();
     void assistiveTechnologyReadsTheText();
@@ -320,6 +321,33 @@ void TestListingView::scrollsToTheEndAndBack()
     // The scroll bar dragged to the middle shows the lines there.
     view.verticalScrollBar()->setValue(1000);
     QCOMPARE(offsetAt(view, QPoint(5, 1)), view.text().indexOf(QStringLiteral("line 1000")) - 20);
+}
+
+// A report of a job whose notes are one unbroken megabyte (as Save took them before notes had a limit):
+// the line wraps into rows the width of the listing, and the listing is drawn and moves to its end.
+void TestListingView::aLineOfOneUnbrokenMegabyteIsShown()
+{
+    const QString line = QStringLiteral("12/03/24 - 01:15:00 ") + QString(1 << 20, u'x');
+    ListingView view;
+    view.resize(297, 125);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    view.appendLine(line);
+    view.appendLine(QStringLiteral("after"));
+    QCOMPARE(view.lineCount(), 2);
+    // The listing settles, then the scroll area shows its scroll bar.
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    (void)view.grab();
+    // Wrapped: the row holding the last x starts far into the line, and short of its end.
+    const qsizetype lastRowStart = rowAt(view, line.size() - 1).first;
+    QVERIFY(lastRowStart > 1000);
+    QVERIFY(line.size() - lastRowStart < 200);
+    QVERIFY(characterRect(view, view.text().size()).isEmpty()); // the end is out of sight
+    view.setFocus();
+    QTest::keyClick(&view, Qt::Key_End, Qt::ControlModifier);
+    (void)view.grab();
+    QVERIFY(view.viewport()->rect().contains(characterRect(view, view.text().size())));
 }
 
 void TestListingView::clearEmptiesTheListing()

@@ -1,6 +1,7 @@
 #include "store/trace.h"
 #include "tracecapture.h"
 #include "ui/timer/timercommands.h"
+#include "ui/timer/timeroperations.h"
 #include "windowfixture.h"
 
 #include <QMessageBox>
@@ -25,6 +26,14 @@ void bringTo(Fixture& f, int timer, TimerState state)
         f.click(c.stop);
 }
 
+// One unbroken line of length characters: no space, no line break, as a paste of a long file can be.
+QString unbrokenLine(qsizetype length, char16_t letter = u'x')
+{
+    return QString(length, QChar(letter));
+}
+
+constexpr qsizetype megabyte = 1 << 20;
+
 CommandOutcome run(ui::TimerCommands& commands, const QString& command, int timer)
 {
     if (command == QLatin1String("start"))
@@ -47,6 +56,10 @@ private Q_SLOTS:
     void commandsTheStateOffersNoButtonForAreRefused();
     void aFailedSaveAnswersWithTheWindowsMessage_data();
     void aFailedSaveAnswersWithTheWindowsMessage();
+    void textsTooLongAreRefusedBeforeTheWindowHoldsThem_data();
+    void textsTooLongAreRefusedBeforeTheWindowHoldsThem();
+    void aSaveOfTextsTooLongSaysWhy_data();
+    void aSaveOfTextsTooLongSaysWhy();
     void nothingRunsWhileTheWindowWaitsForAnAnswer();
     void collectingAnswersQuestionsWithTheirDefault();
     void everyChangeOfStateIsSignalled();
@@ -235,6 +248,113 @@ void TestTimerCommands::aFailedSaveAnswersWithTheWindowsMessage()
     // Outside a call the same refusal is a box again.
     f.click(ui::timerControls(timer - 1).save);
     QCOMPARE(f.dialogs.shown, QStringList{QStringLiteral("error: ") + message});
+}
+
+// A field takes minutes to lay out one unbroken line of a megabyte, so a text longer than a timer keeps is
+// refused before the timer, and so its field, ever holds it; the timing and the fields stay as they were.
+// At their longest they are taken.
+void TestTimerCommands::textsTooLongAreRefusedBeforeTheWindowHoldsThem_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("message"); // empty: taken
+    QTest::newRow("save, notes of one unbroken 1 MB line")
+        << "save" << unbrokenLine(megabyte)
+        << "These notes are too long to save (1,048,576 characters; at most 65,536).\nThe timing is kept.";
+    QTest::newRow("save, notes one character too long")
+        << "save" << unbrokenLine(timing::longestNotes + 1)
+        << "These notes are too long to save (65,537 characters; at most 65,536).\nThe timing is kept.";
+    QTest::newRow("save, notes at their longest") << "save" << unbrokenLine(timing::longestNotes) << QString();
+    QTest::newRow("start, a reference of one unbroken 1 MB line")
+        << "start" << unbrokenLine(megabyte, u'r')
+        << "This reference is too long (1,048,576 characters; at most 32,767).";
+    QTest::newRow("start, a reference one character too long")
+        << "start" << unbrokenLine(timing::longestReference + 1, u'r')
+        << "This reference is too long (32,768 characters; at most 32,767).";
+    QTest::newRow("start, a reference at its longest")
+        << "start" << unbrokenLine(timing::longestReference, u'r') << QString();
+}
+
+void TestTimerCommands::textsTooLongAreRefusedBeforeTheWindowHoldsThem()
+{
+    QFETCH(QString, command);
+    QFETCH(QString, text);
+    QFETCH(QString, message);
+    Fixture f;
+    ui::TimerCommands& commands = f.program->commands();
+    if (command == QLatin1String("save")) {
+        QVERIFY(commands.start(1, QStringLiteral("Acme")).ok);
+        f.now += 5000;
+        QVERIFY(commands.stop(1).ok);
+        f.typeInto(Control::Notes1, QStringLiteral("typed"));
+    }
+    const CommandOutcome outcome = ui::runCollecting(f.collecting, [&] {
+        return command == QLatin1String("save") ? commands.save(1, text) : commands.start(1, text);
+    });
+    QVERIFY(f.dialogs.shown.isEmpty());
+    if (message.isEmpty()) {
+        QVERIFY2(outcome.ok, qPrintable(outcome.message));
+        if (command == QLatin1String("save")) {
+            QCOMPARE(f.home.rows(QStringLiteral("SELECT length(desc) FROM jobs;")),
+                     QStringList{QString::number(timing::longestNotes)});
+        } else {
+            QCOMPARE(f.timer1->state(), TimerState::Running);
+            QCOMPARE(f.text(Control::Reference1).size(), timing::longestReference);
+            QVERIFY(f.timer1->reference() == text);
+        }
+        return;
+    }
+    QVERIFY(!outcome.ok);
+    QCOMPARE(outcome.message, message);
+    if (command == QLatin1String("save")) {
+        QCOMPARE(f.timer1->state(), TimerState::Stopped);
+        QCOMPARE(f.timer1->stoppedElapsed(), qint64(5000));
+        QCOMPARE(f.timer1->notes(), QStringLiteral("typed"));
+        QCOMPARE(f.text(Control::Notes1), QStringLiteral("typed"));
+        QCOMPARE(f.home.rows(QStringLiteral("SELECT count(*) FROM jobs;")), QStringList{"0"});
+    } else {
+        QCOMPARE(f.timer1->state(), TimerState::Idle);
+        QCOMPARE(f.timer1->reference(), QString());
+        QCOMPARE(f.text(Control::Reference1), QString());
+    }
+}
+
+// The timer's own refusal of texts it cannot keep, as the window shows it at Save; the timing is kept. The
+// timers here are bound to no page: no field could hold such a reference.
+void TestTimerCommands::aSaveOfTextsTooLongSaysWhy_data()
+{
+    QTest::addColumn<QString>("reference");
+    QTest::addColumn<QString>("notes");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("notes") << "Acme" << unbrokenLine(megabyte)
+                           << "error: These notes are too long to save (1,048,576 characters; at most 65,536).\n"
+                              "The timing is kept.";
+    QTest::newRow("reference") << unbrokenLine(timing::longestReference + 1, u'r') << "notes"
+                               << "error: This reference is too long to save (32,768 characters; at most 32,767).\n"
+                                  "The timing is kept.";
+}
+
+void TestTimerCommands::aSaveOfTextsTooLongSaysWhy()
+{
+    QFETCH(QString, reference);
+    QFETCH(QString, notes);
+    QFETCH(QString, message);
+    Fixture f;
+    qint64 now = 0;
+    timing::TimerSlot timer1(0, [&now] { return now; });
+    timing::TimerSlot timer2(1, [&now] { return now; });
+    FakeDialogs dialogs;
+    ui::TimerOperations operations(timer1, timer2, f.settings, dialogs);
+    operations.setDatabase(f.db);
+    timer2.setReference(reference);
+    QVERIFY(operations.startOrResume(1).done());
+    now += 5000;
+    QVERIFY(operations.stop(1).done());
+    timer2.setNotes(notes);
+    QCOMPARE(operations.save(1).done(), false);
+    QCOMPARE(dialogs.shown, QStringList{message});
+    QCOMPARE(timer2.state(), TimerState::Stopped);
+    QCOMPARE(timer2.stoppedElapsed(), qint64(5000));
 }
 
 // A question or file dialog is open in the window: its answer must find the timers as they were.

@@ -3,6 +3,7 @@
 #include "windowfixture.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -10,6 +11,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QToolTip>
 #include <QTreeView>
 
 #include <atomic>
@@ -33,6 +35,7 @@ private Q_SLOTS:
     void wholeTimingOnEachTimer();
     void pauseShowsResume();
     void saveNeedsAReference();
+    void aLongPasteIntoTheNotesIsCutToWhatSaveTakes();
     void keyboardStaysOnTheButtons();
     void spaceThreeTimesSavesTheJob();
     void lockElsewhereFailsTheSaveOnce();
@@ -127,6 +130,30 @@ void TestTiming::saveNeedsAReference()
     QCOMPARE(f.dialogs.shown.size(), 1);
     QCOMPARE(f.home.rows(QStringLiteral("SELECT refid, duration FROM jobs;")), QStringList{"1|5000"});
     QVERIFY(shown(f, Control::Start1));
+}
+
+// One unbroken megabyte pasted into the notes: the field takes what Save takes, at once and with a hint,
+// and the job holds it.
+void TestTiming::aLongPasteIntoTheNotesIsCutToWhatSaveTakes()
+{
+    Fixture f;
+    f.typeReference(Control::Reference2, QStringLiteral("Acme"));
+    f.click(Control::Start2);
+    f.now += 5000;
+    f.click(Control::Stop2);
+    f.typeInto(Control::Notes2, QStringLiteral("call back: "));
+    QApplication::clipboard()->setText(QString(1 << 20, u'x'));
+    QToolTip::hideText();
+    QTest::keyClick(f.window->widget(Control::Notes2), Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(f.text(Control::Notes2).size(), timing::longestNotes);
+    QVERIFY(f.text(Control::Notes2).startsWith(QStringLiteral("call back: xxx")));
+    QVERIFY(f.timer2->notes() == f.text(Control::Notes2));
+    QVERIFY(QToolTip::isVisible());
+    QCOMPARE(QToolTip::text(),
+             QStringLiteral("The notes hold at most 65,536 characters: the pasted text was cut to fit."));
+    f.click(Control::Save2);
+    QVERIFY(f.dialogs.shown.isEmpty());
+    QCOMPARE(f.home.rows(QStringLiteral("SELECT duration, length(desc) FROM jobs;")), QStringList{"5000|65536"});
 }
 
 void TestTiming::keyboardStaysOnTheButtons()

@@ -1,6 +1,7 @@
 #include "ui/reports/listingview.h"
 
 #include "ui/reports/listingaccessible.h"
+#include "ui/shared/pagebuilder.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -166,14 +167,15 @@ qreal ListingView::wrapWidth() const
 }
 
 // Laid out as a plain text document lays out a block: word wrap (anywhere when a word is too long), the
-// leading included in each row's height.
+// leading included in each row's height. A line with a word of thousands of characters (notes of one
+// unbroken line) is broken anywhere, which lays it out in one pass.
 std::unique_ptr<QTextLayout> ListingView::layoutOf(qsizetype line) const
 {
     const qsizetype start = m_starts.empty() ? 0 : lineStart(line);
     const qsizetype end = m_starts.empty() ? 0 : lineEnd(line);
     auto layout = std::make_unique<QTextLayout>(m_text.mid(start, end - start), font(), viewport());
     QTextOption option;
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    option.setWrapMode(wrapModeFor(layout->text()));
     layout->setTextOption(option);
     const qreal width = wrapWidth();
     qreal y = 0;

@@ -6,7 +6,6 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QRegularExpressionValidator>
 
 #include <algorithm>
@@ -41,16 +40,17 @@ QLineEdit* digitsOnlyField(const QString& text, const QString& accessibleName)
     return field;
 }
 
-QPlainTextEdit* multiLineField(bool readOnly, const QString& accessibleName)
+QTextOption::WrapMode wrapModeFor(QStringView text)
 {
-    auto* field = new QPlainTextEdit;
-    field->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-    field->setReadOnly(readOnly);
-    // Tab moves on through the page, as in every other field of the window.
-    field->setTabChangesFocus(true);
-    if (!accessibleName.isEmpty())
-        field->setAccessibleName(accessibleName);
-    return field;
+    // Longer than any row of the window's fields, so broken wherever its rows end in either mode.
+    constexpr qsizetype longestWord = 1000;
+    qsizetype run = 0;
+    for (const QChar c : text) {
+        run = c.isSpace() ? 0 : run + 1;
+        if (run > longestWord)
+            return QTextOption::WrapAnywhere;
+    }
+    return QTextOption::WrapAtWordBoundaryOrAnywhere;
 }
 
 QDateEdit* datePicker(const QString& dateFormat)

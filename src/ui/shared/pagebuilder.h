@@ -6,11 +6,12 @@
 #include <QRect>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
+#include <QTextOption>
 
 class QDateEdit;
 class QLabel;
 class QLineEdit;
-class QPlainTextEdit;
 class QWidget;
 
 namespace ui {
@@ -33,11 +34,14 @@ QLabel* plainLabel(const QString& text);
 /// A single-line field that takes digits only, typed or pasted.
 QLineEdit* digitsOnlyField(const QString& text, const QString& accessibleName);
 
-/// A multi-line field with word wrap, left with Tab like every other field.
-QPlainTextEdit* multiLineField(bool readOnly, const QString& accessibleName);
-
 /// A date picker with a calendar, showing numeric dates in the run's day or month first order.
 QDateEdit* datePicker(const QString& dateFormat);
+
+/// How a field wraps text: at word boundaries where it can (a word longer than a row broken anywhere), or
+/// anywhere in every row once a word runs past 1,000 characters. Wrapping at word boundaries scans on to
+/// the end of a word for each row it fills, so one unbroken line took time in proportion to its square (a
+/// second for 64 kB, minutes for a megabyte); broken anywhere, it lays out in one pass.
+QTextOption::WrapMode wrapModeFor(QStringView text);
 
 /// The largest size of base's face, at most its own, in which every line fits within room pixels.
 QFont fittingFont(QFont base, const QStringList& lines, int room);

@@ -4,13 +4,13 @@
 #include "timing/timerslot.h"
 #include "ui/mainwindow.h"
 #include "ui/shared/control.h"
+#include "ui/timer/notesfield.h"
 #include "ui/timer/timerpage.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPushButton>
 
 namespace ui {
@@ -62,7 +62,7 @@ void TimerBinding::showFields()
     if (m_page.rate()->text() != m_timer.rateText())
         m_page.rate()->setText(m_timer.rateText());
     if (m_page.notes()->toPlainText() != m_timer.notes())
-        m_page.notes()->setPlainText(m_timer.notes());
+        m_page.notes()->setNotes(m_timer.notes());
 }
 
 void TimerBinding::showButtons()

@@ -45,6 +45,11 @@ CommandOutcome TimerCommands::start(int timer, const QString& reference)
     CommandOutcome refused = refusalFor(timer, timing::buttonsFor(state).start, whyNot);
     if (!refused.ok)
         return refused;
+    // Refused before the reference list sees it: its field would cut it without a word.
+    if (const timing::TimerOutcome fits = timing::checkReferenceLength(reference); !fits.done())
+        return {false, tr("This reference is too long (%L1 characters; at most %L2).")
+                           .arg(fits.length)
+                           .arg(timing::longestReference)};
     if (!reference.isEmpty()) {
         slot(timer).setReference(reference);
         // As if typed: the rate follows the reference, and Timer 2 drops apostrophes.
@@ -92,8 +97,8 @@ CommandOutcome TimerCommands::save(int timer, const QString& notes)
     CommandOutcome refused = refusalFor(timer, timing::buttonsFor(state).save, whyNot);
     if (!refused.ok)
         return refused;
-    if (!notes.isEmpty())
-        slot(timer).setNotes(notes);
+    if (!notes.isEmpty() && !m_operations.takeNotes(timer - 1, notes))
+        return {false, tr("Timer %1's job was not saved.").arg(timer)};
     (void)m_operations.save(timer - 1);
     // Save returns the timer to Idle only when the job is written; the page has said why otherwise.
     if (slot(timer).state() == TimerState::Stopped)

@@ -39,14 +39,16 @@ class TimerCommands : public QObject {
 public:
     explicit TimerCommands(TimerOperations& operations, QObject* parent = nullptr);
 
-    /// Idle or Paused: takes a non-empty reference as if typed into the reference list, then Start (Resume).
+    /// Idle or Paused: takes a non-empty reference as if typed into the reference list, then Start (Resume);
+    /// a reference longer than a timer holds is refused.
     CommandOutcome start(int timer, const QString& reference);
     /// Running: Pause.
     CommandOutcome pause(int timer);
     /// Running: Stop.
     CommandOutcome stop(int timer);
     /// Stopped: takes non-empty notes as the timer's notes (empty ones keep what it holds), then Save;
-    /// refused when the timer is still stopped afterwards (the job was not saved).
+    /// refused when the timer is still stopped afterwards (the job was not saved), and notes too long to
+    /// save are refused before the timer takes them, with Save's message.
     CommandOutcome save(int timer, const QString& notes);
 
     /// Whether timer is 1 or 2.

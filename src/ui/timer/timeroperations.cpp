@@ -41,9 +41,28 @@ timing::TimerOutcome TimerOperations::clear(int index)
     return timer(index).clear(m_settings.defaultRate);
 }
 
+bool TimerOperations::takeNotes(int index, const QString& notes)
+{
+    const timing::TimerOutcome fits = timing::checkNotesLength(notes);
+    if (!fits.done()) {
+        tellWhyNotSaved(fits);
+        return false;
+    }
+    timer(index).setNotes(notes);
+    return true;
+}
+
 timing::TimerOutcome TimerOperations::save(int index)
 {
     const timing::TimerOutcome outcome = timer(index).save(*m_db, m_settings, QDate::currentDate());
+    tellWhyNotSaved(outcome);
+    if (outcome.done() && outcome.referenceAdded)
+        Q_EMIT referenceAdded(index);
+    return outcome;
+}
+
+void TimerOperations::tellWhyNotSaved(const timing::TimerOutcome& outcome)
+{
     switch (outcome.kind) {
     case timing::TimerOutcome::NoReference:
         m_dialogs.showError(QCoreApplication::translate("Verdalo", "To Save you MUST have a reference!"));
@@ -53,14 +72,22 @@ timing::TimerOutcome TimerOperations::save(int index)
             QCoreApplication::translate("Verdalo", "Error saving the job!\nThe timing is kept; try Save again."),
             m_db->lastError()));
         break;
-    case timing::TimerOutcome::Done:
-        if (outcome.referenceAdded)
-            Q_EMIT referenceAdded(index);
+    case timing::TimerOutcome::ReferenceTooLong:
+        m_dialogs.showError(QCoreApplication::translate("Verdalo", "This reference is too long to save (%L1 "
+                                                                   "characters; at most %L2).\nThe timing is kept.")
+                                .arg(outcome.length)
+                                .arg(timing::longestReference));
         break;
+    case timing::TimerOutcome::NotesTooLong:
+        m_dialogs.showError(QCoreApplication::translate("Verdalo", "These notes are too long to save (%L1 "
+                                                                   "characters; at most %L2).\nThe timing is kept.")
+                                .arg(outcome.length)
+                                .arg(timing::longestNotes));
+        break;
+    case timing::TimerOutcome::Done:
     case timing::TimerOutcome::NotOffered:
         break;
     }
-    return outcome;
 }
 
 void TimerOperations::referenceEdited(int index)

@@ -30,8 +30,13 @@ public:
     /// Stop: the reading taken and the reference registered; a new reference refills the lists.
     timing::TimerOutcome stop(int index);
     timing::TimerOutcome clear(int index);
-    /// Save: tells the user when there is no reference or the job could not be written (the timing is kept).
+    /// Save: tells the user when there is no reference, a text is too long to keep or the job could not be
+    /// written (the timing is kept).
     timing::TimerOutcome save(int index);
+    /// Notes given from outside the page: the timer takes them, or, when they are too long to save, the
+    /// user is told so as by Save and neither the timer nor its notes field ever holds them (a field would
+    /// take minutes to lay out one long line). False when refused.
+    bool takeNotes(int index, const QString& notes);
     /// The user changed the timer's reference: its rate follows.
     void referenceEdited(int index);
 
@@ -41,6 +46,8 @@ Q_SIGNALS:
     void referenceAdded(int index);
 
 private:
+    void tellWhyNotSaved(const timing::TimerOutcome& outcome);
+
     timing::TimerSlot& m_timer1;
     timing::TimerSlot& m_timer2;
     store::Database* m_db = nullptr;

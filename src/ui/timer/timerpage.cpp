@@ -1,12 +1,13 @@
 #include "ui/timer/timerpage.h"
 
+#include "timing/timerslot.h"
 #include "ui/shared/control.h"
 #include "ui/shared/pagebuilder.h"
+#include "ui/timer/notesfield.h"
 
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPushButton>
 
 namespace ui {
@@ -34,6 +35,8 @@ TimerPage::TimerPage(int index, const QString& defaultRateText, QWidget* parent)
     m_reference->setInsertPolicy(QComboBox::NoInsert);
     // No inline completion: a half-typed new name must not turn into an existing one behind the user's back.
     m_reference->setCompleter(nullptr);
+    // A line edit cuts whatever it is given at its maximum length: the timer holds no longer a reference.
+    m_reference->lineEdit()->setMaxLength(int(timing::longestReference));
     m_reference->setAccessibleName(tr("Reference"));
     // User-only signals: the program's own changes to the list raise nothing.
     connect(m_reference->lineEdit(), &QLineEdit::textEdited, this, &TimerPage::referenceEdited);
@@ -43,7 +46,7 @@ TimerPage::TimerPage(int index, const QString& defaultRateText, QWidget* parent)
     placeCaption(this, {245, 53, 33, 20}, tr("Rate $"));
     m_rate = placeControl(this, n.rate, {278, 50, 30, 20}, digitsOnlyField(defaultRateText, tr("Rate $")));
     placeCaption(this, {10, 75, 30, 20}, tr("Notes"));
-    m_notes = placeControl(this, n.notes, {10, 95, 297, 100}, multiLineField(false, tr("Notes")));
+    m_notes = placeControl(this, n.notes, {10, 95, 297, 100}, new NotesField(timing::longestNotes, tr("Notes")));
 }
 
 } // namespace ui

@@ -5,10 +5,11 @@
 class QComboBox;
 class QLabel;
 class QLineEdit;
-class QPlainTextEdit;
 class QPushButton;
 
 namespace ui {
+
+class NotesField;
 
 /// The page of Timer 1 (index 0) or Timer 2 (index 1): its buttons, display, reference list, rate field
 /// and notes, each carrying its control number as its object name. Says what the user did; the program's
@@ -27,7 +28,7 @@ public:
     QLabel* display() const { return m_display; }
     QComboBox* reference() const { return m_reference; }
     QLineEdit* rate() const { return m_rate; }
-    QPlainTextEdit* notes() const { return m_notes; }
+    NotesField* notes() const { return m_notes; }
 
 Q_SIGNALS:
     void startPressed(); ///< Start, or Resume: one button
@@ -48,7 +49,7 @@ private:
     QLabel* m_display;
     QComboBox* m_reference;
     QLineEdit* m_rate;
-    QPlainTextEdit* m_notes;
+    NotesField* m_notes;
 };
 
 } // namespace ui

@@ -47,7 +47,7 @@ Program::Program(store::Settings& settings, store::Database& db, Dialogs& dialog
       m_references(readReferencesAside(db)), m_window(std::make_unique<MainWindow>(settings)),
       m_timer1(std::make_unique<TimerSlot>(0, *m_window, m_steadyClock)),
       m_timer2(std::make_unique<TimerSlot>(1, *m_window, m_steadyClock)),
-      m_keeper(std::make_unique<TimerKeeper>(*m_window, *m_timer1, *m_timer2, std::move(wallClock))),
+      m_keeper(std::make_unique<TimerKeeper>(*m_timer1, *m_timer2, std::move(wallClock))),
       m_trayMenu(std::make_unique<TrayMenu>(*m_timer1, *m_timer2, m_window->programIcon())),
       m_commands(std::make_unique<TimerCommands>(*m_timer1, *m_timer2))
 {

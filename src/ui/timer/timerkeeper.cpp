@@ -2,7 +2,6 @@
 
 #include "timing/keptstate.h"
 #include "ui/desktop/dialogs.h"
-#include "ui/mainwindow.h"
 #include "ui/timer/timerpage.h"
 #include "ui/timer/timerslot.h"
 
@@ -19,9 +18,8 @@ namespace {
 constexpr int typingPauseMs = 1000;
 }
 
-TimerKeeper::TimerKeeper(MainWindow& window, TimerSlot& timer1, TimerSlot& timer2, timing::Clock wallClock,
-                         QString path)
-    : m_window(window), m_timer1(timer1), m_timer2(timer2), m_wallClock(std::move(wallClock)), m_path(std::move(path))
+TimerKeeper::TimerKeeper(TimerSlot& timer1, TimerSlot& timer2, timing::Clock wallClock, QString path)
+    : m_timer1(timer1), m_timer2(timer2), m_wallClock(std::move(wallClock)), m_path(std::move(path))
 {
     m_debounce.setSingleShot(true);
     m_debounce.setInterval(typingPauseMs);

@@ -9,7 +9,6 @@
 namespace ui {
 
 class Dialogs;
-class MainWindow;
 class TimerSlot;
 
 /// Keeps both timers in the state file of the data folder: written at once on every change of a timer's
@@ -18,8 +17,7 @@ class TimerSlot;
 class TimerKeeper : public QObject {
 public:
     /// wallClock gives milliseconds since 1970; path is the state file, relative to the data folder.
-    TimerKeeper(MainWindow& window, TimerSlot& timer1, TimerSlot& timer2, timing::Clock wallClock,
-                QString path = defaultPath());
+    TimerKeeper(TimerSlot& timer1, TimerSlot& timer2, timing::Clock wallClock, QString path = defaultPath());
 
     /// Brings back the timers the file holds; a damaged file is set aside and both stay Idle. From then on
     /// every change is kept.
@@ -41,7 +39,6 @@ public:
 private:
     void keepTyping();
 
-    MainWindow& m_window;
     TimerSlot& m_timer1;
     TimerSlot& m_timer2;
     timing::Clock m_wallClock;

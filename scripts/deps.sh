@@ -21,12 +21,14 @@ build_packages=(build-essential cmake qt6-base-dev qt6-svg-dev zlib1g-dev libsql
 # desktop-file-utils, appstream: validate the desktop entry and the AppStream file that are installed;
 # appstream-compose: builds a software centre's catalogue from the install tree; man-db: reads the manual
 # page as man does; lintian: checks the Debian package; dbus-daemon, dbus-bin: a private session bus
-# (dbus-run-session) and dbus-send, for the D-Bus tests; clang: a second compiler, whose warnings differ.
+# (dbus-run-session) and dbus-send, for the D-Bus tests.
 test_packages=(xvfb xauth xdotool x11-utils poppler-utils qpdf imagemagick libpoppler-cpp-dev sqlite3 clang-format
-    clang desktop-file-utils appstream appstream-compose man-db lintian dbus-daemon dbus-bin)
+    desktop-file-utils appstream appstream-compose man-db lintian dbus-daemon dbus-bin)
 # A window manager, so a close request reaches the program as a user's would. Its recommends (themes,
 # menus, a session manager) are not needed for that. trayer: a plain XEmbed tray for the tray's test.
-test_packages_without_recommends=(openbox wmctrl trayer)
+# clang: a second compiler, whose warnings differ from GCC's; it recommends LLVM's development files
+# (some 300 MB), which building with it does not need.
+test_packages_without_recommends=(openbox wmctrl trayer clang)
 # The PDF benchmarks' peer, FPDF in PHP, and the tools that check and compare the output.
 bench_packages=(php-cli php-fpdf qpdf sqlite3)
 

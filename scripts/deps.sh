@@ -26,7 +26,9 @@ test_packages=(xvfb xauth xdotool x11-utils poppler-utils qpdf imagemagick libpo
     desktop-file-utils appstream appstream-compose man-db lintian dbus-daemon dbus-bin)
 # A window manager, so a close request reaches the program as a user's would. Its recommends (themes,
 # menus, a session manager) are not needed for that. trayer: a plain XEmbed tray for the tray's test.
-test_packages_without_recommends=(openbox wmctrl trayer)
+# clang: a second compiler, whose warnings differ from GCC's; it recommends LLVM's development files
+# (some 300 MB), which building with it does not need.
+test_packages_without_recommends=(openbox wmctrl trayer clang)
 # The PDF benchmarks' peer, FPDF in PHP, and the tools that check and compare the output.
 bench_packages=(php-cli php-fpdf qpdf sqlite3)
 

@@ -39,7 +39,7 @@ fi
 work=$(mktemp -d "${TMPDIR:-/tmp}/verdalo-install.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 prefix=$work/usr
-cmake --install "$build" --prefix "$prefix" >/dev/null
+cmake --install "$build" --prefix "$prefix" --strip >/dev/null
 
 expected=$(
     {
@@ -64,16 +64,26 @@ installed=$(cd "$prefix" && find . -type f -printf '%P\n' | sort)
 $(diff <(echo "$expected") <(echo "$installed") || true)"
 [[ -x $prefix/bin/verdalo ]] || fail "bin/verdalo is not executable"
 
-# Installed stripped, naming its debug symbols, which the build keeps beside the built program.
-if readelf -S "$prefix/bin/verdalo" | grep -q '\.debug_info'; then
-    fail "bin/verdalo is installed with its debug symbols"
+# --strip installs the program stripped; a plain install leaves it as built, for a distribution's packaging
+# to strip and keep the symbols its own way. The build keeps the symbols apart in verdalo.debug, which gdb
+# finds for the stripped program by the build id the two share.
+if readelf -S "$prefix/bin/verdalo" | grep -Eq '\.(debug_info|symtab) '; then
+    fail "cmake --install --strip installs bin/verdalo with its symbols"
 fi
-debuglink=$(readelf --string-dump=.gnu_debuglink "$prefix/bin/verdalo" 2>/dev/null | sed -n 's/^ *\[ *0\] *//p')
-[[ $debuglink == verdalo.debug ]] || fail "bin/verdalo names '$debuglink' as its debug file, not verdalo.debug"
+build_id() {
+    readelf -n "$1" 2>/dev/null | sed -n 's/^ *Build ID: //p'
+}
+installed_id=$(build_id "$prefix/bin/verdalo")
+[[ -n $installed_id ]] || fail "bin/verdalo carries no build id"
+[[ $(build_id "$build/verdalo.debug") == "$installed_id" ]] ||
+    fail "$build/verdalo.debug has not the build id of bin/verdalo"
 # A Release build has no debug symbols to keep; the others must keep them all.
 if readelf -S "$build/verdalo" | grep -q '\.debug_info'; then
     readelf -S "$build/verdalo.debug" 2>/dev/null | grep -q '\.debug_info' ||
         fail "$build/verdalo.debug holds no debug symbols"
+    cmake --install "$build" --prefix "$work/unstripped" >/dev/null
+    cmp -s "$build/verdalo" "$work/unstripped/bin/verdalo" ||
+        fail "cmake --install without --strip does not install the program as built"
 fi
 
 # A PNG's width and height are the big-endian 32-bit numbers at bytes 16 and 20.

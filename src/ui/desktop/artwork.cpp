@@ -83,7 +83,8 @@ private:
         const qint64 area = qint64(asked.width()) * asked.height();
         const auto fits =
             std::find_if(iconSizes.begin(), iconSizes.end(), [area](int size) { return qint64(size) * size >= area; });
-        const auto index = std::size_t(fits == iconSizes.end() ? iconSizes.size() - 1 : fits - iconSizes.begin());
+        const std::size_t index =
+            fits == iconSizes.end() ? iconSizes.size() - 1 : static_cast<std::size_t>(fits - iconSizes.begin());
         if (m_made[index])
             return;
         m_made[index] = true;

@@ -84,7 +84,8 @@ tests/packaging/installed_package.sh "$deb" "$version"
 configure_and_build build-clang -DCMAKE_CXX_COMPILER=clang++
 run_tests build-clang --exclude-regex '^e2e\.'
 
-configure_and_build build-asan -DVERDALO_SANITIZE=ON
+# The benchmarks are not built: nothing here runs them, and the first build has checked their warnings.
+configure_and_build build-asan -DVERDALO_SANITIZE=ON -DVERDALO_BENCH=OFF
 run_tests build-asan
 
 # The threads are the reference read at start (ui) and the PDF writer (report); tests/CMakeLists.txt sets

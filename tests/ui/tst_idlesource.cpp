@@ -91,21 +91,23 @@ struct StandInDesktop {
 
 // What one ask brought, and whether it came only through the event loop.
 struct Asked {
+    bool asking = false; ///< the ask has not returned yet
     bool answered = false;
     bool answeredWithinTheAsk = false;
     std::optional<qint64> idleMs;
 };
 
+// The answer may come long after the ask returned: it reaches only what outlives the ask.
 void ask(ui::IdleSource& source, Asked& asked)
 {
     asked = {};
-    bool asking = true;
-    source.askIdleMs([&asked, &asking](std::optional<qint64> ms) {
+    asked.asking = true;
+    source.askIdleMs([&asked](std::optional<qint64> ms) {
         asked.answered = true;
-        asked.answeredWithinTheAsk = asking;
+        asked.answeredWithinTheAsk = asked.asking;
         asked.idleMs = ms;
     });
-    asking = false;
+    asked.asking = false;
 }
 } // namespace
 

@@ -44,6 +44,33 @@ timing::TimerOutcome TimerOperations::clear(int index)
 timing::TimerOutcome TimerOperations::save(int index)
 {
     const timing::TimerOutcome outcome = timer(index).save(*m_db, m_settings, QDate::currentDate());
+    tell(index, outcome);
+    return outcome;
+}
+
+timing::TimerOutcome TimerOperations::switchTo(int index, const QString& reference, const QString& notes)
+{
+    const timing::TimerOutcome outcome =
+        timer(index).switchTo(*m_db, m_settings, QDate::currentDate(), reference, notes);
+    tell(index, outcome);
+    return outcome;
+}
+
+timing::TimerOutcome TimerOperations::askAndSwitch(int index)
+{
+    if (!timer(index).buttons().switches)
+        return {timing::TimerOutcome::NotOffered};
+    const QString number = QString::number(index + 1);
+    const QString reference =
+        m_dialogs.askForText(QCoreApplication::translate("Verdalo", "Switch Timer %1").arg(number),
+                             QCoreApplication::translate("Verdalo", "Reference to switch to:"), QString());
+    if (reference.isEmpty())
+        return {timing::TimerOutcome::NotOffered};
+    return switchTo(index, reference);
+}
+
+void TimerOperations::tell(int index, const timing::TimerOutcome& outcome)
+{
     switch (outcome.kind) {
     case timing::TimerOutcome::NoReference:
         m_dialogs.showError(QCoreApplication::translate("Verdalo", "To Save you MUST have a reference!"));
@@ -53,14 +80,17 @@ timing::TimerOutcome TimerOperations::save(int index)
             QCoreApplication::translate("Verdalo", "Error saving the job!\nThe timing is kept; try Save again."),
             m_db->lastError()));
         break;
-    case timing::TimerOutcome::Done:
-        if (outcome.referenceAdded)
-            Q_EMIT referenceAdded(index);
+    case timing::TimerOutcome::NoNewReference:
+        m_dialogs.showError(
+            QCoreApplication::translate("Verdalo", "To switch you must name the reference to switch to."));
         break;
+    case timing::TimerOutcome::Done:
     case timing::TimerOutcome::NotOffered:
         break;
     }
-    return outcome;
+    // A Switch whose Save failed may still have added its reference at the Stop.
+    if (outcome.referenceAdded)
+        Q_EMIT referenceAdded(index);
 }
 
 void TimerOperations::referenceEdited(int index)

@@ -32,6 +32,13 @@ public:
     timing::TimerOutcome clear(int index);
     /// Save: tells the user when there is no reference or the job could not be written (the timing is kept).
     timing::TimerOutcome save(int index);
+    /// Switch: saves the timing as Save does (non-empty notes first replacing the timer's) and starts the
+    /// timer again on reference; tells the user why when it does not (a blank reference, or Save's messages:
+    /// the timing is then kept as Save keeps it).
+    timing::TimerOutcome switchTo(int index, const QString& reference, const QString& notes = QString());
+    /// Switch to…: asks for the reference to switch to, then switchTo(); nothing when the question is
+    /// cancelled or the timer's state offers no Switch.
+    timing::TimerOutcome askAndSwitch(int index);
     /// The user changed the timer's reference: its rate follows.
     void referenceEdited(int index);
 
@@ -41,6 +48,9 @@ Q_SIGNALS:
     void referenceAdded(int index);
 
 private:
+    /// What the user reads when a Save or Switch did not go through; a reference added refills the lists.
+    void tell(int index, const timing::TimerOutcome& outcome);
+
     timing::TimerSlot& m_timer1;
     timing::TimerSlot& m_timer2;
     store::Database* m_db = nullptr;

@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+class QAction;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -25,6 +26,8 @@ public:
     QPushButton* clearButton() const { return m_clear; }
     QPushButton* saveButton() const { return m_save; }
     QLabel* display() const { return m_display; }
+    /// Switch to… on the display's context menu; enabled while the timer runs or is paused.
+    QAction* switchAction() const { return m_switch; }
     QComboBox* reference() const { return m_reference; }
     QLineEdit* rate() const { return m_rate; }
     QPlainTextEdit* notes() const { return m_notes; }
@@ -37,6 +40,8 @@ Q_SIGNALS:
     void savePressed();
     /// The user typed in the reference list or chose a reference from it.
     void referenceEdited();
+    /// The user chose Switch to… on the display's context menu.
+    void switchRequested();
 
 private:
     int m_index;
@@ -46,6 +51,7 @@ private:
     QPushButton* m_clear;
     QPushButton* m_save;
     QLabel* m_display;
+    QAction* m_switch;
     QComboBox* m_reference;
     QLineEdit* m_rate;
     QPlainTextEdit* m_notes;

@@ -285,6 +285,18 @@ Remove it yourself, then start Verdalo again.</source>
 %1
 Löschen Sie sie selbst und starten Sie Verdalo dann erneut.</translation>
     </message>
+    <message>
+        <source>Switch Timer %1</source>
+        <translation>Timer %1 wechseln</translation>
+    </message>
+    <message>
+        <source>Reference to switch to:</source>
+        <translation>Referenz, zu der gewechselt wird:</translation>
+    </message>
+    <message>
+        <source>To switch you must name the reference to switch to.</source>
+        <translation>Zum Wechseln müssen Sie die Referenz nennen, zu der gewechselt wird.</translation>
+    </message>
 </context>
 <context>
     <name>app::BusCommand</name>
@@ -356,6 +368,10 @@ Löschen Sie sie selbst und starten Sie Verdalo dann erneut.</translation>
         <source>Timer %1: done</source>
         <translation>Timer %1: erledigt</translation>
     </message>
+    <message>
+        <source>usage: verdalo switch &lt;1|2&gt; &lt;reference&gt; [notes]</source>
+        <translation>Aufruf: verdalo switch &lt;1|2&gt; &lt;Referenz&gt; [Notizen]</translation>
+    </message>
 </context>
 <context>
     <name>app::BusService</name>
@@ -367,9 +383,13 @@ Löschen Sie sie selbst und starten Sie Verdalo dann erneut.</translation>
 <context>
     <name>app::CommandLine</name>
     <message>
+        <source>verdalo: cannot open a display; start it from a desktop session</source>
+        <translation>verdalo: kann keine Anzeige öffnen; starten Sie es aus einer Desktop-Sitzung</translation>
+    </message>
+    <message>
         <source>Usage: verdalo [--help | --version]
        verdalo [anything DEBUG]
-       verdalo start|pause|stop|save|status ...
+       verdalo start|pause|stop|save|switch|status ...
 
 Verdalo times work for people who bill by the hour: two stopwatches,
 references with hourly rates, and reports of the jobs as PDF or CSV.
@@ -392,12 +412,16 @@ Commands for the running Verdalo, over D-Bus (they need no display):
   verdalo stop &lt;1|2&gt;               Presses Stop.
   verdalo save &lt;1|2&gt; [notes]       Puts the notes into the timer and
                                    presses Save.
+  verdalo switch &lt;1|2&gt; &lt;reference&gt; [notes]
+                                   Saves the running or paused timing with
+                                   the notes, as Save does, and starts the
+                                   timer again on the reference.
   verdalo status                   Prints both timers: state, time, reference.
 Each prints one line and exits with status 0, or 1 and the reason.
 </source>
         <translation>Aufruf: verdalo [--help | --version]
         verdalo [beliebig DEBUG]
-        verdalo start|pause|stop|save|status ...
+        verdalo start|pause|stop|save|switch|status ...
 
 Verdalo misst die Zeit aller, die nach Stunden abrechnen: zwei Stoppuhren,
 Referenzen mit Stundensätzen und Berichte der Aufträge als PDF oder CSV.
@@ -420,13 +444,13 @@ Befehle an das laufende Verdalo über D-Bus (ohne grafische Anzeige):
   verdalo stop &lt;1|2&gt;               Drückt Stopp.
   verdalo save &lt;1|2&gt; [Notizen]     Trägt die Notizen in den Timer ein und
                                    drückt Speichern.
+  verdalo switch &lt;1|2&gt; &lt;Referenz&gt; [Notizen]
+                                   Speichert die laufende oder pausierte
+                                   Zeitmessung mit den Notizen wie Speichern
+                                   und startet den Timer mit der Referenz neu.
   verdalo status                   Zeigt beide Timer: Zustand, Zeit, Referenz.
 Jeder Befehl gibt eine Zeile aus und endet mit 0, oder mit 1 und dem Grund.
 </translation>
-    </message>
-    <message>
-        <source>verdalo: cannot open a display; start it from a desktop session</source>
-        <translation>verdalo: kann keine Anzeige öffnen; starten Sie es aus einer Desktop-Sitzung</translation>
     </message>
 </context>
 <context>
@@ -660,6 +684,10 @@ Jeder Befehl gibt eine Zeile aus und endet mit 0, oder mit 1 und dem Grund.
         <source>Timer %1&apos;s job was not saved.</source>
         <translation>Der Auftrag von Timer %1 wurde nicht gespeichert.</translation>
     </message>
+    <message>
+        <source>Timer %1 was not switched.</source>
+        <translation>Timer %1 wurde nicht gewechselt.</translation>
+    </message>
 </context>
 <context>
     <name>ui::TimerKeeper</name>
@@ -712,6 +740,10 @@ Verdalo versucht es bei jeder Änderung erneut.
         <source>Notes</source>
         <translation>Notizen</translation>
     </message>
+    <message>
+        <source>Switch to…</source>
+        <translation>Wechseln zu…</translation>
+    </message>
 </context>
 <context>
     <name>ui::TrayMenu</name>
@@ -738,6 +770,10 @@ Verdalo versucht es bei jeder Änderung erneut.
     <message>
         <source>%1: %2, %3</source>
         <translation>%1: %2, %3</translation>
+    </message>
+    <message>
+        <source>Switch Timer %1 to…</source>
+        <translation>Timer %1 wechseln zu…</translation>
     </message>
 </context>
 </TS>

@@ -8,7 +8,7 @@
 #include <cstdio>
 
 /// Every dialog answered without a display: errors printed, questions answered No, time away kept, file
-/// choices cancelled, nothing opened. A benchmark overrides what it looks at.
+/// choices and questions for text cancelled, nothing opened. A benchmark overrides what it looks at.
 class QuietDialogs : public ui::Dialogs {
 public:
     void showError(const QString& text) override { std::fprintf(stderr, "error: %s\n", qPrintable(text)); }
@@ -18,6 +18,7 @@ public:
     {
         return byDefault;
     }
+    QString askForText(const QString&, const QString&, const QString&) override { return {}; }
     QString chooseSaveFile(const QString&, const QString&, const QString&) override { return {}; }
     QString chooseOpenFile(const QString&, const QString&, const QString&) override { return {}; }
     void openExternally(const QUrl&, ui::NoProgram) override {}

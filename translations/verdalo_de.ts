@@ -297,6 +297,18 @@ The timing is kept.</source>
         <translation>Diese Notizen sind zu lang zum Speichern (%L1 Zeichen; höchstens %L2).
 Die Zeitmessung bleibt erhalten.</translation>
     </message>
+    <message>
+        <source>Switch Timer %1</source>
+        <translation>Timer %1 wechseln</translation>
+    </message>
+    <message>
+        <source>Reference to switch to:</source>
+        <translation>Referenz, zu der gewechselt wird:</translation>
+    </message>
+    <message>
+        <source>To switch you must name the reference to switch to.</source>
+        <translation>Zum Wechseln müssen Sie die Referenz nennen, zu der gewechselt wird.</translation>
+    </message>
 </context>
 <context>
     <name>app::BusCommand</name>
@@ -368,6 +380,10 @@ Die Zeitmessung bleibt erhalten.</translation>
         <source>Timer %1: done</source>
         <translation>Timer %1: erledigt</translation>
     </message>
+    <message>
+        <source>usage: verdalo switch &lt;1|2&gt; &lt;reference&gt; [notes]</source>
+        <translation>Aufruf: verdalo switch &lt;1|2&gt; &lt;Referenz&gt; [Notizen]</translation>
+    </message>
 </context>
 <context>
     <name>app::BusService</name>
@@ -379,9 +395,13 @@ Die Zeitmessung bleibt erhalten.</translation>
 <context>
     <name>app::CommandLine</name>
     <message>
+        <source>verdalo: cannot open a display; start it from a desktop session</source>
+        <translation>verdalo: kann keine Anzeige öffnen; starten Sie es aus einer Desktop-Sitzung</translation>
+    </message>
+    <message>
         <source>Usage: verdalo [--help | --version]
        verdalo [anything DEBUG]
-       verdalo start|pause|stop|save|status ...
+       verdalo start|pause|stop|save|switch|status ...
 
 Verdalo times work for people who bill by the hour: two stopwatches,
 references with hourly rates, and reports of the jobs as PDF or CSV.
@@ -404,12 +424,16 @@ Commands for the running Verdalo, over D-Bus (they need no display):
   verdalo stop &lt;1|2&gt;               Presses Stop.
   verdalo save &lt;1|2&gt; [notes]       Puts the notes into the timer and
                                    presses Save.
+  verdalo switch &lt;1|2&gt; &lt;reference&gt; [notes]
+                                   Saves the running or paused timing with
+                                   the notes, as Save does, and starts the
+                                   timer again on the reference.
   verdalo status                   Prints both timers: state, time, reference.
 Each prints one line and exits with status 0, or 1 and the reason.
 </source>
         <translation>Aufruf: verdalo [--help | --version]
         verdalo [beliebig DEBUG]
-        verdalo start|pause|stop|save|status ...
+        verdalo start|pause|stop|save|switch|status ...
 
 Verdalo misst die Zeit aller, die nach Stunden abrechnen: zwei Stoppuhren,
 Referenzen mit Stundensätzen und Berichte der Aufträge als PDF oder CSV.
@@ -432,13 +456,13 @@ Befehle an das laufende Verdalo über D-Bus (ohne grafische Anzeige):
   verdalo stop &lt;1|2&gt;               Drückt Stopp.
   verdalo save &lt;1|2&gt; [Notizen]     Trägt die Notizen in den Timer ein und
                                    drückt Speichern.
+  verdalo switch &lt;1|2&gt; &lt;Referenz&gt; [Notizen]
+                                   Speichert die laufende oder pausierte
+                                   Zeitmessung mit den Notizen wie Speichern
+                                   und startet den Timer mit der Referenz neu.
   verdalo status                   Zeigt beide Timer: Zustand, Zeit, Referenz.
 Jeder Befehl gibt eine Zeile aus und endet mit 0, oder mit 1 und dem Grund.
 </translation>
-    </message>
-    <message>
-        <source>verdalo: cannot open a display; start it from a desktop session</source>
-        <translation>verdalo: kann keine Anzeige öffnen; starten Sie es aus einer Desktop-Sitzung</translation>
     </message>
 </context>
 <context>
@@ -687,6 +711,10 @@ Jeder Befehl gibt eine Zeile aus und endet mit 0, oder mit 1 und dem Grund.
         <source>This reference is too long (%L1 characters; at most %L2).</source>
         <translation>Diese Referenz ist zu lang (%L1 Zeichen; höchstens %L2).</translation>
     </message>
+    <message>
+        <source>Timer %1 was not switched.</source>
+        <translation>Timer %1 wurde nicht gewechselt.</translation>
+    </message>
 </context>
 <context>
     <name>ui::TimerKeeper</name>
@@ -739,6 +767,10 @@ Verdalo versucht es bei jeder Änderung erneut.
         <source>Notes</source>
         <translation>Notizen</translation>
     </message>
+    <message>
+        <source>Switch to…</source>
+        <translation>Wechseln zu…</translation>
+    </message>
 </context>
 <context>
     <name>ui::TrayMenu</name>
@@ -765,6 +797,10 @@ Verdalo versucht es bei jeder Änderung erneut.
     <message>
         <source>%1: %2, %3</source>
         <translation>%1: %2, %3</translation>
+    </message>
+    <message>
+        <source>Switch Timer %1 to…</source>
+        <translation>Timer %1 wechseln zu…</translation>
     </message>
 </context>
 </TS>

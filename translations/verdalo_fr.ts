@@ -297,6 +297,18 @@ The timing is kept.</source>
         <translation>Ces notes sont trop longues pour être enregistrées (%L1 caractères&#xa0;; au plus %L2).
 Le chronométrage est conservé.</translation>
     </message>
+    <message>
+        <source>Switch Timer %1</source>
+        <translation>Basculer le chrono %1</translation>
+    </message>
+    <message>
+        <source>Reference to switch to:</source>
+        <translation>Référence vers laquelle basculer&#xa0;:</translation>
+    </message>
+    <message>
+        <source>To switch you must name the reference to switch to.</source>
+        <translation>Pour basculer, vous devez nommer la référence vers laquelle basculer.</translation>
+    </message>
 </context>
 <context>
     <name>app::BusCommand</name>
@@ -368,6 +380,10 @@ Le chronométrage est conservé.</translation>
         <source>Timer %1: done</source>
         <translation>Chrono %1&#xa0;: fait</translation>
     </message>
+    <message>
+        <source>usage: verdalo switch &lt;1|2&gt; &lt;reference&gt; [notes]</source>
+        <translation>usage&#xa0;: verdalo switch &lt;1|2&gt; &lt;référence&gt; [notes]</translation>
+    </message>
 </context>
 <context>
     <name>app::BusService</name>
@@ -379,9 +395,13 @@ Le chronométrage est conservé.</translation>
 <context>
     <name>app::CommandLine</name>
     <message>
+        <source>verdalo: cannot open a display; start it from a desktop session</source>
+        <translation>verdalo&#xa0;: impossible d’ouvrir un affichage&#xa0;; lancez-le depuis une session de bureau</translation>
+    </message>
+    <message>
         <source>Usage: verdalo [--help | --version]
        verdalo [anything DEBUG]
-       verdalo start|pause|stop|save|status ...
+       verdalo start|pause|stop|save|switch|status ...
 
 Verdalo times work for people who bill by the hour: two stopwatches,
 references with hourly rates, and reports of the jobs as PDF or CSV.
@@ -404,12 +424,16 @@ Commands for the running Verdalo, over D-Bus (they need no display):
   verdalo stop &lt;1|2&gt;               Presses Stop.
   verdalo save &lt;1|2&gt; [notes]       Puts the notes into the timer and
                                    presses Save.
+  verdalo switch &lt;1|2&gt; &lt;reference&gt; [notes]
+                                   Saves the running or paused timing with
+                                   the notes, as Save does, and starts the
+                                   timer again on the reference.
   verdalo status                   Prints both timers: state, time, reference.
 Each prints one line and exits with status 0, or 1 and the reason.
 </source>
         <translation>Usage&#xa0;: verdalo [--help | --version]
         verdalo [quelconque DEBUG]
-        verdalo start|pause|stop|save|status ...
+        verdalo start|pause|stop|save|switch|status ...
 
 Verdalo chronomètre le travail facturé à l’heure&#xa0;: deux chronomètres,
 des références avec leur taux horaire, et des rapports des tâches en PDF ou CSV.
@@ -432,13 +456,13 @@ Commandes pour le Verdalo lancé, via D-Bus (sans besoin d’affichage)&#xa0;:
   verdalo stop &lt;1|2&gt;               Appuie sur Arrêter.
   verdalo save &lt;1|2&gt; [notes]       Met les notes dans le chrono et appuie
                                    sur Enregistrer.
+  verdalo switch &lt;1|2&gt; &lt;référence&gt; [notes]
+                                   Enregistre le chronométrage en cours ou
+                                   en pause avec les notes, comme Enregistrer,
+                                   et relance le chrono sur la référence.
   verdalo status                   Les deux chronos&#xa0;: état, temps, référence.
 Chacune affiche une ligne et sort avec le code 0, ou 1 et la raison.
 </translation>
-    </message>
-    <message>
-        <source>verdalo: cannot open a display; start it from a desktop session</source>
-        <translation>verdalo&#xa0;: impossible d’ouvrir un affichage&#xa0;; lancez-le depuis une session de bureau</translation>
     </message>
 </context>
 <context>
@@ -687,6 +711,10 @@ Chacune affiche une ligne et sort avec le code 0, ou 1 et la raison.
         <source>This reference is too long (%L1 characters; at most %L2).</source>
         <translation>Cette référence est trop longue (%L1 caractères&#xa0;; au plus %L2).</translation>
     </message>
+    <message>
+        <source>Timer %1 was not switched.</source>
+        <translation>Le chrono %1 n’a pas été basculé.</translation>
+    </message>
 </context>
 <context>
     <name>ui::TimerKeeper</name>
@@ -739,6 +767,10 @@ Verdalo réessaie à chaque changement.
         <source>Notes</source>
         <translation>Notes</translation>
     </message>
+    <message>
+        <source>Switch to…</source>
+        <translation>Basculer vers…</translation>
+    </message>
 </context>
 <context>
     <name>ui::TrayMenu</name>
@@ -765,6 +797,10 @@ Verdalo réessaie à chaque changement.
     <message>
         <source>%1: %2, %3</source>
         <translation>%1&#xa0;: %2, %3</translation>
+    </message>
+    <message>
+        <source>Switch Timer %1 to…</source>
+        <translation>Basculer le chrono %1 vers…</translation>
     </message>
 </context>
 </TS>

@@ -35,11 +35,8 @@ struct VerbName {
     BusVerb verb;
     const char* command;
 };
-constexpr VerbName verbs[] = {{BusVerb::Start, "start"},
-                              {BusVerb::Pause, "pause"},
-                              {BusVerb::Stop, "stop"},
-                              {BusVerb::Save, "save"},
-                              {BusVerb::Status, "status"}};
+constexpr VerbName verbs[] = {{BusVerb::Start, "start"}, {BusVerb::Pause, "pause"},   {BusVerb::Stop, "stop"},
+                              {BusVerb::Save, "save"},   {BusVerb::Switch, "switch"}, {BusVerb::Status, "status"}};
 
 const VerbName* verbNamed(const QStringList& arguments)
 {
@@ -63,6 +60,8 @@ QString usageOf(BusVerb verb)
         return QCoreApplication::translate("app::BusCommand", "usage: verdalo stop <1|2>");
     case BusVerb::Save:
         return QCoreApplication::translate("app::BusCommand", "usage: verdalo save <1|2> [notes]");
+    case BusVerb::Switch:
+        return QCoreApplication::translate("app::BusCommand", "usage: verdalo switch <1|2> <reference> [notes]");
     case BusVerb::Status:
         return QCoreApplication::translate("app::BusCommand", "usage: verdalo status");
     }
@@ -177,6 +176,8 @@ QDBusPendingCall callFor(TimersProxy& timers, const BusCommand& command)
         return timers.Stop(command.timer);
     case BusVerb::Save:
         return timers.Save(command.timer, command.text);
+    case BusVerb::Switch:
+        return timers.Switch(command.timer, command.text, command.notes);
     case BusVerb::Status:
         break;
     }
@@ -220,15 +221,20 @@ ParsedCommand parseBusCommand(const QStringList& arguments)
         return {command, QString()};
     }
     const bool takesText = command.verb == BusVerb::Start || command.verb == BusVerb::Save;
-    if (rest.isEmpty() || rest.size() > (takesText ? 2 : 1))
+    const bool switches = command.verb == BusVerb::Switch;
+    const qsizetype least = switches ? 2 : 1;
+    const qsizetype most = switches ? 3 : takesText ? 2 : 1;
+    if (rest.size() < least || rest.size() > most)
         return {std::nullopt, usageOf(command.verb)};
     if (rest.at(0) != QLatin1String("1") && rest.at(0) != QLatin1String("2"))
         return {std::nullopt, QCoreApplication::translate("app::BusCommand", "There is no timer %1; the timers are 1 "
                                                                              "and 2.")
                                   .arg(rest.at(0))};
     command.timer = rest.at(0).toInt();
-    if (rest.size() == 2)
+    if (rest.size() >= 2)
         command.text = rest.at(1);
+    if (rest.size() == 3)
+        command.notes = rest.at(2);
     return {command, QString()};
 }
 

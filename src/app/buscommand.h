@@ -10,13 +10,14 @@ class QDBusError;
 
 namespace app {
 
-enum class BusVerb { Start, Pause, Stop, Save, Status };
+enum class BusVerb { Start, Pause, Stop, Save, Switch, Status };
 
 /// A command for the running program, as read from the command line.
 struct BusCommand {
     BusVerb verb = BusVerb::Status;
     int timer = 0; ///< 1 or 2; 0 for status
-    QString text;  ///< start's reference or save's notes; may be empty
+    QString text;  ///< start's or switch's reference, or save's notes; may be empty
+    QString notes; ///< switch's notes; may be empty
 };
 
 /// A command line read as a command: the command, or why it is not one (the usage line).
@@ -26,11 +27,11 @@ struct ParsedCommand {
 };
 
 /// Whether the first argument after the program's name is exactly one of the commands (start, pause,
-/// stop, save, status); any other first argument starts the window as before.
+/// stop, save, switch, status); any other first argument starts the window as before.
 bool isBusCommand(const QStringList& arguments);
 
 /// Reads a command line for which isBusCommand() holds: the timer must be 1 or 2, start and save take
-/// one more text at most, status takes nothing.
+/// one more text at most, switch a reference and notes at most, status takes nothing.
 ParsedCommand parseBusCommand(const QStringList& arguments);
 
 /// One timer in one line, as the commands print it: "Timer 1: running 0:01:05, Acme".

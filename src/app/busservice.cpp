@@ -124,6 +124,12 @@ void BusService::Save(int timer, const QString& notes)
         answer(ui::runCollecting(m_dialogs, [&] { return m_commands.save(timer, notes); }));
 }
 
+void BusService::Switch(int timer, const QString& reference, const QString& notes)
+{
+    if (callerMayUse())
+        answer(ui::runCollecting(m_dialogs, [&] { return m_commands.switchTo(timer, reference, notes); }));
+}
+
 BusTimerList BusService::Status()
 {
     if (!callerMayUse())

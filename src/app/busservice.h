@@ -48,6 +48,7 @@ public:
     void Pause(int timer);
     void Stop(int timer);
     void Save(int timer, const QString& notes);
+    void Switch(int timer, const QString& reference, const QString& notes);
     BusTimerList Status();
 
 Q_SIGNALS:

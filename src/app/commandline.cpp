@@ -78,7 +78,7 @@ QString helpText()
     return QCoreApplication::translate(
         "app::CommandLine", "Usage: verdalo [--help | --version]\n"
                             "       verdalo [anything DEBUG]\n"
-                            "       verdalo start|pause|stop|save|status ...\n"
+                            "       verdalo start|pause|stop|save|switch|status ...\n"
                             "\n"
                             "Verdalo times work for people who bill by the hour: two stopwatches,\n"
                             "references with hourly rates, and reports of the jobs as PDF or CSV.\n"
@@ -101,6 +101,10 @@ QString helpText()
                             "  verdalo stop <1|2>               Presses Stop.\n"
                             "  verdalo save <1|2> [notes]       Puts the notes into the timer and\n"
                             "                                   presses Save.\n"
+                            "  verdalo switch <1|2> <reference> [notes]\n"
+                            "                                   Saves the running or paused timing with\n"
+                            "                                   the notes, as Save does, and starts the\n"
+                            "                                   timer again on the reference.\n"
                             "  verdalo status                   Prints both timers: state, time, reference.\n"
                             "Each prints one line and exits with status 0, or 1 and the reason.\n");
 }

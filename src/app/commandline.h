@@ -11,7 +11,7 @@ enum class StartChoice {
     Window,     ///< the window, as always (a second argument DEBUG turns the trace on)
     Help,       ///< --help, -h: print the usage and the commands
     Version,    ///< --version, -v: print the name and version
-    BusCommand, ///< start, pause, stop, save or status as the first argument
+    BusCommand, ///< start, pause, stop, save, switch or status as the first argument
 };
 
 /// Reads the arguments (the program's name first). Options Qt itself takes (-platform, -reverse, ...) and

@@ -50,10 +50,10 @@ Buttons buttonsFor(TimerState state)
         b.start = true;
         break;
     case TimerState::Running:
-        b.stop = b.pause = true;
+        b.stop = b.pause = b.switches = true;
         break;
     case TimerState::Paused:
-        b.start = b.resumes = true;
+        b.start = b.resumes = b.switches = true;
         break;
     case TimerState::Stopped:
         b.clear = b.save = true;
@@ -81,8 +81,12 @@ void Stopwatch::pause()
 
 void Stopwatch::stop()
 {
+    // A paused timer's stop reading is the pause's: the time since it was paused did not run.
+    if (m_state == TimerState::Paused)
+        m_startReading = m_stopReading - m_banked;
+    else
+        m_stopReading = m_clock();
     m_banked = 0;
-    m_stopReading = m_clock();
     m_state = TimerState::Stopped;
 }
 

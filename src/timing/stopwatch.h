@@ -37,6 +37,8 @@ struct Buttons {
     bool pause = false;
     bool clear = false;
     bool save = false;
+    /// Switch to… (a menu action, not a button): saves the timing and starts again on another reference.
+    bool switches = false;
     /// Start goes on from banked time, so it reads Resume (the tray's and the page's caption alike).
     bool resumes = false;
     QString startCaption;
@@ -77,7 +79,8 @@ public:
     void start();
     /// Banks the time run so far. Running to Paused.
     void pause();
-    /// Takes the stop reading and clears the bank. Running to Stopped.
+    /// Takes the stop reading and clears the bank. Running to Stopped; from Paused the reading taken at
+    /// the pause stands, so the stopped time is exactly the paused time.
     void stop();
     /// Back to Idle; the readings stay until the next start and stop replace them.
     void clear();

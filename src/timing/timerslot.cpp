@@ -168,6 +168,11 @@ TimerOutcome TimerSlot::stop(store::Database& db, const store::Settings& setting
 {
     if (!isRunning())
         return {TimerOutcome::NotOffered};
+    return stopTiming(db, settings);
+}
+
+TimerOutcome TimerSlot::stopTiming(store::Database& db, const store::Settings& settings)
+{
     halt();
     m_watch.stop();
     Q_EMIT readingChanged();
@@ -267,6 +272,36 @@ TimerOutcome TimerSlot::save(store::Database& db, const store::Settings& setting
     const TimerOutcome outcome{TimerOutcome::Done, reference.added};
     (void)clear(settings.defaultRate);
     return outcome;
+}
+
+TimerOutcome TimerSlot::switchTo(store::Database& db, const store::Settings& settings, QDate day,
+                                 const QString& reference, const QString& notes)
+{
+    if (!buttons().switches)
+        return {TimerOutcome::NotOffered};
+    // Both references are looked at before anything changes: a Switch that cannot go through leaves the
+    // timer running (or paused) as it was. Save would clean the apostrophes out of either.
+    if (isBlankName(withoutApostrophes(reference)))
+        return {TimerOutcome::NoNewReference};
+    if (isBlankName(withoutApostrophes(m_reference)))
+        return {TimerOutcome::NoReference};
+    // Texts no timer keeps are refused before anything changes, and before a field would have to show them.
+    for (const TimerOutcome& fits :
+         {checkReferenceLength(reference), checkReferenceLength(m_reference), checkNotesLength(notes)}) {
+        if (!fits.done())
+            return fits;
+    }
+    if (!notes.isEmpty())
+        setNotes(notes);
+    const TimerOutcome stopped = stopTiming(db, settings);
+    const TimerOutcome saved = save(db, settings, day);
+    if (!saved.done())
+        return {saved.kind, stopped.referenceAdded};
+    setReference(reference);
+    followReference(db, settings.defaultRate);
+    run();
+    store::trace(QStringLiteral("Switched Timer %1 to %2").arg(QString::number(number()), m_reference));
+    return {TimerOutcome::Done, stopped.referenceAdded || saved.referenceAdded};
 }
 
 void TimerSlot::followReference(store::Database& db, int defaultRate)

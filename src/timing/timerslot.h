@@ -35,9 +35,11 @@ struct [[nodiscard]] TimerOutcome {
         ReferenceTooLong,
         /// Save with notes longer than longestNotes: the timing is kept.
         NotesTooLong,
+        /// Switch to a blank reference: nothing changed.
+        NoNewReference,
     };
     Kind kind = Done;
-    /// Stop or Save added a new reference, so every list of references is out of date.
+    /// Stop or Save (a Switch's too) added a new reference, so every list of references is out of date.
     bool referenceAdded = false;
     /// ReferenceTooLong, NotesTooLong: the text's length, in characters.
     qsizetype length = 0;
@@ -111,6 +113,15 @@ public:
     /// with the notes. NoReference for a blank reference, ReferenceTooLong or NotesTooLong for texts longer
     /// than a timer keeps, NotWritten when the database refused; each keeps the timing.
     TimerOutcome save(store::Database& db, const store::Settings& settings, QDate day);
+    /// Running or Paused: Stop, Save and Start on another reference as one step. The timing is stopped (a
+    /// paused one at the time it shows, with Stop's trace lines and registration) and saved as save() saves
+    /// it on day, non-empty notes replacing the notes text first; then the reference text becomes reference,
+    /// the rate text follows it as typing would (followReference), the timer starts again from zero and
+    /// "Switched Timer N to <reference>" is traced. NoNewReference for a blank reference and NoReference
+    /// for a timing without one: nothing changes. NotWritten when the job could not be written: nothing is
+    /// switched and the timing is kept, Stopped, as Save keeps it.
+    TimerOutcome switchTo(store::Database& db, const store::Settings& settings, QDate day, const QString& reference,
+                          const QString& notes = QString());
 
     /// The user changed the reference text: the rate text follows the reference's stored rate, or
     /// defaultRate when it has none. Timer 2 drops apostrophes at once.
@@ -153,6 +164,8 @@ Q_SIGNALS:
 private:
     void run();
     void halt();
+    /// Stop's work from Running or Paused.
+    TimerOutcome stopTiming(store::Database& db, const store::Settings& settings);
     void scheduleRefresh();
     void step(SaveStep reached);
     /// Removes the apostrophes from the reference text and gives it.

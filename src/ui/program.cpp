@@ -135,6 +135,10 @@ void Program::connectPages(store::Database& db)
             const WindowAction action(depth);
             (void)operations.save(index);
         });
+        connect(&page, &TimerPage::switchRequested, this, [&operations, &depth, index] {
+            const WindowAction action(depth);
+            (void)operations.askAndSwitch(index);
+        });
         connect(m_bindings[std::size_t(index)].get(), &TimerBinding::referenceEdited, this,
                 [&operations, index] { operations.referenceEdited(index); });
     }

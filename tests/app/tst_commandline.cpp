@@ -51,6 +51,7 @@ void TestCommandLine::whatAStartDoes_data()
     row("-v", {"-v"}, StartChoice::Version);
     row("start", {"start", "1", "Acme"}, StartChoice::BusCommand);
     row("status", {"status"}, StartChoice::BusCommand);
+    row("switch", {"switch", "1", "Other"}, StartChoice::BusCommand);
     row("a command's own --help is its text", {"save", "1", "--help"}, StartChoice::BusCommand);
 }
 
@@ -68,10 +69,11 @@ void TestCommandLine::commandArguments_data()
     QTest::addColumn<BusVerb>("verb");
     QTest::addColumn<int>("timer");
     QTest::addColumn<QString>("textOrError");
+    QTest::addColumn<QString>("notes");
     const auto row = [](const char* name, QStringList arguments, bool ok, BusVerb verb, int timer,
-                        const QString& textOrError) {
+                        const QString& textOrError, const QString& notes = {}) {
         arguments.prepend(QStringLiteral("verdalo"));
-        QTest::newRow(name) << arguments << ok << verb << timer << textOrError;
+        QTest::newRow(name) << arguments << ok << verb << timer << textOrError << notes;
     };
     row("start with a reference", {"start", "1", "Acme Ltd"}, true, BusVerb::Start, 1, "Acme Ltd");
     row("start without one", {"start", "2"}, true, BusVerb::Start, 2, "");
@@ -79,6 +81,16 @@ void TestCommandLine::commandArguments_data()
     row("stop", {"stop", "1"}, true, BusVerb::Stop, 1, "");
     row("save with notes", {"save", "1", "notes"}, true, BusVerb::Save, 1, "notes");
     row("status", {"status"}, true, BusVerb::Status, 0, "");
+    row("switch with notes", {"switch", "2", "Other Ltd", "the first part"}, true, BusVerb::Switch, 2, "Other Ltd",
+        "the first part");
+    row("switch without notes", {"switch", "1", "Other"}, true, BusVerb::Switch, 1, "Other");
+    row("switch to an empty reference is the program's to refuse", {"switch", "1", ""}, true, BusVerb::Switch, 1, "");
+    row("switch needs a reference", {"switch", "1"}, false, BusVerb::Switch, 0,
+        "usage: verdalo switch <1|2> <reference> [notes]");
+    row("switch takes two texts at most", {"switch", "1", "a", "b", "c"}, false, BusVerb::Switch, 0,
+        "usage: verdalo switch <1|2> <reference> [notes]");
+    row("switch timer 3", {"switch", "3", "Other"}, false, BusVerb::Switch, 0,
+        "There is no timer 3; the timers are 1 and 2.");
     row("no timer", {"start"}, false, BusVerb::Start, 0, "usage: verdalo start <1|2> [reference]");
     row("timer 3", {"stop", "3"}, false, BusVerb::Stop, 0, "There is no timer 3; the timers are 1 and 2.");
     row("timer 01", {"pause", "01"}, false, BusVerb::Pause, 0, "There is no timer 01; the timers are 1 and 2.");
@@ -95,6 +107,7 @@ void TestCommandLine::commandArguments()
     QFETCH(BusVerb, verb);
     QFETCH(int, timer);
     QFETCH(QString, textOrError);
+    QFETCH(QString, notes);
     QVERIFY(app::isBusCommand(arguments));
     const app::ParsedCommand parsed = app::parseBusCommand(arguments);
     QCOMPARE(parsed.command.has_value(), ok);
@@ -105,6 +118,7 @@ void TestCommandLine::commandArguments()
     QCOMPARE(parsed.command->verb, verb);
     QCOMPARE(parsed.command->timer, timer);
     QCOMPARE(parsed.command->text, textOrError);
+    QCOMPARE(parsed.command->notes, notes);
 }
 
 void TestCommandLine::timerLines_data()
@@ -210,7 +224,8 @@ void TestCommandLine::helpListsTheCommands()
 {
     const QString help = app::helpText();
     for (const char* usage : {"--help", "--version", "DEBUG", "verdalo start <1|2> [reference]", "verdalo pause <1|2>",
-                              "verdalo stop <1|2>", "verdalo save <1|2> [notes]", "verdalo status"})
+                              "verdalo stop <1|2>", "verdalo save <1|2> [notes]",
+                              "verdalo switch <1|2> <reference> [notes]", "verdalo status"})
         QVERIFY2(help.contains(QLatin1String(usage)), usage);
 }
 

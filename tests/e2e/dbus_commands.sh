@@ -11,6 +11,7 @@
 #      a second start raises the first over the bus alone;
 #   3. start with nothing running starts this binary (its output going nowhere, so the command returns);
 #   4. with the bus's service file, start brings Verdalo up by bus activation, with the timers as kept;
+#      switch 1 Other "notes" saves the job and runs Timer 1 on Other; a stopped timer is not switched;
 #   5. a command other than start with nothing running says Verdalo is not running;
 #   6. without a session bus the window runs as before and the trace says so once.
 #
@@ -114,7 +115,8 @@ main_windows() {
 
 echo "without a display"
 run_bare 0 -- --help
-[[ $out == Usage:* && $out == *"verdalo start <1|2> [reference]"* && $out == *"verdalo status"* ]] ||
+[[ $out == Usage:* && $out == *"verdalo start <1|2> [reference]"* && $out == *"verdalo switch <1|2> <reference>"* &&
+    $out == *"verdalo status"* ]] ||
     fail "--help does not list the commands: $out"
 [[ -z $err ]] || fail "--help wrote to standard error: $err"
 run_bare 0 -- -v
@@ -211,6 +213,13 @@ run 0 status
 # Timer 2 comes back as it was kept: stopped, without a reference.
 [[ $out =~ ^Timer\ 1:\ running\ 00:00:0[0-9],\ Bolt\;\ Timer\ 2:\ stopped\ 00:00:0[0-9]$ ]] ||
     fail "status printed '$out'"
+sleep 1.2
+run 0 switch 1 Other "notes"
+[[ $out =~ ^Timer\ 1:\ running\ 00:00:0[0-9],\ Other$ ]] || fail "switch 1 Other printed '$out'"
+rows=$(sqlite3 "$database" "SELECT refs.name, jobs.desc, jobs.duration >= 1000 FROM jobs JOIN refs ON refs.rowid = jobs.refid ORDER BY jobs.rowid DESC LIMIT 1;")
+[[ $rows == "Bolt|notes|1" ]] || fail "the switched job in timer.dat is '$rows'"
+run 1 switch 2 Other
+[[ $err == "verdalo: Timer 2 holds a stopped timing: save it or clear it first." ]] || fail "switch 2 Other: '$err'"
 adopt_app "$pid"
 wait_for_window '^Verdalo$' >/dev/null || fail "the started Verdalo shows no window"
 close_app

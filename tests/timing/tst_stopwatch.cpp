@@ -38,6 +38,8 @@ void TestStopwatch::transitions_data()
     QTest::newRow("stop right after start") << QStringList{"s0", "x3"} << TimerState::Stopped << qint64(3) << qint64(3);
     QTest::newRow("paused shows the banked time")
         << QStringList{"s0", "p1500", "s9999999", "p500"} << TimerState::Paused << qint64(2000) << qint64(2000);
+    QTest::newRow("a paused timer stopped keeps the paused time")
+        << QStringList{"s0", "p1500", "x600000"} << TimerState::Stopped << qint64(1500) << qint64(1500);
     QTest::newRow("more than a day") << QStringList{"s0", "x90061001"} << TimerState::Stopped << qint64(90061001)
                                      << qint64(90061001);
     QTest::newRow("beyond 32-bit milliseconds")
@@ -85,9 +87,9 @@ void TestStopwatch::buttons_data()
     QTest::addColumn<QString>("caption");
     QTest::newRow("idle") << TimerState::Idle << "start"
                           << "Start";
-    QTest::newRow("running") << TimerState::Running << "stop pause"
+    QTest::newRow("running") << TimerState::Running << "stop pause switch"
                              << "Start";
-    QTest::newRow("paused") << TimerState::Paused << "start"
+    QTest::newRow("paused") << TimerState::Paused << "start switch"
                             << "Resume";
     QTest::newRow("stopped") << TimerState::Stopped << "clear save"
                              << "Start";
@@ -110,6 +112,8 @@ void TestStopwatch::buttons()
         actual << QStringLiteral("clear");
     if (b.save)
         actual << QStringLiteral("save");
+    if (b.switches)
+        actual << QStringLiteral("switch");
     QCOMPARE(actual.join(u' '), shown);
     QCOMPARE(b.startCaption, caption);
 }

@@ -24,6 +24,12 @@ public:
         awayDefaults << byDefault;
         return timeAwayAnswer;
     }
+    QString askForText(const QString& caption, const QString& label, const QString& proposed) override
+    {
+        shown << QStringLiteral("text: ") + caption + QStringLiteral(": ") + label + QStringLiteral(" [") + proposed +
+                     u']';
+        return textToGive;
+    }
     QString chooseSaveFile(const QString& title, const QString& defaultFile, const QString&) override
     {
         shown << QStringLiteral("save: ") + title + QStringLiteral(" [") + defaultFile + u']';
@@ -57,5 +63,6 @@ public:
     bool answerYes = true;
     ui::TimeAway timeAwayAnswer = ui::TimeAway::Keep;
     QString fileToChoose;
+    QString textToGive;                ///< what a question for text is answered; empty: cancelled
     QObject* desktopContext = nullptr; ///< when set, documents also go to the real xdg-open, watched for it
 };

@@ -1,4 +1,5 @@
 #include "store/trace.h"
+#include "timing/keptstate.h"
 #include "tracecapture.h"
 #include "ui/timer/timercommands.h"
 #include "ui/timer/timeroperations.h"
@@ -60,6 +61,9 @@ private Q_SLOTS:
     void textsTooLongAreRefusedBeforeTheWindowHoldsThem();
     void aSaveOfTextsTooLongSaysWhy_data();
     void aSaveOfTextsTooLongSaysWhy();
+    void switchSavesTheTimingAndStartsAgain_data();
+    void switchSavesTheTimingAndStartsAgain();
+    void switchTracesWhatStopAndSaveTraceThenItsOwnLine();
     void nothingRunsWhileTheWindowWaitsForAnAnswer();
     void collectingAnswersQuestionsWithTheirDefault();
     void everyChangeOfStateIsSignalled();
@@ -355,6 +359,134 @@ void TestTimerCommands::aSaveOfTextsTooLongSaysWhy()
     QCOMPARE(dialogs.shown, QStringList{message});
     QCOMPARE(timer2.state(), TimerState::Stopped);
     QCOMPARE(timer2.stoppedElapsed(), qint64(5000));
+}
+
+void TestTimerCommands::switchSavesTheTimingAndStartsAgain_data()
+{
+    QTest::addColumn<int>("timer");
+    QTest::addColumn<TimerState>("from");
+    QTest::addColumn<QString>("reference");
+    QTest::addColumn<QString>("switchTo");
+    QTest::addColumn<bool>("jobsTableGone");
+    QTest::addColumn<QString>("message"); // empty: switched
+    QTest::addColumn<TimerState>("after");
+    QTest::addColumn<QString>("shownReference");
+    QTest::addColumn<QString>("rate");
+    QTest::addColumn<QString>("notes");
+    QTest::addColumn<QStringList>("jobs");
+    const auto row = [](const char* name, int timer, TimerState from, const char* reference, const char* switchTo,
+                        bool jobsTableGone, const char* message, TimerState after, const char* shownReference,
+                        const char* rate, const char* notes, QStringList jobs = {}) {
+        QTest::newRow(name) << timer << from << QString::fromUtf8(reference) << QString::fromUtf8(switchTo)
+                            << jobsTableGone << QString::fromUtf8(message) << after << QString::fromUtf8(shownReference)
+                            << QString::fromUtf8(rate) << QString::fromUtf8(notes) << jobs;
+    };
+    using S = TimerState;
+    row("running: saved, started on a known reference at its rate", 1, S::Running, "Acme", "Other", false, "",
+        S::Running, "Other", "40", "", {"Acme|25|3000|switched away"});
+    row("paused: the paused time saved under a new reference, Timer 2 drops apostrophes", 2, S::Paused, "Bolt",
+        "New'co", false, "", S::Running, "Newco", "60", "", {"Bolt|60|3000|switched away"});
+    row("idle: refused", 1, S::Idle, "Acme", "Other", false, "Timer 1 is not running.", S::Idle, "Acme", "25", "");
+    row("stopped: refused", 2, S::Stopped, "Acme", "Other", false,
+        "Timer 2 holds a stopped timing: save it or clear it first.", S::Stopped, "Acme", "25", "");
+    row("a blank reference: nothing changes", 1, S::Running, "Acme", "  ", false,
+        "To switch you must name the reference to switch to.", S::Running, "Acme", "25", "");
+    row("a timing without a reference: nothing changes", 1, S::Running, "", "Other", false,
+        "To Save you MUST have a reference!", S::Running, "", "60", "");
+    row("the job not written: nothing switched, the timing kept", 2, S::Paused, "Acme", "Other", true,
+        "Error saving the job!\nThe timing is kept; try Save again.\nno such table: jobs", S::Stopped, "Acme", "25",
+        "switched away");
+}
+
+// Switch over D-Bus or the command line: the job in timer.dat, the timer on again under its new reference,
+// and timers.state keeping it so; or refused with the window's words, keeping the timing as Save keeps it.
+void TestTimerCommands::switchSavesTheTimingAndStartsAgain()
+{
+    QFETCH(int, timer);
+    QFETCH(TimerState, from);
+    QFETCH(QString, reference);
+    QFETCH(QString, switchTo);
+    QFETCH(bool, jobsTableGone);
+    QFETCH(QString, message);
+    QFETCH(TimerState, after);
+    QFETCH(QString, shownReference);
+    QFETCH(QString, rate);
+    QFETCH(QString, notes);
+    QFETCH(QStringList, jobs);
+    Fixture f(QStringLiteral("INSERT INTO refs VALUES ('Acme', 25); INSERT INTO refs VALUES ('Other', 40);"));
+    ui::TimerCommands& commands = f.program->commands();
+    const ui::TimerControls& c = ui::timerControls(timer - 1);
+    if (!reference.isEmpty())
+        f.typeReference(c.reference, reference);
+    bringTo(f, timer, from);
+    if (from == TimerState::Paused)
+        f.now += 600'000; // the time since the pause is not the timing's
+    if (jobsTableGone)
+        QVERIFY(f.db.execute(QStringLiteral("DROP TABLE jobs;")));
+
+    const CommandOutcome outcome = ui::runCollecting(
+        f.collecting, [&] { return commands.switchTo(timer, switchTo, QStringLiteral("switched away")); });
+    QCOMPARE(outcome.message, message);
+    QCOMPARE(outcome.ok, message.isEmpty());
+    QVERIFY(f.dialogs.shown.isEmpty());
+    QCOMPARE(commands.status(timer).state, after);
+    const bool switched = outcome.ok;
+    QCOMPARE(commands.status(timer).elapsedMs, qint64(switched || from == TimerState::Idle ? 0 : 3000));
+    QCOMPARE(f.text(c.reference), shownReference);
+    QCOMPARE(f.text(c.rate), rate);
+    QCOMPARE(f.text(c.notes), notes);
+    if (!jobsTableGone)
+        QCOMPARE(f.home.rows(QStringLiteral("SELECT refs.name, refs.rate, jobs.duration, jobs.desc FROM jobs JOIN refs "
+                                            "ON refs.rowid = jobs.refid;")),
+                 jobs);
+    // A reference the Switch added is in every list, the other timer's too.
+    if (switched)
+        QVERIFY(f.items(ui::timerControls(2 - timer).reference).contains(jobs.first().section(u'|', 0, 0)));
+    const std::optional<timing::KeptTimers> kept = timing::parseKeptTimers(f.home.readFile(timing::keptStateName));
+    if (from != TimerState::Idle) {
+        QVERIFY(kept);
+        const timing::KeptTimer& keptTimer = kept->at(std::size_t(timer - 1));
+        QCOMPARE(keptTimer.readings.state, after);
+        QCOMPARE(keptTimer.reference, shownReference);
+        QCOMPARE(keptTimer.rate, rate);
+    }
+    if (switched) {
+        f.now += 5000;
+        QCOMPARE(commands.status(timer).elapsedMs, qint64(5000));
+    }
+}
+
+// One step of its own, after exactly what Stop and Save write when they are pressed.
+void TestTimerCommands::switchTracesWhatStopAndSaveTraceThenItsOwnLine()
+{
+    // Acme is known, so neither path refills the lists in between.
+    const QString acme = QStringLiteral("INSERT INTO refs VALUES ('Acme', 25);");
+    const auto timeAcme = [](Fixture& f) {
+        f.typeReference(Control::Reference1, QStringLiteral("Acme"));
+        f.typeInto(Control::Notes1, QStringLiteral("first part"));
+        f.click(Control::Start1);
+        f.now += 61'234;
+    };
+    QStringList pressed;
+    QStringList pressedJobs;
+    {
+        Fixture f(acme);
+        timeAcme(f);
+        TraceCapture traces;
+        f.click(Control::Stop1);
+        f.click(Control::Save1);
+        pressed = traces.lines;
+        pressedJobs = f.home.rows(QStringLiteral("SELECT * FROM jobs;"));
+    }
+    QVERIFY(pressed.contains(QStringLiteral("61234")));
+    Fixture f(acme);
+    timeAcme(f);
+    TraceCapture traces;
+    QVERIFY(f.program->commands().switchTo(1, QStringLiteral("Bolt"), QString()).ok);
+    traces.stop();
+    QCOMPARE(traces.lines, pressed + QStringList{"Switched Timer 1 to Bolt"});
+    QCOMPARE(f.home.rows(QStringLiteral("SELECT * FROM jobs;")), pressedJobs);
+    QCOMPARE(f.timer1->state(), TimerState::Running);
 }
 
 // A question or file dialog is open in the window: its answer must find the timers as they were.

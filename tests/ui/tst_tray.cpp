@@ -9,6 +9,7 @@
 #include <QAction>
 #include <QDialog>
 #include <QImage>
+#include <QLabel>
 #include <QMenu>
 #include <QSignalSpy>
 #include <QTest>
@@ -85,6 +86,8 @@ private Q_SLOTS:
     void actionsDoWhatTheButtonsDo_data();
     void actionsDoWhatTheButtonsDo();
     void actionsAreEnabledAsTheButtonsAre();
+    void switchFromTheMenus_data();
+    void switchFromTheMenus();
     void nothingReachesPastAQuestion();
     void showVerdalo();
     void toolTip_data();
@@ -138,6 +141,10 @@ void TestTray::actionsAreEnabledAsTheButtonsAre()
             QVERIFY2(tray.startAction(index)->isEnabled() == shown(f, c.start), where);
             QVERIFY2(tray.pauseAction(index)->isEnabled() == shown(f, c.pause), where);
             QVERIFY2(tray.stopAction(index)->isEnabled() == shown(f, c.stop), where);
+            const TimerState state = f.program->timer(index).state();
+            const bool switches = state == TimerState::Running || state == TimerState::Paused;
+            QVERIFY2(tray.switchAction(index)->isEnabled() == switches, where);
+            QVERIFY2(f.window->timerPage(index).switchAction()->isEnabled() == switches, where);
             QVERIFY2(tray.startAction(index)->text() ==
                          f.text(c.start) + QStringLiteral(" Timer ") + QString::number(index + 1),
                      where);
@@ -159,6 +166,75 @@ void TestTray::actionsAreEnabledAsTheButtonsAre()
     tray.stopAction(1)->trigger();
     check("timer 2 stopped");
     QVERIFY(tray.menu()->actions().contains(tray.showAction()));
+}
+
+void TestTray::switchFromTheMenus_data()
+{
+    QTest::addColumn<bool>("fromTheTray");
+    QTest::newRow("tray") << true;
+    QTest::newRow("the display's context menu") << false;
+}
+
+// Switch to… asks for the reference, then does what the command does: the same trace, job, kept file and
+// timer. Cancelled, it does nothing.
+void TestTray::switchFromTheMenus()
+{
+    QFETCH(bool, fromTheTray);
+    struct Switched {
+        TimerState state;
+        QString reference;
+        QStringList trace;
+        QByteArray keptFile;
+        QStringList jobs;
+    };
+    const auto timeAcme = [](Fixture& f) {
+        f.typeReference(Control::Reference1, QStringLiteral("Acme"));
+        f.click(Control::Start1);
+        f.now += 61'234;
+    };
+    const auto outcome = [](const Fixture& f, const TraceCapture& trace) {
+        return Switched{f.timer1->state(), f.text(Control::Reference1), trace.lines,
+                        f.home.readFile(QStringLiteral("timers.state")),
+                        f.home.rows(QStringLiteral("SELECT * FROM jobs;"))};
+    };
+    Switched commanded;
+    {
+        Fixture f;
+        timeAcme(f);
+        TraceCapture trace;
+        QVERIFY(f.program->commands().switchTo(1, QStringLiteral("Other"), QString()).ok);
+        trace.stop();
+        commanded = outcome(f, trace);
+    }
+    QCOMPARE(commanded.state, TimerState::Running);
+    QCOMPARE(commanded.jobs.size(), 1);
+
+    Fixture f;
+    timeAcme(f);
+    QAction* action = f.program->trayMenu().switchAction(0);
+    if (!fromTheTray) {
+        auto* display = f.window->control<QLabel>(Control::Display1);
+        QCOMPARE(display->contextMenuPolicy(), Qt::ActionsContextMenu);
+        QCOMPARE(display->actions().size(), 1);
+        action = display->actions().first();
+    }
+    QVERIFY(action->isEnabled());
+    action->trigger(); // the question cancelled
+    QCOMPARE(f.dialogs.shown, QStringList{"text: Switch Timer 1: Reference to switch to: []"});
+    QCOMPARE(f.timer1->state(), TimerState::Running);
+    QCOMPARE(f.home.rows(QStringLiteral("SELECT count(*) FROM jobs;")), QStringList{"0"});
+
+    f.dialogs.textToGive = QStringLiteral("Other");
+    TraceCapture trace;
+    action->trigger();
+    trace.stop();
+    QCOMPARE(f.dialogs.shown.size(), 2); // the question again, and nothing else
+    const Switched chosen = outcome(f, trace);
+    QCOMPARE(chosen.state, commanded.state);
+    QCOMPARE(chosen.reference, commanded.reference);
+    QCOMPARE(chosen.trace, commanded.trace);
+    QCOMPARE(chosen.keptFile, commanded.keptFile);
+    QCOMPARE(chosen.jobs, commanded.jobs);
 }
 
 // While a question is open the window's buttons cannot be pressed, and the tray does not press them.

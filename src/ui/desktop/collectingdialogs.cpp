@@ -38,6 +38,11 @@ bool CollectingDialogs::askYesNo(const QString& caption, const QString& text, De
     return m_shown.askYesNo(caption, text, byDefault);
 }
 
+QString CollectingDialogs::askForText(const QString& caption, const QString& label, const QString& proposed)
+{
+    return m_collecting ? QString() : m_shown.askForText(caption, label, proposed);
+}
+
 QString CollectingDialogs::chooseSaveFile(const QString& title, const QString& defaultFile, const QString& filter)
 {
     return m_collecting ? QString() : m_shown.chooseSaveFile(title, defaultFile, filter);

@@ -7,8 +7,8 @@
 namespace ui {
 
 /// Passes every dialog on to the dialogs the user sees, except while a Collecting scope is open: then a
-/// message is kept instead of shown, a question gets the answer Enter would give, and a file choice is
-/// cancelled. A request that comes from outside the window (a D-Bus call) runs in such a scope, so no
+/// message is kept instead of shown, a question gets the answer Enter would give, and a file choice or a question
+/// for text is cancelled. A request that comes from outside the window (a D-Bus call) runs in such a scope, so no
 /// box waits for someone who is not there, and the messages become the request's answer.
 class CollectingDialogs : public Dialogs {
 public:
@@ -37,6 +37,7 @@ public:
     void showInformation(const QString& caption, const QString& text) override;
     bool askYesNo(const QString& caption, const QString& text, DefaultAnswer byDefault) override;
     TimeAway askAboutTimeAway(const QString& text, TimeAway byDefault = TimeAway::Keep) override;
+    QString askForText(const QString& caption, const QString& label, const QString& proposed) override;
     QString chooseSaveFile(const QString& title, const QString& defaultFile, const QString& filter) override;
     QString chooseOpenFile(const QString& title, const QString& defaultFile, const QString& filter) override;
     void openExternally(const QUrl& url, NoProgram whenNoProgram) override;

@@ -6,6 +6,8 @@
 #include <QDBusPendingCall>
 #include <QDesktopServices>
 #include <QFileDialog>
+#include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
@@ -70,6 +72,13 @@ TimeAway StandardDialogs::askAboutTimeAway(const QString& text, TimeAway byDefau
     if (box.clickedButton() == takeOff)
         return TimeAway::TakeOff;
     return box.clickedButton() == keep ? TimeAway::Keep : TimeAway::Unanswered;
+}
+
+QString StandardDialogs::askForText(const QString& title, const QString& label, const QString& proposed)
+{
+    bool accepted = false;
+    const QString text = QInputDialog::getText(m_owner, title, label, QLineEdit::Normal, proposed, &accepted);
+    return accepted ? text : QString();
 }
 
 QString StandardDialogs::chooseSaveFile(const QString& title, const QString& defaultFile, const QString& filter)

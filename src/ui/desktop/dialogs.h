@@ -41,6 +41,9 @@ public:
     /// the span. Enter and Escape give byDefault: Keep for idle time, so nothing is taken off by habit;
     /// Take Off for time the computer slept, which was rarely worked.
     virtual TimeAway askAboutTimeAway(const QString& text, TimeAway byDefault = TimeAway::Keep) = 0;
+    /// Asks for one line of text, label above the field, which holds proposed to begin with; the text as
+    /// typed, or empty when cancelled.
+    virtual QString askForText(const QString& caption, const QString& label, const QString& proposed) = 0;
     /// A save-file dialog that asks nothing before replacing a file and adds no extension; empty when
     /// cancelled. defaultFile is the folder to open in and the proposed name.
     virtual QString chooseSaveFile(const QString& title, const QString& defaultFile, const QString& filter) = 0;
@@ -65,6 +68,7 @@ public:
     void showInformation(const QString& caption, const QString& text) override;
     bool askYesNo(const QString& caption, const QString& text, DefaultAnswer byDefault) override;
     TimeAway askAboutTimeAway(const QString& text, TimeAway byDefault = TimeAway::Keep) override;
+    QString askForText(const QString& caption, const QString& label, const QString& proposed) override;
     QString chooseSaveFile(const QString& title, const QString& defaultFile, const QString& filter) override;
     QString chooseOpenFile(const QString& title, const QString& defaultFile, const QString& filter) override;
     void openExternally(const QUrl& url, NoProgram whenNoProgram) override;

@@ -87,6 +87,11 @@ void TrayMenu::addTimer(int index)
         if (!windowIsWaiting())
             (void)operations->stop(index);
     });
+    actions.switchTo = m_menu->addAction(tr("Switch Timer %1 to…").arg(index + 1));
+    connect(actions.switchTo, &QAction::triggered, this, [operations, index] {
+        if (!windowIsWaiting())
+            (void)operations->askAndSwitch(index);
+    });
     const timing::TimerSlot* timer = m_timers[index];
     connect(timer, &timing::TimerSlot::stateChanged, this, &TrayMenu::timerChanged);
     connect(timer, &timing::TimerSlot::readingChanged, this, &TrayMenu::toolTipChanged);
@@ -114,6 +119,7 @@ void TrayMenu::showStates()
         actions.start->setEnabled(buttons.start && !waiting);
         actions.pause->setEnabled(buttons.pause && !waiting);
         actions.stop->setEnabled(buttons.stop && !waiting);
+        actions.switchTo->setEnabled(buttons.switches && !waiting);
     }
 }
 

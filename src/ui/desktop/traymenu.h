@@ -18,7 +18,7 @@ namespace ui {
 class TimerOperations;
 
 /// What the tray shows and offers, without the tray itself: the menu (Show Verdalo, and Start or
-/// Resume, Pause and Stop for each timer, enabled as the window's buttons are), the tooltip with each
+/// Resume, Pause, Stop and Switch to… for each timer, enabled as the window's buttons are), the tooltip with each
 /// timer that holds a timing, and the program's icon, marked while a timer runs. Its timer actions run
 /// the operations of the window's own buttons, with the same trace lines.
 class TrayMenu : public QObject {
@@ -34,6 +34,8 @@ public:
     QAction* startAction(int index) const { return m_actions[index].start; }
     QAction* pauseAction(int index) const { return m_actions[index].pause; }
     QAction* stopAction(int index) const { return m_actions[index].stop; }
+    /// Switch Timer N to…: asks for the reference, then switches.
+    QAction* switchAction(int index) const { return m_actions[index].switchTo; }
 
     /// One line per timer that holds a timing, "Timer 1 (Acme): 00:23:05, running"; "Verdalo" when none;
     /// then the problem, when there is one.
@@ -59,6 +61,7 @@ private:
         QAction* start = nullptr;
         QAction* pause = nullptr;
         QAction* stop = nullptr;
+        QAction* switchTo = nullptr;
     };
 
     void addTimer(int index);

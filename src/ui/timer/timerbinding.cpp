@@ -7,6 +7,7 @@
 #include "ui/timer/notesfield.h"
 #include "ui/timer/timerpage.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
@@ -70,6 +71,7 @@ void TimerBinding::showButtons()
     const timing::Buttons b = m_timer.buttons();
     const TimerPage& p = m_page;
     p.startButton()->setText(b.startCaption);
+    p.switchAction()->setEnabled(b.switches);
     const struct {
         QWidget* button;
         bool shown;

@@ -106,6 +106,21 @@ CommandOutcome TimerCommands::save(int timer, const QString& notes)
     return {};
 }
 
+CommandOutcome TimerCommands::switchTo(int timer, const QString& reference, const QString& notes)
+{
+    const TimerState state = isTimer(timer) ? slot(timer).state() : TimerState::Idle;
+    const QString whyNot = state == TimerState::Stopped ? tr("Timer %1 holds a stopped timing: save it or clear "
+                                                             "it first.")
+                                                              .arg(timer)
+                                                        : tr("Timer %1 is not running.").arg(timer);
+    CommandOutcome refused = refusalFor(timer, timing::buttonsFor(state).switches, whyNot);
+    if (!refused.ok)
+        return refused;
+    if (!m_operations.switchTo(timer - 1, reference, notes).done())
+        return {false, tr("Timer %1 was not switched.").arg(timer)};
+    return {};
+}
+
 TimerStatus TimerCommands::status(int timer) const
 {
     const timing::TimerSlot& s = slot(timer);

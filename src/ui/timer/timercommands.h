@@ -50,6 +50,9 @@ public:
     /// refused when the timer is still stopped afterwards (the job was not saved), and notes too long to
     /// save are refused before the timer takes them, with Save's message.
     CommandOutcome save(int timer, const QString& notes);
+    /// Running or Paused: Switch to reference, non-empty notes becoming the saved job's notes; refused with
+    /// the window's words when it does not go through (a blank reference, a Save that failed).
+    CommandOutcome switchTo(int timer, const QString& reference, const QString& notes);
 
     /// Whether timer is 1 or 2.
     static bool isTimer(int timer) { return timer == 1 || timer == 2; }

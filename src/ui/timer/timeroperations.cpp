@@ -45,7 +45,7 @@ bool TimerOperations::takeNotes(int index, const QString& notes)
 {
     const timing::TimerOutcome fits = timing::checkNotesLength(notes);
     if (!fits.done()) {
-        tellWhyNotSaved(fits);
+        tell(index, fits);
         return false;
     }
     timer(index).setNotes(notes);
@@ -55,13 +55,32 @@ bool TimerOperations::takeNotes(int index, const QString& notes)
 timing::TimerOutcome TimerOperations::save(int index)
 {
     const timing::TimerOutcome outcome = timer(index).save(*m_db, m_settings, QDate::currentDate());
-    tellWhyNotSaved(outcome);
-    if (outcome.done() && outcome.referenceAdded)
-        Q_EMIT referenceAdded(index);
+    tell(index, outcome);
     return outcome;
 }
 
-void TimerOperations::tellWhyNotSaved(const timing::TimerOutcome& outcome)
+timing::TimerOutcome TimerOperations::switchTo(int index, const QString& reference, const QString& notes)
+{
+    const timing::TimerOutcome outcome =
+        timer(index).switchTo(*m_db, m_settings, QDate::currentDate(), reference, notes);
+    tell(index, outcome);
+    return outcome;
+}
+
+timing::TimerOutcome TimerOperations::askAndSwitch(int index)
+{
+    if (!timer(index).buttons().switches)
+        return {timing::TimerOutcome::NotOffered};
+    const QString number = QString::number(index + 1);
+    const QString reference =
+        m_dialogs.askForText(QCoreApplication::translate("Verdalo", "Switch Timer %1").arg(number),
+                             QCoreApplication::translate("Verdalo", "Reference to switch to:"), QString());
+    if (reference.isEmpty())
+        return {timing::TimerOutcome::NotOffered};
+    return switchTo(index, reference);
+}
+
+void TimerOperations::tell(int index, const timing::TimerOutcome& outcome)
 {
     switch (outcome.kind) {
     case timing::TimerOutcome::NoReference:
@@ -84,10 +103,17 @@ void TimerOperations::tellWhyNotSaved(const timing::TimerOutcome& outcome)
                                 .arg(outcome.length)
                                 .arg(timing::longestNotes));
         break;
+    case timing::TimerOutcome::NoNewReference:
+        m_dialogs.showError(
+            QCoreApplication::translate("Verdalo", "To switch you must name the reference to switch to."));
+        break;
     case timing::TimerOutcome::Done:
     case timing::TimerOutcome::NotOffered:
         break;
     }
+    // A Switch whose Save failed may still have added its reference at the Stop.
+    if (outcome.referenceAdded)
+        Q_EMIT referenceAdded(index);
 }
 
 void TimerOperations::referenceEdited(int index)

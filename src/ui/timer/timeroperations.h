@@ -37,6 +37,13 @@ public:
     /// user is told so as by Save and neither the timer nor its notes field ever holds them (a field would
     /// take minutes to lay out one long line). False when refused.
     bool takeNotes(int index, const QString& notes);
+    /// Switch: saves the timing as Save does (non-empty notes first replacing the timer's) and starts the
+    /// timer again on reference; tells the user why when it does not (a blank reference, or Save's messages:
+    /// the timing is then kept as Save keeps it).
+    timing::TimerOutcome switchTo(int index, const QString& reference, const QString& notes = QString());
+    /// Switch to…: asks for the reference to switch to, then switchTo(); nothing when the question is
+    /// cancelled or the timer's state offers no Switch.
+    timing::TimerOutcome askAndSwitch(int index);
     /// The user changed the timer's reference: its rate follows.
     void referenceEdited(int index);
 
@@ -46,7 +53,8 @@ Q_SIGNALS:
     void referenceAdded(int index);
 
 private:
-    void tellWhyNotSaved(const timing::TimerOutcome& outcome);
+    /// What the user reads when a Save or Switch did not go through; a reference added refills the lists.
+    void tell(int index, const timing::TimerOutcome& outcome);
 
     timing::TimerSlot& m_timer1;
     timing::TimerSlot& m_timer2;

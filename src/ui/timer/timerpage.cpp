@@ -5,6 +5,7 @@
 #include "ui/shared/pagebuilder.h"
 #include "ui/timer/notesfield.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -29,6 +30,12 @@ TimerPage::TimerPage(int index, const QString& defaultRateText, QWidget* parent)
     connect(m_save, &QPushButton::clicked, this, &TimerPage::savePressed);
 
     m_display = placeControl(this, n.display, {10, 10, 106, 30}, plainLabel(QStringLiteral(" 00:00:00")));
+    // The page has no room for another button: Switch to… is on the display's context menu.
+    m_switch = new QAction(tr("Switch to…"), m_display);
+    m_switch->setEnabled(false);
+    m_display->addAction(m_switch);
+    m_display->setContextMenuPolicy(Qt::ActionsContextMenu);
+    connect(m_switch, &QAction::triggered, this, &TimerPage::switchRequested);
 
     m_reference = placeControl(this, n.reference, {62, 50, 180, 21}, new QComboBox);
     m_reference->setEditable(true);

@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+class QAction;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -26,6 +27,8 @@ public:
     QPushButton* clearButton() const { return m_clear; }
     QPushButton* saveButton() const { return m_save; }
     QLabel* display() const { return m_display; }
+    /// Switch to… on the display's context menu; enabled while the timer runs or is paused.
+    QAction* switchAction() const { return m_switch; }
     QComboBox* reference() const { return m_reference; }
     QLineEdit* rate() const { return m_rate; }
     NotesField* notes() const { return m_notes; }
@@ -38,6 +41,8 @@ Q_SIGNALS:
     void savePressed();
     /// The user typed in the reference list or chose a reference from it.
     void referenceEdited();
+    /// The user chose Switch to… on the display's context menu.
+    void switchRequested();
 
 private:
     int m_index;
@@ -47,6 +52,7 @@ private:
     QPushButton* m_clear;
     QPushButton* m_save;
     QLabel* m_display;
+    QAction* m_switch;
     QComboBox* m_reference;
     QLineEdit* m_rate;
     NotesField* m_notes;

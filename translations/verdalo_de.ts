@@ -285,6 +285,14 @@ Remove it yourself, then start Verdalo again.</source>
 %1
 Löschen Sie sie selbst und starten Sie Verdalo dann erneut.</translation>
     </message>
+    <message>
+        <source>Discard %1 without saving?</source>
+        <translation>%1 verwerfen, ohne zu speichern?</translation>
+    </message>
+    <message>
+        <source>Discard %1 on %2 without saving?</source>
+        <translation>%1 für %2 verwerfen, ohne zu speichern?</translation>
+    </message>
 </context>
 <context>
     <name>app::BusCommand</name>

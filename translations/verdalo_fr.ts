@@ -285,6 +285,14 @@ Remove it yourself, then start Verdalo again.</source>
 %1
 Supprimez-le vous-même, puis relancez Verdalo.</translation>
     </message>
+    <message>
+        <source>Discard %1 without saving?</source>
+        <translation>Effacer %1 sans enregistrer&#xa0;?</translation>
+    </message>
+    <message>
+        <source>Discard %1 on %2 without saving?</source>
+        <translation>Effacer %1 pour %2 sans enregistrer&#xa0;?</translation>
+    </message>
 </context>
 <context>
     <name>app::BusCommand</name>

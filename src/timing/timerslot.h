@@ -24,6 +24,8 @@ struct [[nodiscard]] TimerOutcome {
         NoReference,
         /// Save could not write the job: the timing is kept.
         NotWritten,
+        /// The user answered No when asked to confirm: nothing changed.
+        Declined,
     };
     Kind kind = Done;
     /// Stop or Save added a new reference, so every list of references is out of date.

@@ -748,4 +748,11 @@ Verdalo versucht es bei jeder Änderung erneut.
         <translation>%1: %2, %3</translation>
     </message>
 </context>
+<context>
+    <name>ui::WholeAmountValidator</name>
+    <message>
+        <source>Rates are whole amounts per hour: %1, not %2</source>
+        <translation>Stundensätze sind ganze Beträge: %1, nicht %2</translation>
+    </message>
+</context>
 </TS>

@@ -748,4 +748,11 @@ Verdalo réessaie à chaque changement.
         <translation>%1&#xa0;: %2, %3</translation>
     </message>
 </context>
+<context>
+    <name>ui::WholeAmountValidator</name>
+    <message>
+        <source>Rates are whole amounts per hour: %1, not %2</source>
+        <translation>Les taux horaires sont des montants entiers&#xa0;: %1, pas %2</translation>
+    </message>
+</context>
 </TS>

@@ -48,6 +48,7 @@ private Q_SLOTS:
     void rateFollowsTheChosenReference();
     void timer2DropsApostrophesAtOnce();
     void hourlyRateUpdatesIdleTimersOnly();
+    void ratesAreWholeAmounts();
     void timer1StopTraces();
 };
 
@@ -450,6 +451,22 @@ void TestTiming::hourlyRateUpdatesIdleTimersOnly()
     f.window->widget(Control::HourlyRate)->setFocus();
     f.window->widget(Control::Notes1)->setFocus();
     QCOMPARE(f.text(Control::Rate1), QStringLiteral("70"));
+}
+
+// "85.50" typed into a rate field is 85 an hour, never 8550: the timer's and the Setup page's alike.
+void TestTiming::ratesAreWholeAmounts()
+{
+    Fixture f;
+    f.typeReference(Control::Reference1, QStringLiteral("Acme"));
+    f.typeInto(Control::Rate1, QStringLiteral("85.50"));
+    QCOMPARE(f.timer1->rateText(), QStringLiteral("85"));
+    f.click(Control::Start1);
+    f.click(Control::Stop1);
+    QCOMPARE(f.home.rows(QStringLiteral("SELECT name, rate FROM refs;")), QStringList{"Acme|85"});
+
+    f.typeInto(Control::HourlyRate, QStringLiteral("70,25"));
+    QCOMPARE(f.text(Control::HourlyRate), QStringLiteral("70"));
+    QCOMPARE(f.settings.defaultRate, 70);
 }
 
 void TestTiming::timer1StopTraces()

@@ -81,7 +81,7 @@ void TestTiming::wholeTimingOnEachTimer()
     QVERIFY(f.dialogs.shown.isEmpty());
     const QString today = QDate::currentDate().toString(QStringLiteral("yyyyMMdd"));
     QCOMPARE(f.home.rows(QStringLiteral("SELECT refid, datetime, duration, checked, desc FROM jobs;")),
-             QStringList{QStringLiteral("1|") + today + QStringLiteral("|61234|0|it\"s done")});
+             QStringList{QStringLiteral("1|") + today + QStringLiteral("|61234|0|it's done")});
     QCOMPARE(f.home.rows(QStringLiteral("SELECT name, rate FROM refs;")), QStringList{"Acme|75"});
     // Idle again
     QVERIFY(shown(f, c.start) && !shown(f, c.save) && !shown(f, c.clear));

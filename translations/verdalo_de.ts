@@ -375,6 +375,10 @@ Löschen Sie sie selbst und starten Sie Verdalo dann erneut.</translation>
 <context>
     <name>app::CommandLine</name>
     <message>
+        <source>verdalo: cannot open a display; start it from a desktop session</source>
+        <translation>verdalo: kann keine Anzeige öffnen; starten Sie es aus einer Desktop-Sitzung</translation>
+    </message>
+    <message>
         <source>Usage: verdalo [--help | --version]
        verdalo [anything DEBUG]
        verdalo start|pause|stop|save|status ...
@@ -401,7 +405,8 @@ Commands for the running Verdalo, over D-Bus (they need no display):
   verdalo save &lt;1|2&gt; [notes]       Puts the notes into the timer and
                                    presses Save.
   verdalo status                   Prints both timers: state, time, reference.
-Each prints one line and exits with status 0, or 1 and the reason.
+Each prints one line and exits with status 0, or 1 and the reason;
+an unknown command exits with status 2.
 </source>
         <translation>Aufruf: verdalo [--help | --version]
         verdalo [beliebig DEBUG]
@@ -429,12 +434,13 @@ Befehle an das laufende Verdalo über D-Bus (ohne grafische Anzeige):
   verdalo save &lt;1|2&gt; [Notizen]     Trägt die Notizen in den Timer ein und
                                    drückt Speichern.
   verdalo status                   Zeigt beide Timer: Zustand, Zeit, Referenz.
-Jeder Befehl gibt eine Zeile aus und endet mit 0, oder mit 1 und dem Grund.
+Jeder Befehl gibt eine Zeile aus und endet mit 0, oder mit 1 und dem Grund;
+ein unbekannter Befehl endet mit 2.
 </translation>
     </message>
     <message>
-        <source>verdalo: cannot open a display; start it from a desktop session</source>
-        <translation>verdalo: kann keine Anzeige öffnen; starten Sie es aus einer Desktop-Sitzung</translation>
+        <source>verdalo: unknown command &apos;%1&apos; (see verdalo --help)</source>
+        <translation>verdalo: unbekannter Befehl „%1“ (siehe verdalo --help)</translation>
     </message>
 </context>
 <context>

@@ -375,6 +375,10 @@ Supprimez-le vous-même, puis relancez Verdalo.</translation>
 <context>
     <name>app::CommandLine</name>
     <message>
+        <source>verdalo: cannot open a display; start it from a desktop session</source>
+        <translation>verdalo&#xa0;: impossible d’ouvrir un affichage&#xa0;; lancez-le depuis une session de bureau</translation>
+    </message>
+    <message>
         <source>Usage: verdalo [--help | --version]
        verdalo [anything DEBUG]
        verdalo start|pause|stop|save|status ...
@@ -401,7 +405,8 @@ Commands for the running Verdalo, over D-Bus (they need no display):
   verdalo save &lt;1|2&gt; [notes]       Puts the notes into the timer and
                                    presses Save.
   verdalo status                   Prints both timers: state, time, reference.
-Each prints one line and exits with status 0, or 1 and the reason.
+Each prints one line and exits with status 0, or 1 and the reason;
+an unknown command exits with status 2.
 </source>
         <translation>Usage&#xa0;: verdalo [--help | --version]
         verdalo [quelconque DEBUG]
@@ -429,12 +434,13 @@ Commandes pour le Verdalo lancé, via D-Bus (sans besoin d’affichage)&#xa0;:
   verdalo save &lt;1|2&gt; [notes]       Met les notes dans le chrono et appuie
                                    sur Enregistrer.
   verdalo status                   Les deux chronos&#xa0;: état, temps, référence.
-Chacune affiche une ligne et sort avec le code 0, ou 1 et la raison.
+Chacune affiche une ligne et sort avec le code 0, ou 1 et la raison&#xa0;;
+une commande inconnue sort avec le code 2.
 </translation>
     </message>
     <message>
-        <source>verdalo: cannot open a display; start it from a desktop session</source>
-        <translation>verdalo&#xa0;: impossible d’ouvrir un affichage&#xa0;; lancez-le depuis une session de bureau</translation>
+        <source>verdalo: unknown command &apos;%1&apos; (see verdalo --help)</source>
+        <translation>verdalo&#xa0;: commande inconnue «&#xa0;%1&#xa0;» (voir verdalo --help)</translation>
     </message>
 </context>
 <context>

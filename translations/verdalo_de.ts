@@ -309,6 +309,14 @@ Die Zeitmessung bleibt erhalten.</translation>
         <source>To switch you must name the reference to switch to.</source>
         <translation>Zum Wechseln müssen Sie die Referenz nennen, zu der gewechselt wird.</translation>
     </message>
+    <message>
+        <source>Discard %1 without saving?</source>
+        <translation>%1 verwerfen, ohne zu speichern?</translation>
+    </message>
+    <message>
+        <source>Discard %1 on %2 without saving?</source>
+        <translation>%1 für %2 verwerfen, ohne zu speichern?</translation>
+    </message>
 </context>
 <context>
     <name>app::BusCommand</name>
@@ -429,7 +437,8 @@ Commands for the running Verdalo, over D-Bus (they need no display):
                                    the notes, as Save does, and starts the
                                    timer again on the reference.
   verdalo status                   Prints both timers: state, time, reference.
-Each prints one line and exits with status 0, or 1 and the reason.
+Each prints one line and exits with status 0, or 1 and the reason;
+an unknown command exits with status 2.
 </source>
         <translation>Aufruf: verdalo [--help | --version]
         verdalo [beliebig DEBUG]
@@ -461,8 +470,13 @@ Befehle an das laufende Verdalo über D-Bus (ohne grafische Anzeige):
                                    Zeitmessung mit den Notizen wie Speichern
                                    und startet den Timer mit der Referenz neu.
   verdalo status                   Zeigt beide Timer: Zustand, Zeit, Referenz.
-Jeder Befehl gibt eine Zeile aus und endet mit 0, oder mit 1 und dem Grund.
+Jeder Befehl gibt eine Zeile aus und endet mit 0, oder mit 1 und dem Grund;
+ein unbekannter Befehl endet mit 2.
 </translation>
+    </message>
+    <message>
+        <source>verdalo: unknown command &apos;%1&apos; (see verdalo --help)</source>
+        <translation>verdalo: unbekannter Befehl „%1“ (siehe verdalo --help)</translation>
     </message>
 </context>
 <context>
@@ -801,6 +815,13 @@ Verdalo versucht es bei jeder Änderung erneut.
     <message>
         <source>Switch Timer %1 to…</source>
         <translation>Timer %1 wechseln zu…</translation>
+    </message>
+</context>
+<context>
+    <name>ui::WholeAmountValidator</name>
+    <message>
+        <source>Rates are whole amounts per hour: %1, not %2</source>
+        <translation>Stundensätze sind ganze Beträge: %1, nicht %2</translation>
     </message>
 </context>
 </TS>

@@ -309,6 +309,14 @@ Le chronométrage est conservé.</translation>
         <source>To switch you must name the reference to switch to.</source>
         <translation>Pour basculer, vous devez nommer la référence vers laquelle basculer.</translation>
     </message>
+    <message>
+        <source>Discard %1 without saving?</source>
+        <translation>Effacer %1 sans enregistrer&#xa0;?</translation>
+    </message>
+    <message>
+        <source>Discard %1 on %2 without saving?</source>
+        <translation>Effacer %1 pour %2 sans enregistrer&#xa0;?</translation>
+    </message>
 </context>
 <context>
     <name>app::BusCommand</name>
@@ -429,7 +437,8 @@ Commands for the running Verdalo, over D-Bus (they need no display):
                                    the notes, as Save does, and starts the
                                    timer again on the reference.
   verdalo status                   Prints both timers: state, time, reference.
-Each prints one line and exits with status 0, or 1 and the reason.
+Each prints one line and exits with status 0, or 1 and the reason;
+an unknown command exits with status 2.
 </source>
         <translation>Usage&#xa0;: verdalo [--help | --version]
         verdalo [quelconque DEBUG]
@@ -461,8 +470,13 @@ Commandes pour le Verdalo lancé, via D-Bus (sans besoin d’affichage)&#xa0;:
                                    en pause avec les notes, comme Enregistrer,
                                    et relance le chrono sur la référence.
   verdalo status                   Les deux chronos&#xa0;: état, temps, référence.
-Chacune affiche une ligne et sort avec le code 0, ou 1 et la raison.
+Chacune affiche une ligne et sort avec le code 0, ou 1 et la raison&#xa0;;
+une commande inconnue sort avec le code 2.
 </translation>
+    </message>
+    <message>
+        <source>verdalo: unknown command &apos;%1&apos; (see verdalo --help)</source>
+        <translation>verdalo&#xa0;: commande inconnue «&#xa0;%1&#xa0;» (voir verdalo --help)</translation>
     </message>
 </context>
 <context>
@@ -801,6 +815,13 @@ Verdalo réessaie à chaque changement.
     <message>
         <source>Switch Timer %1 to…</source>
         <translation>Basculer le chrono %1 vers…</translation>
+    </message>
+</context>
+<context>
+    <name>ui::WholeAmountValidator</name>
+    <message>
+        <source>Rates are whole amounts per hour: %1, not %2</source>
+        <translation>Les taux horaires sont des montants entiers&#xa0;: %1, pas %2</translation>
     </message>
 </context>
 </TS>

@@ -1,12 +1,14 @@
 #include "app/commandline.h"
 
 #include "app/buscommand.h"
+#include "ui/desktop/debugconsole.h"
 #include "ui/desktop/translations.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QList>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <utility>
@@ -36,6 +38,16 @@ struct Parser {
     QCommandLineOption version{{QStringLiteral("v"), QStringLiteral("version")}};
 };
 
+// A first argument of lowercase letters alone can only have been meant as a command (a file or an option
+// looks otherwise); asked once it is none. Before DEBUG it is ignored, as it always was.
+bool isUnknownCommand(const QStringList& arguments)
+{
+    if (arguments.size() < 2 || ui::debugAsked(arguments))
+        return false;
+    const QString& word = arguments.at(1);
+    return !word.isEmpty() && std::all_of(word.begin(), word.end(), [](QChar c) { return c >= u'a' && c <= u'z'; });
+}
+
 struct HeldMessage {
     QtMsgType type;
     QByteArray file;
@@ -63,6 +75,8 @@ StartChoice chooseStart(const QStringList& arguments)
 {
     if (isBusCommand(arguments))
         return StartChoice::BusCommand;
+    if (isUnknownCommand(arguments))
+        return StartChoice::UnknownCommand;
     Parser p;
     // Unknown options are no error here: they belong to Qt or were ignored as the first argument always was.
     (void)p.parser.parse(arguments);
@@ -106,7 +120,14 @@ QString helpText()
                             "                                   the notes, as Save does, and starts the\n"
                             "                                   timer again on the reference.\n"
                             "  verdalo status                   Prints both timers: state, time, reference.\n"
-                            "Each prints one line and exits with status 0, or 1 and the reason.\n");
+                            "Each prints one line and exits with status 0, or 1 and the reason;\n"
+                            "an unknown command exits with status 2.\n");
+}
+
+QString unknownCommandMessage(const QString& word)
+{
+    return QCoreApplication::translate("app::CommandLine", "verdalo: unknown command '%1' (see verdalo --help)")
+        .arg(word);
 }
 
 bool displayNamed(const QStringList& arguments)
@@ -144,6 +165,9 @@ std::optional<int> runWithoutWindow(int& argc, char** argv, const QStringList& a
         return 0;
     case StartChoice::BusCommand:
         return runBusCommand(arguments);
+    case StartChoice::UnknownCommand:
+        writeLine(stderr, unknownCommandMessage(arguments.at(1)));
+        return 2;
     case StartChoice::Window:
         break;
     }

@@ -12,14 +12,21 @@ enum class StartChoice {
     Help,       ///< --help, -h: print the usage and the commands
     Version,    ///< --version, -v: print the name and version
     BusCommand, ///< start, pause, stop, save, switch or status as the first argument
+    /// A first argument of lowercase letters alone that is no command, without DEBUG after it: a misspelt
+    /// command, told on standard error with status 2 instead of opening the window.
+    UnknownCommand,
 };
 
 /// Reads the arguments (the program's name first). Options Qt itself takes (-platform, -reverse, ...) and
-/// anything else unknown are left for the window, as before.
+/// anything else unknown are left for the window, as before, except a word that can only be a misspelt
+/// command.
 StartChoice chooseStart(const QStringList& arguments);
 
 /// The --help text: usage, options and the commands.
 QString helpText();
+
+/// "verdalo: unknown command 'stauts' (see verdalo --help)"
+QString unknownCommandMessage(const QString& word);
 
 /// Whether the environment can give the window a display: QT_QPA_PLATFORM or a -platform argument chose
 /// a platform, or DISPLAY or WAYLAND_DISPLAY names one.
@@ -28,9 +35,9 @@ bool displayNamed(const QStringList& arguments);
 /// "verdalo: cannot open a display; start it from a desktop session"
 QString noDisplayMessage();
 
-/// Everything that needs no window: help, version, a command for the running program, and a start with
-/// no display to show the window on. The process's exit code when it must end now; nullopt when the
-/// window may start.
+/// Everything that needs no window: help, version, a command for the running program, an unknown command
+/// (status 2), and a start with no display to show the window on. The process's exit code when it must end now; nullopt
+/// when the window may start.
 std::optional<int> runWithoutWindow(int& argc, char** argv, const QStringList& arguments);
 
 /// From now until passOnHeldMessages(), Qt's messages are held back, and a fatal one (Qt could not open

@@ -37,14 +37,35 @@ bool isProposableFile(const QString& path)
     return info.exists() ? info.isFile() : QFileInfo(info.absolutePath()).isDir();
 }
 
-QString defaultBackupFile(const QString& rememberedPath, const QString& documentsFolder)
+namespace {
+// Whether path (which may not exist) is folder or lies in it, by where the names lead.
+bool isWithin(const QString& path, const QString& folder)
 {
-    if (isProposableFile(rememberedPath))
+    const QString canonicalFolder = QFileInfo(folder).canonicalFilePath();
+    if (canonicalFolder.isEmpty())
+        return false;
+    const QFileInfo info(path);
+    const QString canonical =
+        info.exists() ? info.canonicalFilePath() : QFileInfo(info.absolutePath()).canonicalFilePath();
+    return canonical == canonicalFolder || canonical.startsWith(canonicalFolder + u'/');
+}
+} // namespace
+
+QString defaultBackupFile(const QString& rememberedPath, const QStringList& folders, const QString& dataFolder)
+{
+    if (isProposableFile(rememberedPath) && !isWithin(rememberedPath, dataFolder))
         return rememberedPath;
-    QString folder = documentsFolder;
-    if (!folder.isEmpty() && !folder.endsWith(u'/'))
-        folder += u'/';
-    return folder + QStringLiteral("timer.dat");
+    // A folder that is not there would leave the dialog in the current one, which is the data folder.
+    QString chosen = folders.isEmpty() ? QString() : folders.last();
+    for (const QString& folder : folders) {
+        if (QFileInfo(folder).isDir() && !isWithin(folder, dataFolder)) {
+            chosen = folder;
+            break;
+        }
+    }
+    if (!chosen.isEmpty() && !chosen.endsWith(u'/'))
+        chosen += u'/';
+    return chosen + QStringLiteral("timer.dat");
 }
 
 bool copyWhole(const QString& source, const QString& destination)

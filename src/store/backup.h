@@ -3,6 +3,7 @@
 #include "store/database.h"
 
 #include <QString>
+#include <QStringList>
 
 namespace store {
 
@@ -10,8 +11,11 @@ namespace store {
 /// thousands of bytes.
 QString backupTitle(qint64 sizeBytes);
 
-/// The file both backup dialogs propose: the remembered backup path, else timer.dat in documentsFolder.
-QString defaultBackupFile(const QString& rememberedPath, const QString& documentsFolder);
+/// The file both backup dialogs propose: the remembered backup path when it may be proposed, else
+/// timer.dat in the first of folders (the documents folder, then the home folder) that exists, or in the
+/// last one when none does. Never a file in dataFolder: every file there is the program's own (timer.dat
+/// itself would be proposed as its own backup), and a copy beside the data is lost with it.
+QString defaultBackupFile(const QString& rememberedPath, const QStringList& folders, const QString& dataFolder);
 
 /// Whether a remembered path may be proposed in a file dialog: a regular file, or a missing file in a
 /// folder that exists, and nowhere in the system's pseudo-file systems (/proc, /sys, /dev), where

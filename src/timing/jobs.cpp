@@ -6,14 +6,6 @@
 
 namespace timing {
 
-namespace {
-// The notes as a job keeps them: every apostrophe turned into a double quote.
-QString jobDescription(const QString& notes)
-{
-    return QString(notes).replace(u'\'', u'"');
-}
-} // namespace
-
 std::optional<bool> jobIsThere(store::Database& db, qint64 rowId, qint64 durationMs)
 {
     store::Query row(db, QStringLiteral("SELECT duration FROM jobs WHERE rowid=?;"), {rowId});
@@ -26,12 +18,13 @@ std::optional<bool> jobIsThere(store::Database& db, qint64 rowId, qint64 duratio
 
 bool recordJob(store::Database& db, qint64 refId, qint64 durationMs, const QString& notes, const QDate& day)
 {
-    // Bound as texts, as the columns have always been written; their INT affinity stores the numbers.
+    // Bound as texts, as the columns have always been written; their INT affinity stores the numbers. The
+    // notes are kept exactly as typed: bound, they need no cleaning, and they end up on an invoice.
     QString statement;
-    const bool added = db.execute(QStringLiteral("INSERT INTO jobs VALUES (?,?,?,?,?);"),
-                                  {QString::number(refId), store::storedDateOf(day), QString::number(durationMs),
-                                   QStringLiteral("0"), jobDescription(notes)},
-                                  &statement);
+    const bool added = db.execute(
+        QStringLiteral("INSERT INTO jobs VALUES (?,?,?,?,?);"),
+        {QString::number(refId), store::storedDateOf(day), QString::number(durationMs), QStringLiteral("0"), notes},
+        &statement);
     store::trace(statement);
     store::trace(added ? QStringLiteral("Added Job") : QStringLiteral("Error adding!"));
     if (!added)

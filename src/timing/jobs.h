@@ -14,8 +14,8 @@ namespace timing {
 std::optional<bool> jobIsThere(store::Database& db, qint64 rowId, qint64 durationMs);
 
 /// Writes one job: the reference's row id, the stored date of day, the exact milliseconds, not yet
-/// reported, and the notes. Traces the statement with its values and "Added Job", or "Error adding!" and
-/// the cause; true when the row was written.
+/// reported, and the notes exactly as given. Traces the statement with its values and "Added Job", or
+/// "Error adding!" and the cause; true when the row was written.
 [[nodiscard]] bool recordJob(store::Database& db, qint64 refId, qint64 durationMs, const QString& notes,
                              const QDate& day);
 

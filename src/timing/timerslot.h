@@ -37,6 +37,8 @@ struct [[nodiscard]] TimerOutcome {
         NotesTooLong,
         /// Switch to a blank reference: nothing changed.
         NoNewReference,
+        /// The user answered No when asked to confirm: nothing changed.
+        Declined,
     };
     Kind kind = Done;
     /// Stop or Save (a Switch's too) added a new reference, so every list of references is out of date.

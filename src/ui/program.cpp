@@ -26,6 +26,7 @@
 #include "ui/timer/timeroperations.h"
 #include "ui/timer/timerpage.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QTimer>
 
@@ -119,15 +120,19 @@ void Program::connectPages(store::Database& db)
             const WindowAction action(depth);
             (void)operations.startOrResume(index);
         });
-        connect(&page, &TimerPage::stopPressed, this, [&operations, &depth, index] {
+        connect(&page, &TimerPage::stopPressed, this, [this, &operations, &depth, index] {
             const WindowAction action(depth);
-            (void)operations.stop(index);
+            if (operations.stop(index).done())
+                m_pageStoppedAt[std::size_t(index)] = m_steadyClock();
         });
         connect(&page, &TimerPage::pausePressed, this, [&operations, &depth, index] {
             const WindowAction action(depth);
             (void)operations.pause(index);
         });
-        connect(&page, &TimerPage::clearPressed, this, [&operations, &depth, index] {
+        connect(&page, &TimerPage::clearPressed, this, [this, &operations, &depth, index] {
+            // Clear takes Stop's place: the second click of a double-click on Stop lands on it.
+            if (withinDoubleClick(m_pageStoppedAt[std::size_t(index)]))
+                return;
             const WindowAction action(depth);
             (void)operations.clear(index);
         });
@@ -170,6 +175,11 @@ void Program::connectPages(store::Database& db)
     roundingChosen(setup, settings);
     connect(&window.aboutPage(), &AboutPage::linkActivated, this,
             [&dialogs] { dialogs.openExternally(productWebPage(), {}); });
+}
+
+bool Program::withinDoubleClick(std::optional<qint64> since) const
+{
+    return since && m_steadyClock() - *since < QApplication::doubleClickInterval();
 }
 
 // Told once a failing spell; the tray's tooltip says it until the timers are kept again.

@@ -89,6 +89,8 @@ private:
     void connectPages(store::Database& db);
     void referenceAdded(int index);
     void tellKeepingFailed(bool fromWindow);
+    /// Whether the steady clock is still within the desktop's double-click interval of since.
+    bool withinDoubleClick(std::optional<qint64> since) const;
     /// A failure met by an action: in a box after a press in the window, else (the tray, D-Bus, the
     /// command line, time taken off) as a desktop notification, so a command that did its work succeeds.
     void tell(const QString& message, bool fromWindow);
@@ -99,6 +101,9 @@ private:
     bool m_endNow = false;
     /// How many actions of the window's own controls are running (a failure they meet is told in a box).
     int m_windowActions = 0;
+    /// When each timer's page last stopped it (the steady clock's ms), so the rest of a double-click on Stop
+    /// does not press the Clear that takes its place.
+    std::array<std::optional<qint64>, 2> m_pageStoppedAt;
     /// The references, read while the window is built; taken by start().
     std::future<ReferencesRead> m_references;
     /// The database, handed over by start(); nothing may use it before.

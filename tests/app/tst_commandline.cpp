@@ -24,6 +24,7 @@ private Q_SLOTS:
     void failures();
     void displayFromTheEnvironment_data();
     void displayFromTheEnvironment();
+    void unknownCommandIsNamed();
     void helpListsTheCommands();
 };
 
@@ -38,8 +39,13 @@ void TestCommandLine::whatAStartDoes_data()
     row("nothing", {}, StartChoice::Window);
     row("DEBUG second", {"x", "DEBUG"}, StartChoice::Window);
     row("debug after a dash", {"-", "debug"}, StartChoice::Window);
-    row("a command second is no command", {"x", "start", "1"}, StartChoice::Window);
-    row("a command in capitals is no command", {"Start", "1"}, StartChoice::Window);
+    row("debug after a word", {"stauts", "Debug"}, StartChoice::Window);
+    row("a misspelt command", {"stauts"}, StartChoice::UnknownCommand);
+    row("an unknown word and more", {"foo", "bar"}, StartChoice::UnknownCommand);
+    row("a command second is no command", {"x", "start", "1"}, StartChoice::UnknownCommand);
+    row("a command in capitals is no word of ours", {"Start", "1"}, StartChoice::Window);
+    row("a file name", {"timer.dat"}, StartChoice::Window);
+    row("an empty argument", {""}, StartChoice::Window);
     row("Qt's -reverse holds a v", {"-reverse"}, StartChoice::Window);
     row("Qt's -platform with its value", {"-platform", "offscreen"}, StartChoice::Window);
     row("an unknown option", {"--nonsense", "DEBUG"}, StartChoice::Window);
@@ -218,6 +224,12 @@ void TestCommandLine::displayFromTheEnvironment()
     const bool result = app::displayNamed(arguments);
     qputenv("QT_QPA_PLATFORM", keptPlatform);
     QCOMPARE(result, named);
+}
+
+void TestCommandLine::unknownCommandIsNamed()
+{
+    QCOMPARE(app::unknownCommandMessage(QStringLiteral("stauts")),
+             QStringLiteral("verdalo: unknown command 'stauts' (see verdalo --help)"));
 }
 
 void TestCommandLine::helpListsTheCommands()

@@ -131,6 +131,8 @@ run_bare 1 DISPLAY=":$nowhere" -- x DEBUG
 [[ ! -e $session_dir/data/timer ]] || fail "a start without a display made the data folder"
 run_bare 1 -- status
 [[ $err == "verdalo: There is no D-Bus session bus; the commands need one." ]] || fail "without a bus: '$err'"
+run_bare 2 -- stauts
+[[ $err == "verdalo: unknown command 'stauts' (see verdalo --help)" && -z $out ]] || fail "stauts: '$err'"
 
 echo "a start with DEBUG second, driven from the command line"
 dbus-monitor --session "type='signal',interface='org.verdalo.Timers'" >"$session_dir/signals.log" 2>&1 &

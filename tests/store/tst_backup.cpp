@@ -21,6 +21,8 @@ private Q_SLOTS:
     void title();
     void defaultFile_data();
     void defaultFile();
+    void defaultFolder_data();
+    void defaultFolder();
     void restorableName_data();
     void restorableName();
     void onlyOurDatabasesAreRestorable();
@@ -52,7 +54,7 @@ void TestBackup::title()
 
 void TestBackup::defaultFile_data()
 {
-    QTest::addColumn<QString>("remembered"); // "@" stands for a temporary folder that exists
+    QTest::addColumn<QString>("remembered"); // "@" stands for a folder that exists, "%" for the data folder
     QTest::addColumn<bool>("proposed");
     QTest::newRow("nothing remembered") << "" << false;
     QTest::newRow("a file that exists") << "@/backup.dat" << true;
@@ -62,6 +64,9 @@ void TestBackup::defaultFile_data()
     QTest::newRow("a FIFO") << "@/fifo" << false;
     QTest::newRow("under /proc") << "/proc/self/status" << false;
     QTest::newRow("under /dev") << "/dev/zero" << false;
+    QTest::newRow("the database itself") << "%/timer.dat" << false;
+    QTest::newRow("the database by another way") << "%/../timer/./timer.dat" << false;
+    QTest::newRow("another file in the data folder") << "%/timers.state" << false;
 }
 
 void TestBackup::defaultFile()
@@ -69,13 +74,52 @@ void TestBackup::defaultFile()
     QFETCH(QString, remembered);
     QFETCH(bool, proposed);
     TempDataHome home;
-    QVERIFY(home.writeFile(QStringLiteral("backup.dat"), "old backup"));
-    QVERIFY(QDir().mkpath(home.dataFolder() + QStringLiteral("folder")));
-    QCOMPARE(mkfifo(QFile::encodeName(home.dataFolder() + QStringLiteral("fifo")).constData(), 0600), 0);
-    remembered.replace(u'@', home.dataFolder().chopped(1));
-    const QString documents = QStringLiteral("/home/me/Documents");
-    QCOMPARE(defaultBackupFile(remembered, documents),
-             proposed ? remembered : QStringLiteral("/home/me/Documents/timer.dat"));
+    QVERIFY(home.writeDatabase(currentSchemaSql()));
+    const QString folder = home.base() + QStringLiteral("/backups");
+    QVERIFY(QDir().mkpath(folder + QStringLiteral("/folder")));
+    QFile old(folder + QStringLiteral("/backup.dat"));
+    QVERIFY(old.open(QIODevice::WriteOnly) && old.write("old backup") > 0);
+    old.close();
+    QCOMPARE(mkfifo(QFile::encodeName(folder + QStringLiteral("/fifo")).constData(), 0600), 0);
+    remembered.replace(u'@', folder).replace(u'%', home.dataFolder().chopped(1));
+    const QString documents = home.base() + QStringLiteral("/Documents");
+    QVERIFY(QDir().mkpath(documents));
+    QCOMPARE(defaultBackupFile(remembered, {documents, home.base()}, home.dataFolder()),
+             proposed ? remembered : documents + QStringLiteral("/timer.dat"));
+}
+
+// Without a remembered path: the first folder that is there and not the data folder.
+void TestBackup::defaultFolder_data()
+{
+    QTest::addColumn<QString>("documents"); // "missing", "folder", "file" or "data folder"
+    QTest::addColumn<bool>("homeExists");
+    QTest::addColumn<QString>("proposed"); // relative to the temporary folder
+    QTest::newRow("Documents") << "folder" << true << "/Documents/timer.dat";
+    QTest::newRow("no Documents") << "missing" << true << "/home/timer.dat";
+    QTest::newRow("Documents is a file") << "file" << true << "/home/timer.dat";
+    QTest::newRow("Documents is the data folder") << "data folder" << true << "/home/timer.dat";
+    QTest::newRow("neither is there") << "missing" << false << "/home/timer.dat";
+}
+
+void TestBackup::defaultFolder()
+{
+    QFETCH(QString, documents);
+    QFETCH(bool, homeExists);
+    QFETCH(QString, proposed);
+    TempDataHome home;
+    QVERIFY(home.writeDatabase(currentSchemaSql()));
+    const QString base = home.base();
+    QString documentsFolder = base + QStringLiteral("/Documents");
+    if (documents == QLatin1String("folder"))
+        QVERIFY(QDir().mkpath(documentsFolder));
+    else if (documents == QLatin1String("file"))
+        QVERIFY(QFile(documentsFolder).open(QIODevice::WriteOnly));
+    else if (documents == QLatin1String("data folder"))
+        documentsFolder = home.dataFolder();
+    if (homeExists)
+        QVERIFY(QDir().mkpath(base + QStringLiteral("/home")));
+    QCOMPARE(defaultBackupFile(QString(), {documentsFolder, base + QStringLiteral("/home")}, home.dataFolder()),
+             base + proposed);
 }
 
 void TestBackup::restorableName_data()

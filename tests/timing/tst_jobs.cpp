@@ -27,12 +27,12 @@ void TestJobs::recordsExactValues()
     traces.stop();
 
     QCOMPARE(traces.lines,
-             (QStringList{QStringLiteral("INSERT INTO jobs VALUES ('3','20240305','4300000001','0','don\"t "
+             (QStringList{QStringLiteral("INSERT INTO jobs VALUES ('3','20240305','4300000001','0','don''t "
                                          "forget\nline two');"),
                           QStringLiteral("Added Job")}));
     QCOMPARE(home.rows(QStringLiteral("SELECT refid, datetime, duration, checked, desc, typeof(refid), "
                                       "typeof(duration), typeof(checked) FROM jobs;")),
-             QStringList{QStringLiteral("3|20240305|4300000001|0|don\"t forget\nline two|integer|integer|integer")});
+             QStringList{QStringLiteral("3|20240305|4300000001|0|don't forget\nline two|integer|integer|integer")});
 }
 
 void TestJobs::failedInsertIsReported()
@@ -46,7 +46,7 @@ void TestJobs::failedInsertIsReported()
     traces.stop();
     // The values are shown even though the statement never ran.
     QCOMPARE(traces.lines,
-             (QStringList{QStringLiteral("INSERT INTO jobs VALUES ('1','20240305','1000','0','it\"s notes');"),
+             (QStringList{QStringLiteral("INSERT INTO jobs VALUES ('1','20240305','1000','0','it''s notes');"),
                           QStringLiteral("Error adding!"), QStringLiteral("SQLite error 1 (no such table: jobs)")}));
 }
 

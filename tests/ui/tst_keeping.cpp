@@ -98,8 +98,10 @@ void TestKeeping::closeAndReopen()
         f.click(c.pause);
     if (before == QLatin1String("stop") || before == QLatin1String("clear"))
         f.click(c.stop);
-    if (before == QLatin1String("clear"))
+    if (before == QLatin1String("clear")) {
+        f.now += 1000; // a click of its own, not the end of a double-click on Stop
         f.click(c.clear);
+    }
     // Every change of state is on disk at once, before any close.
     QCOMPARE(onDisk(f).value()[std::size_t(index)].readings.state, state);
 

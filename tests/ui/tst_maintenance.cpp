@@ -87,6 +87,7 @@ private Q_SLOTS:
     void deleteQuestionsAnswerNoToEnter_data();
     void deleteQuestionsAnswerNoToEnter();
     void backupProposesDocumentsThenTheRememberedPath();
+    void backupWithoutDocumentsProposesTheHomeFolder();
     void failedBackupIsReportedAndNotRemembered();
     void restoreRefused_data();
     void restoreRefused();
@@ -362,6 +363,7 @@ void TestMaintenance::backupProposesDocumentsThenTheRememberedPath()
 {
     Fixture f(data);
     f.db.close(); // as the settings save leaves it at exit
+    QVERIFY(QDir().mkpath(f.home.base() + QStringLiteral("/Documents")));
     const QString size = QString::number(QFile(f.home.dataFolder() + QStringLiteral("timer.dat")).size() / 1000);
     const QString target = f.home.base() + QStringLiteral("/copy.dat");
     f.dialogs.fileToChoose = target;
@@ -378,6 +380,23 @@ void TestMaintenance::backupProposesDocumentsThenTheRememberedPath()
     ui::offerBackup(f.settings, f.dialogs);
     QVERIFY(f.dialogs.shown.first().endsWith(QStringLiteral(" [") + target + u']'));
     QCOMPARE(f.settings.backupPath, target);
+}
+
+// A first exit where the home folder has no Documents: Enter takes the proposed file, which must not be
+// timer.dat itself.
+void TestMaintenance::backupWithoutDocumentsProposesTheHomeFolder()
+{
+    Fixture f(data);
+    f.db.close();
+    QVERIFY(!QFileInfo::exists(f.home.base() + QStringLiteral("/Documents")));
+    const QString proposed = f.home.base() + QStringLiteral("/timer.dat"); // HOME is the temporary folder
+    f.dialogs.fileToChoose = proposed;
+    ui::offerBackup(f.settings, f.dialogs);
+    QCOMPARE(f.dialogs.shown.size(), 1);
+    QVERIFY2(f.dialogs.shown.first().endsWith(QStringLiteral(" [") + proposed + u']'),
+             qPrintable(f.dialogs.shown.first()));
+    QCOMPARE(bytesOf(proposed), f.home.readFile(QStringLiteral("timer.dat")));
+    QCOMPARE(f.settings.backupPath, proposed);
 }
 
 void TestMaintenance::failedBackupIsReportedAndNotRemembered()

@@ -1,3 +1,4 @@
+#include "pdftext.h"
 #include "smalldisk.h"
 #include "ui/reports/listingview.h"
 #include "windowfixture.h"
@@ -59,6 +60,7 @@ private Q_SLOTS:
     void reportWithoutItsProgramSaysWhereItIs_data();
     void reportWithoutItsProgramSaysWhereItIs();
     void pdfOfUnreportedJobsThenNothing();
+    void notesKeepTheirApostrophes();
     void unwritableReportPdfMarksNothing();
     void lockElsewhereFailsTheReportAndSaysWhy_data();
     void lockElsewhereFailsTheReportAndSaysWhy();
@@ -187,6 +189,40 @@ void TestReports::pdfOfUnreportedJobsThenNothing()
     f.click(Control::Pdf);
     QCOMPARE(listing(f), QStringLiteral("No Records Found"));
     QVERIFY(f.dialogs.shown.isEmpty()); // rewritten, not opened
+}
+
+// The notes end up on an invoice: what was typed is what the job, the listing, the PDF and the CSV say.
+void TestReports::notesKeepTheirApostrophes()
+{
+    Fixture f(QStringLiteral("INSERT INTO refs VALUES ('Acme', 45);"));
+    QDir::setCurrent(f.home.dataFolder());
+    const QString notes = QStringLiteral("O'Brien's \"new\" roof");
+    f.typeReference(Control::Reference1, QStringLiteral("Acme"));
+    f.typeInto(Control::Notes1, notes);
+    f.click(Control::Start1);
+    f.now += 60'000;
+    f.click(Control::Stop1);
+    f.click(Control::Save1);
+    QCOMPARE(f.home.rows(QStringLiteral("SELECT desc FROM jobs;")), QStringList{notes});
+
+    chooseReference(f, QStringLiteral("Acme"));
+    f.window->control<QRadioButton>(Control::AllRecords)->click();
+    const QString csv = f.home.base() + QStringLiteral("/jobs.csv");
+    f.dialogs.fileToChoose = csv;
+    f.click(Control::Csv);
+    QFile csvFile(csv);
+    QVERIFY(csvFile.open(QIODevice::ReadOnly));
+    QVERIFY2(csvFile.readAll().contains(",\"O'Brien's \"\"new\"\" roof\"\r\n"), qPrintable(csv));
+
+    f.click(Control::Pdf);
+    const QString shownDay = QDate::currentDate().toString(QStringLiteral("dd/MM/yy"));
+    QCOMPARE(listing(f), shownDay + QStringLiteral(" - 00:01:00 ") + notes);
+    const PdfContents pdf = readPdf(f.home.dataFolder() + QStringLiteral("report.pdf"));
+    QVERIFY(pdf.loaded);
+    QStringList lines;
+    for (const PdfLine& line : pdfLines(pdf.words))
+        lines << line.text;
+    QVERIFY2(lines.contains(notes), qPrintable(lines.join(u'\n')));
 }
 
 void TestReports::unwritableReportPdfMarksNothing()

@@ -299,6 +299,7 @@ void TestTimeAway::noneWithoutASourceOrWhenOff()
         idle.idleMs = idle.idleMs ? std::optional<qint64>(1000) : std::nullopt;
         watch.poll();
         f.click(Control::Stop1);
+        f.now += 1000; // a click of its own, not the end of a double-click on Stop
         f.click(Control::Clear1);
     }
     QVERIFY(questions(f.dialogs).isEmpty());

@@ -38,6 +38,9 @@ private Q_SLOTS:
     void aLongPasteIntoTheNotesIsCutToWhatSaveTakes();
     void keyboardStaysOnTheButtons();
     void spaceThreeTimesSavesTheJob();
+    void doubleClickOnStopKeepsTheTiming();
+    void clearAsksFirst_data();
+    void clearAsksFirst();
     void lockElsewhereFailsTheSaveOnce();
     void failedInsertKeepsTheTiming_data();
     void failedInsertKeepsTheTiming();
@@ -48,6 +51,7 @@ private Q_SLOTS:
     void rateFollowsTheChosenReference();
     void timer2DropsApostrophesAtOnce();
     void hourlyRateUpdatesIdleTimersOnly();
+    void ratesAreWholeAmounts();
     void timer1StopTraces();
 };
 
@@ -80,7 +84,7 @@ void TestTiming::wholeTimingOnEachTimer()
     QVERIFY(f.dialogs.shown.isEmpty());
     const QString today = QDate::currentDate().toString(QStringLiteral("yyyyMMdd"));
     QCOMPARE(f.home.rows(QStringLiteral("SELECT refid, datetime, duration, checked, desc FROM jobs;")),
-             QStringList{QStringLiteral("1|") + today + QStringLiteral("|61234|0|it\"s done")});
+             QStringList{QStringLiteral("1|") + today + QStringLiteral("|61234|0|it's done")});
     QCOMPARE(f.home.rows(QStringLiteral("SELECT name, rate FROM refs;")), QStringList{"Acme|75"});
     // Idle again
     QVERIFY(shown(f, c.start) && !shown(f, c.save) && !shown(f, c.clear));
@@ -108,6 +112,7 @@ void TestTiming::pauseShowsResume()
     f.now += 2000;
     f.click(Control::Stop1);
     QCOMPARE(f.timer1->stoppedElapsed(), qint64(3000));
+    f.now += 1000; // a click of its own, not the end of a double-click on Stop
     f.click(Control::Clear1);
     QCOMPARE(f.text(Control::Start1), QStringLiteral("Start"));
     QCOMPARE(f.home.rows(QStringLiteral("SELECT count(*) FROM jobs;")), QStringList{"0"});
@@ -173,6 +178,7 @@ void TestTiming::keyboardStaysOnTheButtons()
     press(Control::Stop1);
     QCOMPARE(QApplication::focusWidget(), f.window->widget(Control::Save1)); // never Clear
     f.window->widget(Control::Clear1)->setFocus();
+    f.now += 1000; // a press of its own, not the end of a double-click on Stop
     press(Control::Clear1);
     QCOMPARE(QApplication::focusWidget(), f.window->widget(Control::Start1));
     QCOMPARE(f.text(Control::Reference1), QString());
@@ -199,6 +205,76 @@ void TestTiming::spaceThreeTimesSavesTheJob()
 // Another program holds timer.dat locked across a Stop and a Save: the look-up that cannot be made is a
 // failure, not "no such reference", so no second Acme appears once the lock clears, and the Save fails
 // whole (the timing kept) instead of leaving a reference or a job behind.
+// Clear appears where Stop was: the second click of a double-click on Stop must not discard the timing.
+void TestTiming::doubleClickOnStopKeepsTheTiming()
+{
+    Fixture f;
+    f.typeReference(Control::Reference1, QStringLiteral("Acme Ltd"));
+    f.click(Control::Start1);
+    f.now += 252'000;
+    // Through the window, as the desktop delivers it: the second press goes to whatever is under the pointer.
+    auto* stop = f.window->control<QPushButton>(Control::Stop1);
+    QTest::mouseDClick(f.window->windowHandle(), Qt::LeftButton, {}, stop->mapTo(f.window, stop->rect().center()));
+    QCOMPARE(f.timer1->state(), timing::TimerState::Stopped);
+    QVERIFY(shown(f, Control::Clear1));
+    QCOMPARE(f.text(Control::Display1), QStringLiteral(" 00:04:12"));
+    QCOMPARE(f.text(Control::Reference1), QStringLiteral("Acme Ltd"));
+    QVERIFY(f.dialogs.shown.isEmpty());
+
+    // A click of its own, later, is a Clear, which asks.
+    f.now += QApplication::doubleClickInterval();
+    f.click(Control::Clear1);
+    QCOMPARE(f.dialogs.shown, QStringList{"question: Verdalo: Discard 00:04:12 on Acme Ltd without saving?"});
+    QCOMPARE(f.timer1->state(), timing::TimerState::Idle);
+}
+
+void TestTiming::clearAsksFirst_data()
+{
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QString>("reference");
+    QTest::addColumn<bool>("yes");
+    QTest::addColumn<QString>("question");
+    QTest::newRow("No keeps the timing") << 0 << "Acme Ltd" << false << "Discard 00:04:12 on Acme Ltd without saving?";
+    QTest::newRow("Yes discards it") << 0 << "Acme Ltd" << true << "Discard 00:04:12 on Acme Ltd without saving?";
+    QTest::newRow("without a reference") << 0 << "" << false << "Discard 00:04:12 without saving?";
+    QTest::newRow("Timer 2, its reference as typed")
+        << 1 << "  Bolt & Co" << true << "Discard 00:04:12 on   Bolt & Co without saving?";
+}
+
+void TestTiming::clearAsksFirst()
+{
+    QFETCH(int, index);
+    QFETCH(QString, reference);
+    QFETCH(bool, yes);
+    QFETCH(QString, question);
+    const ui::TimerControls c = ui::timerControls(index);
+    Fixture f;
+    f.typeReference(c.reference, reference);
+    f.typeInto(c.notes, QStringLiteral("call back"));
+    f.click(c.start);
+    f.now += 252'000;
+    f.click(c.stop);
+    f.now += 1000;
+    f.dialogs.answerYes = yes;
+    f.click(c.clear);
+    QCOMPARE(f.dialogs.shown, QStringList{QStringLiteral("question: Verdalo: ") + question});
+    QCOMPARE(f.dialogs.defaults, QList<ui::DefaultAnswer>{ui::DefaultAnswer::No});
+    const timing::TimerSlot& timer = f.program->timer(index);
+    QCOMPARE(timer.state(), yes ? timing::TimerState::Idle : timing::TimerState::Stopped);
+    QCOMPARE(f.text(c.display), yes ? QStringLiteral(" 00:00:00") : QStringLiteral(" 00:04:12"));
+    QCOMPARE(f.text(c.reference), yes ? QString() : reference);
+    QCOMPARE(f.text(c.notes), yes ? QString() : QStringLiteral("call back"));
+    QCOMPARE(shown(f, c.save), !yes);
+    QCOMPARE(f.home.rows(QStringLiteral("SELECT count(*) FROM jobs;")), QStringList{"0"});
+    if (!yes) {
+        // Kept means kept: Save still records the whole timing.
+        if (reference.isEmpty())
+            f.typeReference(c.reference, QStringLiteral("Acme Ltd"));
+        f.click(c.save);
+        QCOMPARE(f.home.rows(QStringLiteral("SELECT duration FROM jobs;")), QStringList{"252000"});
+    }
+}
+
 void TestTiming::lockElsewhereFailsTheSaveOnce()
 {
     Fixture f(QStringLiteral("INSERT INTO refs VALUES ('Acme', 45);"));
@@ -395,12 +471,29 @@ void TestTiming::hourlyRateUpdatesIdleTimersOnly()
 
     // Entering and leaving the field counts as an edit even without typing.
     f.click(Control::Stop1);
+    f.now += 1000; // a click of its own, not the end of a double-click on Stop
     f.click(Control::Clear1);
     QCOMPARE(f.text(Control::Rate1), QStringLiteral("70"));
     f.window->control<QLineEdit>(Control::Rate1)->setText(QStringLiteral("1"));
     f.window->widget(Control::HourlyRate)->setFocus();
     f.window->widget(Control::Notes1)->setFocus();
     QCOMPARE(f.text(Control::Rate1), QStringLiteral("70"));
+}
+
+// "85.50" typed into a rate field is 85 an hour, never 8550: the timer's and the Setup page's alike.
+void TestTiming::ratesAreWholeAmounts()
+{
+    Fixture f;
+    f.typeReference(Control::Reference1, QStringLiteral("Acme"));
+    f.typeInto(Control::Rate1, QStringLiteral("85.50"));
+    QCOMPARE(f.timer1->rateText(), QStringLiteral("85"));
+    f.click(Control::Start1);
+    f.click(Control::Stop1);
+    QCOMPARE(f.home.rows(QStringLiteral("SELECT name, rate FROM refs;")), QStringList{"Acme|85"});
+
+    f.typeInto(Control::HourlyRate, QStringLiteral("70,25"));
+    QCOMPARE(f.text(Control::HourlyRate), QStringLiteral("70"));
+    QCOMPARE(f.settings.defaultRate, 70);
 }
 
 void TestTiming::timer1StopTraces()

@@ -161,6 +161,7 @@ void TestTray::actionsAreEnabledAsTheButtonsAre()
     check("timer 1 started in the window");
     f.click(Control::Stop1);
     check("timer 1 stopped");
+    f.now += 1000; // a click of its own, not the end of a double-click on Stop
     f.click(Control::Clear1);
     tray.startAction(1)->trigger();
     tray.stopAction(1)->trigger();

@@ -15,9 +15,14 @@ void writeLine(const QString& line)
 }
 } // namespace
 
+bool debugAsked(const QStringList& arguments)
+{
+    return arguments.size() >= 3 && arguments.at(2).toUpper() == QStringLiteral("DEBUG");
+}
+
 bool examineCommandLine(const QStringList& arguments)
 {
-    if (arguments.size() < 3 || arguments.at(2).toUpper() != QStringLiteral("DEBUG"))
+    if (!debugAsked(arguments))
         return false;
     store::enableTrace(writeLine);
     store::trace(QStringLiteral("Debug On"));

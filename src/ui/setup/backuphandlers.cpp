@@ -21,10 +21,12 @@ namespace ui {
 namespace {
 const char* const dataFilter = QT_TRANSLATE_NOOP("Verdalo", "Data (*.dat)");
 
+// The data folder is the current directory, where start-up left the program.
 QString defaultFile(const store::Settings& settings)
 {
-    return store::defaultBackupFile(settings.backupPath,
-                                    QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+    return store::defaultBackupFile(
+        settings.backupPath, {QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation), QDir::homePath()},
+        QDir::currentPath());
 }
 } // namespace
 

@@ -1,6 +1,8 @@
 #include "ui/shared/pagebuilder.h"
 
 #include "store/datetext.h"
+#include "ui/desktop/hint.h"
+#include "ui/shared/wholeamountvalidator.h"
 
 #include <QDateEdit>
 #include <QFontMetrics>
@@ -35,7 +37,12 @@ QLineEdit* digitsOnlyField(const QString& text, const QString& accessibleName)
 {
     auto* field = new QLineEdit(text);
     // The validator filters pasted text too, so only digits ever reach the field.
-    field->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), field));
+    auto* validator = new WholeAmountValidator(field);
+    field->setValidator(validator);
+    QObject::connect(validator, &WholeAmountValidator::fractionRefused, field,
+                     [field](const QString& kept, const QString& typed) {
+                         showHint(field, WholeAmountValidator::hintText(kept, typed));
+                     });
     field->setAccessibleName(accessibleName);
     return field;
 }

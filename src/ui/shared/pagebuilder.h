@@ -31,7 +31,8 @@ QLabel* placeCaption(QWidget* page, const QRect& geometry, const QString& text);
 /// A label that shows its text as it is (an ampersand too).
 QLabel* plainLabel(const QString& text);
 
-/// A single-line field that takes digits only, typed or pasted.
+/// A single-line field for a whole amount (the rates): digits only, typed or pasted. A decimal separator and
+/// the digits right after it are not taken, and a hint at the field says so (WholeAmountValidator).
 QLineEdit* digitsOnlyField(const QString& text, const QString& accessibleName);
 
 /// A date picker with a calendar, showing numeric dates in the run's day or month first order.

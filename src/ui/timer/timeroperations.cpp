@@ -38,7 +38,18 @@ timing::TimerOutcome TimerOperations::stop(int index)
 
 timing::TimerOutcome TimerOperations::clear(int index)
 {
-    return timer(index).clear(m_settings.defaultRate);
+    timing::TimerSlot& slot = timer(index);
+    if (slot.state() != timing::TimerState::Stopped)
+        return {timing::TimerOutcome::NotOffered};
+    // Clear sits where Stop was, so a click meant for Stop can land on it: the timing goes only when asked.
+    const QString reading = slot.reading().trimmed();
+    const QString question =
+        slot.reference().trimmed().isEmpty()
+            ? QCoreApplication::translate("Verdalo", "Discard %1 without saving?").arg(reading)
+            : QCoreApplication::translate("Verdalo", "Discard %1 on %2 without saving?").arg(reading, slot.reference());
+    if (!m_dialogs.askYesNo(QStringLiteral("Verdalo"), question, DefaultAnswer::No))
+        return {timing::TimerOutcome::Declined};
+    return slot.clear(m_settings.defaultRate);
 }
 
 bool TimerOperations::takeNotes(int index, const QString& notes)
@@ -109,6 +120,7 @@ void TimerOperations::tell(int index, const timing::TimerOutcome& outcome)
         break;
     case timing::TimerOutcome::Done:
     case timing::TimerOutcome::NotOffered:
+    case timing::TimerOutcome::Declined:
         break;
     }
     // A Switch whose Save failed may still have added its reference at the Stop.

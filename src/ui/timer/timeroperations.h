@@ -29,6 +29,8 @@ public:
     timing::TimerOutcome pause(int index);
     /// Stop: the reading taken and the reference registered; a new reference refills the lists.
     timing::TimerOutcome stop(int index);
+    /// Clear, offered by the timer's page alone: asks before the stopped timing is discarded (Enter and
+    /// Escape keep it); Declined when the user keeps it.
     timing::TimerOutcome clear(int index);
     /// Save: tells the user when there is no reference, a text is too long to keep or the job could not be
     /// written (the timing is kept).

@@ -455,16 +455,20 @@ Jeder Befehl gibt eine Zeile aus und endet mit 0, oder mit 1 und dem Grund.
         <translation>Satz</translation>
     </message>
     <message>
-        <source>Delete Ticked</source>
-        <translation>Löschen</translation>
-    </message>
-    <message>
-        <source>Delete All</source>
-        <translation>Alles</translation>
-    </message>
-    <message>
         <source>Before</source>
         <translation>Vorher</translation>
+    </message>
+    <message>
+        <source>Delete &amp;Ticked</source>
+        <translation>&amp;Löschen</translation>
+    </message>
+    <message>
+        <source>Delete &amp;All</source>
+        <translation>&amp;Alles</translation>
+    </message>
+    <message>
+        <source>&amp;Before</source>
+        <translation>&amp;Vorher</translation>
     </message>
 </context>
 <context>
@@ -537,32 +541,12 @@ Jeder Befehl gibt eine Zeile aus und endet mit 0, oder mit 1 und dem Grund.
         <translation>Referenz</translation>
     </message>
     <message>
-        <source>Pdf</source>
-        <translation>Pdf</translation>
-    </message>
-    <message>
         <source>View report in your Pdf viewer</source>
         <translation>Bericht im PDF-Betrachter ansehen</translation>
     </message>
     <message>
-        <source>Csv</source>
-        <translation>Csv</translation>
-    </message>
-    <message>
         <source>Export data in Csv (Excel) format</source>
         <translation>Daten im CSV-Format (Excel) exportieren</translation>
-    </message>
-    <message>
-        <source>Unreported</source>
-        <translation>Neue</translation>
-    </message>
-    <message>
-        <source>All records</source>
-        <translation>Alle</translation>
-    </message>
-    <message>
-        <source>Date Range</source>
-        <translation>Zeitraum</translation>
     </message>
     <message>
         <source>Date from</source>
@@ -572,13 +556,29 @@ Jeder Befehl gibt eine Zeile aus und endet mit 0, oder mit 1 und dem Grund.
         <source>Date to</source>
         <translation>Bis</translation>
     </message>
+    <message>
+        <source>&amp;Pdf</source>
+        <translation>&amp;Pdf</translation>
+    </message>
+    <message>
+        <source>&amp;Csv</source>
+        <translation>&amp;Csv</translation>
+    </message>
+    <message>
+        <source>&amp;Unreported</source>
+        <translation>&amp;Neue</translation>
+    </message>
+    <message>
+        <source>&amp;All records</source>
+        <translation>&amp;Alle</translation>
+    </message>
+    <message>
+        <source>&amp;Date Range</source>
+        <translation>&amp;Zeitraum</translation>
+    </message>
 </context>
 <context>
     <name>ui::SetupPage</name>
-    <message>
-        <source>Restore</source>
-        <translation>Einspielen</translation>
-    </message>
     <message>
         <source>Restore references and data from previous backup file</source>
         <translation>Referenzen und Daten aus einer früheren Sicherung wiederherstellen</translation>
@@ -598,6 +598,10 @@ Jeder Befehl gibt eine Zeile aus und endet mit 0, oder mit 1 und dem Grund.
     <message>
         <source>(0 is no rounding)</source>
         <translation>(0 = keine Rundung)</translation>
+    </message>
+    <message>
+        <source>&amp;Restore</source>
+        <translation>&amp;Einspielen</translation>
     </message>
 </context>
 <context>
@@ -681,26 +685,6 @@ Verdalo versucht es bei jeder Änderung erneut.
 <context>
     <name>ui::TimerPage</name>
     <message>
-        <source>Start</source>
-        <translation>Start</translation>
-    </message>
-    <message>
-        <source>Stop</source>
-        <translation>Stopp</translation>
-    </message>
-    <message>
-        <source>Pause</source>
-        <translation>Pause</translation>
-    </message>
-    <message>
-        <source>Clear</source>
-        <translation>Verwerfen</translation>
-    </message>
-    <message>
-        <source>Save</source>
-        <translation>Speichern</translation>
-    </message>
-    <message>
         <source>Reference</source>
         <translation>Referenz</translation>
     </message>
@@ -711,6 +695,30 @@ Verdalo versucht es bei jeder Änderung erneut.
     <message>
         <source>Notes</source>
         <translation>Notizen</translation>
+    </message>
+    <message>
+        <source>&amp;Start</source>
+        <translation>&amp;Start</translation>
+    </message>
+    <message>
+        <source>S&amp;top</source>
+        <translation>S&amp;topp</translation>
+    </message>
+    <message>
+        <source>&amp;Pause</source>
+        <translation>&amp;Pause</translation>
+    </message>
+    <message>
+        <source>&amp;Clear</source>
+        <translation>&amp;Verwerfen</translation>
+    </message>
+    <message>
+        <source>S&amp;ave</source>
+        <translation>Sp&amp;eichern</translation>
+    </message>
+    <message>
+        <source>&amp;Resume</source>
+        <translation>&amp;Weiter</translation>
     </message>
 </context>
 <context>

@@ -36,9 +36,9 @@ DataPage::DataPage(const QString& dateFormat, QWidget* parent) : QWidget(parent)
     m_references->setSelectionMode(QAbstractItemView::SingleSelection);
     m_references->setAccessibleName(tr("Tick to delete reference"));
 
-    auto* ticked = placeControl(this, Control::DeleteTicked, {9, 178, 80, 24}, new QPushButton(tr("Delete Ticked")));
-    auto* all = placeControl(this, Control::DeleteAll, {99, 178, 60, 24}, new QPushButton(tr("Delete All")));
-    auto* before = placeControl(this, Control::DeleteBefore, {169, 178, 50, 24}, new QPushButton(tr("Before")));
+    auto* ticked = placeControl(this, Control::DeleteTicked, {9, 178, 80, 24}, new QPushButton(tr("Delete &Ticked")));
+    auto* all = placeControl(this, Control::DeleteAll, {99, 178, 60, 24}, new QPushButton(tr("Delete &All")));
+    auto* before = placeControl(this, Control::DeleteBefore, {169, 178, 50, 24}, new QPushButton(tr("&Before")));
     m_beforeDate = placeControl(this, Control::BeforeDate, {225, 180, 82, 20}, datePicker(dateFormat));
     m_beforeDate->setAccessibleName(tr("Before"));
     connect(ticked, &QPushButton::clicked, this, &DataPage::deleteTickedPressed);

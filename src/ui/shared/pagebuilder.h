@@ -30,6 +30,10 @@ QLabel* placeCaption(QWidget* page, const QRect& geometry, const QString& text);
 /// A label that shows its text as it is (an ampersand too).
 QLabel* plainLabel(const QString& text);
 
+/// A button's caption as the user reads it: the "&" that marks its Alt letter is not shown, and "&&" is
+/// one ampersand.
+QString withoutMnemonic(const QString& caption);
+
 /// A single-line field that takes digits only, typed or pasted.
 QLineEdit* digitsOnlyField(const QString& text, const QString& accessibleName);
 

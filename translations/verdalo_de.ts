@@ -285,6 +285,10 @@ Remove it yourself, then start Verdalo again.</source>
 %1
 Löschen Sie sie selbst und starten Sie Verdalo dann erneut.</translation>
     </message>
+    <message>
+        <source>Opens or closes the list of choices</source>
+        <translation>Öffnet oder schließt die Auswahlliste</translation>
+    </message>
 </context>
 <context>
     <name>app::BusCommand</name>
@@ -719,6 +723,10 @@ Verdalo versucht es bei jeder Änderung erneut.
     <message>
         <source>&amp;Resume</source>
         <translation>&amp;Weiter</translation>
+    </message>
+    <message>
+        <source>Timer %1</source>
+        <translation>Timer %1</translation>
     </message>
 </context>
 <context>

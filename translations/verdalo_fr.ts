@@ -285,6 +285,10 @@ Remove it yourself, then start Verdalo again.</source>
 %1
 Supprimez-le vous-même, puis relancez Verdalo.</translation>
     </message>
+    <message>
+        <source>Opens or closes the list of choices</source>
+        <translation>Ouvre ou ferme la liste des choix</translation>
+    </message>
 </context>
 <context>
     <name>app::BusCommand</name>
@@ -719,6 +723,10 @@ Verdalo réessaie à chaque changement.
     <message>
         <source>&amp;Resume</source>
         <translation>&amp;Reprendre</translation>
+    </message>
+    <message>
+        <source>Timer %1</source>
+        <translation>Chrono %1</translation>
     </message>
 </context>
 <context>

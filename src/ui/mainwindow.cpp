@@ -8,6 +8,7 @@
 #include "ui/reports/listingview.h"
 #include "ui/reports/reportspage.h"
 #include "ui/setup/setuppage.h"
+#include "ui/shared/listaccessible.h"
 #include "ui/shared/pagebuilder.h"
 #include "ui/shared/referencemodels.h"
 #include "ui/timer/timerpage.h"
@@ -67,6 +68,7 @@ MainWindow::MainWindow(const store::Settings& settings, QWidget* parent)
 {
     static const bool factoryInstalled = [] {
         QAccessible::installFactory(accessibleMainWindow);
+        QAccessible::installFactory(accessibleList);
         return true;
     }();
     Q_UNUSED(factoryInstalled)

@@ -51,6 +51,13 @@ TimerPage::TimerPage(int index, const QString& defaultRateText, QWidget* parent)
     m_rate = placeControl(this, n.rate, {278, 50, 30, 20}, digitsOnlyField(defaultRateText, tr("Rate $")));
     placeCaption(this, {10, 75, 30, 20}, tr("Notes"));
     m_notes = placeControl(this, n.notes, {10, 95, 297, 100}, multiLineField(false, tr("Notes")));
+
+    // Both timer pages hold the same controls: a screen reader says which timer a control belongs to
+    // beside its name.
+    const QString timer = tr("Timer %1").arg(index + 1);
+    for (QWidget* control : std::initializer_list<QWidget*>{m_start, m_stop, m_pause, m_clear, m_save, m_display,
+                                                            m_reference, m_rate, m_notes})
+        control->setAccessibleDescription(timer);
 }
 
 void TimerPage::setStartResumes(bool resumes)

@@ -317,6 +317,10 @@ Die Zeitmessung bleibt erhalten.</translation>
         <source>Discard %1 on %2 without saving?</source>
         <translation>%1 für %2 verwerfen, ohne zu speichern?</translation>
     </message>
+    <message>
+        <source>Opens or closes the list of choices</source>
+        <translation>Öffnet oder schließt die Auswahlliste</translation>
+    </message>
 </context>
 <context>
     <name>app::BusCommand</name>
@@ -505,16 +509,20 @@ ein unbekannter Befehl endet mit 2.
         <translation>Satz</translation>
     </message>
     <message>
-        <source>Delete Ticked</source>
-        <translation>Löschen</translation>
-    </message>
-    <message>
-        <source>Delete All</source>
-        <translation>Alles</translation>
-    </message>
-    <message>
         <source>Before</source>
         <translation>Vorher</translation>
+    </message>
+    <message>
+        <source>Delete &amp;Ticked</source>
+        <translation>&amp;Löschen</translation>
+    </message>
+    <message>
+        <source>Delete &amp;All</source>
+        <translation>&amp;Alles</translation>
+    </message>
+    <message>
+        <source>&amp;Before</source>
+        <translation>&amp;Vorher</translation>
     </message>
 </context>
 <context>
@@ -598,32 +606,12 @@ ein unbekannter Befehl endet mit 2.
         <translation>Referenz</translation>
     </message>
     <message>
-        <source>Pdf</source>
-        <translation>Pdf</translation>
-    </message>
-    <message>
         <source>View report in your Pdf viewer</source>
         <translation>Bericht im PDF-Betrachter ansehen</translation>
     </message>
     <message>
-        <source>Csv</source>
-        <translation>Csv</translation>
-    </message>
-    <message>
         <source>Export data in Csv (Excel) format</source>
         <translation>Daten im CSV-Format (Excel) exportieren</translation>
-    </message>
-    <message>
-        <source>Unreported</source>
-        <translation>Neue</translation>
-    </message>
-    <message>
-        <source>All records</source>
-        <translation>Alle</translation>
-    </message>
-    <message>
-        <source>Date Range</source>
-        <translation>Zeitraum</translation>
     </message>
     <message>
         <source>Date from</source>
@@ -633,13 +621,29 @@ ein unbekannter Befehl endet mit 2.
         <source>Date to</source>
         <translation>Bis</translation>
     </message>
+    <message>
+        <source>&amp;Pdf</source>
+        <translation>&amp;Pdf</translation>
+    </message>
+    <message>
+        <source>&amp;Csv</source>
+        <translation>&amp;Csv</translation>
+    </message>
+    <message>
+        <source>&amp;Unreported</source>
+        <translation>&amp;Neue</translation>
+    </message>
+    <message>
+        <source>&amp;All records</source>
+        <translation>&amp;Alle</translation>
+    </message>
+    <message>
+        <source>&amp;Date Range</source>
+        <translation>&amp;Zeitraum</translation>
+    </message>
 </context>
 <context>
     <name>ui::SetupPage</name>
-    <message>
-        <source>Restore</source>
-        <translation>Einspielen</translation>
-    </message>
     <message>
         <source>Restore references and data from previous backup file</source>
         <translation>Referenzen und Daten aus einer früheren Sicherung wiederherstellen</translation>
@@ -659,6 +663,10 @@ ein unbekannter Befehl endet mit 2.
     <message>
         <source>(0 is no rounding)</source>
         <translation>(0 = keine Rundung)</translation>
+    </message>
+    <message>
+        <source>&amp;Restore</source>
+        <translation>&amp;Einspielen</translation>
     </message>
 </context>
 <context>
@@ -750,26 +758,6 @@ Verdalo versucht es bei jeder Änderung erneut.
 <context>
     <name>ui::TimerPage</name>
     <message>
-        <source>Start</source>
-        <translation>Start</translation>
-    </message>
-    <message>
-        <source>Stop</source>
-        <translation>Stopp</translation>
-    </message>
-    <message>
-        <source>Pause</source>
-        <translation>Pause</translation>
-    </message>
-    <message>
-        <source>Clear</source>
-        <translation>Verwerfen</translation>
-    </message>
-    <message>
-        <source>Save</source>
-        <translation>Speichern</translation>
-    </message>
-    <message>
         <source>Reference</source>
         <translation>Referenz</translation>
     </message>
@@ -784,6 +772,34 @@ Verdalo versucht es bei jeder Änderung erneut.
     <message>
         <source>Switch to…</source>
         <translation>Wechseln zu…</translation>
+    </message>
+    <message>
+        <source>&amp;Start</source>
+        <translation>&amp;Start</translation>
+    </message>
+    <message>
+        <source>S&amp;top</source>
+        <translation>S&amp;topp</translation>
+    </message>
+    <message>
+        <source>&amp;Pause</source>
+        <translation>&amp;Pause</translation>
+    </message>
+    <message>
+        <source>&amp;Clear</source>
+        <translation>&amp;Verwerfen</translation>
+    </message>
+    <message>
+        <source>S&amp;ave</source>
+        <translation>Sp&amp;eichern</translation>
+    </message>
+    <message>
+        <source>Timer %1</source>
+        <translation>Timer %1</translation>
+    </message>
+    <message>
+        <source>&amp;Resume</source>
+        <translation>&amp;Weiter</translation>
     </message>
 </context>
 <context>

@@ -317,6 +317,10 @@ Le chronométrage est conservé.</translation>
         <source>Discard %1 on %2 without saving?</source>
         <translation>Effacer %1 pour %2 sans enregistrer&#xa0;?</translation>
     </message>
+    <message>
+        <source>Opens or closes the list of choices</source>
+        <translation>Ouvre ou ferme la liste des choix</translation>
+    </message>
 </context>
 <context>
     <name>app::BusCommand</name>
@@ -505,16 +509,20 @@ une commande inconnue sort avec le code 2.
         <translation>Taux</translation>
     </message>
     <message>
-        <source>Delete Ticked</source>
-        <translation>Supprimer</translation>
-    </message>
-    <message>
-        <source>Delete All</source>
-        <translation>Tout</translation>
-    </message>
-    <message>
         <source>Before</source>
         <translation>Avant</translation>
+    </message>
+    <message>
+        <source>Delete &amp;Ticked</source>
+        <translation>&amp;Supprimer</translation>
+    </message>
+    <message>
+        <source>Delete &amp;All</source>
+        <translation>&amp;Tout</translation>
+    </message>
+    <message>
+        <source>&amp;Before</source>
+        <translation>&amp;Avant</translation>
     </message>
 </context>
 <context>
@@ -598,32 +606,12 @@ une commande inconnue sort avec le code 2.
         <translation>Référence</translation>
     </message>
     <message>
-        <source>Pdf</source>
-        <translation>Pdf</translation>
-    </message>
-    <message>
         <source>View report in your Pdf viewer</source>
         <translation>Afficher le rapport dans votre lecteur PDF</translation>
     </message>
     <message>
-        <source>Csv</source>
-        <translation>Csv</translation>
-    </message>
-    <message>
         <source>Export data in Csv (Excel) format</source>
         <translation>Exporter les données au format CSV (Excel)</translation>
-    </message>
-    <message>
-        <source>Unreported</source>
-        <translation>Nouveaux</translation>
-    </message>
-    <message>
-        <source>All records</source>
-        <translation>Tous</translation>
-    </message>
-    <message>
-        <source>Date Range</source>
-        <translation>Période</translation>
     </message>
     <message>
         <source>Date from</source>
@@ -633,13 +621,29 @@ une commande inconnue sort avec le code 2.
         <source>Date to</source>
         <translation>Au</translation>
     </message>
+    <message>
+        <source>&amp;Pdf</source>
+        <translation>&amp;Pdf</translation>
+    </message>
+    <message>
+        <source>&amp;Csv</source>
+        <translation>&amp;Csv</translation>
+    </message>
+    <message>
+        <source>&amp;Unreported</source>
+        <translation>&amp;Nouveaux</translation>
+    </message>
+    <message>
+        <source>&amp;All records</source>
+        <translation>&amp;Tous</translation>
+    </message>
+    <message>
+        <source>&amp;Date Range</source>
+        <translation>Pé&amp;riode</translation>
+    </message>
 </context>
 <context>
     <name>ui::SetupPage</name>
-    <message>
-        <source>Restore</source>
-        <translation>Restaurer</translation>
-    </message>
     <message>
         <source>Restore references and data from previous backup file</source>
         <translation>Restaurer les références et les données depuis une sauvegarde</translation>
@@ -659,6 +663,10 @@ une commande inconnue sort avec le code 2.
     <message>
         <source>(0 is no rounding)</source>
         <translation>(0&#xa0;: sans arrondi)</translation>
+    </message>
+    <message>
+        <source>&amp;Restore</source>
+        <translation>&amp;Restaurer</translation>
     </message>
 </context>
 <context>
@@ -750,26 +758,6 @@ Verdalo réessaie à chaque changement.
 <context>
     <name>ui::TimerPage</name>
     <message>
-        <source>Start</source>
-        <translation>Démarrer</translation>
-    </message>
-    <message>
-        <source>Stop</source>
-        <translation>Arrêter</translation>
-    </message>
-    <message>
-        <source>Pause</source>
-        <translation>Pause</translation>
-    </message>
-    <message>
-        <source>Clear</source>
-        <translation>Effacer</translation>
-    </message>
-    <message>
-        <source>Save</source>
-        <translation>Enregistrer</translation>
-    </message>
-    <message>
         <source>Reference</source>
         <translation>Référence</translation>
     </message>
@@ -784,6 +772,34 @@ Verdalo réessaie à chaque changement.
     <message>
         <source>Switch to…</source>
         <translation>Basculer vers…</translation>
+    </message>
+    <message>
+        <source>&amp;Start</source>
+        <translation>&amp;Démarrer</translation>
+    </message>
+    <message>
+        <source>S&amp;top</source>
+        <translation>&amp;Arrêter</translation>
+    </message>
+    <message>
+        <source>&amp;Pause</source>
+        <translation>&amp;Pause</translation>
+    </message>
+    <message>
+        <source>&amp;Clear</source>
+        <translation>E&amp;ffacer</translation>
+    </message>
+    <message>
+        <source>S&amp;ave</source>
+        <translation>&amp;Enregistrer</translation>
+    </message>
+    <message>
+        <source>Timer %1</source>
+        <translation>Chrono %1</translation>
+    </message>
+    <message>
+        <source>&amp;Resume</source>
+        <translation>&amp;Reprendre</translation>
     </message>
 </context>
 <context>

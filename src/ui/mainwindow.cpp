@@ -8,6 +8,7 @@
 #include "ui/reports/listingview.h"
 #include "ui/reports/reportspage.h"
 #include "ui/setup/setuppage.h"
+#include "ui/shared/listaccessible.h"
 #include "ui/shared/pagebuilder.h"
 #include "ui/shared/referencemodels.h"
 #include "ui/timer/timerpage.h"
@@ -30,6 +31,7 @@
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
 #include <QScreen>
+#include <QShortcut>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
@@ -67,6 +69,7 @@ MainWindow::MainWindow(const store::Settings& settings, QWidget* parent)
 {
     static const bool factoryInstalled = [] {
         QAccessible::installFactory(accessibleMainWindow);
+        QAccessible::installFactory(accessibleList);
         return true;
     }();
     Q_UNUSED(factoryInstalled)
@@ -114,6 +117,12 @@ MainWindow::MainWindow(const store::Settings& settings, QWidget* parent)
     m_aboutPage = new AboutPage(font(), m_tabs);
     m_tabs->addTab(m_aboutPage, tr("About"));
 
+    // Ctrl+1 to Ctrl+6 show the pages in their order, wherever the focus is in the window.
+    for (int page = 0; page < m_tabs->count(); ++page) {
+        auto* shortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key(Qt::Key_1 + page)), this);
+        connect(shortcut, &QShortcut::activated, this, [this, page] { selectPage(Page(page)); });
+    }
+
     // One list of names behind the three reference lists.
     m_referenceNames = new ReferenceNames(this);
     for (QComboBox* list : {m_timerPages[0]->reference(), m_timerPages[1]->reference(), m_reportsPage->reference()})
@@ -148,7 +157,7 @@ QString MainWindow::text(Control number) const
     if (auto* label = qobject_cast<QLabel*>(w))
         return label->text();
     if (auto* button = qobject_cast<QAbstractButton*>(w))
-        return button->text();
+        return withoutMnemonic(button->text());
     if (auto* multi = qobject_cast<QPlainTextEdit*>(w))
         return multi->toPlainText();
     if (auto* listing = qobject_cast<ListingView*>(w))

@@ -27,7 +27,8 @@ class SetupPage;
 class TimerPage;
 
 /// The one window: a tab panel of six pages (Timer 1, Timer 2, Reports, Data, Setup, About) built once,
-/// in creation (and so tab) order. Each page says what the user did through its own signals.
+/// in creation (and so tab) order, shown by Ctrl+1 ... Ctrl+6. Each page says what the user did through
+/// its own signals.
 class MainWindow : public QWidget {
     Q_OBJECT
 public:
@@ -52,7 +53,8 @@ public:
     /// The control with that number as a plain widget.
     QWidget* widget(Control number) const;
 
-    /// The current text of a field, label or list (a plain list's chosen item, empty when none).
+    /// The current text of a field, label or list (a plain list's chosen item, empty when none), or a
+    /// button's caption as it reads (without the mark of its Alt letter).
     QString text(Control number) const;
 
     /// Places the window's outer top-left corner at the remembered position, or centres its frame (the

@@ -5,7 +5,9 @@
 #include <QClipboard>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QProxyStyle>
 #include <QScrollBar>
+#include <QStyleOption>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextLayout>
@@ -100,6 +102,22 @@ struct Pair {
     QPlainTextEdit edit;
 };
 
+// The desktop's style, counting the focus frames it draws and keeping where the last one went.
+class FocusFrames : public QProxyStyle {
+public:
+    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                       const QWidget* widget) const override
+    {
+        if (element == PE_FrameFocusRect) {
+            ++count;
+            last = option->rect;
+        }
+        QProxyStyle::drawPrimitive(element, option, painter, widget);
+    }
+    mutable int count = 0;
+    mutable QRect last;
+};
+
 // The point in the viewport at the middle of the character at offset.
 QPoint pointOf(const ListingView& view, qsizetype offset)
 {
@@ -128,6 +146,8 @@ private Q_SLOTS:
     void aLineOfOneUnbrokenMegabyteIsShown();
     void clearEmptiesTheListing();
     void keysOnAnEmptyListingMoveNothing();
+    void keyboardFocusIsFramed_data();
+    void keyboardFocusIsFramed();
     void assistiveTechnologyReadsTheText();
 };
 
@@ -374,6 +394,41 @@ void TestListingView::keysOnAnEmptyListingMoveNothing()
     }
     QCOMPARE(view.cursorPosition(), 0);
     QCOMPARE(view.selectedText(), QString());
+}
+
+void TestListingView::keyboardFocusIsFramed_data()
+{
+    QTest::addColumn<QStringList>("lines");
+    QTest::newRow("empty") << QStringList{};
+    QTest::newRow("a line") << QStringList{"No Records Found"};
+    QTest::newRow("scrolling") << QStringList(200, longLine);
+}
+
+// The listing shows where the keyboard is with the style's focus frame around its text, and only then.
+void TestListingView::keyboardFocusIsFramed()
+{
+    QFETCH(QStringList, lines);
+    Pair pair(lines);
+    ListingView& view = pair.view;
+    FocusFrames style;
+    view.setStyle(&style);
+    view.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&view));
+    view.clearFocus();
+    const QImage unfocused = view.grab().toImage();
+    QCOMPARE(style.count, 0);
+
+    view.setFocus(Qt::TabFocusReason);
+    QVERIFY(view.hasFocus());
+    const QImage focused = view.grab().toImage();
+    QVERIFY(style.count > 0);
+    QCOMPARE(style.last, view.viewport()->rect());
+    QVERIFY(focused != unfocused);
+
+    view.clearFocus();
+    style.count = 0;
+    QCOMPARE(view.grab().toImage(), unfocused);
+    QCOMPARE(style.count, 0);
 }
 
 void TestListingView::assistiveTechnologyReadsTheText()

@@ -121,6 +121,7 @@ bool showAndActivate(MainWindow& window)
 Q_DECLARE_METATYPE(Kind)
 Q_DECLARE_METATYPE(Action)
 Q_DECLARE_METATYPE(ui::Page)
+Q_DECLARE_METATYPE(QAccessible::Role)
 
 class TestMainWindow : public QObject {
     Q_OBJECT
@@ -132,6 +133,9 @@ private Q_SLOTS:
     void controlIsBuiltAsLaidOut();
     void screenReaderNameIsCaptionBeside_data();
     void screenReaderNameIsCaptionBeside();
+    void screenReaderReadsNameAndDescription_data();
+    void screenReaderReadsNameAndDescription();
+    void screenReaderReadsNoRowIdInTheDataList();
     void windowHasFixedClientAreaAndSixTabs();
     void windowHasItsIconOnceShown();
     void referenceTableHasHiddenRowIdColumn();
@@ -340,6 +344,107 @@ void TestMainWindow::screenReaderNameIsCaptionBeside()
     QCOMPARE(window.widget(number)->accessibleName(), name);
 }
 
+void TestMainWindow::screenReaderReadsNameAndDescription_data()
+{
+    QTest::addColumn<Control>("number");
+    QTest::addColumn<QAccessible::Role>("role");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("description");
+    QTest::addColumn<QString>("value"); // null: not looked at
+
+    const QString any;
+    for (int page : {0, 1}) {
+        const ui::TimerControls& t = ui::timerControls(page);
+        const QString timer = QStringLiteral("Timer %1").arg(page + 1);
+        const auto row = [page](const char* what) -> QTestData& {
+            return QTest::addRow("Timer %d %s", page + 1, what);
+        };
+        row("Start") << t.start << QAccessible::Button << "Start" << timer << any;
+        row("Stop") << t.stop << QAccessible::Button << "Stop" << timer << any;
+        row("Pause") << t.pause << QAccessible::Button << "Pause" << timer << any;
+        row("Clear") << t.clear << QAccessible::Button << "Clear" << timer << any;
+        row("Save") << t.save << QAccessible::Button << "Save" << timer << any;
+        // A label reads out its text: the display its time.
+        row("display") << t.display << QAccessible::StaticText << " 00:00:00" << timer << any;
+        // A list is named by its caption; what was typed or chosen is its value.
+        row("reference") << t.reference << QAccessible::ComboBox << "Reference" << timer << (page == 0 ? "Bolt" : "");
+        row("rate") << t.rate << QAccessible::EditableText << "Rate $" << timer << "45";
+        row("notes") << t.notes << QAccessible::EditableText << "Notes" << timer << "";
+    }
+    const QString none = QStringLiteral("");
+    QTest::newRow("Reports reference, a client chosen")
+        << Control::ReportReference << QAccessible::ComboBox << "Reference" << none << "Acme";
+    QTest::newRow("Reports listing") << Control::ReportListing << QAccessible::EditableText << "Report" << none << "";
+    QTest::newRow("Reports Pdf") << Control::Pdf << QAccessible::Button << "Pdf"
+                                 << "View report in your Pdf viewer" << any;
+    QTest::newRow("Reports Date from") << Control::DateFrom << QAccessible::SpinBox << "Date from" << none << any;
+    QTest::newRow("Reports Date to") << Control::DateTo << QAccessible::SpinBox << "Date to" << none << any;
+    QTest::newRow("Data list") << Control::ReferenceTable << QAccessible::Tree << "Tick to delete reference" << none
+                               << any;
+    QTest::newRow("Data Delete Ticked") << Control::DeleteTicked << QAccessible::Button << "Delete Ticked" << none
+                                        << any;
+    QTest::newRow("Data Before date") << Control::BeforeDate << QAccessible::SpinBox << "Before" << none << any;
+    QTest::newRow("Setup hourly rate") << Control::HourlyRate << QAccessible::EditableText << "Hourly Rate $" << none
+                                       << "45";
+    QTest::newRow("Setup rounding") << Control::Rounding << QAccessible::ComboBox << "Round time up to nearest" << none
+                                    << "15";
+}
+
+// What a screen reader announces, read through Qt's accessibility interface: every list by its caption
+// (never by the client or number it shows), each timer page's controls with their timer beside an
+// unchanged name.
+void TestMainWindow::screenReaderReadsNameAndDescription()
+{
+    QFETCH(Control, number);
+    QFETCH(QAccessible::Role, role);
+    QFETCH(QString, name);
+    QFETCH(QString, description);
+    QFETCH(QString, value);
+
+    MainWindow window(settingsWith(45, 15));
+    window.referenceNames().setNames({QStringLiteral("Acme"), QStringLiteral("Bolt")});
+    window.control<QComboBox>(Control::ReportReference)->setCurrentIndex(0);
+    window.control<QComboBox>(Control::Reference1)->setEditText(QStringLiteral("Bolt"));
+    window.control<QComboBox>(Control::Reference2)->setCurrentIndex(-1);
+    QAccessibleInterface* control = QAccessible::queryAccessibleInterface(window.widget(number));
+    QVERIFY(control);
+    QCOMPARE(control->role(), role);
+    QCOMPARE(control->text(QAccessible::Name), name);
+    QCOMPARE(control->text(QAccessible::Description), description);
+    if (!value.isNull())
+        QCOMPARE(control->text(QAccessible::Value), value);
+    if (role == QAccessible::ComboBox) {
+        // Still a list that opens: its pop-up as a child, and the action that shows it.
+        QVERIFY(control->childCount() >= 1);
+        QCOMPARE(control->child(0)->object(), window.control<QComboBox>(number)->view());
+        QVERIFY(control->actionInterface());
+        QVERIFY(control->actionInterface()->actionNames().contains(QAccessibleActionInterface::showMenuAction()));
+    }
+}
+
+// The Data list's cells are the name and the rate; the row id the deletion reads stays in the rows.
+void TestMainWindow::screenReaderReadsNoRowIdInTheDataList()
+{
+    MainWindow window(settingsWith(45, 15));
+    window.dataPage().table().setRows({{QStringLiteral("Acme"), QStringLiteral("45"), 7, false},
+                                       {QStringLiteral("Bolt"), QStringLiteral("30"), 3, false}});
+    window.selectPage(ui::Page::Data);
+    QVERIFY(showAndActivate(window));
+    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(window.widget(Control::ReferenceTable));
+    QVERIFY(list);
+    QAccessibleTableInterface* table = list->tableInterface();
+    QVERIFY(table);
+    QCOMPARE(table->columnCount(), 2);
+    QCOMPARE(table->rowCount(), 2);
+    QStringList read;
+    for (int i = 0; i < list->childCount(); ++i)
+        read << list->child(i)->text(QAccessible::Name);
+    QCOMPARE(read, (QStringList{"Reference", "Rate", "Acme", "45", "Bolt", "30"}));
+    QCOMPARE(window.dataPage().table().rows().at(0).rowId, 7);
+    QCOMPARE(window.dataPage().table().index(1, ui::ReferenceTable::RowIdColumn).data().toString(),
+             QStringLiteral("3"));
+}
+
 void TestMainWindow::windowHasFixedClientAreaAndSixTabs()
 {
     const MainWindow window(settingsWith(45, 15));
@@ -378,14 +483,17 @@ void TestMainWindow::referenceTableHasHiddenRowIdColumn()
     QVERIFY(table);
     window.selectPage(ui::Page::Data);
     QVERIFY(showAndActivate(window));
+    // The rows hold the row id; the view shows the two columns before it.
+    const ui::ReferenceTable& rows = window.dataPage().table();
+    QCOMPARE(rows.columnCount(), 3);
+    QCOMPARE(rows.headerData(2, Qt::Horizontal).toString(), QString());
     const QAbstractItemModel* model = table->model();
-    QCOMPARE(model->columnCount(), 3);
+    QCOMPARE(model->columnCount(), 2);
     QCOMPARE(model->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Reference"));
     QCOMPARE(model->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Rate"));
-    QCOMPARE(model->headerData(2, Qt::Horizontal).toString(), QString());
+    QVERIFY(!model->index(0, 2).isValid());
     QCOMPARE(table->columnWidth(0), 240);
     QCOMPARE(table->columnWidth(1), 35);
-    QVERIFY(table->isColumnHidden(2));
     QCOMPARE(table->selectionMode(), QAbstractItemView::SingleSelection);
     QCOMPARE(model->rowCount(), 0);
 }

@@ -35,6 +35,8 @@ class TestPageBuilder : public QObject {
 private Q_SLOTS:
     void fittingFontIsTheLargestThatFits_data();
     void fittingFontIsTheLargestThatFits();
+    void captionReadsWithoutItsLetterMark_data();
+    void captionReadsWithoutItsLetterMark();
 };
 
 void TestPageBuilder::fittingFontIsTheLargestThatFits_data()
@@ -70,6 +72,32 @@ void TestPageBuilder::fittingFontIsTheLargestThatFits()
     QCOMPARE(fitted.pointSize(), expected.pointSize());
     QCOMPARE(fitted.pixelSize(), expected.pixelSize());
     QCOMPARE(fitted.family(), font.family());
+}
+
+void TestPageBuilder::captionReadsWithoutItsLetterMark_data()
+{
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("read");
+
+    QTest::newRow("first letter") << "&Start"
+                                  << "Start";
+    QTest::newRow("inside a word") << "S&top"
+                                   << "Stop";
+    QTest::newRow("second word") << "Delete &Ticked"
+                                 << "Delete Ticked";
+    QTest::newRow("an ampersand shown") << "Fish && &Chips"
+                                        << "Fish & Chips";
+    QTest::newRow("a mark at the end") << "Pdf&"
+                                       << "Pdf";
+    QTest::newRow("no mark") << "Csv"
+                             << "Csv";
+}
+
+void TestPageBuilder::captionReadsWithoutItsLetterMark()
+{
+    QFETCH(QString, caption);
+    QFETCH(QString, read);
+    QCOMPARE(ui::withoutMnemonic(caption), read);
 }
 
 QTEST_MAIN(TestPageBuilder)

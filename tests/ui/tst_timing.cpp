@@ -369,7 +369,7 @@ void TestTiming::listsInNameOrderEverywhere()
     QCOMPARE(f.dataRows(), (QStringList{"Apple|0|3", "banana|5|1", "cherry||2"}));
     QCOMPARE(f.text(Control::Reference1), QString());
     QCOMPARE(f.text(Control::ReportReference), QString());
-    QVERIFY(f.window->control<QTreeView>(Control::ReferenceTable)->isColumnHidden(2));
+    QCOMPARE(f.window->control<QTreeView>(Control::ReferenceTable)->model()->columnCount(), 2);
 }
 
 void TestTiming::stopRegistersTheReference_data()

@@ -133,11 +133,12 @@ struct Fixture {
     QStringList dataRows() const
     {
         QStringList out;
-        // Read through the view, as it shows them.
+        // Read through the view, as it shows them, with the row id the list keeps out of sight.
         const QAbstractItemModel* model = window->control<QTreeView>(Control::ReferenceTable)->model();
+        const ui::ReferenceTable& table = window->dataPage().table();
         for (int i = 0; i < model->rowCount(); ++i)
             out << model->index(i, 0).data().toString() + u'|' + model->index(i, 1).data().toString() + u'|' +
-                       model->index(i, 2).data().toString();
+                       table.index(i, ui::ReferenceTable::RowIdColumn).data().toString();
         return out;
     }
 

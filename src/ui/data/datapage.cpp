@@ -19,7 +19,7 @@ DataPage::DataPage(const QString& dateFormat, QWidget* parent) : QWidget(parent)
     // object each.
     m_references = placeControl(this, Control::ReferenceTable, {10, 28, 298, 143}, new QTreeView);
     m_table = new ReferenceTable(m_references);
-    m_references->setModel(m_table);
+    m_references->setModel(new ShownReferenceColumns(m_table));
     m_references->setUniformRowHeights(true);
     {
         // The header keeps these widths without telling the view: told, the view would lay out every row
@@ -29,16 +29,14 @@ DataPage::DataPage(const QString& dateFormat, QWidget* parent) : QWidget(parent)
         m_references->setColumnWidth(1, 35);
         // The columns keep their widths; a stretched last column would widen Rate to fill the list.
         m_references->header()->setStretchLastSection(false);
-        // The row id column is never seen; it is read back when ticked references are deleted.
-        m_references->setColumnHidden(ReferenceTable::RowIdColumn, true);
     }
     m_references->setRootIsDecorated(false);
     m_references->setSelectionMode(QAbstractItemView::SingleSelection);
     m_references->setAccessibleName(tr("Tick to delete reference"));
 
-    auto* ticked = placeControl(this, Control::DeleteTicked, {9, 178, 80, 24}, new QPushButton(tr("Delete Ticked")));
-    auto* all = placeControl(this, Control::DeleteAll, {99, 178, 60, 24}, new QPushButton(tr("Delete All")));
-    auto* before = placeControl(this, Control::DeleteBefore, {169, 178, 50, 24}, new QPushButton(tr("Before")));
+    auto* ticked = placeControl(this, Control::DeleteTicked, {9, 178, 80, 24}, new QPushButton(tr("Delete &Ticked")));
+    auto* all = placeControl(this, Control::DeleteAll, {99, 178, 60, 24}, new QPushButton(tr("Delete &All")));
+    auto* before = placeControl(this, Control::DeleteBefore, {169, 178, 50, 24}, new QPushButton(tr("&Before")));
     m_beforeDate = placeControl(this, Control::BeforeDate, {225, 180, 82, 20}, datePicker(dateFormat));
     m_beforeDate->setAccessibleName(tr("Before"));
     connect(ticked, &QPushButton::clicked, this, &DataPage::deleteTickedPressed);

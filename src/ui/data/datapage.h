@@ -16,7 +16,7 @@ public:
     explicit DataPage(const QString& dateFormat, QWidget* parent = nullptr);
 
     QTreeView* references() const { return m_references; }
-    /// The rows the list shows, with their ticks.
+    /// The rows the list shows, with their ticks and their row ids (which the list does not show).
     ReferenceTable& table() const { return *m_table; }
     QDateEdit* beforeDate() const { return m_beforeDate; }
 

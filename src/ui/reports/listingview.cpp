@@ -12,6 +12,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QScrollBar>
+#include <QStyleOptionFocusRect>
 #include <QTextLayout>
 #include <QWheelEvent>
 
@@ -495,9 +496,20 @@ bool ListingView::event(QEvent* event)
 void ListingView::paintEvent(QPaintEvent* event)
 {
     Q_UNUSED(event)
-    if (m_starts.empty())
-        return;
     QPainter painter(viewport());
+    // The frame says where the keyboard is, over an empty listing too: its keys select and copy. As a text
+    // field shows its focus, it shows however the focus came, by a click too. Drawn first: a style that
+    // fills its focus frame tints the background, never the text.
+    if (hasFocus()) {
+        QStyleOptionFocusRect focus;
+        focus.initFrom(this);
+        focus.state |= QStyle::State_KeyboardFocusChange;
+        focus.rect = viewport()->rect();
+        focus.backgroundColor = palette().color(QPalette::Base);
+        painter.save();
+        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
+        painter.restore();
+    }
     const QPalette::ColorGroup group =
         !isEnabled() ? QPalette::Disabled : (hasFocus() ? QPalette::Active : QPalette::Inactive);
     painter.setPen(palette().color(group, QPalette::Text));

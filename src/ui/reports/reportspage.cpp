@@ -22,16 +22,16 @@ ReportsPage::ReportsPage(const QString& dateFormat, QWidget* parent) : QWidget(p
     m_reference->setAccessibleName(tr("Reference"));
     placeCaption(this, {10, 13, 50, 20}, tr("Reference"));
 
-    auto* pdf = placeControl(this, Control::Pdf, {245, 9, 30, 23}, new QPushButton(tr("Pdf")));
+    auto* pdf = placeControl(this, Control::Pdf, {245, 9, 30, 23}, new QPushButton(tr("&Pdf")));
     pdf->setToolTip(tr("View report in your Pdf viewer"));
-    auto* csv = placeControl(this, Control::Csv, {280, 9, 30, 23}, new QPushButton(tr("Csv")));
+    auto* csv = placeControl(this, Control::Csv, {280, 9, 30, 23}, new QPushButton(tr("&Csv")));
     csv->setToolTip(tr("Export data in Csv (Excel) format"));
     connect(pdf, &QPushButton::clicked, this, [this] { Q_EMIT reportRequested(ReportKind::Pdf); });
     connect(csv, &QPushButton::clicked, this, [this] { Q_EMIT reportRequested(ReportKind::Csv); });
 
-    m_unreported = placeControl(this, Control::Unreported, {10, 35, 72, 15}, new QRadioButton(tr("Unreported")));
-    m_allRecords = placeControl(this, Control::AllRecords, {90, 35, 67, 15}, new QRadioButton(tr("All records")));
-    m_dateRange = placeControl(this, Control::DateRange, {170, 35, 77, 15}, new QRadioButton(tr("Date Range")));
+    m_unreported = placeControl(this, Control::Unreported, {10, 35, 72, 15}, new QRadioButton(tr("&Unreported")));
+    m_allRecords = placeControl(this, Control::AllRecords, {90, 35, 67, 15}, new QRadioButton(tr("&All records")));
+    m_dateRange = placeControl(this, Control::DateRange, {170, 35, 77, 15}, new QRadioButton(tr("&Date Range")));
     // The desktop's indicator and face run wider than the layout was drawn for: each option takes the
     // width its caption needs, up to where the next one starts.
     const struct {

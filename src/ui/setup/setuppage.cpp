@@ -19,7 +19,7 @@ const QStringList roundingSteps = {QStringLiteral("0"),  QStringLiteral("1"),  Q
 
 SetupPage::SetupPage(const store::Settings& settings, QWidget* parent) : QWidget(parent)
 {
-    auto* restore = placeControl(this, Control::Restore, {50, 15, 70, 30}, new QPushButton(tr("Restore")));
+    auto* restore = placeControl(this, Control::Restore, {50, 15, 70, 30}, new QPushButton(tr("&Restore")));
     restore->setToolTip(tr("Restore references and data from previous backup file"));
     connect(restore, &QPushButton::clicked, this, &SetupPage::restorePressed);
 

@@ -22,6 +22,18 @@ QLabel* plainLabel(const QString& text)
     return label;
 }
 
+QString withoutMnemonic(const QString& caption)
+{
+    QString read;
+    read.reserve(caption.size());
+    for (qsizetype i = 0; i < caption.size(); ++i) {
+        if (caption[i] == u'&' && ++i == caption.size())
+            break;
+        read += caption[i];
+    }
+    return read;
+}
+
 QLabel* placeCaption(QWidget* page, const QRect& geometry, const QString& text)
 {
     QLabel* label = plainLabel(text);

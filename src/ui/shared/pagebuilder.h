@@ -31,6 +31,10 @@ QLabel* placeCaption(QWidget* page, const QRect& geometry, const QString& text);
 /// A label that shows its text as it is (an ampersand too).
 QLabel* plainLabel(const QString& text);
 
+/// A button's caption as the user reads it: the "&" that marks its Alt letter is not shown, and "&&" is
+/// one ampersand.
+QString withoutMnemonic(const QString& caption);
+
 /// A single-line field for a whole amount (the rates): digits only, typed or pasted. A decimal separator and
 /// the digits right after it are not taken, and a hint at the field says so (WholeAmountValidator).
 QLineEdit* digitsOnlyField(const QString& text, const QString& accessibleName);

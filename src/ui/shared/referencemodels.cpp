@@ -107,4 +107,28 @@ QVariant ReferenceTable::headerData(int section, Qt::Orientation orientation, in
     }
 }
 
+ShownReferenceColumns::ShownReferenceColumns(ReferenceTable* table) : QIdentityProxyModel(table)
+{
+    setSourceModel(table);
+}
+
+int ShownReferenceColumns::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : ReferenceTable::RowIdColumn;
+}
+
+QModelIndex ShownReferenceColumns::index(int row, int column, const QModelIndex& parent) const
+{
+    if (column < 0 || column >= columnCount(parent))
+        return {};
+    return QIdentityProxyModel::index(row, column, parent);
+}
+
+QModelIndex ShownReferenceColumns::mapFromSource(const QModelIndex& sourceIndex) const
+{
+    if (sourceIndex.column() >= ReferenceTable::RowIdColumn)
+        return {};
+    return QIdentityProxyModel::mapFromSource(sourceIndex);
+}
+
 } // namespace ui

@@ -2,6 +2,7 @@
 
 #include <QAbstractListModel>
 #include <QAbstractTableModel>
+#include <QIdentityProxyModel>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -59,6 +60,19 @@ public:
 
 private:
     std::vector<ReferenceRow> m_rows;
+};
+
+/// What the Data page's list shows of a ReferenceTable: the name (with its tick) and the rate. The row id
+/// stays in the table for the code that deletes, out of the view and of what assistive technology reads
+/// (a hidden column of a view is still read out cell by cell).
+class ShownReferenceColumns : public QIdentityProxyModel {
+    Q_OBJECT
+public:
+    explicit ShownReferenceColumns(ReferenceTable* table);
+
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QModelIndex index(int row, int column, const QModelIndex& parent = {}) const override;
+    QModelIndex mapFromSource(const QModelIndex& sourceIndex) const override;
 };
 
 } // namespace ui

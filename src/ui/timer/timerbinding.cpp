@@ -69,8 +69,8 @@ void TimerBinding::showFields()
 void TimerBinding::showButtons()
 {
     const timing::Buttons b = m_timer.buttons();
+    m_page.setStartResumes(b.resumes);
     const TimerPage& p = m_page;
-    p.startButton()->setText(b.startCaption);
     p.switchAction()->setEnabled(b.switches);
     const struct {
         QWidget* button;

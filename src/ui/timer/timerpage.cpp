@@ -16,11 +16,12 @@ namespace ui {
 TimerPage::TimerPage(int index, const QString& defaultRateText, QWidget* parent) : QWidget(parent), m_index(index)
 {
     const TimerControls& n = timerControls(index);
-    m_start = placeControl(this, n.start, {130, 10, 70, 30}, new QPushButton(tr("Start")));
-    m_stop = placeControl(this, n.stop, {130, 10, 70, 30}, new QPushButton(tr("Stop")));
-    m_pause = placeControl(this, n.pause, {220, 10, 70, 30}, new QPushButton(tr("Pause")));
-    m_clear = placeControl(this, n.clear, {130, 10, 70, 30}, new QPushButton(tr("Clear")));
-    m_save = placeControl(this, n.save, {220, 10, 70, 30}, new QPushButton(tr("Save")));
+    // Each button has an Alt letter of its own on the page, whichever of them are shown.
+    m_start = placeControl(this, n.start, {130, 10, 70, 30}, new QPushButton(tr("&Start")));
+    m_stop = placeControl(this, n.stop, {130, 10, 70, 30}, new QPushButton(tr("S&top")));
+    m_pause = placeControl(this, n.pause, {220, 10, 70, 30}, new QPushButton(tr("&Pause")));
+    m_clear = placeControl(this, n.clear, {130, 10, 70, 30}, new QPushButton(tr("&Clear")));
+    m_save = placeControl(this, n.save, {220, 10, 70, 30}, new QPushButton(tr("S&ave")));
     for (QPushButton* hidden : {m_stop, m_pause, m_clear, m_save})
         hidden->hide();
     connect(m_start, &QPushButton::clicked, this, &TimerPage::startPressed);
@@ -48,12 +49,30 @@ TimerPage::TimerPage(int index, const QString& defaultRateText, QWidget* parent)
     // User-only signals: the program's own changes to the list raise nothing.
     connect(m_reference->lineEdit(), &QLineEdit::textEdited, this, &TimerPage::referenceEdited);
     connect(m_reference, &QComboBox::textActivated, this, &TimerPage::referenceEdited);
+    // Enter after typing a reference starts the timer (or resumes it) when the page offers that; a choice
+    // made in the open list takes its Enter before the field sees it.
+    connect(m_reference->lineEdit(), &QLineEdit::returnPressed, this, [this] {
+        if (m_start->isVisibleTo(this))
+            Q_EMIT startPressed();
+    });
 
     placeCaption(this, {10, 53, 50, 20}, tr("Reference"));
     placeCaption(this, {245, 53, 33, 20}, tr("Rate $"));
     m_rate = placeControl(this, n.rate, {278, 50, 30, 20}, digitsOnlyField(defaultRateText, tr("Rate $")));
     placeCaption(this, {10, 75, 30, 20}, tr("Notes"));
     m_notes = placeControl(this, n.notes, {10, 95, 297, 100}, new NotesField(timing::longestNotes, tr("Notes")));
+
+    // Both timer pages hold the same controls: a screen reader says which timer a control belongs to
+    // beside its name.
+    const QString timer = tr("Timer %1").arg(index + 1);
+    for (QWidget* control : std::initializer_list<QWidget*>{m_start, m_stop, m_pause, m_clear, m_save, m_display,
+                                                            m_reference, m_rate, m_notes})
+        control->setAccessibleDescription(timer);
+}
+
+void TimerPage::setStartResumes(bool resumes)
+{
+    m_start->setText(resumes ? tr("&Resume") : tr("&Start"));
 }
 
 } // namespace ui

@@ -33,8 +33,11 @@ public:
     QLineEdit* rate() const { return m_rate; }
     NotesField* notes() const { return m_notes; }
 
+    /// Captions the Start button Resume (the timer goes on from banked time) or Start.
+    void setStartResumes(bool resumes);
+
 Q_SIGNALS:
-    void startPressed(); ///< Start, or Resume: one button
+    void startPressed(); ///< Start, or Resume: one button; also Enter in the reference list while it shows
     void stopPressed();
     void pausePressed();
     void clearPressed();

@@ -135,10 +135,11 @@ void stopWatchingIdleTime(ui::Program& program)
 }
 
 // Where the desktop has a tray, the timers show there and its menu works them; it keeps nothing running:
-// closing the window still ends the program. Nothing where there is no tray.
+// closing the window still ends the program. A tray that comes later (a panel restarted, a slow login)
+// gets the icon when it appears.
 std::unique_ptr<ui::TrayIcon> showTray(ui::Program& program)
 {
-    std::unique_ptr<ui::TrayIcon> tray = ui::TrayIcon::showIfAvailable(program.trayMenu());
+    auto tray = std::make_unique<ui::TrayIcon>(program.trayMenu());
     ui::MainWindow& window = program.window();
     QObject::connect(&program.trayMenu(), &ui::TrayMenu::showRequested, &window, [&window] { raise(window); });
     return tray;

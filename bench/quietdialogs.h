@@ -6,9 +6,10 @@
 #include <QUrl>
 
 #include <cstdio>
+#include <vector>
 
 /// Every dialog answered without a display: errors printed, questions answered No, time away kept, file
-/// choices and questions for text cancelled, nothing opened. A benchmark overrides what it looks at.
+/// choices and questions for text cancelled, nothing opened or notified. A benchmark overrides what it looks at.
 class QuietDialogs : public ui::Dialogs {
 public:
     void showError(const QString& text) override { std::fprintf(stderr, "error: %s\n", qPrintable(text)); }
@@ -24,4 +25,5 @@ public:
     void openExternally(const QUrl&, ui::NoProgram) override {}
     bool startProgramAgain() override { return false; }
     void notify(const QString&) override {}
+    void notifyWithActions(const QString&, std::vector<ui::NotificationAction>) override {}
 };

@@ -596,6 +596,21 @@ ein unbekannter Befehl endet mit 2.
     </message>
 </context>
 <context>
+    <name>ui::Reminder</name>
+    <message>
+        <source>No timer is running</source>
+        <translation>Kein Timer läuft</translation>
+    </message>
+    <message>
+        <source>Start Timer 1</source>
+        <translation>Timer 1 starten</translation>
+    </message>
+    <message>
+        <source>Dismiss</source>
+        <translation>Schließen</translation>
+    </message>
+</context>
+<context>
     <name>ui::ReportsPage</name>
     <message>
         <source>Report</source>

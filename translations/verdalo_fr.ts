@@ -596,6 +596,21 @@ une commande inconnue sort avec le code 2.
     </message>
 </context>
 <context>
+    <name>ui::Reminder</name>
+    <message>
+        <source>No timer is running</source>
+        <translation>Aucun chrono ne tourne</translation>
+    </message>
+    <message>
+        <source>Start Timer 1</source>
+        <translation>Démarrer le chrono 1</translation>
+    </message>
+    <message>
+        <source>Dismiss</source>
+        <translation>Ignorer</translation>
+    </message>
+</context>
+<context>
     <name>ui::ReportsPage</name>
     <message>
         <source>Report</source>

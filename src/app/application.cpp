@@ -16,6 +16,7 @@
 #include "ui/desktop/dialogs.h"
 #include "ui/desktop/idlesource.h"
 #include "ui/desktop/idlewatch.h"
+#include "ui/desktop/reminder.h"
 #include "ui/desktop/sleepwatch.h"
 #include "ui/desktop/translations.h"
 #include "ui/desktop/trayicon.h"
@@ -118,12 +119,11 @@ void answerSecondStarts(SingleInstance& instance, QWidget& window)
     QObject::connect(&instance, &SingleInstance::raiseRequested, &window, [&window] { raise(window); });
 }
 
-// Time away from the desk while a timer runs is asked about on the user's return.
+// Time away from the desk while a timer runs is asked about on the user's return, and a user at the
+// computer with no timer running is reminded, as verdalo.conf says.
 void watchIdleTime(ui::Program& program)
 {
-    const int idleMinutes = store::readIdleMinutes(store::userConfigPath());
-    program.watchIdleTime(ui::desktopIdleSource(), idleMinutes);
-    program.watchSleep(idleMinutes);
+    program.followPreferences(store::userConfigPath(), ui::desktopIdleSource);
 }
 
 void stopWatchingIdleTime(ui::Program& program)
@@ -132,13 +132,16 @@ void stopWatchingIdleTime(ui::Program& program)
         idleWatch->stop();
     if (ui::SleepWatch* sleepWatch = program.sleepWatch())
         sleepWatch->stop();
+    if (ui::Reminder* reminder = program.reminder())
+        reminder->stop();
 }
 
 // Where the desktop has a tray, the timers show there and its menu works them; it keeps nothing running:
-// closing the window still ends the program. Nothing where there is no tray.
+// closing the window still ends the program. A tray that comes later (a panel restarted, a slow login)
+// gets the icon when it appears.
 std::unique_ptr<ui::TrayIcon> showTray(ui::Program& program)
 {
-    std::unique_ptr<ui::TrayIcon> tray = ui::TrayIcon::showIfAvailable(program.trayMenu());
+    auto tray = std::make_unique<ui::TrayIcon>(program.trayMenu());
     ui::MainWindow& window = program.window();
     QObject::connect(&program.trayMenu(), &ui::TrayMenu::showRequested, &window, [&window] { raise(window); });
     return tray;

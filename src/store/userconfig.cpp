@@ -13,20 +13,40 @@ QString userConfigPath()
            QStringLiteral("/verdalo/verdalo.conf");
 }
 
-int readIdleMinutes(const QString& path)
+namespace {
+const QString idleKey = QStringLiteral("IdleMinutes");
+const QString remindKey = QStringLiteral("RemindMinutes");
+
+int readMinutes(const QSettings& config, const QString& key, int byDefault)
 {
-    const QSettings config(path, QSettings::IniFormat);
-    const QVariant value = config.value(QStringLiteral("IdleMinutes"));
+    const QVariant value = config.value(key);
     if (!value.isValid())
-        return defaultIdleMinutes;
+        return byDefault;
     bool ok = false;
     const int minutes = value.toString().trimmed().toInt(&ok);
     if (!ok || minutes < 0) {
         trace(
-            QStringLiteral("IdleMinutes in %1 is no number of minutes: %2 is used").arg(path).arg(defaultIdleMinutes));
-        return defaultIdleMinutes;
+            QStringLiteral("%1 in %2 is no number of minutes: %3 is used").arg(key, config.fileName()).arg(byDefault));
+        return byDefault;
     }
     return minutes;
+}
+} // namespace
+
+int readIdleMinutes(const QString& path)
+{
+    return readMinutes(QSettings(path, QSettings::IniFormat), idleKey, defaultIdleMinutes);
+}
+
+int readRemindMinutes(const QString& path)
+{
+    return readMinutes(QSettings(path, QSettings::IniFormat), remindKey, defaultRemindMinutes);
+}
+
+UserPreferences readUserPreferences(const QString& path)
+{
+    const QSettings config(path, QSettings::IniFormat);
+    return {readMinutes(config, idleKey, defaultIdleMinutes), readMinutes(config, remindKey, defaultRemindMinutes)};
 }
 
 } // namespace store

@@ -10,9 +10,24 @@ QString userConfigPath();
 
 /// Minutes without input after which time away is asked about, when no IdleMinutes key says otherwise.
 inline constexpr int defaultIdleMinutes = 10;
+/// Minutes without a running timer after which the user is reminded, when no RemindMinutes key says
+/// otherwise: never.
+inline constexpr int defaultRemindMinutes = 0;
 
 /// The IdleMinutes key of the file at path: a whole number of minutes, 0 for never. A missing file or
 /// key gives defaultIdleMinutes, and so does a value that is no such number (with a trace line).
 int readIdleMinutes(const QString& path);
+/// The RemindMinutes key, read the same way: 0 (never) or a whole number of minutes, else
+/// defaultRemindMinutes.
+int readRemindMinutes(const QString& path);
+
+/// The preferences verdalo.conf holds.
+struct UserPreferences {
+    int idleMinutes = defaultIdleMinutes;
+    int remindMinutes = defaultRemindMinutes;
+};
+
+/// Every preference of the file at path, each read as its own function above reads it.
+UserPreferences readUserPreferences(const QString& path);
 
 } // namespace store

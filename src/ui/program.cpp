@@ -2,6 +2,7 @@
 
 #include "store/database.h"
 #include "store/trace.h"
+#include "store/userconfig.h"
 #include "timing/references.h"
 #include "timing/timerslot.h"
 #include "ui/about/about.h"
@@ -11,6 +12,7 @@
 #include "ui/desktop/dialogs.h"
 #include "ui/desktop/idlesource.h"
 #include "ui/desktop/idlewatch.h"
+#include "ui/desktop/reminder.h"
 #include "ui/desktop/sleepwatch.h"
 #include "ui/desktop/traymenu.h"
 #include "ui/mainwindow.h"
@@ -105,6 +107,19 @@ void Program::watchSleep(int idleMinutes)
     m_sleepWatch = std::make_unique<SleepWatch>(*m_timers[0], *m_timers[1], m_dialogs, idleMinutes, m_sleepClock);
     // What start() takes up is settled once the window runs, as a question the user can answer.
     QTimer::singleShot(0, m_sleepWatch.get(), [watch = m_sleepWatch.get()] { watch->settleRestored(); });
+}
+
+void Program::remindWhenNoTimerRuns(std::unique_ptr<IdleSource> source, int remindMinutes)
+{
+    m_reminder = std::make_unique<Reminder>(*m_operations, m_dialogs, std::move(source), remindMinutes, m_steadyClock);
+}
+
+void Program::followPreferences(const QString& configPath, IdleSources idleSources)
+{
+    const store::UserPreferences preferences = store::readUserPreferences(configPath);
+    watchIdleTime(idleSources(), preferences.idleMinutes);
+    watchSleep(preferences.idleMinutes);
+    remindWhenNoTimerRuns(idleSources(), preferences.remindMinutes);
 }
 
 void Program::connectPages(store::Database& db)

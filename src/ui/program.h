@@ -8,6 +8,7 @@
 
 #include <array>
 
+#include <functional>
 #include <future>
 #include <memory>
 #include <optional>
@@ -24,11 +25,15 @@ class IdleSource;
 class IdleWatch;
 class SleepWatch;
 class MainWindow;
+class Reminder;
 class TimerBinding;
 class TimerCommands;
 class TimerKeeper;
 class TimerOperations;
 class TrayMenu;
+
+/// A new idle source at each call: each watch asks its own, one ask at a time.
+using IdleSources = std::function<std::unique_ptr<IdleSource>()>;
 
 /// The references as read for the lists; nothing when the read failed.
 using ReferencesRead = std::optional<std::vector<timing::Reference>>;
@@ -64,6 +69,14 @@ public:
     void watchSleep(int idleMinutes);
     /// The watch for the computer's sleep; nullptr until watchSleep.
     SleepWatch* sleepWatch() const { return m_sleepWatch.get(); }
+    /// Reminds from now on when no timer has run for remindMinutes (0: never) while the user is at the
+    /// computer, as source tells. Called before start, so a timer taken up running counts.
+    void remindWhenNoTimerRuns(std::unique_ptr<IdleSource> source, int remindMinutes);
+    /// The reminder; nullptr until remindWhenNoTimerRuns.
+    Reminder* reminder() const { return m_reminder.get(); }
+    /// Follows the preferences of configPath (verdalo.conf) from now on: the watch for time away, the sleep
+    /// watch and the reminder, each with a source from idleSources. Called before start.
+    void followPreferences(const QString& configPath, IdleSources idleSources);
 
     MainWindow& window() const { return *m_window; }
     timing::TimerSlot& timer(int index) const { return *m_timers[std::size_t(index)]; }
@@ -116,6 +129,7 @@ private:
     std::unique_ptr<TrayMenu> m_trayMenu;
     std::unique_ptr<IdleWatch> m_idleWatch;
     std::unique_ptr<SleepWatch> m_sleepWatch;
+    std::unique_ptr<Reminder> m_reminder;
     std::unique_ptr<TimerCommands> m_commands;
     timing::SleepClock m_sleepClock;
 };

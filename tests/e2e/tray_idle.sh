@@ -14,11 +14,10 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 
 # shellcheck source-path=SCRIPTDIR source=x11session.sh
 source "$here/x11session.sh"
+# shellcheck source-path=SCRIPTDIR source=traydriver.sh
+source "$here/traydriver.sh"
 skip_without_xvfb
-if ! command -v trayer >/dev/null; then
-    echo "SKIP: trayer is not installed"
-    exit 77
-fi
+skip_without_trayer
 require_tools import convert
 start_x11_session
 # shellcheck source-path=SCRIPTDIR source=windowdriver.sh
@@ -31,54 +30,8 @@ logged() { log | grep -qF -- "$1"; }
 mkdir -p "$session_dir/home/.config/verdalo"
 printf '[General]\nIdleMinutes=1\n' >"$session_dir/home/.config/verdalo/verdalo.conf"
 
-# A tray at the top right of the screen, its icons 32 pixels high.
-env -i "${session_vars[@]}" trayer --edge top --align right --widthtype request --height 32 \
-    --SetDockType false --SetPartialStrut false --transparent false --tint 0x808080 \
-    >"$session_dir/trayer.log" 2>&1 &
-tray_pid=$!
-trap 'stop_process "$tray_pid"; end_x11_session' EXIT
-tray_window=
-tray_shown() {
-    tray_window=$(xdotool search --onlyvisible --class trayer 2>/dev/null | head -n 1)
-    [[ -n $tray_window ]]
-}
-wait_until "trayer shows" tray_shown
-
-# The program's icon in the tray: its window embedded (deep down) in trayer's, with its place on the
-# screen.
-icon_x=0 icon_y=0 icon_w=0
-icon_embedded() {
-    local child geometry
-    child=$(xwininfo -tree -id "$tray_window" 2>/dev/null | awk '/"verdalo": \("verdalo"/ { print $1; exit }')
-    [[ -n $child ]] || return 1
-    geometry=$(xwininfo -id "$child" 2>/dev/null) || return 1
-    icon_x=$(awk '/Absolute upper-left X/ { print $4 }' <<<"$geometry")
-    icon_y=$(awk '/Absolute upper-left Y/ { print $4 }' <<<"$geometry")
-    icon_w=$(awk '/Width:/ { print $2 }' <<<"$geometry")
-    ((icon_w > 4))
-}
-# How many clearly red pixels the icon's lower right quarter holds: the running mark is red.
-red_in_icon() {
-    local half=$((icon_w / 2))
-    import -window root -crop "${half}x${half}+$((icon_x + half))+$((icon_y + half))" png:- 2>/dev/null |
-        convert png:- -fx '(r > 0.6 && g < 0.3 && b < 0.3) ? 1 : 0' -format '%[fx:round(mean * w * h)]' info:
-}
-icon_marked() { (($(red_in_icon) > 3)); }
-icon_plain() { (($(red_in_icon) == 0)); }
-# Opens the tray icon's menu and chooses the nth enabled entry (the keyboard skips the others).
-verdalo_windows() { xdotool search --onlyvisible --class verdalo 2>/dev/null | sort; }
-a_window_opened() { [[ $(verdalo_windows) != "$1" ]]; }
-choose_in_tray_menu() {
-    local n=$1 before
-    before=$(verdalo_windows)
-    xdotool mousemove "$((icon_x + icon_w / 2))" "$((icon_y + icon_w / 2))" click 3
-    wait_until "the tray menu opens" a_window_opened "$before"
-    sleep 0.3
-    while ((n-- > 0)); do
-        press Down
-    done
-    press Return
-}
+trap end_tray_session EXIT
+start_tray
 
 echo "first start with a tray: the icon is embedded, unmarked"
 start_app "$app" - DEBUG
@@ -114,8 +67,10 @@ timeout "$wait_seconds" xdotool windowactivate --sync "$question" >/dev/null || 
 press Tab
 press space
 wait_until "the question closes" window_gone "$question"
+# The trace line is written once the answer is acted on, a moment after the box has gone.
+taken_off() { logged "Time away taken off Timer 1:"; }
+wait_until "the time away is taken off" taken_off
 taken=$(log | sed -n 's/^Time away taken off Timer 1: \([0-9]*\) ms$/\1/p')
-[[ -n $taken ]] || fail "nothing was taken off: $(log | tail -n 5)"
 ((taken >= 60000 && taken < 90000)) || fail "$taken ms taken off, not the minute and a bit away"
 
 echo "Stop Timer 1 from the tray menu (Show Verdalo, Pause, then Stop)"
@@ -130,5 +85,5 @@ wait_until "the icon is plain again" icon_plain
 
 echo "closing the window ends the program; the tray keeps nothing running"
 close_app
-stop_process "$tray_pid"
+stop_tray
 echo "PASS"

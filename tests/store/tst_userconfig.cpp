@@ -11,6 +11,8 @@ class TestUserConfig : public QObject {
 private Q_SLOTS:
     void idleMinutes_data();
     void idleMinutes();
+    void remindMinutes_data();
+    void remindMinutes();
     void pathFollowsXdgConfigHome();
 };
 
@@ -44,6 +46,38 @@ void TestUserConfig::idleMinutes()
     TraceCapture trace;
     QCOMPARE(store::readIdleMinutes(path), minutes);
     QCOMPARE(!trace.lines.isEmpty(), traced);
+}
+
+void TestUserConfig::remindMinutes_data()
+{
+    QTest::addColumn<QByteArray>("file"); // "-": no file at all
+    QTest::addColumn<int>("idle");
+    QTest::addColumn<int>("remind");
+    QTest::newRow("no file: off") << QByteArray("-") << 10 << 0;
+    QTest::newRow("no key: off") << QByteArray("[General]\nIdleMinutes=25\n") << 25 << 0;
+    QTest::newRow("both") << QByteArray("[General]\nIdleMinutes=25\nRemindMinutes=45\n") << 25 << 45;
+    QTest::newRow("off") << QByteArray("RemindMinutes=0\n") << 10 << 0;
+    QTest::newRow("not a number: off") << QByteArray("RemindMinutes=soon\nIdleMinutes=3\n") << 3 << 0;
+    QTest::newRow("negative: off") << QByteArray("RemindMinutes=-30\n") << 10 << 0;
+}
+
+// RemindMinutes is read as IdleMinutes is, beside it, and off unless it says otherwise.
+void TestUserConfig::remindMinutes()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(int, idle);
+    QFETCH(int, remind);
+    TempDataHome home;
+    const QString path = home.base() + QStringLiteral("/verdalo.conf");
+    if (file != "-") {
+        QFile out(path);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write(file);
+    }
+    QCOMPARE(store::readRemindMinutes(path), remind);
+    const store::UserPreferences preferences = store::readUserPreferences(path);
+    QCOMPARE(preferences.idleMinutes, idle);
+    QCOMPARE(preferences.remindMinutes, remind);
 }
 
 void TestUserConfig::pathFollowsXdgConfigHome()

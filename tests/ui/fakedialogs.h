@@ -4,6 +4,10 @@
 
 #include <QStringList>
 
+#include <functional>
+#include <utility>
+#include <vector>
+
 /// Answers every dialog from a script and records what was shown, so window tests need no display.
 class FakeDialogs : public ui::Dialogs {
 public:
@@ -55,6 +59,29 @@ public:
     }
 
     void notify(const QString& text) override { shown << QStringLiteral("notification: ") + text; }
+    void notifyWithActions(const QString& text, std::vector<ui::NotificationAction> actions) override
+    {
+        QStringList texts;
+        for (const ui::NotificationAction& action : actions)
+            texts << action.text;
+        shown << QStringLiteral("notification: ") + text + QStringLiteral(" [") + texts.join(u'|') + u']';
+        notificationActions = std::move(actions);
+    }
+    /// Chooses a button of the last notification with buttons, as the desktop would; false when it has none
+    /// of that text.
+    bool chooseInNotification(const QString& text)
+    {
+        for (ui::NotificationAction& action : notificationActions) {
+            if (action.text != text)
+                continue;
+            const std::function<void()> chosen = std::exchange(action.chosen, {});
+            notificationActions.clear();
+            if (chosen)
+                chosen();
+            return true;
+        }
+        return false;
+    }
 
     QStringList shown;
     QList<ui::TimeAway> awayDefaults;
@@ -65,4 +92,5 @@ public:
     QString fileToChoose;
     QString textToGive;                ///< what a question for text is answered; empty: cancelled
     QObject* desktopContext = nullptr; ///< when set, documents also go to the real xdg-open, watched for it
+    std::vector<ui::NotificationAction> notificationActions; ///< the last notification's, until one is chosen
 };

@@ -1,6 +1,7 @@
 #include "store/trace.h"
 #include "timing/stopwatch.h"
 #include "tracecapture.h"
+#include "ui/desktop/trayicon.h"
 #include "ui/desktop/traymenu.h"
 #include "ui/timer/timercommands.h"
 #include "ui/timer/timerpage.h"
@@ -11,9 +12,15 @@
 #include <QImage>
 #include <QLabel>
 #include <QMenu>
+#include <QPointer>
 #include <QSignalSpy>
+#include <QSystemTrayIcon>
 #include <QTest>
 #include <QTimer>
+
+#include <functional>
+#include <memory>
+#include <utility>
 
 using timing::TimerState;
 using ui::Control;
@@ -72,6 +79,28 @@ Outcome runTiming(int index, Path path)
             f.home.rows(QStringLiteral("SELECT name, rate FROM refs;"))};
 }
 
+// A desktop whose tray the test puts there or takes away, and whose watch it fires.
+struct FakeDesktop {
+    bool trayThere = false;
+    int looks = 0;
+    std::function<void()> mayHaveAppeared;
+    QPointer<QObject> watch;
+
+    ui::TrayFinder finder()
+    {
+        return {[this] {
+                    ++looks;
+                    return trayThere;
+                },
+                [this](std::function<void()> call) {
+                    mayHaveAppeared = std::move(call);
+                    auto made = std::make_unique<QObject>();
+                    watch = made.get();
+                    return made;
+                }};
+    }
+};
+
 bool shown(const Fixture& f, Control c)
 {
     return !f.window->widget(c)->isHidden();
@@ -94,6 +123,8 @@ private Q_SLOTS:
     void toolTip();
     void toolTipFollowsTheDisplay();
     void iconIsMarkedWhileATimerRuns();
+    void iconComesWithATrayThereAtStart();
+    void iconComesWhenATrayAppearsLater();
 };
 
 void TestTray::actionsDoWhatTheButtonsDo_data()
@@ -370,6 +401,60 @@ void TestTray::iconIsMarkedWhileATimerRuns()
     tray.stopAction(1)->trigger();
     QCOMPARE(running.count(), 2);
     QCOMPARE(tray.icon().pixmap(32, 32).toImage(), plain);
+}
+
+// A tray there at start gets the icon at once, showing the menu's tooltip and menu; nothing is watched.
+void TestTray::iconComesWithATrayThereAtStart()
+{
+    Fixture f;
+    FakeDesktop desktop;
+    desktop.trayThere = true;
+    ui::TrayIcon tray(f.program->trayMenu(), desktop.finder());
+    QVERIFY(tray.icon());
+    QVERIFY(tray.icon()->isVisible());
+    QCOMPARE(tray.icon()->contextMenu(), f.program->trayMenu().menu());
+    QCOMPARE(tray.icon()->toolTip(), QStringLiteral("Verdalo"));
+    QVERIFY(!tray.watching());
+    QVERIFY(!desktop.mayHaveAppeared);
+}
+
+// No tray at start: none is made, and the desktop is watched; a call that finds no tray yet changes
+// nothing. The tray that comes gets the icon (following the timers from then on), and the watch ends.
+void TestTray::iconComesWhenATrayAppearsLater()
+{
+    Fixture f;
+    FakeDesktop desktop;
+    TraceCapture trace;
+    ui::TrayIcon tray(f.program->trayMenu(), desktop.finder());
+    QVERIFY(!tray.icon());
+    QVERIFY(tray.watching());
+    QVERIFY(desktop.watch);
+    QCOMPARE(trace.lines, QStringList{"No system tray: the icon is shown when one appears"});
+
+    desktop.mayHaveAppeared();
+    QTRY_COMPARE(desktop.looks, 2);
+    QVERIFY(!tray.icon());
+    QVERIFY(desktop.watch);
+
+    f.program->trayMenu().startAction(0)->trigger();
+    desktop.trayThere = true;
+    desktop.mayHaveAppeared();
+    QTRY_VERIFY(tray.icon());
+    QVERIFY(tray.icon()->isVisible());
+    QCOMPARE(tray.icon()->toolTip(), QStringLiteral("Timer 1: 00:00:00, running"));
+    QVERIFY(!tray.watching());
+    QVERIFY(!desktop.watch);
+    QCOMPARE(trace.lines.filter(QStringLiteral("tray")).last(), QStringLiteral("System tray found: the icon is shown"));
+    f.now += 3000;
+    QTRY_COMPARE(tray.icon()->toolTip(), QStringLiteral("Timer 1: 00:00:03, running"));
+
+    // A late call of the ended watch makes no second icon.
+    QSystemTrayIcon* made = tray.icon();
+    const int looks = desktop.looks;
+    desktop.mayHaveAppeared();
+    QCoreApplication::processEvents();
+    QCOMPARE(tray.icon(), made);
+    QCOMPARE(desktop.looks, looks);
 }
 
 QTEST_MAIN(TestTray)

@@ -69,6 +69,11 @@ void CollectingDialogs::notify(const QString& text)
     m_shown.notify(text);
 }
 
+void CollectingDialogs::notifyWithActions(const QString& text, std::vector<NotificationAction> actions)
+{
+    m_shown.notifyWithActions(text, std::move(actions));
+}
+
 bool CollectingDialogs::startProgramAgain()
 {
     return m_shown.startProgramAgain();

@@ -43,6 +43,7 @@ public:
     void openExternally(const QUrl& url, NoProgram whenNoProgram) override;
     bool startProgramAgain() override;
     void notify(const QString& text) override;
+    void notifyWithActions(const QString& text, std::vector<NotificationAction> actions) override;
 
 private:
     Dialogs& m_shown;

@@ -1,5 +1,7 @@
 #include "ui/desktop/dialogs.h"
 
+#include "ui/desktop/notifications.h"
+
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -41,6 +43,10 @@ QString runFileDialog(QWidget* owner, QFileDialog::AcceptMode mode, const QStrin
     return files.isEmpty() ? QString() : files.first();
 }
 } // namespace
+
+StandardDialogs::StandardDialogs() = default;
+
+StandardDialogs::~StandardDialogs() = default;
 
 void StandardDialogs::showError(const QString& text)
 {
@@ -107,6 +113,13 @@ void StandardDialogs::notify(const QString& text)
          << text << QStringList() << QVariantMap() << int(-1);
     call.setAutoStartService(true);
     (void)QDBusConnection::sessionBus().asyncCall(call);
+}
+
+void StandardDialogs::notifyWithActions(const QString& text, std::vector<NotificationAction> actions)
+{
+    if (!m_actionNotifications)
+        m_actionNotifications = std::make_unique<ActionNotifications>(QDBusConnection::sessionBus());
+    m_actionNotifications->show(text, std::move(actions));
 }
 
 bool StandardDialogs::startProgramAgain()

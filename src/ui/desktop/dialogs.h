@@ -4,6 +4,8 @@
 #include <QUrl>
 
 #include <functional>
+#include <memory>
+#include <vector>
 
 class QObject;
 class QWidget;
@@ -23,6 +25,15 @@ enum class DefaultAnswer { Yes, No };
 /// What the user does with time a timer ran while they were away. Unanswered: the question was closed
 /// from outside (the program ending under it); the time is kept and nothing more is asked.
 enum class TimeAway { Keep, TakeOff, Unanswered };
+
+/// One button of a desktop notification: its text, and what runs when it is chosen (nothing, when empty:
+/// the button only closes the notification).
+struct NotificationAction {
+    QString text;
+    std::function<void()> chosen;
+};
+
+class ActionNotifications;
 
 /// Every question, message and file choice the program puts to the user goes through here, so tests can
 /// answer without a display.
@@ -57,11 +68,20 @@ public:
     /// A desktop notification: for what the user must know while the window is not where they look (an
     /// action from the tray or from outside the program). Never waits and never asks; never collected.
     virtual void notify(const QString& text) = 0;
+    /// A desktop notification with buttons, for what the user may act on from wherever they are; it replaces
+    /// the one with buttons shown before, so at most one waits. Never waits and never asks; never collected;
+    /// nothing where the desktop has no notification service.
+    virtual void notifyWithActions(const QString& text, std::vector<NotificationAction> actions) = 0;
 };
 
 /// The real dialogs: QMessageBox and QFileDialog, owned by the main window once it exists.
 class StandardDialogs : public Dialogs {
 public:
+    StandardDialogs();
+    ~StandardDialogs() override;
+    StandardDialogs(const StandardDialogs&) = delete;
+    StandardDialogs& operator=(const StandardDialogs&) = delete;
+
     void setOwner(QWidget* owner) { m_owner = owner; }
 
     void showError(const QString& text) override;
@@ -74,9 +94,12 @@ public:
     void openExternally(const QUrl& url, NoProgram whenNoProgram) override;
     bool startProgramAgain() override;
     void notify(const QString& text) override;
+    /// On the session bus as it is when the first one is shown.
+    void notifyWithActions(const QString& text, std::vector<NotificationAction> actions) override;
 
 private:
     QWidget* m_owner = nullptr;
+    std::unique_ptr<ActionNotifications> m_actionNotifications;
 };
 
 /// Opens url with the desktop's program for it. On Linux and the BSDs this runs xdg-open and watches how it

@@ -1,6 +1,7 @@
 #include "ui/shared/pagebuilder.h"
 
 #include "store/datetext.h"
+#include "ui/shared/wholepixelframe.h"
 
 #include <QDateEdit>
 #include <QFontMetrics>
@@ -8,6 +9,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRegularExpressionValidator>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 
 #include <algorithm>
 
@@ -60,6 +63,7 @@ QPlainTextEdit* multiLineField(bool readOnly, const QString& accessibleName)
     field->setReadOnly(readOnly);
     // Tab moves on through the page, as in every other field of the window.
     field->setTabChangesFocus(true);
+    keepFrameOnWholePixels(field);
     if (!accessibleName.isEmpty())
         field->setAccessibleName(accessibleName);
     return field;
@@ -73,6 +77,24 @@ QDateEdit* datePicker(const QString& dateFormat)
     picker->setDisplayFormat(dateFormat == store::dayFirstFormat ? QStringLiteral("dd/MM/yyyy")
                                                                  : QStringLiteral("MM/dd/yyyy"));
     return picker;
+}
+
+void fitDateText(QDateEdit* picker)
+{
+    // The field the text is typed in, as the picker lays it out beside its arrow.
+    QStyleOptionComboBox option;
+    option.initFrom(picker);
+    option.editable = true;
+    option.subControls = QStyle::SC_ComboBoxEditField;
+    const QRect field =
+        picker->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, picker);
+    // A line edit keeps 2 pixels each side and a pixel for the caret; a pixel more for the rounding of
+    // fractional advances at a fractional scale.
+    const int room = field.width() - 2 * 2 - 1 - 1;
+    QStringList dates;
+    for (char16_t digit = u'0'; digit <= u'9'; ++digit)
+        dates << picker->displayFormat().replace(QRegularExpression(QStringLiteral("[dMy]")), QString(QChar(digit)));
+    picker->setFont(fittingFont(picker->font(), dates, room));
 }
 
 QFont fittingFont(QFont base, const QStringList& lines, int room)

@@ -43,6 +43,10 @@ QPlainTextEdit* multiLineField(bool readOnly, const QString& accessibleName);
 /// A date picker with a calendar, showing numeric dates in the run's day or month first order.
 QDateEdit* datePicker(const QString& dateFormat);
 
+/// Gives a placed date picker the largest size of its font, at most its own, in which any date stays
+/// clear of its drop-down arrow.
+void fitDateText(QDateEdit* picker);
+
 /// The largest size of base's face, at most its own, in which every line fits within room pixels.
 QFont fittingFont(QFont base, const QStringList& lines, int room);
 

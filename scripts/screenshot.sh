@@ -6,7 +6,8 @@
 #
 # writes <folder>/page-1.png ... page-6.png. theme: "default" (the desktop's own style, the default),
 # "fusion", "qt6ct-light" or "qt6ct-dark" (the qt6ct platform theme, Debian package qt6ct, over Fusion
-# with its "airy" or "darker" colours). LANGUAGE=de (or fr) in the environment takes them in that language.
+# with its "airy" or "darker" colours). LANGUAGE=de (or fr) in the environment takes them in that language;
+# QT_SCALE_FACTOR=1.5 (or another scale) takes them as a screen of that many pixels to the point shows them.
 set -euo pipefail
 
 app=${1:?usage: screenshot.sh <path-to-verdalo> <folder>}
@@ -35,6 +36,9 @@ qt6ct-light) qt6ct_theme airy ;;
 qt6ct-dark) qt6ct_theme darker ;;
 *) fail "unknown theme: $theme" ;;
 esac
+if [[ -n ${QT_SCALE_FACTOR:-} ]]; then
+    session_vars+=("QT_SCALE_FACTOR=$QT_SCALE_FACTOR")
+fi
 
 # The first start creates the database; the welcome is dismissed and the program closed again.
 start_app "$app"

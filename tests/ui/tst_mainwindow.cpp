@@ -749,15 +749,17 @@ void TestMainWindow::linkWorksForKeyboardAndAssistiveTechnology()
     QTest::keyClick(link, Qt::Key_Space);
     QCOMPARE(pressed.size(), 2);
 
-    QPalette dark = link->palette();
+    // A dark palette's colours, readable on its page as they are, are the link's.
+    QPalette dark = window.palette();
     dark.setColor(QPalette::Window, Qt::black);
+    dark.setColor(QPalette::Button, QColor(40, 40, 40));
     dark.setColor(QPalette::WindowText, Qt::white);
     dark.setColor(QPalette::Link, QColor(120, 170, 255));
-    link->setPalette(dark);
+    window.setPalette(dark);
     link->clearFocus();
-    QCOMPARE(link->palette().color(link->foregroundRole()), QColor(Qt::white));
+    QCOMPARE(link->textColour(), QColor(Qt::white));
     link->setFocus(Qt::TabFocusReason);
-    QCOMPARE(link->palette().color(link->foregroundRole()), QColor(120, 170, 255));
+    QCOMPARE(link->textColour(), QColor(120, 170, 255));
 
     QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(link);
     QVERIFY(accessible);

@@ -10,11 +10,14 @@
 #include <QLabel>
 #include <QPixmap>
 
+#include <algorithm>
+
 namespace ui {
 
 namespace {
 // What a line of text starting 10 pixels into the About page has before the panel's edge.
 constexpr int aboutTextRoom = 300;
+constexpr int textRight = 10 + aboutTextRoom;
 constexpr int logoSize = 48;
 
 // The logo drawn from the artwork for the screen it is on, when it is first painted (the window's first
@@ -45,7 +48,10 @@ AboutPage::AboutPage(const QFont& font, QWidget* parent) : QWidget(parent)
     picture->setAccessibleName(tr("Verdalo logo"));
     picture->setGeometry(30, 15, logoSize, logoSize);
     m_productName = placeControl(this, Control::ProductName, {100, 20, 250, 30}, plainLabel(QStringLiteral("Verdalo")));
-    placeCaption(this, {102, 50, 200, 15}, makerLine(QDate::currentDate()));
+    // The maker line ends where the text lines below may end, clear of the panel's edge.
+    QLabel* maker = placeCaption(this, {102, 50, 200, 15}, makerLine(QDate::currentDate()));
+    maker->setFont(fittingFont(font, {maker->text()}, textRight - maker->x()));
+    maker->resize(std::max(200, maker->sizeHint().width()), maker->height());
     const QStringList lines = descriptionLines() << tr("For more information or to view the help documentation visit");
     // All five lines in one face, small enough for the longest to stay on the page.
     const QFont textFont = fittingFont(font, lines, aboutTextRoom);

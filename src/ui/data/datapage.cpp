@@ -3,6 +3,7 @@
 #include "ui/shared/control.h"
 #include "ui/shared/pagebuilder.h"
 #include "ui/shared/referencemodels.h"
+#include "ui/shared/wholepixelframe.h"
 
 #include <QDateEdit>
 #include <QHeaderView>
@@ -21,6 +22,7 @@ DataPage::DataPage(const QString& dateFormat, QWidget* parent) : QWidget(parent)
     m_table = new ReferenceTable(m_references);
     m_references->setModel(new ShownReferenceColumns(m_table));
     m_references->setUniformRowHeights(true);
+    keepFrameOnWholePixels(m_references);
     {
         // The header keeps these widths without telling the view: told, the view would lay out every row
         // once the event loop runs, thousands of them on a page not yet shown. It lays them out when shown.
@@ -39,6 +41,7 @@ DataPage::DataPage(const QString& dateFormat, QWidget* parent) : QWidget(parent)
     auto* before = placeControl(this, Control::DeleteBefore, {169, 178, 50, 24}, new QPushButton(tr("&Before")));
     m_beforeDate = placeControl(this, Control::BeforeDate, {225, 180, 82, 20}, datePicker(dateFormat));
     m_beforeDate->setAccessibleName(tr("Before"));
+    fitDateText(m_beforeDate);
     connect(ticked, &QPushButton::clicked, this, &DataPage::deleteTickedPressed);
     connect(all, &QPushButton::clicked, this, &DataPage::deleteAllPressed);
     connect(before, &QPushButton::clicked, this, &DataPage::deleteBeforePressed);

@@ -3,6 +3,7 @@
 #include "ui/reports/listingview.h"
 #include "ui/shared/control.h"
 #include "ui/shared/pagebuilder.h"
+#include "ui/shared/wholepixelframe.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -18,6 +19,7 @@ ReportsPage::ReportsPage(const QString& dateFormat, QWidget* parent) : QWidget(p
 {
     m_listing = placeControl(this, Control::ReportListing, {10, 75, 297, 125}, new ListingView);
     m_listing->setAccessibleName(tr("Report"));
+    keepFrameOnWholePixels(m_listing);
     m_reference = placeControl(this, Control::ReportReference, {65, 10, 175, 21}, new QComboBox);
     m_reference->setAccessibleName(tr("Reference"));
     placeCaption(this, {10, 13, 50, 20}, tr("Reference"));
@@ -44,9 +46,11 @@ ReportsPage::ReportsPage(const QString& dateFormat, QWidget* parent) : QWidget(p
     QLabel* fromLabel = placeControl(this, Control::DateFromLabel, {10, 54, 52, 15}, plainLabel(tr("Date from")));
     m_dateFrom = placeControl(this, Control::DateFrom, {65, 52, 82, 20}, datePicker(dateFormat));
     m_dateFrom->setAccessibleName(tr("Date from"));
+    fitDateText(m_dateFrom);
     QLabel* toLabel = placeControl(this, Control::DateToLabel, {160, 54, 52, 15}, plainLabel(tr("Date to")));
     m_dateTo = placeControl(this, Control::DateTo, {200, 52, 82, 20}, datePicker(dateFormat));
     m_dateTo->setAccessibleName(tr("Date to"));
+    fitDateText(m_dateTo);
 
     m_unreported->setChecked(true);
     const QList<QWidget*> rangeFields{fromLabel, m_dateFrom, toLabel, m_dateTo};

@@ -9,6 +9,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 
 #include <algorithm>
 
@@ -80,6 +82,24 @@ QDateEdit* datePicker(const QString& dateFormat)
     picker->setDisplayFormat(dateFormat == store::dayFirstFormat ? QStringLiteral("dd/MM/yyyy")
                                                                  : QStringLiteral("MM/dd/yyyy"));
     return picker;
+}
+
+void fitDateText(QDateEdit* picker)
+{
+    // The field the text is typed in, as the picker lays it out beside its arrow.
+    QStyleOptionComboBox option;
+    option.initFrom(picker);
+    option.editable = true;
+    option.subControls = QStyle::SC_ComboBoxEditField;
+    const QRect field =
+        picker->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, picker);
+    // A line edit keeps 2 pixels each side and a pixel for the caret; a pixel more for the rounding of
+    // fractional advances at a fractional scale.
+    const int room = field.width() - 2 * 2 - 1 - 1;
+    QStringList dates;
+    for (char16_t digit = u'0'; digit <= u'9'; ++digit)
+        dates << picker->displayFormat().replace(QRegularExpression(QStringLiteral("[dMy]")), QString(QChar(digit)));
+    picker->setFont(fittingFont(picker->font(), dates, room));
 }
 
 QFont fittingFont(QFont base, const QStringList& lines, int room)

@@ -48,6 +48,10 @@ QDateEdit* datePicker(const QString& dateFormat);
 /// second for 64 kB, minutes for a megabyte); broken anywhere, it lays out in one pass.
 QTextOption::WrapMode wrapModeFor(QStringView text);
 
+/// Gives a placed date picker the largest size of its font, at most its own, in which any date stays
+/// clear of its drop-down arrow.
+void fitDateText(QDateEdit* picker);
+
 /// The largest size of base's face, at most its own, in which every line fits within room pixels.
 QFont fittingFont(QFont base, const QStringList& lines, int room);
 

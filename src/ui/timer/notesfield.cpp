@@ -3,6 +3,7 @@
 #include "timing/timerslot.h"
 #include "ui/desktop/hint.h"
 #include "ui/shared/pagebuilder.h"
+#include "ui/shared/wholepixelframe.h"
 
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -16,6 +17,7 @@ NotesField::NotesField(qsizetype longest, const QString& accessibleName, QWidget
     setLineWrapMode(QPlainTextEdit::WidgetWidth);
     // Tab moves on through the page, as in every other field of the window.
     setTabChangesFocus(true);
+    keepFrameOnWholePixels(this);
     setAccessibleName(accessibleName);
     connect(document(), &QTextDocument::contentsChanged, this, &NotesField::wrapForContents);
 }

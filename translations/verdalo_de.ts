@@ -285,6 +285,14 @@ Remove it yourself, then start Verdalo again.</source>
 %1
 Löschen Sie sie selbst und starten Sie Verdalo dann erneut.</translation>
     </message>
+    <message>
+        <source>A temporary copy of it cannot be written.</source>
+        <translation>Eine vorläufige Kopie davon kann nicht geschrieben werden.</translation>
+    </message>
+    <message>
+        <source>Its folder %1 cannot be made.</source>
+        <translation>Ihr Ordner %1 kann nicht angelegt werden.</translation>
+    </message>
 </context>
 <context>
     <name>app::BusCommand</name>
@@ -527,6 +535,42 @@ Jeder Befehl gibt eine Zeile aus und endet mit 0, oder mit 1 und dem Grund.
     </message>
 </context>
 <context>
+    <name>ui::PreferencesDialog</name>
+    <message>
+        <source> min</source>
+        <translation> Min.</translation>
+    </message>
+    <message>
+        <source>Never</source>
+        <translation>Nie</translation>
+    </message>
+    <message>
+        <source>Ask about time away after</source>
+        <translation>Nach Abwesenheit fragen ab</translation>
+    </message>
+    <message>
+        <source>Remind when no timer has run for</source>
+        <translation>Erinnern, wenn kein Timer läuft, nach</translation>
+    </message>
+    <message>
+        <source>Time away cannot be detected on this desktop.</source>
+        <translation>Abwesenheit kann auf diesem Desktop nicht erkannt werden.</translation>
+    </message>
+    <message>
+        <source>Preferences</source>
+        <translation>Einstellungen</translation>
+    </message>
+</context>
+<context>
+    <name>ui::Program</name>
+    <message>
+        <source>The preferences could not be kept in %1; they apply until Verdalo ends.
+%2</source>
+        <translation>Die Einstellungen konnten nicht in %1 gespeichert werden; sie gelten, bis Verdalo endet.
+%2</translation>
+    </message>
+</context>
+<context>
     <name>ui::Reminder</name>
     <message>
         <source>No timer is running</source>
@@ -613,6 +657,10 @@ Jeder Befehl gibt eine Zeile aus und endet mit 0, oder mit 1 und dem Grund.
     <message>
         <source>(0 is no rounding)</source>
         <translation>(0 = keine Rundung)</translation>
+    </message>
+    <message>
+        <source>Preferences…</source>
+        <translation>Einstellungen…</translation>
     </message>
 </context>
 <context>
@@ -753,6 +801,10 @@ Verdalo versucht es bei jeder Änderung erneut.
     <message>
         <source>%1: %2, %3</source>
         <translation>%1: %2, %3</translation>
+    </message>
+    <message>
+        <source>Preferences…</source>
+        <translation>Einstellungen…</translation>
     </message>
 </context>
 </TS>

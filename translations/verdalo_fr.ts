@@ -285,6 +285,14 @@ Remove it yourself, then start Verdalo again.</source>
 %1
 Supprimez-le vous-même, puis relancez Verdalo.</translation>
     </message>
+    <message>
+        <source>A temporary copy of it cannot be written.</source>
+        <translation>Sa copie temporaire ne peut pas être écrite.</translation>
+    </message>
+    <message>
+        <source>Its folder %1 cannot be made.</source>
+        <translation>Son dossier %1 ne peut pas être créé.</translation>
+    </message>
 </context>
 <context>
     <name>app::BusCommand</name>
@@ -527,6 +535,42 @@ Chacune affiche une ligne et sort avec le code 0, ou 1 et la raison.
     </message>
 </context>
 <context>
+    <name>ui::PreferencesDialog</name>
+    <message>
+        <source> min</source>
+        <translation> min</translation>
+    </message>
+    <message>
+        <source>Never</source>
+        <translation>Jamais</translation>
+    </message>
+    <message>
+        <source>Ask about time away after</source>
+        <translation>Demander après une absence de</translation>
+    </message>
+    <message>
+        <source>Remind when no timer has run for</source>
+        <translation>Rappeler si aucun chrono n’a tourné depuis</translation>
+    </message>
+    <message>
+        <source>Time away cannot be detected on this desktop.</source>
+        <translation>Les absences ne peuvent pas être détectées sur ce bureau.</translation>
+    </message>
+    <message>
+        <source>Preferences</source>
+        <translation>Préférences</translation>
+    </message>
+</context>
+<context>
+    <name>ui::Program</name>
+    <message>
+        <source>The preferences could not be kept in %1; they apply until Verdalo ends.
+%2</source>
+        <translation>Les préférences n’ont pas pu être enregistrées dans %1&#xa0;; elles s’appliquent jusqu’à la fermeture de Verdalo.
+%2</translation>
+    </message>
+</context>
+<context>
     <name>ui::Reminder</name>
     <message>
         <source>No timer is running</source>
@@ -613,6 +657,10 @@ Chacune affiche une ligne et sort avec le code 0, ou 1 et la raison.
     <message>
         <source>(0 is no rounding)</source>
         <translation>(0&#xa0;: sans arrondi)</translation>
+    </message>
+    <message>
+        <source>Preferences…</source>
+        <translation>Préférences…</translation>
     </message>
 </context>
 <context>
@@ -753,6 +801,10 @@ Verdalo réessaie à chaque changement.
     <message>
         <source>%1: %2, %3</source>
         <translation>%1&#xa0;: %2, %3</translation>
+    </message>
+    <message>
+        <source>Preferences…</source>
+        <translation>Préférences…</translation>
     </message>
 </context>
 </TS>

@@ -321,6 +321,14 @@ Die Zeitmessung bleibt erhalten.</translation>
         <source>Opens or closes the list of choices</source>
         <translation>Öffnet oder schließt die Auswahlliste</translation>
     </message>
+    <message>
+        <source>A temporary copy of it cannot be written.</source>
+        <translation>Eine vorläufige Kopie davon kann nicht geschrieben werden.</translation>
+    </message>
+    <message>
+        <source>Its folder %1 cannot be made.</source>
+        <translation>Ihr Ordner %1 kann nicht angelegt werden.</translation>
+    </message>
 </context>
 <context>
     <name>app::BusCommand</name>
@@ -596,6 +604,42 @@ ein unbekannter Befehl endet mit 2.
     </message>
 </context>
 <context>
+    <name>ui::PreferencesDialog</name>
+    <message>
+        <source> min</source>
+        <translation> Min.</translation>
+    </message>
+    <message>
+        <source>Never</source>
+        <translation>Nie</translation>
+    </message>
+    <message>
+        <source>Ask about time away after</source>
+        <translation>Nach Abwesenheit fragen ab</translation>
+    </message>
+    <message>
+        <source>Remind when no timer has run for</source>
+        <translation>Erinnern, wenn kein Timer läuft, nach</translation>
+    </message>
+    <message>
+        <source>Time away cannot be detected on this desktop.</source>
+        <translation>Abwesenheit kann auf diesem Desktop nicht erkannt werden.</translation>
+    </message>
+    <message>
+        <source>Preferences</source>
+        <translation>Einstellungen</translation>
+    </message>
+</context>
+<context>
+    <name>ui::Program</name>
+    <message>
+        <source>The preferences could not be kept in %1; they apply until Verdalo ends.
+%2</source>
+        <translation>Die Einstellungen konnten nicht in %1 gespeichert werden; sie gelten, bis Verdalo endet.
+%2</translation>
+    </message>
+</context>
+<context>
     <name>ui::Reminder</name>
     <message>
         <source>No timer is running</source>
@@ -682,6 +726,10 @@ ein unbekannter Befehl endet mit 2.
     <message>
         <source>&amp;Restore</source>
         <translation>&amp;Einspielen</translation>
+    </message>
+    <message>
+        <source>&amp;Preferences…</source>
+        <translation>Ein&amp;stellungen…</translation>
     </message>
 </context>
 <context>
@@ -846,6 +894,10 @@ Verdalo versucht es bei jeder Änderung erneut.
     <message>
         <source>Switch Timer %1 to…</source>
         <translation>Timer %1 wechseln zu…</translation>
+    </message>
+    <message>
+        <source>Preferences…</source>
+        <translation>Einstellungen…</translation>
     </message>
 </context>
 <context>

@@ -321,6 +321,14 @@ Le chronométrage est conservé.</translation>
         <source>Opens or closes the list of choices</source>
         <translation>Ouvre ou ferme la liste des choix</translation>
     </message>
+    <message>
+        <source>A temporary copy of it cannot be written.</source>
+        <translation>Sa copie temporaire ne peut pas être écrite.</translation>
+    </message>
+    <message>
+        <source>Its folder %1 cannot be made.</source>
+        <translation>Son dossier %1 ne peut pas être créé.</translation>
+    </message>
 </context>
 <context>
     <name>app::BusCommand</name>
@@ -596,6 +604,42 @@ une commande inconnue sort avec le code 2.
     </message>
 </context>
 <context>
+    <name>ui::PreferencesDialog</name>
+    <message>
+        <source> min</source>
+        <translation> min</translation>
+    </message>
+    <message>
+        <source>Never</source>
+        <translation>Jamais</translation>
+    </message>
+    <message>
+        <source>Ask about time away after</source>
+        <translation>Demander après une absence de</translation>
+    </message>
+    <message>
+        <source>Remind when no timer has run for</source>
+        <translation>Rappeler si aucun chrono n’a tourné depuis</translation>
+    </message>
+    <message>
+        <source>Time away cannot be detected on this desktop.</source>
+        <translation>Les absences ne peuvent pas être détectées sur ce bureau.</translation>
+    </message>
+    <message>
+        <source>Preferences</source>
+        <translation>Préférences</translation>
+    </message>
+</context>
+<context>
+    <name>ui::Program</name>
+    <message>
+        <source>The preferences could not be kept in %1; they apply until Verdalo ends.
+%2</source>
+        <translation>Les préférences n’ont pas pu être enregistrées dans %1&#xa0;; elles s’appliquent jusqu’à la fermeture de Verdalo.
+%2</translation>
+    </message>
+</context>
+<context>
     <name>ui::Reminder</name>
     <message>
         <source>No timer is running</source>
@@ -682,6 +726,10 @@ une commande inconnue sort avec le code 2.
     <message>
         <source>&amp;Restore</source>
         <translation>&amp;Restaurer</translation>
+    </message>
+    <message>
+        <source>&amp;Preferences…</source>
+        <translation>&amp;Préférences…</translation>
     </message>
 </context>
 <context>
@@ -846,6 +894,10 @@ Verdalo réessaie à chaque changement.
     <message>
         <source>Switch Timer %1 to…</source>
         <translation>Basculer le chrono %1 vers…</translation>
+    </message>
+    <message>
+        <source>Preferences…</source>
+        <translation>Préférences…</translation>
     </message>
 </context>
 <context>

@@ -5,4 +5,5 @@ namespace store {
 class Database;
 struct DbError;
 struct Settings;
+struct UserPreferences;
 } // namespace store

@@ -1,9 +1,15 @@
 #include "store/userconfig.h"
 
+#include "store/filewrite.h"
 #include "store/trace.h"
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 
 namespace store {
 
@@ -47,6 +53,47 @@ UserPreferences readUserPreferences(const QString& path)
 {
     const QSettings config(path, QSettings::IniFormat);
     return {readMinutes(config, idleKey, defaultIdleMinutes), readMinutes(config, remindKey, defaultRemindMinutes)};
+}
+
+bool writeUserPreferences(const QString& path, const UserPreferences& preferences, QString* why)
+{
+    const auto failed = [why](const QString& cause) {
+        if (why)
+            *why = cause;
+        return false;
+    };
+    // QSettings writes the file's text, every other key as it read it, into a draft of its own; the file
+    // itself is then replaced whole, so a failed write leaves it as it was.
+    const QTemporaryDir scratch;
+    if (!scratch.isValid())
+        return failed(scratch.errorString());
+    const QString draft = scratch.filePath(QStringLiteral("verdalo.conf"));
+    QFile existing(path);
+    if (openRegularForReading(existing)) {
+        const QByteArray bytes = existing.readAll();
+        if (existing.error() != QFileDevice::NoError)
+            return failed(existing.errorString());
+        QFile copy(draft);
+        if (!copy.open(QIODevice::WriteOnly) || copy.write(bytes) != bytes.size() || !copy.flush())
+            return failed(copy.errorString());
+    }
+    {
+        QSettings config(draft, QSettings::IniFormat);
+        config.setValue(idleKey, preferences.idleMinutes);
+        config.setValue(remindKey, preferences.remindMinutes);
+        config.sync();
+        // A damaged file is read as far as it goes (a format error), and written anew.
+        if (config.status() == QSettings::AccessError)
+            return failed(QCoreApplication::translate("Verdalo", "A temporary copy of it cannot be written."));
+    }
+    QFile written(draft);
+    if (!written.open(QIODevice::ReadOnly))
+        return failed(written.errorString());
+    const QByteArray text = written.readAll();
+    const QString folder = QFileInfo(path).absolutePath();
+    if (!QDir().mkpath(folder))
+        return failed(QCoreApplication::translate("Verdalo", "Its folder %1 cannot be made.").arg(folder));
+    return writeFileWhole(path, text, why);
 }
 
 } // namespace store

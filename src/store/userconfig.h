@@ -30,4 +30,10 @@ struct UserPreferences {
 /// Every preference of the file at path, each read as its own function above reads it.
 UserPreferences readUserPreferences(const QString& path);
 
+/// Puts preferences into the file at path (its folder made when missing), keeping every other key and
+/// group it holds; the file is written whole or not at all. False when it could not be written; why (when
+/// given) then receives the cause.
+[[nodiscard]] bool writeUserPreferences(const QString& path, const UserPreferences& preferences,
+                                        QString* why = nullptr);
+
 } // namespace store

@@ -19,6 +19,7 @@
 #include "ui/reports/reporthandlers.h"
 #include "ui/reports/reportspage.h"
 #include "ui/setup/backuphandlers.h"
+#include "ui/setup/preferencesdialog.h"
 #include "ui/setup/setuppage.h"
 #include "ui/setup/setupsettings.h"
 #include "ui/shared/referencelists.h"
@@ -116,10 +117,63 @@ void Program::remindWhenNoTimerRuns(std::unique_ptr<IdleSource> source, int remi
 
 void Program::followPreferences(const QString& configPath, IdleSources idleSources)
 {
+    m_configPath = configPath;
+    m_idleSources = std::move(idleSources);
     const store::UserPreferences preferences = store::readUserPreferences(configPath);
-    watchIdleTime(idleSources(), preferences.idleMinutes);
+    watchIdleTime(m_idleSources(), preferences.idleMinutes);
     watchSleep(preferences.idleMinutes);
-    remindWhenNoTimerRuns(idleSources(), preferences.remindMinutes);
+    remindWhenNoTimerRuns(m_idleSources(), preferences.remindMinutes);
+}
+
+PreferencesDialog* Program::preferencesDialog() const
+{
+    return m_preferences.data();
+}
+
+void Program::openPreferences()
+{
+    if (m_preferences) {
+        m_preferences->raise();
+        m_preferences->activateWindow();
+        return;
+    }
+    if (QApplication::activeModalWidget())
+        return;
+    // Read again: the file may have been edited since the start.
+    const QString configPath = m_configPath.isEmpty() ? store::userConfigPath() : m_configPath;
+    auto* dialog = new PreferencesDialog(store::readUserPreferences(configPath),
+                                         m_idleSources ? m_idleSources() : nullptr, m_window.get());
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setModal(true);
+    m_preferences = dialog;
+    connect(dialog, &QDialog::accepted, this,
+            [this, dialog, configPath] { applyPreferences(configPath, dialog->preferences()); });
+    dialog->show();
+}
+
+void Program::applyPreferences(const QString& configPath, const store::UserPreferences& preferences)
+{
+    store::trace(QStringLiteral("IdleMinutes=%1, RemindMinutes=%2 into %3")
+                     .arg(preferences.idleMinutes)
+                     .arg(preferences.remindMinutes)
+                     .arg(configPath));
+    QString why;
+    if (store::writeUserPreferences(configPath, preferences, &why)) {
+        store::trace(QStringLiteral("Updated verdalo.conf"));
+    } else {
+        store::trace(QStringLiteral("Error writing verdalo.conf: ") + why);
+        // After the dialog has gone, not under it.
+        QTimer::singleShot(0, m_window.get(), [this, configPath, why] {
+            m_dialogs.showError(
+                tr("The preferences could not be kept in %1; they apply until Verdalo ends.\n%2").arg(configPath, why));
+        });
+    }
+    if (m_idleWatch)
+        m_idleWatch->setIdleMinutes(preferences.idleMinutes);
+    if (m_sleepWatch)
+        m_sleepWatch->setIdleMinutes(preferences.idleMinutes);
+    if (m_reminder)
+        m_reminder->setRemindMinutes(preferences.remindMinutes);
 }
 
 void Program::connectPages(store::Database& db)
@@ -190,6 +244,12 @@ void Program::connectPages(store::Database& db)
     roundingChosen(setup, settings);
     connect(&window.aboutPage(), &AboutPage::linkActivated, this,
             [&dialogs] { dialogs.openExternally(productWebPage(), {}); });
+    connect(&setup, &SetupPage::preferencesPressed, this, &Program::openPreferences);
+    // From the tray the window comes to the front first, so the dialog is not left behind it.
+    connect(m_trayMenu.get(), &TrayMenu::preferencesRequested, this, [this] {
+        Q_EMIT m_trayMenu->showRequested();
+        openPreferences();
+    });
 }
 
 bool Program::withinDoubleClick(std::optional<qint64> since) const

@@ -5,6 +5,8 @@
 #include "timing/stopwatch.h"
 
 #include <QObject>
+#include <QPointer>
+#include <QString>
 
 #include <array>
 
@@ -25,6 +27,7 @@ class IdleSource;
 class IdleWatch;
 class SleepWatch;
 class MainWindow;
+class PreferencesDialog;
 class Reminder;
 class TimerBinding;
 class TimerCommands;
@@ -75,8 +78,16 @@ public:
     /// The reminder; nullptr until remindWhenNoTimerRuns.
     Reminder* reminder() const { return m_reminder.get(); }
     /// Follows the preferences of configPath (verdalo.conf) from now on: the watch for time away, the sleep
-    /// watch and the reminder, each with a source from idleSources. Called before start.
+    /// watch and the reminder, each with a source from idleSources; the Preferences dialog writes there,
+    /// and what it changes applies at once. Called before start.
     void followPreferences(const QString& configPath, IdleSources idleSources);
+    /// Opens the Preferences dialog (modal; the open one is raised instead of a second), as Preferences… on
+    /// the Setup page and in the tray do; nothing while another question waits. OK writes verdalo.conf
+    /// and applies the new minutes to the watches at once; a file that cannot be written is told, and the
+    /// minutes still apply until the program ends.
+    void openPreferences();
+    /// The Preferences dialog while it is open; nullptr otherwise.
+    PreferencesDialog* preferencesDialog() const;
 
     MainWindow& window() const { return *m_window; }
     timing::TimerSlot& timer(int index) const { return *m_timers[std::size_t(index)]; }
@@ -104,6 +115,7 @@ private:
     void tellKeepingFailed(bool fromWindow);
     /// Whether the steady clock is still within the desktop's double-click interval of since.
     bool withinDoubleClick(std::optional<qint64> since) const;
+    void applyPreferences(const QString& configPath, const store::UserPreferences& preferences);
     /// A failure met by an action: in a box after a press in the window, else (the tray, D-Bus, the
     /// command line, time taken off) as a desktop notification, so a command that did its work succeeds.
     void tell(const QString& message, bool fromWindow);
@@ -130,6 +142,9 @@ private:
     std::unique_ptr<IdleWatch> m_idleWatch;
     std::unique_ptr<SleepWatch> m_sleepWatch;
     std::unique_ptr<Reminder> m_reminder;
+    QString m_configPath;
+    IdleSources m_idleSources;
+    QPointer<PreferencesDialog> m_preferences;
     std::unique_ptr<TimerCommands> m_commands;
     timing::SleepClock m_sleepClock;
 };

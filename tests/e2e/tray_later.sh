@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # A tray that starts after Verdalo (a panel restarted, a slow login), in a real X server with a real
 # XEmbed tray (trayer): Verdalo starts with no tray, the icon appears when trayer does, goes when trayer
-# ends and comes back with the next trayer, whose menu works the timers; all without a restart.
+# ends and comes back with the next trayer, whose menu works the timers and opens the Preferences dialog;
+# all without a restart.
 #
 #   tests/e2e/tray_later.sh <path-to-verdalo>
 #
@@ -61,6 +62,21 @@ echo "the next tray's menu works the timers (Show Verdalo, then Start Timer 1)"
 choose_in_tray_menu 2
 wait_until "Timer 1 runs" grep -q '"state": "Running"' "$state"
 wait_until "the icon is marked" icon_marked
+
+echo "Preferences… in the tray's menu opens the dialog; Enter writes verdalo.conf"
+# Enabled now: Show Verdalo, Pause, Stop and Switch Timer 1, Start Timer 2, then Preferences….
+choose_in_tray_menu 6
+preferences=$(wait_for_window '^Preferences$') || fail "no Preferences dialog"
+timeout "$wait_seconds" xdotool windowactivate --sync "$preferences" >/dev/null || fail "could not focus it"
+# The first field has the focus: the minutes of time away.
+xdotool key --clearmodifiers ctrl+a
+xdotool type --delay 20 7
+press Return
+wait_until "the dialog closes" window_gone "$preferences"
+config=$session_dir/home/.config/verdalo/verdalo.conf
+wait_until "verdalo.conf is written" grep -qx 'IdleMinutes=7' "$config"
+grep -qx 'RemindMinutes=0' "$config" || fail "RemindMinutes is not in verdalo.conf: $(cat "$config")"
+logged "Updated verdalo.conf" || fail "no trace of the write: $(log | tail -n 3)"
 
 close_app
 stop_tray

@@ -4,6 +4,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QSettings>
 #include <QTest>
 
 class TestUserConfig : public QObject {
@@ -13,6 +15,9 @@ private Q_SLOTS:
     void idleMinutes();
     void remindMinutes_data();
     void remindMinutes();
+    void writtenKeepingEverythingElse_data();
+    void writtenKeepingEverythingElse();
+    void aFileThatCannotBeWrittenSaysWhy();
     void pathFollowsXdgConfigHome();
 };
 
@@ -78,6 +83,64 @@ void TestUserConfig::remindMinutes()
     const store::UserPreferences preferences = store::readUserPreferences(path);
     QCOMPARE(preferences.idleMinutes, idle);
     QCOMPARE(preferences.remindMinutes, remind);
+}
+
+void TestUserConfig::writtenKeepingEverythingElse_data()
+{
+    QTest::addColumn<QByteArray>("file");  // "-": no file, nor its folder
+    QTest::addColumn<QStringList>("kept"); // key=value read back besides the minutes
+    QTest::newRow("no file") << QByteArray("-") << QStringList();
+    QTest::newRow("the minutes replaced")
+        << QByteArray("[General]\nIdleMinutes=25\nRemindMinutes=5\n") << QStringList();
+    QTest::newRow("other keys and groups kept")
+        << QByteArray("[General]\nIdleMinutes=25\nCurrency=\\x20ac\n\n[Jobs]\nwidth=400\nsplit=@Size(3 4)\n")
+        << QStringList{"Currency=\u20ac", "Jobs/width=400", "Jobs/split=@Size(3 4)"};
+    QTest::newRow("a damaged file written anew") << QByteArray("\xff\xfe[[[\n=\n") << QStringList();
+}
+
+// The minutes go in, every other key and group stays as QSettings reads it, and the folder is made.
+void TestUserConfig::writtenKeepingEverythingElse()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QStringList, kept);
+    TempDataHome home;
+    const QString path = home.base() + QStringLiteral("/config/verdalo/verdalo.conf");
+    if (file != "-") {
+        QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
+        QFile out(path);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write(file);
+    }
+    QString why;
+    QVERIFY(store::writeUserPreferences(path, {15, 30}, &why));
+    QVERIFY(why.isEmpty());
+    const store::UserPreferences read = store::readUserPreferences(path);
+    QCOMPARE(read.idleMinutes, 15);
+    QCOMPARE(read.remindMinutes, 30);
+    const QSettings config(path, QSettings::IniFormat);
+    for (const QString& pair : kept) {
+        const QString key = pair.section(u'=', 0, 0);
+        const QVariant value = config.value(key);
+        const QString shown =
+            value.typeId() == QMetaType::QSize
+                ? QStringLiteral("@Size(%1 %2)").arg(value.toSize().width()).arg(value.toSize().height())
+                : value.toString();
+        QCOMPARE(key + u'=' + shown, pair);
+    }
+    // Nothing is left beside it.
+    QCOMPARE(QDir(QFileInfo(path).absolutePath()).entryList(QDir::Files | QDir::Hidden), QStringList{"verdalo.conf"});
+}
+
+void TestUserConfig::aFileThatCannotBeWrittenSaysWhy()
+{
+    TempDataHome home;
+    // A file where the folder should be: not even root makes a folder there.
+    QFile blocker(home.base() + QStringLiteral("/config"));
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    QString why;
+    QVERIFY(!store::writeUserPreferences(home.base() + QStringLiteral("/config/verdalo/verdalo.conf"), {}, &why));
+    QCOMPARE(why, QStringLiteral("Its folder %1 cannot be made.").arg(home.base() + QStringLiteral("/config/verdalo")));
 }
 
 void TestUserConfig::pathFollowsXdgConfigHome()

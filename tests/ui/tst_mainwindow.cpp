@@ -222,6 +222,9 @@ void TestMainWindow::controlIsBuiltAsLaidOut_data()
                                        << "45" << none << false;
     QTest::newRow("Setup rounding") << Control::Rounding << Kind::List << 4 << QRect(182, 58, 40, 20) << "15" << none
                                     << false;
+    // Beyond the specified controls, in the free space below them.
+    QTest::newRow("Setup Preferences") << Control::Preferences << Kind::Button << 4 << QRect(50, 110, 110, 30)
+                                       << "Preferences…" << none << false;
 
     QTest::newRow("About product name") << Control::ProductName << Kind::Label << 5 << QRect(100, 20, 250, 30)
                                         << "Verdalo" << none << false;
@@ -552,7 +555,7 @@ void TestMainWindow::tabVisitsControlsInCreationOrder_data()
                           << numbers({Control::ReferenceTable, Control::DeleteTicked, Control::DeleteAll,
                                       Control::DeleteBefore, Control::BeforeDate});
     QTest::newRow("Setup") << ui::Page::Setup << Qt::Key_Tab
-                           << numbers({Control::Restore, Control::HourlyRate, Control::Rounding});
+                           << numbers({Control::Restore, Control::HourlyRate, Control::Rounding, Control::Preferences});
 }
 
 void TestMainWindow::tabVisitsControlsInCreationOrder()

@@ -36,13 +36,11 @@ IdleWatch::IdleWatch(timing::TimerSlot& timer1, timing::TimerSlot& timer2, Dialo
 {
     m_poll.setSingleShot(true);
     connect(&m_poll, &QTimer::timeout, this, &IdleWatch::poll);
-    if (m_limitMs == 0) {
-        m_off = true;
+    m_noIdleTime = !m_source;
+    if (m_limitMs == 0)
         store::trace(QStringLiteral("Time away is not asked about: IdleMinutes is 0"));
-    } else if (!m_source) {
-        m_off = true;
+    else if (!m_source)
         store::trace(QStringLiteral("Time away is not asked about: no idle time from the desktop"));
-    }
     for (timing::TimerSlot* timer : m_timers)
         connect(timer, &timing::TimerSlot::stateChanged, this, &IdleWatch::timersChanged);
     timersChanged();
@@ -64,7 +62,7 @@ void IdleWatch::timersChanged()
         m_wasRunning[i] = running;
         anyRunning = anyRunning || running;
     }
-    if (m_off || m_asking)
+    if (inactive() || m_asking)
         return;
     if (!anyRunning) {
         m_poll.stop();
@@ -80,9 +78,32 @@ void IdleWatch::timersChanged()
 
 void IdleWatch::stop()
 {
-    m_off = true;
+    m_stopped = true;
     m_away = false;
     m_poll.stop();
+}
+
+void IdleWatch::setIdleMinutes(int idleMinutes)
+{
+    const qint64 limitMs = qint64(std::max(idleMinutes, 0)) * 60'000;
+    if (limitMs == m_limitMs)
+        return;
+    const bool wasOff = m_limitMs == 0;
+    m_limitMs = limitMs;
+    store::trace(QStringLiteral("Time away is asked about after %1 minutes").arg(idleMinutes));
+    if (m_stopped || m_noIdleTime || m_asking)
+        return;
+    if (m_limitMs == 0) {
+        m_poll.stop();
+        m_away = false;
+        return;
+    }
+    if (!m_wasRunning[0] && !m_wasRunning[1])
+        return;
+    // Idleness counts from when the watch is on; the next poll measures it against the new limit.
+    if (wasOff)
+        m_watchSince = m_clock();
+    schedule(m_away ? awayPollMs : 0);
 }
 
 void IdleWatch::schedule(qint64 ms)
@@ -92,7 +113,7 @@ void IdleWatch::schedule(qint64 ms)
 
 void IdleWatch::poll()
 {
-    if (m_off || m_asking || m_answerAwaited)
+    if (inactive() || m_asking || m_answerAwaited)
         return;
     if (!m_wasRunning[0] && !m_wasRunning[1]) {
         m_poll.stop();
@@ -109,12 +130,12 @@ void IdleWatch::poll()
 
 void IdleWatch::idleTimeAnswered(qint64 askedAt, std::optional<qint64> idle)
 {
-    if (m_off)
+    if (inactive())
         return;
     if (!m_sourceChecked) {
         m_sourceChecked = true;
         if (!idle) {
-            m_off = true;
+            m_noIdleTime = true;
             m_poll.stop();
             store::trace(QStringLiteral("Time away is not asked about: no idle time from the desktop"));
             return;
@@ -179,7 +200,7 @@ void IdleWatch::userReturned(qint64 returnedAt)
         }
     }
     m_asking = false;
-    if (m_off)
+    if (inactive())
         return;
     // The timers may have changed while the questions were open; polling goes on only if one runs.
     if (m_wasRunning[0] || m_wasRunning[1])

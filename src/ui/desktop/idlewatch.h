@@ -34,6 +34,8 @@ public:
     void poll();
     /// Ends the watch for good: nothing more is polled or asked (the program is ending).
     void stop();
+    /// The limit from now on (0 turns the watch off); a running timer is looked at again at once.
+    void setIdleMinutes(int idleMinutes);
 
     /// Whether a poll is due: a timer runs, there is a source and no answer is awaited.
     bool watching() const { return m_poll.isActive(); }
@@ -47,6 +49,8 @@ private:
     void schedule(qint64 ms);
     void idleTimeAnswered(qint64 askedAt, std::optional<qint64> idle);
     void userReturned(qint64 returnedAt);
+    /// Whether nothing is watched: stopped, without idle time, or with a limit of 0.
+    bool inactive() const { return m_stopped || m_noIdleTime || m_limitMs == 0; }
 
     timing::TimerSlot* m_timers[2];
     Dialogs& m_dialogs;
@@ -54,7 +58,8 @@ private:
     qint64 m_limitMs;
     timing::Clock m_clock;
     QTimer m_poll;
-    bool m_off = false;
+    bool m_stopped = false;
+    bool m_noIdleTime = false; ///< no source, or one that had no answer the first time
     bool m_sourceChecked = false;
     bool m_asking = false;
     bool m_answerAwaited = false;

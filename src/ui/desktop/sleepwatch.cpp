@@ -39,6 +39,11 @@ void SleepWatch::stop()
     m_stopped = true;
 }
 
+void SleepWatch::setIdleMinutes(int idleMinutes)
+{
+    m_limitMs = qint64(std::max(idleMinutes, 0)) * 60'000;
+}
+
 void SleepWatch::settleRestored()
 {
     for (timing::TimerSlot* timer : m_timers) {

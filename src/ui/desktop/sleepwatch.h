@@ -29,6 +29,8 @@ public:
     void settleRestored();
     /// Ends the watch for good: nothing more is asked (the program is ending).
     void stop();
+    /// The limit from now on (0: every sleep is kept), for the sleeps found from now on.
+    void setIdleMinutes(int idleMinutes);
 
 private:
     void check();

@@ -59,6 +59,9 @@ TrayMenu::TrayMenu(TimerOperations& operations, const QIcon& programIcon)
         m_menu->addSeparator();
         addTimer(index);
     }
+    m_menu->addSeparator();
+    m_preferences = m_menu->addAction(tr("Preferences…"));
+    connect(m_preferences, &QAction::triggered, this, &TrayMenu::preferencesRequested);
     // The enabled states are set again as the menu opens: a question may have opened since.
     connect(m_menu.get(), &QMenu::aboutToShow, this, &TrayMenu::showStates);
     showStates();

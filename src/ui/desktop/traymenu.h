@@ -17,10 +17,10 @@ namespace ui {
 
 class TimerOperations;
 
-/// What the tray shows and offers, without the tray itself: the menu (Show Verdalo, and Start or
-/// Resume, Pause, Stop and Switch to… for each timer, enabled as the window's buttons are), the tooltip with each
-/// timer that holds a timing, and the program's icon, marked while a timer runs. Its timer actions run
-/// the operations of the window's own buttons, with the same trace lines.
+/// What the tray shows and offers, without the tray itself: the menu (Show Verdalo, Start or Resume,
+/// Pause, Stop and Switch to… for each timer, enabled as the window's buttons are, and Preferences…), the
+/// tooltip with each timer that holds a timing, and the program's icon, marked while a timer runs. Its timer
+/// actions run the operations of the window's own buttons, with the same trace lines.
 class TrayMenu : public QObject {
     Q_OBJECT
 public:
@@ -36,6 +36,8 @@ public:
     QAction* stopAction(int index) const { return m_actions[index].stop; }
     /// Switch Timer N to…: asks for the reference, then switches.
     QAction* switchAction(int index) const { return m_actions[index].switchTo; }
+    /// Preferences…, last in the menu.
+    QAction* preferencesAction() const { return m_preferences; }
 
     /// One line per timer that holds a timing, "Timer 1 (Acme): 00:23:05, running"; "Verdalo" when none;
     /// then the problem, when there is one.
@@ -51,6 +53,8 @@ public:
 Q_SIGNALS:
     /// The user chose Show Verdalo.
     void showRequested();
+    /// The user chose Preferences….
+    void preferencesRequested();
     /// The tooltip's text may have changed: once a second while a timer runs, and at every change of state.
     void toolTipChanged();
     /// A timer began or ceased to run, so the icon changes.
@@ -72,6 +76,7 @@ private:
     timing::TimerSlot* m_timers[2];
     std::unique_ptr<QMenu> m_menu;
     QAction* m_show = nullptr;
+    QAction* m_preferences = nullptr;
     TimerActions m_actions[2];
     QIcon m_programIcon;
     mutable QIcon m_runningIcon;

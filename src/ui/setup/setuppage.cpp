@@ -36,6 +36,11 @@ SetupPage::SetupPage(const store::Settings& settings, QWidget* parent) : QWidget
     m_rounding->setAccessibleName(tr("Round time up to nearest"));
     placeCaption(this, {225, 60, 60, 15}, tr("minutes"));
     placeCaption(this, {80, 75, 100, 15}, tr("(0 is no rounding)"));
+
+    // In the free space below the page's other controls, last in the tab order, aligned with Restore.
+    auto* preferences =
+        placeControl(this, Control::Preferences, {50, 110, 110, 30}, new QPushButton(tr("&Preferences…")));
+    connect(preferences, &QPushButton::clicked, this, &SetupPage::preferencesPressed);
 }
 
 bool SetupPage::eventFilter(QObject* watched, QEvent* event)

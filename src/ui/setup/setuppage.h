@@ -9,7 +9,8 @@ class QLineEdit;
 
 namespace ui {
 
-/// The Setup page: Restore, the default hourly rate and the rounding step.
+/// The Setup page: Restore, the default hourly rate and the rounding step; and Preferences…, which opens the
+/// preferences of verdalo.conf.
 class SetupPage : public QWidget {
     Q_OBJECT
 public:
@@ -22,6 +23,7 @@ public:
 
 Q_SIGNALS:
     void restorePressed();
+    void preferencesPressed();
     /// Any event of the hourly-rate field: an edit, or the focus coming or going.
     void hourlyRateEdited();
 

@@ -56,6 +56,10 @@ enum class Control : int {
 
     Window = 143,
     TabPanel = 144,
+
+    // Controls the window gained since: numbered on from the last number in use (145, the About page's
+    // logo).
+    Preferences = 146,
 };
 
 /// The object name a control carries: its number in decimal.

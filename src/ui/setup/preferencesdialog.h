@@ -1,0 +1,48 @@
+#pragma once
+
+#include "store/userconfig.h"
+
+#include <QDialog>
+
+#include <memory>
+
+class QFormLayout;
+class QLabel;
+class QSpinBox;
+
+namespace ui {
+
+class IdleSource;
+
+/// The Preferences dialog: the preferences of verdalo.conf in one form (the minutes of time away and of
+/// the reminder, each 0 for never), with OK and Cancel; Enter is OK and Escape Cancel. It only shows and
+/// gives back the values; whoever opens it writes and applies them.
+class PreferencesDialog : public QDialog {
+    Q_OBJECT
+public:
+    /// Shows preferences. idleCheck is asked once for the desktop's idle time; when it answers nothing, or
+    /// there is none, the dialog says that time away cannot be detected here.
+    PreferencesDialog(const store::UserPreferences& preferences, std::unique_ptr<IdleSource> idleCheck,
+                      QWidget* parent = nullptr);
+    ~PreferencesDialog() override;
+
+    /// The preferences as the dialog shows them now.
+    store::UserPreferences preferences() const;
+
+    QSpinBox* idleMinutes() const { return m_idleMinutes; }
+    QSpinBox* remindMinutes() const { return m_remindMinutes; }
+    /// "Time away cannot be detected on this desktop.", shown only then.
+    QLabel* noIdleTime() const { return m_noIdleTime; }
+    /// The form, one row a preference.
+    QFormLayout* form() const { return m_form; }
+
+private:
+    store::UserPreferences m_given;
+    std::unique_ptr<IdleSource> m_idleCheck;
+    QFormLayout* m_form;
+    QSpinBox* m_idleMinutes;
+    QSpinBox* m_remindMinutes;
+    QLabel* m_noIdleTime;
+};
+
+} // namespace ui

@@ -1,0 +1,305 @@
+#include "ui/setup/preferencesdialog.h"
+
+#include "fakeidlesource.h"
+#include "store/userconfig.h"
+#include "tracecapture.h"
+#include "ui/desktop/idlewatch.h"
+#include "ui/desktop/reminder.h"
+#include "ui/desktop/translations.h"
+#include "ui/desktop/traymenu.h"
+#include "windowfixture.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QSpinBox>
+#include <QTest>
+
+#include <memory>
+#include <optional>
+
+using timing::TimerState;
+using ui::Control;
+
+namespace {
+constexpr qint64 minute = 60'000;
+const QByteArray absent; // no file at all
+
+// The window with its preferences in a verdalo.conf of the test's own, idle time from the test.
+struct PreferencesFixture {
+    explicit PreferencesFixture(const QByteArray& file = absent, bool withSource = true)
+        : configPath(f.home.base() + QStringLiteral("/config/verdalo/verdalo.conf"))
+    {
+        if (!file.isNull()) {
+            QDir().mkpath(QFileInfo(configPath).absolutePath());
+            QFile out(configPath);
+            FIXTURE_STEP(out.open(QIODevice::WriteOnly) && out.write(file) == file.size());
+        }
+        f.program->followPreferences(configPath, [this, withSource]() -> std::unique_ptr<ui::IdleSource> {
+            if (!withSource)
+                return nullptr;
+            return std::make_unique<InjectedIdleSource>(idle);
+        });
+    }
+
+    // Preferences… on the Setup page, and the dialog it opened.
+    ui::PreferencesDialog* open()
+    {
+        f.click(Control::Preferences);
+        return qobject_cast<ui::PreferencesDialog*>(QApplication::activeModalWidget());
+    }
+    static void type(QSpinBox* field, const QString& text)
+    {
+        field->setFocus();
+        field->selectAll();
+        QTest::keyClicks(field, text);
+    }
+    QByteArray file() const
+    {
+        QFile in(configPath);
+        return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
+    }
+    bool fileExists() const { return QFileInfo::exists(configPath); }
+
+    // Timer 1 runs from now; the user is away for awayMs, as the watch polls: whether it found them away.
+    bool awayNoticedAfter(qint64 awayMs)
+    {
+        if (f.timer1->state() != TimerState::Running)
+            f.click(Control::Start1);
+        ui::IdleWatch& watch = *f.program->idleWatch();
+        idle.idleMs = 0;
+        watch.poll();
+        f.now += awayMs;
+        idle.idleMs = awayMs;
+        watch.poll();
+        return watch.away();
+    }
+
+    FakeIdle idle;
+    Fixture f;
+    QString configPath;
+};
+} // namespace
+
+class TestPreferences : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase() { ui::installTranslations({QStringLiteral("en")}); }
+    void showsWritesAndAppliesAtOnce();
+    void theSleepWatchTakesTheNewMinutesToo();
+    void cancelChangesNothing_data();
+    void cancelChangesNothing();
+    void saysWhenTimeAwayCannotBeDetected_data();
+    void saysWhenTimeAwayCannotBeDetected();
+    void fromTheTrayToo();
+    void aFileThatCannotBeWrittenIsTold();
+};
+
+// The dialog shows verdalo.conf's minutes; OK (Enter) writes the new ones, keeping the file's other keys,
+// and the watches take them without a restart.
+void TestPreferences::showsWritesAndAppliesAtOnce()
+{
+    PreferencesFixture p("[General]\nIdleMinutes=25\nOther=kept\n\n[Jobs]\nsize=3\n");
+    QVERIFY(!p.f.program->reminder()->watching());
+    QVERIFY(!p.awayNoticedAfter(20 * minute));
+    p.f.click(Control::Stop1);
+    p.f.now += 1000; // past the double-click that Clear ignores after Stop
+    p.f.click(Control::Clear1);
+    p.f.dialogs.shown.clear(); // Clear's question
+
+    ui::PreferencesDialog* dialog = p.open();
+    QVERIFY(dialog);
+    QVERIFY(dialog->isModal());
+    QCOMPARE(dialog->windowTitle(), QStringLiteral("Preferences"));
+    QCOMPARE(dialog->idleMinutes()->value(), 25);
+    QCOMPARE(dialog->idleMinutes()->text(), QStringLiteral("25 min"));
+    QCOMPARE(dialog->remindMinutes()->value(), 0);
+    QCOMPARE(dialog->remindMinutes()->text(), QStringLiteral("Never"));
+    QCOMPARE(dialog->form()->rowCount(), 2);
+
+    TraceCapture trace;
+    PreferencesFixture::type(dialog->idleMinutes(), QStringLiteral("15"));
+    PreferencesFixture::type(dialog->remindMinutes(), QStringLiteral("30"));
+    QTest::keyClick(dialog->remindMinutes(), Qt::Key_Return);
+    QTRY_VERIFY(!p.f.program->preferencesDialog());
+    QVERIFY(!QApplication::activeModalWidget());
+
+    const store::UserPreferences written = store::readUserPreferences(p.configPath);
+    QCOMPARE(written.idleMinutes, 15);
+    QCOMPARE(written.remindMinutes, 30);
+    const QSettings config(p.configPath, QSettings::IniFormat);
+    QCOMPARE(config.value(QStringLiteral("Other")).toString(), QStringLiteral("kept"));
+    QCOMPARE(config.value(QStringLiteral("Jobs/size")).toInt(), 3);
+    QCOMPARE(trace.lines.filter(QStringLiteral("verdalo.conf")),
+             (QStringList{QStringLiteral("IdleMinutes=15, RemindMinutes=30 into ") + p.configPath,
+                          QStringLiteral("Updated verdalo.conf")}));
+    QCOMPARE(p.f.dialogs.shown, QStringList());
+
+    QVERIFY(p.f.program->reminder()->watching());
+    QCOMPARE(p.f.program->reminder()->checkIntervalMs(), 30 * minute);
+    QVERIFY(p.awayNoticedAfter(16 * minute));
+
+    // Opened again, it shows what it wrote.
+    dialog = p.open();
+    QVERIFY(dialog);
+    QCOMPARE(dialog->idleMinutes()->value(), 15);
+    QCOMPARE(dialog->remindMinutes()->value(), 30);
+    dialog->reject();
+}
+
+// A sleep of 20 minutes is kept under 25 idle minutes, and asked about once the dialog has set 15.
+void TestPreferences::theSleepWatchTakesTheNewMinutesToo()
+{
+    PreferencesFixture p("IdleMinutes=25\n");
+    p.f.typeReference(Control::Reference1, QStringLiteral("Acme"));
+    p.f.click(Control::Start1);
+    p.f.sleep.sleptMs += 20 * minute;
+    QTRY_VERIFY_WITH_TIMEOUT(p.f.timer1->elapsed() >= 20 * minute, 3000);
+    QCOMPARE(p.f.dialogs.shown, QStringList());
+
+    ui::PreferencesDialog* dialog = p.open();
+    QVERIFY(dialog);
+    PreferencesFixture::type(dialog->idleMinutes(), QStringLiteral("15"));
+    QTest::keyClick(dialog->idleMinutes(), Qt::Key_Enter);
+    QTRY_VERIFY(!p.f.program->preferencesDialog());
+    p.f.dialogs.timeAwayAnswer = ui::TimeAway::TakeOff;
+    p.f.sleep.sleptMs += 20 * minute;
+    QTRY_VERIFY_WITH_TIMEOUT(!p.f.dialogs.shown.isEmpty(), 3000);
+    QCOMPARE(p.f.dialogs.shown,
+             QStringList{"away: You were away 20 minutes (the computer was asleep). Keep them on Timer 1 (Acme), or "
+                         "take them off?"});
+}
+
+void TestPreferences::cancelChangesNothing_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<bool>("escape"); // else the Cancel button
+    const QByteArray some("[General]\nIdleMinutes=25\nOther=kept\n");
+    QTest::newRow("Escape") << some << true;
+    QTest::newRow("Cancel") << some << false;
+    QTest::newRow("Escape, no file") << absent << true;
+}
+
+// Cancel and Escape leave verdalo.conf as it was (or absent) and the watches as they were.
+void TestPreferences::cancelChangesNothing()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(bool, escape);
+    PreferencesFixture p(file);
+    ui::PreferencesDialog* dialog = p.open();
+    QVERIFY(dialog);
+    PreferencesFixture::type(dialog->idleMinutes(), QStringLiteral("5"));
+    PreferencesFixture::type(dialog->remindMinutes(), QStringLiteral("5"));
+    TraceCapture trace;
+    if (escape) {
+        QTest::keyClick(dialog->remindMinutes(), Qt::Key_Escape);
+    } else {
+        auto* buttons = dialog->findChild<QDialogButtonBox*>();
+        QVERIFY(buttons);
+        QTest::mouseClick(buttons->button(QDialogButtonBox::Cancel), Qt::LeftButton);
+    }
+    QTRY_VERIFY(!p.f.program->preferencesDialog());
+    QCOMPARE(p.fileExists(), !file.isNull());
+    QCOMPARE(p.file(), file.isNull() ? QByteArray() : file);
+    QCOMPARE(trace.lines, QStringList());
+    QVERIFY(!p.f.program->reminder()->watching());
+    QVERIFY(!p.awayNoticedAfter(6 * minute));
+}
+
+void TestPreferences::saysWhenTimeAwayCannotBeDetected_data()
+{
+    QTest::addColumn<bool>("withSource");
+    QTest::addColumn<qint64>("idleMs"); // -1: no answer
+    QTest::addColumn<bool>("late");
+    QTest::addColumn<bool>("said");
+    QTest::newRow("idle time") << true << qint64(1200) << false << false;
+    QTest::newRow("idle time, late") << true << qint64(0) << true << false;
+    QTest::newRow("no answer") << true << qint64(-1) << false << true;
+    QTest::newRow("no answer, late") << true << qint64(-1) << true << true;
+    QTest::newRow("no source") << false << qint64(-1) << false << true;
+}
+
+// The idle source is asked as the dialog opens; a desktop that gives no idle time gets a line saying so.
+void TestPreferences::saysWhenTimeAwayCannotBeDetected()
+{
+    QFETCH(bool, withSource);
+    QFETCH(qint64, idleMs);
+    QFETCH(bool, late);
+    QFETCH(bool, said);
+    PreferencesFixture p(absent, withSource);
+    p.idle.idleMs = idleMs < 0 ? std::nullopt : std::optional<qint64>(idleMs);
+    p.idle.holdAnswers = late;
+    ui::PreferencesDialog* dialog = p.open();
+    QVERIFY(dialog);
+    QCOMPARE(p.idle.asks, withSource ? 1 : 0);
+    if (late) {
+        QVERIFY(dialog->noIdleTime()->isHidden());
+        p.idle.answerHeld();
+    }
+    QCOMPARE(dialog->noIdleTime()->isVisible(), said);
+    QCOMPARE(dialog->noIdleTime()->text(), QStringLiteral("Time away cannot be detected on this desktop."));
+    dialog->reject();
+    QTRY_VERIFY(!p.f.program->preferencesDialog());
+}
+
+// Preferences… in the tray brings the window forward and opens the same dialog; a second choice raises
+// the one open, and nothing opens past another question.
+void TestPreferences::fromTheTrayToo()
+{
+    PreferencesFixture p;
+    ui::TrayMenu& tray = p.f.program->trayMenu();
+    QCOMPARE(tray.menu()->actions().last(), tray.preferencesAction());
+    QCOMPARE(tray.preferencesAction()->text(), QStringLiteral("Preferences…"));
+    QSignalSpy shown(&tray, &ui::TrayMenu::showRequested);
+    tray.preferencesAction()->trigger();
+    QCOMPARE(shown.count(), 1);
+    auto* dialog = qobject_cast<ui::PreferencesDialog*>(QApplication::activeModalWidget());
+    QVERIFY(dialog);
+    QCOMPARE(dialog->parentWidget(), p.f.window);
+    tray.preferencesAction()->trigger();
+    QCOMPARE(p.f.window->findChildren<ui::PreferencesDialog*>().size(), 1);
+    QTest::keyClick(dialog->idleMinutes(), Qt::Key_Return);
+    QTRY_VERIFY(!p.f.program->preferencesDialog());
+    QVERIFY(p.fileExists());
+
+    QDialog question(p.f.window);
+    question.setModal(true);
+    question.show();
+    tray.preferencesAction()->trigger();
+    QCOMPARE(QApplication::activeModalWidget(), &question);
+    QVERIFY(!p.f.program->preferencesDialog());
+}
+
+// verdalo.conf that cannot be written: the user is told why, and the new minutes apply all the same.
+void TestPreferences::aFileThatCannotBeWrittenIsTold()
+{
+    PreferencesFixture p;
+    // A file where its folder should be: no folder can be made there, not even by root.
+    QFile blocker(p.f.home.base() + QStringLiteral("/config"));
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    ui::PreferencesDialog* dialog = p.open();
+    QVERIFY(dialog);
+    PreferencesFixture::type(dialog->remindMinutes(), QStringLiteral("20"));
+    QTest::keyClick(dialog->remindMinutes(), Qt::Key_Return);
+    QTRY_COMPARE(p.f.dialogs.shown.size(), 1);
+    QCOMPARE(p.f.dialogs.shown.at(0),
+             QStringLiteral("error: The preferences could not be kept in %1; they apply until Verdalo ends.\n"
+                            "Its folder %2 cannot be made.")
+                 .arg(p.configPath, QFileInfo(p.configPath).absolutePath()));
+    QVERIFY(p.f.program->reminder()->watching());
+    QCOMPARE(p.f.program->reminder()->checkIntervalMs(), 20 * minute);
+}
+
+QTEST_MAIN(TestPreferences)
+#include "tst_preferences.moc"

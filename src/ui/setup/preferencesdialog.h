@@ -42,6 +42,7 @@ public:
     /// The form, one row a preference.
     QFormLayout* form() const { return m_form; }
 
+    /// OK: keeps the dialog open, with the reason shown, on a currency it cannot take; else accepts.
     void accept() override;
 
 private:

@@ -629,6 +629,18 @@ ein unbekannter Befehl endet mit 2.
         <source>Preferences</source>
         <translation>Einstellungen</translation>
     </message>
+    <message>
+        <source>Currency symbol</source>
+        <translation>Währungssymbol</translation>
+    </message>
+    <message>
+        <source>A currency symbol is 1 to %1 characters, without digits or spaces.</source>
+        <translation>Ein Währungssymbol hat 1 bis %1 Zeichen, ohne Ziffern und Leerzeichen.</translation>
+    </message>
+    <message>
+        <source>The PDF report cannot show %1: type its three-letter code instead, such as INR.</source>
+        <translation>Der PDF-Bericht kann %1 nicht darstellen: Geben Sie stattdessen den Code aus drei Buchstaben ein, etwa INR.</translation>
+    </message>
 </context>
 <context>
     <name>ui::Program</name>

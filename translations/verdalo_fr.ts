@@ -629,6 +629,18 @@ une commande inconnue sort avec le code 2.
         <source>Preferences</source>
         <translation>Préférences</translation>
     </message>
+    <message>
+        <source>Currency symbol</source>
+        <translation>Symbole monétaire</translation>
+    </message>
+    <message>
+        <source>A currency symbol is 1 to %1 characters, without digits or spaces.</source>
+        <translation>Un symbole monétaire compte de 1 à %1 caractères, sans chiffres ni espaces.</translation>
+    </message>
+    <message>
+        <source>The PDF report cannot show %1: type its three-letter code instead, such as INR.</source>
+        <translation>Le rapport PDF ne peut pas afficher %1&#xa0;: saisissez plutôt son code de trois lettres, par exemple INR.</translation>
+    </message>
 </context>
 <context>
     <name>ui::Program</name>

@@ -1,5 +1,6 @@
 #include "report/pdfreport.h"
 
+#include "report/currency.h"
 #include "store/datetext.h"
 
 #include <utility>
@@ -17,9 +18,19 @@ constexpr double descriptionWidth = 142;
 constexpr double rowHeight = 8;
 constexpr double titleHeight = 15;
 constexpr double rowGap = 2;
+
+// "@ $85 per hour = $170": the currency takes the dollar's place, and nothing else changes.
+QString amountLine(const QString& currency, const ReportTotals& totals)
+{
+    return QStringLiteral("@ ") + currency + QString::number(totals.rate) + QStringLiteral(" per hour = ") + currency +
+           QString::number(totals.amount);
+}
 } // namespace
 
-PdfReport::PdfReport(OpenFile open, QString fileName) : m_open(std::move(open)), m_fileName(std::move(fileName)) {}
+PdfReport::PdfReport(OpenFile open, QString fileName, const QString& currency)
+    : m_open(std::move(open)), m_fileName(std::move(fileName)), m_currency(pdfCurrencyText(currency))
+{
+}
 
 Step PdfReport::begin(const ReportHeader& header)
 {
@@ -57,8 +68,7 @@ bool PdfReport::finish(const ReportTotals& totals)
     PdfDocument& doc = *m_doc;
     doc.cell(dateWidth, rowHeight, QStringLiteral("Total"), Edge::Top);
     doc.cell(timeWidth, rowHeight, store::durationText(totals.totalMs), Edge::Top);
-    doc.cell(descriptionWidth, rowHeight, QStringLiteral("@ $%1 per hour = $%2").arg(totals.rate).arg(totals.amount),
-             Edge::Top, Then::NextLine);
+    doc.cell(descriptionWidth, rowHeight, amountLine(m_currency, totals), Edge::Top, Then::NextLine);
     if (!doc.save())
         return false;
     m_open(m_fileName);

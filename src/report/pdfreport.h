@@ -9,12 +9,13 @@
 namespace report {
 
 /// Writes the report to report.pdf in the current directory (the data folder) and opens it in the
-/// PDF viewer.
+/// PDF viewer. Its amounts carry currency, as pdfCurrencyText() writes it ("$" unless the user set another).
 class PdfReport : public ReportOutput {
 public:
     using OpenFile = std::function<void(const QString& path)>;
 
-    explicit PdfReport(OpenFile open, QString fileName = QStringLiteral("report.pdf"));
+    explicit PdfReport(OpenFile open, QString fileName = QStringLiteral("report.pdf"),
+                       const QString& currency = QStringLiteral("$"));
 
     Step begin(const ReportHeader& header) override;
     Step rowStart() override { return Step::Go; }
@@ -26,6 +27,7 @@ public:
 private:
     OpenFile m_open;
     QString m_fileName;
+    QString m_currency;
     std::unique_ptr<PdfDocument> m_doc;
 };
 

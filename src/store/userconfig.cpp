@@ -22,6 +22,7 @@ QString userConfigPath()
 namespace {
 const QString idleKey = QStringLiteral("IdleMinutes");
 const QString remindKey = QStringLiteral("RemindMinutes");
+const QString currencyKey = QStringLiteral("Currency");
 
 int readMinutes(const QSettings& config, const QString& key, int byDefault)
 {
@@ -37,7 +38,40 @@ int readMinutes(const QSettings& config, const QString& key, int byDefault)
     }
     return minutes;
 }
+
+QString readCurrency(const QSettings& config)
+{
+    const QVariant value = config.value(currencyKey);
+    if (!value.isValid())
+        return defaultCurrency;
+    // A value with a comma is read as a list, which no symbol is.
+    const QString symbol = value.typeId() == QMetaType::QString ? value.toString() : QString();
+    if (!isCurrencySymbol(symbol)) {
+        trace(QStringLiteral("%1 in %2 is no currency symbol: %3 is used")
+                  .arg(currencyKey, config.fileName(), defaultCurrency));
+        return defaultCurrency;
+    }
+    return symbol;
+}
 } // namespace
+
+bool isCurrencySymbol(const QString& text)
+{
+    if (text.isEmpty() || text.size() > longestCurrency)
+        return false;
+    for (const QChar c : text) {
+        const QChar::Category category = c.category();
+        if (c.isDigit() || c.isSpace() || category == QChar::Other_Control || category == QChar::Other_Format ||
+            category == QChar::Other_NotAssigned)
+            return false;
+    }
+    return true;
+}
+
+QString readCurrency(const QString& path)
+{
+    return readCurrency(QSettings(path, QSettings::IniFormat));
+}
 
 int readIdleMinutes(const QString& path)
 {
@@ -52,7 +86,8 @@ int readRemindMinutes(const QString& path)
 UserPreferences readUserPreferences(const QString& path)
 {
     const QSettings config(path, QSettings::IniFormat);
-    return {readMinutes(config, idleKey, defaultIdleMinutes), readMinutes(config, remindKey, defaultRemindMinutes)};
+    return {readMinutes(config, idleKey, defaultIdleMinutes), readMinutes(config, remindKey, defaultRemindMinutes),
+            readCurrency(config)};
 }
 
 bool writeUserPreferences(const QString& path, const UserPreferences& preferences, QString* why)
@@ -81,6 +116,8 @@ bool writeUserPreferences(const QString& path, const UserPreferences& preference
         QSettings config(draft, QSettings::IniFormat);
         config.setValue(idleKey, preferences.idleMinutes);
         config.setValue(remindKey, preferences.remindMinutes);
+        // The default is written too: a file that names its currency reads the same whatever the default.
+        config.setValue(currencyKey, preferences.currency);
         config.sync();
         // A damaged file is read as far as it goes (a format error), and written anew.
         if (config.status() == QSettings::AccessError)

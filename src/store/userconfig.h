@@ -21,10 +21,24 @@ int readIdleMinutes(const QString& path);
 /// defaultRemindMinutes.
 int readRemindMinutes(const QString& path);
 
+/// The currency symbol money is shown with when no Currency key says otherwise.
+inline const QString defaultCurrency = QStringLiteral("$");
+/// The longest currency symbol taken, in characters (UTF-16 units): room for "CHF", "ден", "Bs.S".
+inline constexpr int longestCurrency = 4;
+
+/// Whether text can be a currency symbol: 1 to longestCurrency characters, none of them a digit, a space
+/// or a control character (so an amount beside it reads as one number).
+bool isCurrencySymbol(const QString& text);
+
+/// The Currency key: a symbol as isCurrencySymbol() takes it, else (missing, or no such symbol, with a trace
+/// line) defaultCurrency.
+QString readCurrency(const QString& path);
+
 /// The preferences verdalo.conf holds.
 struct UserPreferences {
     int idleMinutes = defaultIdleMinutes;
     int remindMinutes = defaultRemindMinutes;
+    QString currency = defaultCurrency;
 };
 
 /// Every preference of the file at path, each read as its own function above reads it.

@@ -123,6 +123,18 @@ void Program::followPreferences(const QString& configPath, IdleSources idleSourc
     watchIdleTime(m_idleSources(), preferences.idleMinutes);
     watchSleep(preferences.idleMinutes);
     remindWhenNoTimerRuns(m_idleSources(), preferences.remindMinutes);
+    applyCurrency(preferences.currency);
+}
+
+void Program::applyCurrency(const QString& symbol)
+{
+    if (symbol == m_currency)
+        return;
+    m_currency = symbol;
+    for (int index = 0; index < 2; ++index)
+        m_window->timerPage(index).setCurrency(symbol);
+    m_window->setupPage().setCurrency(symbol);
+    Q_EMIT currencyChanged(symbol);
 }
 
 PreferencesDialog* Program::preferencesDialog() const
@@ -157,6 +169,8 @@ void Program::applyPreferences(const QString& configPath, const store::UserPrefe
                      .arg(preferences.idleMinutes)
                      .arg(preferences.remindMinutes)
                      .arg(configPath));
+    if (preferences.currency != m_currency)
+        store::trace(QStringLiteral("Currency=%1 into %2").arg(preferences.currency, configPath));
     QString why;
     if (store::writeUserPreferences(configPath, preferences, &why)) {
         store::trace(QStringLiteral("Updated verdalo.conf"));
@@ -174,6 +188,7 @@ void Program::applyPreferences(const QString& configPath, const store::UserPrefe
         m_sleepWatch->setIdleMinutes(preferences.idleMinutes);
     if (m_reminder)
         m_reminder->setRemindMinutes(preferences.remindMinutes);
+    applyCurrency(preferences.currency);
 }
 
 void Program::connectPages(store::Database& db)
@@ -220,7 +235,7 @@ void Program::connectPages(store::Database& db)
     ReportsPage& reports = window.reportsPage();
     connect(&reports, &ReportsPage::reportRequested, this, [this, &reports, &db, &settings, &dialogs](ReportKind kind) {
         const WindowAction action(m_windowActions);
-        makeReport(kind, reports, timer(0), timer(1), db, settings, dialogs);
+        makeReport(kind, reports, timer(0), timer(1), db, settings, dialogs, m_currency);
     });
     DataPage& data = window.dataPage();
     connect(&data, &DataPage::deleteTickedPressed, this,

@@ -88,6 +88,9 @@ public:
     void openPreferences();
     /// The Preferences dialog while it is open; nullptr otherwise.
     PreferencesDialog* preferencesDialog() const;
+    /// The currency symbol money is shown with (the Currency preference, "$" until followPreferences
+    /// reads another), for moneyText() and the PDF report.
+    const QString& currency() const { return m_currency; }
 
     MainWindow& window() const { return *m_window; }
     timing::TimerSlot& timer(int index) const { return *m_timers[std::size_t(index)]; }
@@ -108,6 +111,8 @@ Q_SIGNALS:
     /// A restore has started the program again on the restored data: this run must end at once, without
     /// the exit sequence.
     void endNowRequested();
+    /// The Currency preference changed (the rate captions already show it): money shown must follow.
+    void currencyChanged(const QString& symbol);
 
 private:
     void connectPages(store::Database& db);
@@ -116,6 +121,8 @@ private:
     /// Whether the steady clock is still within the desktop's double-click interval of since.
     bool withinDoubleClick(std::optional<qint64> since) const;
     void applyPreferences(const QString& configPath, const store::UserPreferences& preferences);
+    /// Shows symbol in the rate captions and keeps it for the PDF report and currency().
+    void applyCurrency(const QString& symbol);
     /// A failure met by an action: in a box after a press in the window, else (the tray, D-Bus, the
     /// command line, time taken off) as a desktop notification, so a command that did its work succeeds.
     void tell(const QString& message, bool fromWindow);
@@ -143,6 +150,7 @@ private:
     std::unique_ptr<SleepWatch> m_sleepWatch;
     std::unique_ptr<Reminder> m_reminder;
     QString m_configPath;
+    QString m_currency = QStringLiteral("$");
     IdleSources m_idleSources;
     QPointer<PreferencesDialog> m_preferences;
     std::unique_ptr<TimerCommands> m_commands;

@@ -59,7 +59,7 @@ struct PdfRun {
     }
     ReportOutcome go()
     {
-        PdfReport output([this](const QString& path) { opened << path; });
+        PdfReport output([this](const QString& path) { opened << path; }, QStringLiteral("report.pdf"), currency);
         const ReportOutcome outcome =
             runReport(db, request, output, [this](const QString& line) { listing << line; }).outcome;
         if (QFileInfo(file()).isFile()) {
@@ -103,6 +103,7 @@ struct PdfRun {
     TempDataHome home;
     store::Database db;
     ReportRequest request;
+    QString currency = QStringLiteral("$");
     QStringList opened;
     QStringList listing;
     PdfContents contents;
@@ -151,6 +152,8 @@ private Q_SLOTS:
     void headingAndTotalBorders();
     void totals_data();
     void totals();
+    void amountLineInTheCurrency_data();
+    void amountLineInTheCurrency();
     void twentyFourthJobStartsPageTwo();
     void noJobsGivesTheHeadOnlyAndIsNotOpened();
     void textAsTyped_data();
@@ -345,6 +348,40 @@ void TestPdfReport::totals()
     QCOMPARE(run.listing, QStringList{"15/03/24 -" + listed + " Work"});
     QCOMPARE(run.cellsAt(1, 48), (QStringList{"10:15/03/24", "40:" + time, "70:Work"}));
     QCOMPARE(run.cellsAt(1, 58), (QStringList{"10:Total", "40:" + time, "70:" + amount}));
+}
+
+void TestPdfReport::amountLineInTheCurrency_data()
+{
+    QTest::addColumn<QString>("currency");
+    QTest::addColumn<QString>("amount");
+    QTest::newRow("dollar") << "$"
+                            << "@ $45 per hour = $82";
+    QTest::newRow("euro, which the fonts show") << "€"
+                                                << "@ €45 per hour = €82";
+    QTest::newRow("pound") << "£"
+                           << "@ £45 per hour = £82";
+    QTest::newRow("rupee, as its code") << "₹"
+                                        << "@ INR45 per hour = INR82";
+    QTest::newRow("zloty, as its code") << "zł"
+                                        << "@ PLN45 per hour = PLN82";
+    QTest::newRow("kroner, as typed") << "kr"
+                                      << "@ kr45 per hour = kr82";
+    QTest::newRow("a sign neither shown nor known") << "₿"
+                                                    << "@ ¤45 per hour = ¤82";
+}
+
+// The currency takes the dollar's place in the amount line, in the same cell; nothing else changes.
+void TestPdfReport::amountLineInTheCurrency()
+{
+    QFETCH(QString, currency);
+    QFETCH(QString, amount);
+    PdfRun run(referenceSql(QStringLiteral("Acme"), 45) +
+               jobSql(QStringLiteral("20240315"), 6600000, QStringLiteral("Work")));
+    run.currency = currency;
+    QCOMPARE(run.go(), ReportOutcome::Done);
+    QCOMPARE(run.cellsAt(1, 48), (QStringList{"10:15/03/24", "40: 01:50:00", "70:Work"}));
+    QCOMPARE(run.cellsAt(1, 58), (QStringList{"10:Total", "40: 01:50:00", "70:" + amount}));
+    QCOMPARE(run.contents.pages, 1);
 }
 
 // Rows of 10 from 48: the 23rd starts at 268, its empty remainder cell moves to page 2 and takes the gap

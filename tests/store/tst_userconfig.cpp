@@ -15,6 +15,10 @@ private Q_SLOTS:
     void idleMinutes();
     void remindMinutes_data();
     void remindMinutes();
+    void currency_data();
+    void currency();
+    void currencyWrittenAndReadBack_data();
+    void currencyWrittenAndReadBack();
     void writtenKeepingEverythingElse_data();
     void writtenKeepingEverythingElse();
     void aFileThatCannotBeWrittenSaysWhy();
@@ -85,6 +89,70 @@ void TestUserConfig::remindMinutes()
     QCOMPARE(preferences.remindMinutes, remind);
 }
 
+void TestUserConfig::currency_data()
+{
+    QTest::addColumn<QByteArray>("file"); // "-": no file at all
+    QTest::addColumn<QString>("currency");
+    QTest::addColumn<bool>("traced");
+    QTest::newRow("no file: dollar") << QByteArray("-") << QStringLiteral("$") << false;
+    QTest::newRow("no key: dollar") << QByteArray("[General]\nIdleMinutes=25\n") << QStringLiteral("$") << false;
+    QTest::newRow("euro as QSettings escapes it") << QByteArray("Currency=\\x20ac\n") << QStringLiteral("€") << false;
+    QTest::newRow("rupee typed as UTF-8") << QByteArray("Currency=₹\n") << QStringLiteral("₹") << false;
+    QTest::newRow("two letters") << QByteArray("Currency=zł\n") << QStringLiteral("zł") << false;
+    QTest::newRow("four characters") << QByteArray("Currency=Bs.S\n") << QStringLiteral("Bs.S") << false;
+    QTest::newRow("empty") << QByteArray("Currency=\n") << QStringLiteral("$") << true;
+    QTest::newRow("five characters") << QByteArray("Currency=EUROS\n") << QStringLiteral("$") << true;
+    QTest::newRow("a digit") << QByteArray("Currency=E1\n") << QStringLiteral("$") << true;
+    QTest::newRow("a space inside") << QByteArray("Currency=\"U S\"\n") << QStringLiteral("$") << true;
+    QTest::newRow("a list") << QByteArray("Currency=a, b\n") << QStringLiteral("$") << true;
+    QTest::newRow("a control character") << QByteArray("Currency=\\x7\n") << QStringLiteral("$") << true;
+}
+
+// The Currency key beside the minutes: any short symbol, else the dollar with a trace line.
+void TestUserConfig::currency()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QString, currency);
+    QFETCH(bool, traced);
+    TempDataHome home;
+    const QString path = home.base() + QStringLiteral("/verdalo.conf");
+    if (file != "-") {
+        QFile out(path);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write(file);
+    }
+    TraceCapture trace;
+    QCOMPARE(store::readCurrency(path), currency);
+    QCOMPARE(!trace.lines.isEmpty(), traced);
+    if (traced)
+        QCOMPARE(trace.lines.front(), QStringLiteral("Currency in %1 is no currency symbol: $ is used").arg(path));
+    QCOMPARE(store::readUserPreferences(path).currency, currency);
+}
+
+void TestUserConfig::currencyWrittenAndReadBack_data()
+{
+    QTest::addColumn<QString>("currency");
+    QTest::newRow("dollar") << QStringLiteral("$");
+    QTest::newRow("euro") << QStringLiteral("€");
+    QTest::newRow("rupee") << QStringLiteral("₹");
+    QTest::newRow("zloty") << QStringLiteral("zł");
+    QTest::newRow("franc") << QStringLiteral("CHF");
+}
+
+// Written whole with the minutes, each symbol comes back as it went in, and the minutes with it.
+void TestUserConfig::currencyWrittenAndReadBack()
+{
+    QFETCH(QString, currency);
+    TempDataHome home;
+    const QString path = home.base() + QStringLiteral("/config/verdalo/verdalo.conf");
+    QVERIFY(store::writeUserPreferences(path, {15, 30, QStringLiteral("£")}));
+    QVERIFY(store::writeUserPreferences(path, {20, 40, currency}));
+    const store::UserPreferences read = store::readUserPreferences(path);
+    QCOMPARE(read.currency, currency);
+    QCOMPARE(read.idleMinutes, 20);
+    QCOMPARE(read.remindMinutes, 40);
+}
+
 void TestUserConfig::writtenKeepingEverythingElse_data()
 {
     QTest::addColumn<QByteArray>("file");  // "-": no file, nor its folder
@@ -93,8 +161,8 @@ void TestUserConfig::writtenKeepingEverythingElse_data()
     QTest::newRow("the minutes replaced")
         << QByteArray("[General]\nIdleMinutes=25\nRemindMinutes=5\n") << QStringList();
     QTest::newRow("other keys and groups kept")
-        << QByteArray("[General]\nIdleMinutes=25\nCurrency=\\x20ac\n\n[Jobs]\nwidth=400\nsplit=@Size(3 4)\n")
-        << QStringList{"Currency=\u20ac", "Jobs/width=400", "Jobs/split=@Size(3 4)"};
+        << QByteArray("[General]\nIdleMinutes=25\nGreeting=\\x20ac\n\n[Jobs]\nwidth=400\nsplit=@Size(3 4)\n")
+        << QStringList{"Greeting=\u20ac", "Jobs/width=400", "Jobs/split=@Size(3 4)"};
     QTest::newRow("a damaged file written anew") << QByteArray("\xff\xfe[[[\n=\n") << QStringList();
 }
 

@@ -7,6 +7,8 @@
 #include "ui/desktop/reminder.h"
 #include "ui/desktop/translations.h"
 #include "ui/desktop/traymenu.h"
+#include "ui/setup/setuppage.h"
+#include "ui/timer/timerpage.h"
 #include "windowfixture.h"
 
 #include <QAction>
@@ -17,7 +19,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFormLayout>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QSettings>
@@ -57,6 +61,16 @@ struct PreferencesFixture {
     {
         f.click(Control::Preferences);
         return qobject_cast<ui::PreferencesDialog*>(QApplication::activeModalWidget());
+    }
+    // Typed key by key as text, which also takes what QTest's key names do not (€, ₹).
+    static void typeText(QLineEdit* field, const QString& text)
+    {
+        field->setFocus();
+        field->selectAll();
+        for (const QChar c : text) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(field, &press);
+        }
     }
     static void type(QSpinBox* field, const QString& text)
     {
@@ -103,6 +117,9 @@ private Q_SLOTS:
     void saysWhenTimeAwayCannotBeDetected();
     void fromTheTrayToo();
     void aFileThatCannotBeWrittenIsTold();
+    void currencyWrittenAndShownAtOnce();
+    void currencyRefusedWithTheReason_data();
+    void currencyRefusedWithTheReason();
 };
 
 // The dialog shows verdalo.conf's minutes; OK (Enter) writes the new ones, keeping the file's other keys,
@@ -125,7 +142,8 @@ void TestPreferences::showsWritesAndAppliesAtOnce()
     QCOMPARE(dialog->idleMinutes()->text(), QStringLiteral("25 min"));
     QCOMPARE(dialog->remindMinutes()->value(), 0);
     QCOMPARE(dialog->remindMinutes()->text(), QStringLiteral("Never"));
-    QCOMPARE(dialog->form()->rowCount(), 2);
+    QCOMPARE(dialog->form()->rowCount(), 3);
+    QCOMPARE(dialog->currency()->text(), QStringLiteral("$"));
 
     TraceCapture trace;
     PreferencesFixture::type(dialog->idleMinutes(), QStringLiteral("15"));
@@ -299,6 +317,85 @@ void TestPreferences::aFileThatCannotBeWrittenIsTold()
                  .arg(p.configPath, QFileInfo(p.configPath).absolutePath()));
     QVERIFY(p.f.program->reminder()->watching());
     QCOMPARE(p.f.program->reminder()->checkIntervalMs(), 20 * minute);
+}
+
+// The currency typed goes into verdalo.conf beside the minutes and into the rate captions at once; the
+// program says so to whatever shows money.
+void TestPreferences::currencyWrittenAndShownAtOnce()
+{
+    PreferencesFixture p("[General]\nIdleMinutes=25\n");
+    QSignalSpy changed(p.f.program.get(), &ui::Program::currencyChanged);
+    ui::PreferencesDialog* dialog = p.open();
+    QVERIFY(dialog);
+    QCOMPARE(dialog->currency()->accessibleName(), QStringLiteral("Currency symbol"));
+    QCOMPARE(dialog->form()->labelForField(dialog->currency())->property("text").toString(),
+             QStringLiteral("Currency symbol"));
+    TraceCapture trace;
+    PreferencesFixture::typeText(dialog->currency(), QStringLiteral(" € "));
+    QTest::keyClick(dialog->currency(), Qt::Key_Return);
+    QTRY_VERIFY(!p.f.program->preferencesDialog());
+
+    const store::UserPreferences written = store::readUserPreferences(p.configPath);
+    QCOMPARE(written.currency, QStringLiteral("€"));
+    QCOMPARE(written.idleMinutes, 25);
+    QCOMPARE(trace.lines.filter(QStringLiteral("verdalo.conf")),
+             (QStringList{QStringLiteral("IdleMinutes=25, RemindMinutes=0 into ") + p.configPath,
+                          QStringLiteral("Currency=€ into ") + p.configPath, QStringLiteral("Updated verdalo.conf")}));
+    QCOMPARE(p.f.program->currency(), QStringLiteral("€"));
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(changed.at(0).at(0).toString(), QStringLiteral("€"));
+    QCOMPARE(p.f.window->timerPage(0).rateCaption()->text(), QStringLiteral("Rate €"));
+    QCOMPARE(p.f.window->timerPage(1).rateCaption()->text(), QStringLiteral("Rate €"));
+    QCOMPARE(p.f.window->setupPage().hourlyRateCaption()->text(), QStringLiteral("Hourly Rate €"));
+
+    // Emptied, the field is the dollar again.
+    dialog = p.open();
+    QVERIFY(dialog);
+    QCOMPARE(dialog->currency()->text(), QStringLiteral("€"));
+    dialog->currency()->clear();
+    QTest::keyClick(dialog->currency(), Qt::Key_Return);
+    QTRY_VERIFY(!p.f.program->preferencesDialog());
+    QCOMPARE(store::readCurrency(p.configPath), QStringLiteral("$"));
+    QCOMPARE(p.f.window->timerPage(0).rateCaption()->text(), QStringLiteral("Rate $"));
+    QCOMPARE(changed.count(), 2);
+}
+
+void TestPreferences::currencyRefusedWithTheReason_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("reason");
+    const QString noSymbol = QStringLiteral("A currency symbol is 1 to 4 characters, without digits or spaces.");
+    QTest::newRow("a digit") << "E1" << noSymbol;
+    QTest::newRow("a space inside") << "U S" << noSymbol;
+    QTest::newRow("a sign the PDF cannot show, without a code")
+        << "₿"
+        << "The PDF report cannot show ₿: type its three-letter code instead, such as INR.";
+}
+
+// OK keeps the dialog open on a symbol it cannot take, says why in it, and writes nothing; a symbol whose
+// code the PDF writes instead is taken.
+void TestPreferences::currencyRefusedWithTheReason()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, reason);
+    PreferencesFixture p;
+    ui::PreferencesDialog* dialog = p.open();
+    QVERIFY(dialog);
+    QVERIFY(dialog->currencyRefused()->isHidden());
+    PreferencesFixture::typeText(dialog->currency(), typed);
+    QTest::keyClick(dialog->currency(), Qt::Key_Return);
+    QCOMPARE(p.f.program->preferencesDialog(), dialog);
+    QVERIFY(dialog->isVisible());
+    QVERIFY(dialog->currencyRefused()->isVisible());
+    QCOMPARE(dialog->currencyRefused()->text(), reason);
+    QVERIFY(!p.fileExists());
+    QCOMPARE(p.f.program->currency(), QStringLiteral("$"));
+
+    PreferencesFixture::typeText(dialog->currency(), QStringLiteral("₹"));
+    QTest::keyClick(dialog->currency(), Qt::Key_Return);
+    QTRY_VERIFY(!p.f.program->preferencesDialog());
+    QCOMPARE(store::readCurrency(p.configPath), QStringLiteral("₹"));
+    QCOMPARE(p.f.window->timerPage(0).rateCaption()->text(), QStringLiteral("Rate ₹"));
 }
 
 QTEST_MAIN(TestPreferences)

@@ -1,5 +1,7 @@
 #include "pdftext.h"
 #include "smalldisk.h"
+#include "store/userconfig.h"
+#include "ui/desktop/idlesource.h"
 #include "ui/reports/listingview.h"
 #include "windowfixture.h"
 
@@ -73,6 +75,7 @@ private Q_SLOTS:
     void cancelledCsvDialogMarksNothing();
     void dateRangeFromThePickers();
     void roundingStepTakesEffectAtOnce();
+    void theCurrencyGoesIntoThePdfNotTheCsv();
 };
 
 void TestReports::noReferencePausesRunningTimersOnly()
@@ -223,6 +226,35 @@ void TestReports::notesKeepTheirApostrophes()
     for (const PdfLine& line : pdfLines(pdf.words))
         lines << line.text;
     QVERIFY2(lines.contains(notes), qPrintable(lines.join(u'\n')));
+}
+
+// The currency set in verdalo.conf is the PDF's (its total line) and not the CSV file's, which stays byte
+// for byte as it was with the dollar.
+void TestReports::theCurrencyGoesIntoThePdfNotTheCsv()
+{
+    Fixture f(twoJobs);
+    chooseReference(f, QStringLiteral("Acme"));
+    f.window->control<QRadioButton>(Control::AllRecords)->click();
+    const QString csv = f.home.dataFolder() + QStringLiteral("jobs.csv");
+    f.dialogs.fileToChoose = csv;
+    f.click(Control::Csv);
+    const QByteArray withDollars = f.home.readFile(QStringLiteral("jobs.csv"));
+    QVERIFY(!withDollars.isEmpty());
+
+    const QString config = f.home.base() + QStringLiteral("/verdalo.conf");
+    QVERIFY(store::writeUserPreferences(config, {10, 0, QStringLiteral("€")}));
+    f.program->followPreferences(config, []() -> std::unique_ptr<ui::IdleSource> { return nullptr; });
+    f.click(Control::Csv);
+    QCOMPARE(f.home.readFile(QStringLiteral("jobs.csv")), withDollars);
+
+    f.click(Control::Pdf);
+    const PdfContents pdf = readPdf(f.home.dataFolder() + QStringLiteral("report.pdf"));
+    QVERIFY(pdf.loaded);
+    QStringList lines;
+    for (const PdfLine& line : pdfLines(pdf.words))
+        lines << line.text;
+    // 20 min and 61 s, rounded up to 15 min: 45 min at 45.
+    QVERIFY2(lines.contains(QStringLiteral("@ €45 per hour = €33")), qPrintable(lines.join(u'\n')));
 }
 
 void TestReports::unwritableReportPdfMarksNothing()

@@ -61,7 +61,7 @@ QStringList ownDataFiles()
 } // namespace
 
 void makeReport(ReportKind kind, ReportsPage& page, timing::TimerSlot& timer1, timing::TimerSlot& timer2,
-                store::Database& db, store::Settings& settings, Dialogs& dialogs)
+                store::Database& db, store::Settings& settings, Dialogs& dialogs, const QString& currency)
 {
     for (timing::TimerSlot* timer : {&timer1, &timer2}) {
         if (timer->isRunning())
@@ -91,7 +91,7 @@ void makeReport(ReportKind kind, ReportsPage& page, timing::TimerSlot& timer1, t
     };
     std::unique_ptr<report::ReportOutput> output;
     if (kind == ReportKind::Pdf) {
-        output = std::make_unique<report::PdfReport>(open);
+        output = std::make_unique<report::PdfReport>(open, QStringLiteral("report.pdf"), currency);
     } else {
         const auto choose = [&dialogs](const QString& proposed) {
             return dialogs.chooseSaveFile(QCoreApplication::translate("Verdalo", "Please choose file to save"),

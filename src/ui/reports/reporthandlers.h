@@ -14,8 +14,9 @@ class Dialogs;
 /// Pdf or Csv on the Reports page: pauses running timers, lists the chosen reference's jobs and writes
 /// them as report.pdf or a CSV file the user chooses, opened in its program. Tells the user when the
 /// jobs cannot be read (with the cause) or the file cannot be written, where it is when no program
-/// opens it, and at the button when no reference is chosen.
+/// opens it, and at the button when no reference is chosen. The PDF's amounts carry currency.
 void makeReport(ReportKind kind, ReportsPage& page, timing::TimerSlot& timer1, timing::TimerSlot& timer2,
-                store::Database& db, store::Settings& settings, Dialogs& dialogs);
+                store::Database& db, store::Settings& settings, Dialogs& dialogs,
+                const QString& currency = QStringLiteral("$"));
 
 } // namespace ui

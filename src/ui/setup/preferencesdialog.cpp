@@ -1,10 +1,12 @@
 #include "ui/setup/preferencesdialog.h"
 
+#include "report/currency.h"
 #include "ui/desktop/idlesource.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
@@ -35,11 +37,18 @@ PreferencesDialog::PreferencesDialog(const store::UserPreferences& preferences, 
     : QDialog(parent), m_given(preferences), m_idleCheck(std::move(idleCheck)), m_form(new QFormLayout),
       m_idleMinutes(minutesField(preferences.idleMinutes, tr("Ask about time away after"))),
       m_remindMinutes(minutesField(preferences.remindMinutes, tr("Remind when no timer has run for"))),
+      m_currency(new QLineEdit(preferences.currency)), m_currencyRefused(new QLabel),
       m_noIdleTime(new QLabel(tr("Time away cannot be detected on this desktop.")))
 {
     setWindowTitle(tr("Preferences"));
     m_form->addRow(tr("Ask about time away after"), m_idleMinutes);
     m_form->addRow(tr("Remind when no timer has run for"), m_remindMinutes);
+    m_currency->setMaxLength(store::longestCurrency);
+    m_currency->setPlaceholderText(store::defaultCurrency);
+    m_currency->setAccessibleName(tr("Currency symbol"));
+    m_form->addRow(tr("Currency symbol"), m_currency);
+    m_currencyRefused->setWordWrap(true);
+    m_currencyRefused->hide();
     m_noIdleTime->setWordWrap(true);
     m_noIdleTime->hide();
 
@@ -49,6 +58,7 @@ PreferencesDialog::PreferencesDialog(const store::UserPreferences& preferences, 
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(m_form);
+    layout->addWidget(m_currencyRefused);
     layout->addWidget(m_noIdleTime);
     layout->addStretch();
     layout->addWidget(buttons);
@@ -73,7 +83,32 @@ store::UserPreferences PreferencesDialog::preferences() const
     store::UserPreferences shown = m_given;
     shown.idleMinutes = m_idleMinutes->value();
     shown.remindMinutes = m_remindMinutes->value();
+    shown.currency = typedCurrency();
     return shown;
+}
+
+QString PreferencesDialog::typedCurrency() const
+{
+    const QString typed = m_currency->text().trimmed();
+    return typed.isEmpty() ? store::defaultCurrency : typed;
+}
+
+void PreferencesDialog::accept()
+{
+    const QString symbol = typedCurrency();
+    QString refused;
+    if (!store::isCurrencySymbol(symbol))
+        refused = tr("A currency symbol is 1 to %1 characters, without digits or spaces.").arg(store::longestCurrency);
+    else if (!report::pdfCanWrite(symbol))
+        refused = tr("The PDF report cannot show %1: type its three-letter code instead, such as INR.").arg(symbol);
+    if (!refused.isEmpty()) {
+        m_currencyRefused->setText(refused);
+        m_currencyRefused->show();
+        m_currency->setFocus();
+        m_currency->selectAll();
+        return;
+    }
+    QDialog::accept();
 }
 
 } // namespace ui

@@ -8,6 +8,7 @@
 
 class QFormLayout;
 class QLabel;
+class QLineEdit;
 class QSpinBox;
 
 namespace ui {
@@ -15,8 +16,10 @@ namespace ui {
 class IdleSource;
 
 /// The Preferences dialog: the preferences of verdalo.conf in one form (the minutes of time away and of
-/// the reminder, each 0 for never), with OK and Cancel; Enter is OK and Escape Cancel. It only shows and
-/// gives back the values; whoever opens it writes and applies them.
+/// the reminder, each 0 for never, and the currency symbol), with OK and Cancel; Enter is OK and Escape
+/// Cancel. OK refuses, with the reason in the dialog, a symbol that is no currency symbol or that the PDF
+/// report cannot write; an empty one is the dollar. It only shows and gives back the values; whoever opens
+/// it writes and applies them.
 class PreferencesDialog : public QDialog {
     Q_OBJECT
 public:
@@ -31,17 +34,28 @@ public:
 
     QSpinBox* idleMinutes() const { return m_idleMinutes; }
     QSpinBox* remindMinutes() const { return m_remindMinutes; }
+    QLineEdit* currency() const { return m_currency; }
+    /// Why OK did not take the currency; hidden until it refuses one.
+    QLabel* currencyRefused() const { return m_currencyRefused; }
     /// "Time away cannot be detected on this desktop.", shown only then.
     QLabel* noIdleTime() const { return m_noIdleTime; }
     /// The form, one row a preference.
     QFormLayout* form() const { return m_form; }
 
+    /// OK: keeps the dialog open, with the reason shown, on a currency it cannot take; else accepts.
+    void accept() override;
+
 private:
+    /// The currency as typed, cleaned of spaces at its ends; "$" when empty.
+    QString typedCurrency() const;
+
     store::UserPreferences m_given;
     std::unique_ptr<IdleSource> m_idleCheck;
     QFormLayout* m_form;
     QSpinBox* m_idleMinutes;
     QSpinBox* m_remindMinutes;
+    QLineEdit* m_currency;
+    QLabel* m_currencyRefused;
     QLabel* m_noIdleTime;
 };
 

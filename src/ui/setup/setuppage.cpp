@@ -2,10 +2,12 @@
 
 #include "store/settings.h"
 #include "ui/shared/control.h"
+#include "ui/shared/money.h"
 #include "ui/shared/pagebuilder.h"
 
 #include <QComboBox>
 #include <QEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -23,7 +25,9 @@ SetupPage::SetupPage(const store::Settings& settings, QWidget* parent) : QWidget
     restore->setToolTip(tr("Restore references and data from previous backup file"));
     connect(restore, &QPushButton::clicked, this, &SetupPage::restorePressed);
 
-    placeCaption(this, {180, 25, 70, 15}, tr("Hourly Rate $"));
+    m_hourlyRateCaption = placeCaption(this, {180, 25, 70, 15}, tr("Hourly Rate $"));
+    // Another currency's caption keeps to the room the dollar's takes.
+    m_hourlyRateCaptionRoom = m_hourlyRateCaption->width();
     m_hourlyRate = placeControl(this, Control::HourlyRate, {250, 22, 30, 20},
                                 digitsOnlyField(QString::number(settings.defaultRate), tr("Hourly Rate $")));
     connect(m_hourlyRate, &QLineEdit::textEdited, this, &SetupPage::hourlyRateEdited);
@@ -41,6 +45,12 @@ SetupPage::SetupPage(const store::Settings& settings, QWidget* parent) : QWidget
     auto* preferences =
         placeControl(this, Control::Preferences, {50, 110, 110, 30}, new QPushButton(tr("&Preferences…")));
     connect(preferences, &QPushButton::clicked, this, &SetupPage::preferencesPressed);
+}
+
+void SetupPage::setCurrency(const QString& symbol)
+{
+    showMoneyCaption(*m_hourlyRateCaption, tr("Hourly Rate $"), symbol, m_hourlyRateCaptionRoom);
+    m_hourlyRate->setAccessibleName(moneyCaption(tr("Hourly Rate $"), symbol));
 }
 
 bool SetupPage::eventFilter(QObject* watched, QEvent* event)

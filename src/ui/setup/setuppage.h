@@ -5,6 +5,7 @@
 #include <QWidget>
 
 class QComboBox;
+class QLabel;
 class QLineEdit;
 
 namespace ui {
@@ -20,6 +21,10 @@ public:
 
     QLineEdit* hourlyRate() const { return m_hourlyRate; }
     QComboBox* rounding() const { return m_rounding; }
+    /// The hourly rate's caption, "Hourly Rate $" until another currency is set.
+    QLabel* hourlyRateCaption() const { return m_hourlyRateCaption; }
+    /// Shows the hourly rate's caption (and the field's accessible name) with symbol in the dollar's place.
+    void setCurrency(const QString& symbol);
 
 Q_SIGNALS:
     void restorePressed();
@@ -33,6 +38,8 @@ protected:
 private:
     QLineEdit* m_hourlyRate;
     QComboBox* m_rounding;
+    QLabel* m_hourlyRateCaption;
+    int m_hourlyRateCaptionRoom;
 };
 
 } // namespace ui

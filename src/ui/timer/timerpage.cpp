@@ -2,6 +2,7 @@
 
 #include "timing/timerslot.h"
 #include "ui/shared/control.h"
+#include "ui/shared/money.h"
 #include "ui/shared/pagebuilder.h"
 #include "ui/timer/notesfield.h"
 
@@ -57,7 +58,9 @@ TimerPage::TimerPage(int index, const QString& defaultRateText, QWidget* parent)
     });
 
     placeCaption(this, {10, 53, 50, 20}, tr("Reference"));
-    placeCaption(this, {245, 53, 33, 20}, tr("Rate $"));
+    m_rateCaption = placeCaption(this, {245, 53, 33, 20}, tr("Rate $"));
+    // Another currency's caption keeps to the room the dollar's takes.
+    m_rateCaptionRoom = m_rateCaption->width();
     m_rate = placeControl(this, n.rate, {278, 50, 30, 20}, digitsOnlyField(defaultRateText, tr("Rate $")));
     placeCaption(this, {10, 75, 30, 20}, tr("Notes"));
     m_notes = placeControl(this, n.notes, {10, 95, 297, 100}, new NotesField(timing::longestNotes, tr("Notes")));
@@ -68,6 +71,12 @@ TimerPage::TimerPage(int index, const QString& defaultRateText, QWidget* parent)
     for (QWidget* control : std::initializer_list<QWidget*>{m_start, m_stop, m_pause, m_clear, m_save, m_display,
                                                             m_reference, m_rate, m_notes})
         control->setAccessibleDescription(timer);
+}
+
+void TimerPage::setCurrency(const QString& symbol)
+{
+    showMoneyCaption(*m_rateCaption, tr("Rate $"), symbol, m_rateCaptionRoom);
+    m_rate->setAccessibleName(moneyCaption(tr("Rate $"), symbol));
 }
 
 void TimerPage::setStartResumes(bool resumes)

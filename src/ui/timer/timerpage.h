@@ -35,6 +35,10 @@ public:
 
     /// Captions the Start button Resume (the timer goes on from banked time) or Start.
     void setStartResumes(bool resumes);
+    /// Shows the rate's caption (and the field's accessible name) with symbol in the dollar's place.
+    void setCurrency(const QString& symbol);
+    /// The rate's caption, "Rate $" until another currency is set.
+    QLabel* rateCaption() const { return m_rateCaption; }
 
 Q_SIGNALS:
     void startPressed(); ///< Start, or Resume: one button; also Enter in the reference list while it shows
@@ -58,6 +62,8 @@ private:
     QAction* m_switch;
     QComboBox* m_reference;
     QLineEdit* m_rate;
+    QLabel* m_rateCaption;
+    int m_rateCaptionRoom;
     NotesField* m_notes;
 };
 

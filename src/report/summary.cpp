@@ -1,0 +1,196 @@
+#include "report/summary.h"
+
+#include "report/reportrun.h"
+#include "store/database.h"
+#include "store/datetext.h"
+#include "store/saturating.h"
+#include "store/trace.h"
+#include "store/wholenumber.h"
+#include "timing/rounding.h"
+
+#include <QHash>
+#include <QStringList>
+
+#include <algorithm>
+
+namespace report {
+
+namespace {
+QDate weekStartOf(QDate day, Qt::DayOfWeek firstDayOfWeek)
+{
+    return day.addDays(-((day.dayOfWeek() - int(firstDayOfWeek) + 7) % 7));
+}
+
+QDate monthStartOf(QDate day)
+{
+    return QDate(day.year(), day.month(), 1);
+}
+
+QDate monthEndOf(QDate day)
+{
+    return QDate(day.year(), day.month(), day.daysInMonth());
+}
+} // namespace
+
+Period periodOf(PeriodKind kind, QDate today, Qt::DayOfWeek firstDayOfWeek)
+{
+    switch (kind) {
+    case PeriodKind::ThisWeek: {
+        const QDate start = weekStartOf(today, firstDayOfWeek);
+        return {start, start.addDays(6)};
+    }
+    case PeriodKind::LastWeek: {
+        const QDate start = weekStartOf(today, firstDayOfWeek).addDays(-7);
+        return {start, start.addDays(6)};
+    }
+    case PeriodKind::ThisMonth:
+        return {monthStartOf(today), monthEndOf(today)};
+    case PeriodKind::LastMonth: {
+        const QDate day = monthStartOf(today).addDays(-1);
+        return {monthStartOf(day), day};
+    }
+    case PeriodKind::ThisYear:
+        return {QDate(today.year(), 1, 1), QDate(today.year(), 12, 31)};
+    }
+    return {};
+}
+
+BucketKind defaultBucketKind(const Period& period)
+{
+    const qint64 days = period.from.daysTo(period.to) + 1;
+    if (days <= 31)
+        return BucketKind::Day;
+    if (days <= 92)
+        return BucketKind::Week;
+    return BucketKind::Month;
+}
+
+std::vector<Bucket> bucketsOf(const Period& period, BucketKind kind, Qt::DayOfWeek firstDayOfWeek)
+{
+    std::vector<Bucket> buckets;
+    if (!period.from.isValid() || !period.to.isValid() || period.from > period.to)
+        return buckets;
+    for (QDate first = period.from; first <= period.to;) {
+        QDate last = first;
+        if (kind == BucketKind::Week)
+            last = weekStartOf(first, firstDayOfWeek).addDays(6);
+        else if (kind == BucketKind::Month)
+            last = monthEndOf(first);
+        last = std::min(last, period.to);
+        buckets.push_back({first, last});
+        first = last.addDays(1);
+    }
+    return buckets;
+}
+
+namespace {
+// A reference's sums while the jobs are read.
+struct Sums {
+    std::vector<qint64> bucketMs;
+    qint64 unreportedMs = 0;
+};
+
+// The stored duration as a report reads it: an integer as it is, anything else from its text; below 0 is 0.
+qint64 storedDuration(const store::Query& jobs, int column)
+{
+    const qint64 ms = jobs.isInteger(column) ? jobs.int64(column) : store::wholeNumber(jobs.text(column));
+    return std::max<qint64>(ms, 0);
+}
+} // namespace
+
+std::optional<Summary> summarize(store::Database& db, const SummaryRequest& request)
+{
+    Summary summary;
+    summary.buckets = bucketsOf(request.period, request.bucketKind, request.firstDayOfWeek);
+    if (summary.buckets.empty())
+        return summary;
+    const std::size_t bucketCount = summary.buckets.size();
+    summary.bucketMs.assign(bucketCount, 0);
+    summary.bucketAmounts.assign(bucketCount, 0);
+
+    // A job belongs to the last bucket whose first stored date is not above its own: the stored date is
+    // compared as text, as the report's BETWEEN compares it, so any text the period takes finds its bucket.
+    QStringList starts;
+    starts.reserve(qsizetype(bucketCount));
+    for (const Bucket& bucket : summary.buckets)
+        starts << store::storedDateOf(bucket.first);
+
+    QHash<qint64, std::size_t> indexOf;
+    std::vector<Sums> sums;
+    {
+        // "checked IS NOT 1" is left to SQLite, so a job counts as unreported exactly when an Unreported
+        // report would take it.
+        const QString sql = QStringLiteral(
+            "SELECT refid, datetime, duration, checked IS NOT 1 FROM jobs WHERE datetime BETWEEN ? AND ?;");
+        const QVariantList values{starts.front(), store::storedDateOf(request.period.to)};
+        if (store::traceEnabled())
+            store::trace(db.expandedSql(sql, values));
+        store::Query jobs(db, sql, values);
+        QString storedDate;
+        while (jobs.next()) {
+            // A reference's id is an integer in the INT column; anything else matches no reference.
+            if (!jobs.isInteger(0))
+                continue;
+            const qint64 referenceId = jobs.int64(0);
+            auto at = indexOf.constFind(referenceId);
+            if (at == indexOf.constEnd()) {
+                at = indexOf.insert(referenceId, sums.size());
+                sums.push_back({std::vector<qint64>(bucketCount, 0), 0});
+            }
+            Sums& reference = sums[*at];
+            storedDate = jobs.text(1);
+            const auto after = std::upper_bound(starts.cbegin(), starts.cend(), storedDate);
+            const std::size_t bucket = std::size_t(std::max<qsizetype>(after - starts.cbegin() - 1, 0));
+            const qint64 roundedMs = timing::roundDuration(storedDuration(jobs, 2), request.roundingStep);
+            reference.bucketMs[bucket] = store::saturatingAdd(reference.bucketMs[bucket], roundedMs);
+            if (jobs.int64(3) != 0)
+                reference.unreportedMs = store::saturatingAdd(reference.unreportedMs, roundedMs);
+        }
+        if (!jobs.isValid() || jobs.failed()) {
+            db.traceLastError();
+            return std::nullopt;
+        }
+    }
+
+    // Read after the jobs: a reference deleted meanwhile takes its jobs with it, and one added meanwhile
+    // has none of the jobs read.
+    store::Query refs(db, QStringLiteral("SELECT rowid, name, rate FROM refs order by upper(name);"));
+    while (refs.next()) {
+        const qint64 referenceId = refs.int64(0);
+        const auto at = indexOf.constFind(referenceId);
+        if (at == indexOf.constEnd())
+            continue;
+        Sums& reference = sums[*at];
+        // A second row of the same id (a damaged file) takes nothing twice.
+        indexOf.erase(at);
+        SummaryRow row;
+        row.referenceId = referenceId;
+        row.name = refs.text(1);
+        // As a report takes the rate: the reference's own when above 0.
+        const int ownRate = store::wholeNumber32(refs.text(2));
+        row.rate = ownRate > 0 ? ownRate : request.defaultRate;
+        row.bucketAmounts.resize(bucketCount);
+        for (std::size_t i = 0; i < bucketCount; ++i) {
+            row.totalMs = store::saturatingAdd(row.totalMs, reference.bucketMs[i]);
+            row.bucketAmounts[i] = amountFor(reference.bucketMs[i], row.rate);
+            summary.bucketMs[i] = store::saturatingAdd(summary.bucketMs[i], reference.bucketMs[i]);
+            summary.bucketAmounts[i] = store::saturatingAdd(summary.bucketAmounts[i], row.bucketAmounts[i]);
+        }
+        row.bucketMs = std::move(reference.bucketMs);
+        row.amount = amountFor(row.totalMs, row.rate);
+        row.unreportedMs = reference.unreportedMs;
+        row.unreportedAmount = amountFor(row.unreportedMs, row.rate);
+        summary.totalMs = store::saturatingAdd(summary.totalMs, row.totalMs);
+        summary.amount = store::saturatingAdd(summary.amount, row.amount);
+        summary.unreportedMs = store::saturatingAdd(summary.unreportedMs, row.unreportedMs);
+        summary.unreportedAmount = store::saturatingAdd(summary.unreportedAmount, row.unreportedAmount);
+        summary.rows.push_back(std::move(row));
+    }
+    if (!refs.isValid() || refs.failed()) {
+        db.traceLastError();
+        return std::nullopt;
+    }
+    return summary;
+}
+
+} // namespace report

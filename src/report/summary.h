@@ -1,0 +1,86 @@
+#pragma once
+
+#include "store/forward.h"
+
+#include <QDate>
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+namespace report {
+
+/// The days a summary covers, both ends included.
+struct Period {
+    QDate from;
+    QDate to;
+    bool operator==(const Period&) const = default;
+};
+
+/// The periods offered by name, each around a given today.
+enum class PeriodKind { ThisWeek, LastWeek, ThisMonth, LastMonth, ThisYear };
+
+/// The period of kind around today; weeks begin on firstDayOfWeek (the locale's QLocale::firstDayOfWeek()).
+Period periodOf(PeriodKind kind, QDate today, Qt::DayOfWeek firstDayOfWeek);
+
+/// What a summary's columns add up.
+enum class BucketKind { Day, Week, Month };
+
+/// The bucket that suits a period: days up to a month (31 days), weeks up to a quarter (92 days), months
+/// beyond.
+BucketKind defaultBucketKind(const Period& period);
+
+/// The days of one column, within the period: the first and last week or month of a period are cut to it.
+struct Bucket {
+    QDate first;
+    QDate last;
+    bool operator==(const Bucket&) const = default;
+};
+
+/// The period's buckets in date order; none when the period is empty or invalid (from after to).
+std::vector<Bucket> bucketsOf(const Period& period, BucketKind kind, Qt::DayOfWeek firstDayOfWeek);
+
+struct SummaryRequest {
+    Period period;
+    BucketKind bucketKind = BucketKind::Day;
+    Qt::DayOfWeek firstDayOfWeek = Qt::Monday;
+    int defaultRate = 0;  ///< used for a reference without a rate of its own, as a report does
+    int roundingStep = 0; ///< minutes; each job is rounded up to it, as a report rounds it
+};
+
+/// One reference that has jobs in the period. Times are rounded ms, money whole currency units rounded
+/// down. The amount of a total is reckoned on the total's time, as a report reckons it, so it is not the
+/// sum of the buckets' amounts.
+struct SummaryRow {
+    qint64 referenceId = 0;
+    QString name;
+    qint64 rate = 0;                   ///< the reference's own rate, else the default one
+    std::vector<qint64> bucketMs;      ///< one per bucket
+    std::vector<qint64> bucketAmounts; ///< amountFor each bucket's time
+    qint64 totalMs = 0;                ///< the sum of the rounded times: what a date-range report totals
+    qint64 amount = 0;                 ///< amountFor(totalMs, rate): the amount a date-range report gives
+    qint64 unreportedMs = 0;           ///< the part of totalMs not yet reported
+    qint64 unreportedAmount = 0;       ///< amountFor(unreportedMs, rate)
+};
+
+struct Summary {
+    std::vector<Bucket> buckets;
+    /// Ordered as the reference lists order them (by the upper-case name).
+    std::vector<SummaryRow> rows;
+    /// Across the rows: times summed; money summed from each row's own amounts, since rates differ.
+    std::vector<qint64> bucketMs;
+    std::vector<qint64> bucketAmounts;
+    qint64 totalMs = 0;
+    qint64 amount = 0;
+    qint64 unreportedMs = 0;
+    qint64 unreportedAmount = 0;
+};
+
+/// The summary of request's period: one scan of the period's jobs, summed per reference and bucket in
+/// memory that grows with the references and buckets, not the jobs. Jobs whose reference is gone (a refid
+/// of 0, text, or a deleted row) are left out, as no report can reach them. Traces the query; nothing
+/// when the jobs or references cannot be read to their end (the database's last error says why, and the
+/// cause is traced).
+[[nodiscard]] std::optional<Summary> summarize(store::Database& db, const SummaryRequest& request);
+
+} // namespace report

@@ -61,10 +61,8 @@ public:
             close();
         });
         m_meetingTimer.start(meetingTimeoutMs);
-        if (!flush()) {
-            trace(QStringLiteral("the connection failed (%1)").arg(errorText(wl_display_get_error(m_display))));
-            close();
-        }
+        if (!flush())
+            lost();
     }
 
     ~WaylandIdleSource() override
@@ -156,8 +154,9 @@ private:
 
     void lost()
     {
-        const int error = m_display ? wl_display_get_error(m_display) : 0;
-        const QString cause = error != 0 ? errorText(error) : QStringLiteral("the connection failed");
+        // A failed flush leaves its cause in errno alone.
+        const int error = wl_display_get_error(m_display) != 0 ? wl_display_get_error(m_display) : errno;
+        const QString cause = error != 0 ? errorText(error) : QStringLiteral("no cause given");
         if (m_state == State::Ready)
             store::trace(
                 QStringLiteral("No idle time from Wayland any more: the compositor went away (%1)").arg(cause));

@@ -1,6 +1,7 @@
 #include "ui/desktop/idlesource.h"
 
 #include "store/trace.h"
+#include "ui/desktop/waylandidle.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -92,13 +93,15 @@ std::optional<qint64> askX11()
     return qint64(info->idle);
 }
 
-enum class Backend { NotChosen, Mutter, ScreenSaver, X11, NoneAnswers };
+enum class Backend { NotChosen, Mutter, ScreenSaver, Wayland, X11, NoneAnswers };
 
 const struct {
     Backend backend;
     const char* name;
 } candidates[] = {{Backend::Mutter, dbusMethods[0].service},
                   {Backend::ScreenSaver, dbusMethods[1].service},
+                  // Before X11: under Xwayland the X server sees only the input that X11 windows get.
+                  {Backend::Wayland, "the Wayland compositor (ext-idle-notify-v1)"},
                   {Backend::X11, "the X11 MIT-SCREEN-SAVER extension"}};
 
 class DesktopIdleSource : public IdleSource {
@@ -121,6 +124,17 @@ private:
         case Backend::ScreenSaver:
             askDBus(dbusMethods[1], m_calls, std::move(answer));
             return;
+        case Backend::Wayland:
+            // Connected once, when first asked; the connection stays for the source's life.
+            if (!m_waylandTried) {
+                m_waylandTried = true;
+                m_wayland = waylandIdleSource();
+            }
+            if (m_wayland) {
+                m_wayland->askIdleMs(std::move(answer));
+                return;
+            }
+            break;
         case Backend::X11:
             answer(askX11());
             return;
@@ -152,6 +166,8 @@ private:
 
     Backend m_backend = Backend::NotChosen;
     QObject m_calls; ///< parent of the D-Bus calls still out
+    bool m_waylandTried = false;
+    std::unique_ptr<IdleSource> m_wayland; ///< stays, answering nothing, once it has failed
 };
 } // namespace
 

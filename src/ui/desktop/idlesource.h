@@ -21,9 +21,11 @@ public:
 };
 
 /// The desktop's own idle time: GNOME's org.gnome.Mutter.IdleMonitor, then org.freedesktop.ScreenSaver
-/// (Plasma), then the X11 MIT-SCREEN-SAVER extension where the window is on X11; the first that
-/// answers is asked from then on, and a trace line names it. A D-Bus ask is answered within half a
-/// second (nothing after that) and never blocks; the X11 one is answered at once.
+/// (Plasma), then a Wayland compositor's ext-idle-notify-v1 where WAYLAND_DISPLAY is set (KWin, sway,
+/// Hyprland; `waylandidle.h`), then the X11 MIT-SCREEN-SAVER extension where the window is on X11; the
+/// first that answers is asked from then on, and a trace line names it. A D-Bus ask, and the first
+/// Wayland one, is answered within half a second (nothing after that) and never blocks; the X11 one, and
+/// later Wayland ones, at once.
 std::unique_ptr<IdleSource> desktopIdleSource();
 
 } // namespace ui

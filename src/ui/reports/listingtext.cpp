@@ -23,7 +23,6 @@ std::size_t pageSize()
 
 bool fitsLatin1(QStringView text)
 {
-    // One pass without branches, which the compiler vectorises.
     char16_t all = 0;
     for (const QChar c : text)
         all |= c.unicode();
@@ -90,12 +89,17 @@ void ListingText::appendLine(QStringView line)
     m_byteStarts.append(qint64(m_bytes.size()));
     m_unitStarts.append(m_size);
     m_size += line.size();
-    // Straight into the buffer: at most three bytes a UTF-16 unit in UTF-8.
-    const bool latin1 = fitsLatin1(line);
-    QStringEncoder encoder(latin1 ? QStringConverter::Latin1 : QStringConverter::Utf8,
-                           QStringConverter::Flag::Stateless);
-    char* to = m_bytes.room(std::size_t(encoder.requiredSpace(line.size())));
-    m_bytes.commit(std::size_t(encoder.appendToBuffer(to, line) - to));
+    // Straight into the buffer, in UTF-8 first: an ASCII line (most of them) is then written in one pass,
+    // and its bytes are its Latin-1 too. A line beyond ASCII that fits Latin-1 is written over in Latin-1,
+    // fewer bytes and quicker to read back; scanning every line for that first took longer than this.
+    QStringEncoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    char* to = m_bytes.room(std::size_t(utf8.requiredSpace(line.size())));
+    char* end = utf8.appendToBuffer(to, line);
+    if (end - to != line.size() && fitsLatin1(line)) {
+        QStringEncoder latin1(QStringConverter::Latin1, QStringConverter::Flag::Stateless);
+        end = latin1.appendToBuffer(to, line);
+    }
+    m_bytes.commit(std::size_t(end - to));
 }
 
 void ListingText::clear()

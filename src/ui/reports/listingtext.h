@@ -30,8 +30,6 @@ public:
     void commit(std::size_t written) { m_size += written; }
     const char* data() const { return m_data; }
     std::size_t size() const { return m_size; }
-    /// The pages mapped, held or not.
-    std::size_t capacity() const { return m_capacity; }
     void release();
 
 private:
@@ -43,7 +41,7 @@ private:
 };
 
 /// Rising offsets in 32 bits each: the low half of each, and the indexes at which the high half steps up
-/// (none below 4 GiB). Two neighbours may lie less than 4 GiB apart.
+/// (none below 4 GiB). Each lies less than 4 GiB past the one before it.
 class RisingOffsets {
 public:
     void append(qint64 value);
@@ -60,7 +58,6 @@ public:
     qsizetype size() const { return qsizetype(m_low.size() / sizeof(std::uint32_t)); }
     /// The last index whose offset is at most value; 0 when there is none.
     qsizetype lastAtMost(qint64 value) const;
-    std::size_t capacity() const { return m_low.capacity() + m_steps.capacity() * sizeof(qsizetype); }
     void clear();
 
 private:
@@ -77,7 +74,8 @@ private:
 /// character beyond Latin-1) more.
 class ListingText {
 public:
-    /// Adds one line, which holds no line break; a lone surrogate in it reads back as U+FFFD.
+    /// Adds one line, which holds no line break and is shorter than 2^30 UTF-16 units (as a laid-out line
+    /// must be anyway); a lone surrogate in it reads back as U+FFFD.
     void appendLine(QStringView line);
     void clear();
 
@@ -96,10 +94,6 @@ public:
     QString text() const { return textBetween(0, m_size); }
     /// The UTF-16 unit at offset; "\n" at a line's end, and a null character outside the text.
     QChar at(qsizetype offset) const;
-
-    /// The bytes the lines' text takes; beside it, what the listing has mapped for text and starts.
-    std::size_t textBytes() const { return m_bytes.size(); }
-    std::size_t capacity() const { return m_bytes.capacity() + m_byteStarts.capacity() + m_unitStarts.capacity(); }
 
 private:
     qint64 byteStart(qsizetype line) const { return m_byteStarts.at(line); }

@@ -39,9 +39,6 @@ public:
     qsizetype textLength() const { return m_text.size(); }
     /// How many lines the listing holds.
     qsizetype lineCount() const { return m_text.lineCount(); }
-    /// The bytes its text takes, and what it has mapped for text and line starts.
-    std::size_t textBytes() const { return m_text.textBytes(); }
-    std::size_t capacity() const { return m_text.capacity(); }
 
     /// The caret's text offset; keyboard selection moves it.
     qsizetype cursorPosition() const { return m_cursor; }

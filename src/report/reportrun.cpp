@@ -35,16 +35,16 @@ QString filterText(const ReportRequest& request, QVariantList& values)
     return {};
 }
 
-QString listingLine(const QString& displayDate, qint64 durationMs, const QString& description)
+// Written over the last line in the one string the run keeps, whose room stays: no line takes an
+// allocation of its own on its way to the listing.
+void fillListingLine(QString& line, const QString& displayDate, qint64 durationMs, const QString& description)
 {
-    QString line;
-    line.reserve(displayDate.size() + description.size() + 24);
+    line.truncate(0);
     line += displayDate;
     line += QStringLiteral(" -");
     store::appendDurationText(line, durationMs);
     line += u' ';
     line += description;
-    return line;
 }
 
 // Marks exactly the jobs the report read: a job saved since has a higher row id and stays unreported.
@@ -140,6 +140,7 @@ ReportResult runReport(store::Database& db, const ReportRequest& request, Report
     qint64 totalMs = 0;
     qint64 lastRowId = 0;
     bool anyJob = false;
+    QString line;
     {
         // Read in a scope of its own: the query is finalized before the file is written and the jobs are
         // marked (and, for the reports that mark nothing, its read lock let go).
@@ -173,7 +174,8 @@ ReportResult runReport(store::Database& db, const ReportRequest& request, Report
 
             ReportJob job{store::displayDateOf(storedDate, request.dateFormat),
                           timing::roundDuration(durationMs, request.roundingStep), description};
-            listLine(listingLine(job.displayDate, durationMs, description));
+            fillListingLine(line, job.displayDate, durationMs, description);
+            listLine(line);
             output.row(job);
             totalMs = store::saturatingAdd(totalMs, job.roundedMs);
         }

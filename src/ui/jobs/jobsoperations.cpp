@@ -47,6 +47,7 @@ JobsOperations::JobsOperations(JobsHistory& history, Dialogs& dialogs, QObject* 
     : QObject(parent), m_history(history), m_dialogs(dialogs)
 {
     connect(&m_history, &JobsHistory::jobsChanged, this, &JobsOperations::jobsChanged);
+    connect(&m_history, &JobsHistory::referencesChanged, this, &JobsOperations::referenceAdded);
 }
 
 void JobsOperations::setDatabase(store::Database* db)
@@ -248,12 +249,21 @@ std::optional<qint64> JobsOperations::add(const QString& reference, const QDate&
         return std::nullopt;
     }
     const qint64 rowId = m_db->lastInsertRowId();
+    maintenance::JobChange change;
+    if (target->added) {
+        const auto stored = maintenance::readReferences(*m_db, {target->rowId});
+        if (!stored) {
+            m_db->traceLastError();
+            failed(QString());
+            return std::nullopt;
+        }
+        change.addedReferences = *stored;
+    }
     if (!action.commit()) {
         m_db->traceLastError();
         failed(QString());
         return std::nullopt;
     }
-    maintenance::JobChange change;
     change.after.push_back(maintenance::newJob(target->rowId, day, ms, notes));
     change.after.back().rowId = m_history.rowIds().keyOf(rowId);
     m_history.pushApplied(tr("Add a job"), change);
@@ -311,7 +321,11 @@ bool JobsOperations::move(const std::vector<qint64>& rowIds, const QString& toRe
     std::optional<Target> target;
     if (action.isActive())
         target = referenceFor(*m_db, name, m_settings->defaultRate);
-    if (!target) {
+    std::optional<std::vector<maintenance::AddedReference>> added;
+    if (target)
+        added = target->added ? maintenance::readReferences(*m_db, {target->rowId})
+                              : std::vector<maintenance::AddedReference>{};
+    if (!target || !added) {
         m_db->traceLastError();
         failed(QString());
         return false;
@@ -320,6 +334,7 @@ bool JobsOperations::move(const std::vector<qint64>& rowIds, const QString& toRe
     auto change = oneChange(*rows, [refId](maintenance::StoredJob& row) { row.refId = QVariant(qlonglong(refId)); });
     if (!change)
         return true;
+    change->addedReferences = std::move(*added);
     // The jobs move inside the action that made the reference: both or neither.
     if (!change->apply(*m_db, m_history.rowIds()) || !action.commit()) {
         m_db->traceLastError();

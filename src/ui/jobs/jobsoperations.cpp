@@ -7,6 +7,7 @@
 #include "store/settings.h"
 #include "store/trace.h"
 #include "store/wholenumber.h"
+#include "timing/durationinput.h"
 #include "timing/jobs.h"
 #include "timing/references.h"
 #include "ui/desktop/dialogs.h"
@@ -155,9 +156,18 @@ bool JobsOperations::setDate(qint64 rowId, const QDate& day)
     return commitChange(tr("Change the date"), *change);
 }
 
+bool JobsOperations::refusedDuration(qint64 ms)
+{
+    // The limits of what can be typed, in the same words, for the paths that give a number.
+    if (ms > 0 && ms <= timing::longestSetDurationMs)
+        return false;
+    m_dialogs.showError(timing::parseDuration(ms > 0 ? timing::durationInputText(ms) : QStringLiteral("0")).reason);
+    return true;
+}
+
 bool JobsOperations::setDuration(qint64 rowId, qint64 ms)
 {
-    if (!ready() || ms < 0)
+    if (!ready() || refusedDuration(ms))
         return false;
     const auto rows = keyedRows(*m_db, m_history, {rowId});
     if (!rows) {
@@ -237,7 +247,7 @@ std::optional<qint64> JobsOperations::add(const QString& reference, const QDate&
         m_dialogs.showError(tr("A job needs a reference."));
         return std::nullopt;
     }
-    if (!day.isValid() || ms < 0)
+    if (!day.isValid() || refusedDuration(ms))
         return std::nullopt;
     store::Transaction action(*m_db);
     std::optional<Target> target;

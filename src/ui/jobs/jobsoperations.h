@@ -62,6 +62,7 @@ Q_SIGNALS:
 
 private:
     bool ready();
+    bool refusedDuration(qint64 ms);
     bool askIfReported(const std::vector<qint64>& rowIds);
     bool commitChange(const QString& text, maintenance::JobChange change);
     void failed(const QString& message);

@@ -59,8 +59,11 @@ void JobsOperations::setDatabase(store::Database* db)
 
 bool JobsOperations::ready()
 {
-    if (m_db && m_settings)
+    if (m_db && m_settings) {
+        // A failure told from here on names its own cause, not an earlier one's.
+        m_db->clearLastError();
         return true;
+    }
     failed(QString());
     return false;
 }

@@ -78,6 +78,13 @@ int main(int argc, char** argv)
     for (int round = 0; round < 3; ++round) {
         QElapsedTimer timer;
         timer.start();
+        {
+            // What one pass over the table costs SQLite alone: the floor of any read by reference.
+            store::Query scan(db, QStringLiteral("SELECT count(*), sum(duration) FROM jobs WHERE refid=1;"));
+            scan.next();
+        }
+        const double scanned = ms(timer);
+        timer.restart();
         report::JobListing first;
         if (!first.loadFirst(db, 1, all, ui::JobsModel::pageSize) || !first.fetch(db, 0, 40))
             return 1;
@@ -88,11 +95,12 @@ int main(int argc, char** argv)
         if (!model.load(1, bench::referenceName, all))
             return 1;
         model.data(model.index(0, ui::JobsModel::NotesColumn));
-        const double loaded = ms(timer);
-        const qint64 after = residentKib();
-        timer.restart();
+        const double shown = ms(timer);
+        while (!model.isComplete())
+            QCoreApplication::processEvents();
         const report::ReportTotals totals = model.totals();
         const double totalled = ms(timer);
+        const qint64 after = residentKib();
 
         timer.restart();
         model.data(model.index(model.rowCount() - 1, ui::JobsModel::NotesColumn));
@@ -107,9 +115,11 @@ int main(int argc, char** argv)
         const double undone = ms(timer);
 
         out << "round " << round << ": " << model.rowCount() << " jobs\n"
-            << "  first rows (LIMIT read + page): " << firstRows << " ms (target 150 ms)\n"
-            << "  whole listing loaded, first row read: " << loaded << " ms\n"
-            << "  totals " << totals.totalMs / 60000 << " min: " << totalled << " ms (with the load, target 300 ms)\n"
+            << "  SQLite's own pass over the jobs (count and sum by reference): " << scanned << " ms\n"
+            << "  first part read, first page fetched (listing alone): " << firstRows << " ms\n"
+            << "  the table's first row, from its load: " << shown << " ms (target 150 ms)\n"
+            << "  every job read, totals " << totals.totalMs / 60000 << " min: " << totalled
+            << " ms from the load (target 300 ms)\n"
             << "  last row: " << lastRow << " ms (target 100 ms)\n"
             << "  one edit: " << edited << " ms, its undo: " << undone << " ms (target 10 ms)\n"
             << "  listing memory: " << double(model.listing().rowIds().capacity() * 16) / model.rowCount()

@@ -55,6 +55,7 @@ private Q_SLOTS:
     void editsGoThroughTheOperations();
     void refusedDurationKeepsItsReason();
     void followsChangesFromElsewhere();
+    void longListingComesInParts();
 };
 
 void TestJobsModel::showsTheJobs()
@@ -139,6 +140,29 @@ void TestJobsModel::followsChangesFromElsewhere()
     QCOMPARE(f.model.totals().totalMs, 0);
     QVERIFY(f.operations.undo());
     QCOMPARE(f.model.rowCount(), 3);
+}
+
+// The first rows at once, the rest at the next turn of the event loop, and only then the totals complete; a
+// job changed meanwhile beyond the first rows is read as it stands, once.
+void TestJobsModel::longListingComesInParts()
+{
+    Fixture f;
+    QVERIFY(f.db.executeScript(
+        QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1000) "
+                       "INSERT INTO jobs SELECT 1, '20240501', 60000, 0, 'job ' || i FROM n;")));
+    QSignalSpy totals(&f.model, &JobsModel::totalsChanged);
+    QVERIFY(f.model.load(1, QStringLiteral("Acme"), {report::Selection::AllRecords, {}, {}}));
+    QCOMPARE(f.model.rowCount(), JobsModel::pageSize);
+    QVERIFY(!f.model.isComplete());
+    QVERIFY(f.operations.setDuration(900, 120000));
+    QCOMPARE(f.model.rowCount(), JobsModel::pageSize);
+    QTRY_VERIFY(f.model.isComplete());
+    QCOMPARE(f.model.rowCount(), 1003);
+    QCOMPARE(f.shown(1002, JobsModel::NotesColumn), QStringLiteral("job 1000"));
+    QCOMPARE(f.shown(f.model.rowOf(900), JobsModel::DurationColumn), QStringLiteral("00:02:00"));
+    // 1:30, 0:20 and 0:15 rounded up, then 999 jobs of a minute and one of two, each taken to 15 minutes.
+    QCOMPARE(f.model.totals().totalMs, (90 + 30 + 15 + 1000 * 15) * 60000LL);
+    QCOMPARE(totals.count(), 3); // the load, the change, the whole listing
 }
 
 QTEST_MAIN(TestJobsModel)

@@ -9,6 +9,7 @@
 #include <QUndoStack>
 
 #include <algorithm>
+#include <unordered_set>
 
 namespace ui {
 
@@ -138,8 +139,10 @@ bool JobsHistory::run(const maintenance::JobChange& change, bool forward, const 
         m_dialogs.showError(store::withCause(message.arg(text), m_db->lastError()));
         return false;
     }
+    std::unordered_set<qint64> seen(ids.begin(), ids.end());
     for (const qint64 id : currentIds(change))
-        addOnce(ids, id);
+        if (seen.insert(id).second)
+            ids.push_back(id);
     std::vector<qint64> references;
     for (const auto* rows : {&change.before, &change.after})
         for (const maintenance::StoredJob& row : *rows)

@@ -87,10 +87,12 @@ bool JobsHistory::undo()
 {
     if (!m_stack->canUndo())
         return false;
-    auto* command = static_cast<JobCommand*>(const_cast<QUndoCommand*>(m_stack->command(m_stack->index() - 1)));
-    if (!run(command->change(), false, command->text()))
+    auto* command = dynamic_cast<JobCommand*>(const_cast<QUndoCommand*>(m_stack->command(m_stack->index() - 1)));
+    // A command of another kind on the stack undoes itself.
+    if (command && !run(command->change(), false, command->text()))
         return false;
-    command->skipNext();
+    if (command)
+        command->skipNext();
     m_stack->undo();
     return true;
 }
@@ -99,10 +101,11 @@ bool JobsHistory::redo()
 {
     if (!m_stack->canRedo())
         return false;
-    auto* command = static_cast<JobCommand*>(const_cast<QUndoCommand*>(m_stack->command(m_stack->index())));
-    if (!run(command->change(), true, command->text()))
+    auto* command = dynamic_cast<JobCommand*>(const_cast<QUndoCommand*>(m_stack->command(m_stack->index())));
+    if (command && !run(command->change(), true, command->text()))
         return false;
-    command->skipNext();
+    if (command)
+        command->skipNext();
     m_stack->redo();
     return true;
 }

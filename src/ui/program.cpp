@@ -1,6 +1,7 @@
 #include "ui/program.h"
 
 #include "store/database.h"
+#include "store/settings.h"
 #include "store/trace.h"
 #include "store/userconfig.h"
 #include "timing/references.h"
@@ -10,11 +11,13 @@
 #include "ui/data/datahandlers.h"
 #include "ui/data/datapage.h"
 #include "ui/desktop/dialogs.h"
+#include "ui/desktop/hint.h"
 #include "ui/desktop/idlesource.h"
 #include "ui/desktop/idlewatch.h"
 #include "ui/desktop/reminder.h"
 #include "ui/desktop/sleepwatch.h"
 #include "ui/desktop/traymenu.h"
+#include "ui/jobs/jobswindow.h"
 #include "ui/mainwindow.h"
 #include "ui/reports/reporthandlers.h"
 #include "ui/reports/reportspage.h"
@@ -23,6 +26,7 @@
 #include "ui/setup/setuppage.h"
 #include "ui/setup/setupsettings.h"
 #include "ui/shared/referencelists.h"
+#include "ui/shared/referencemodels.h"
 #include "ui/timer/timerbinding.h"
 #include "ui/timer/timercommands.h"
 #include "ui/timer/timerkeeper.h"
@@ -81,8 +85,13 @@ Program::Program(store::Settings& settings, std::future<ReferencesRead> referenc
 
 // The window silences its pages first thing as it goes, so nothing it tears down reaches an operation. A
 // read not taken by start() may still run on the connection the caller closes next: the future of a read
-// on a thread of its own waits for it as it goes.
-Program::~Program() = default;
+// on a thread of its own waits for it as it goes. An open Jobs window keeps its place for the next run.
+Program::~Program()
+{
+    if (m_jobsWindow && m_jobsWindow->isVisible())
+        keepJobsWindowPlace();
+    m_jobsWindow.reset();
+}
 
 void Program::start(store::Database& db)
 {
@@ -222,13 +231,35 @@ void Program::connectPages(store::Database& db)
         const WindowAction action(m_windowActions);
         makeReport(kind, reports, timer(0), timer(1), db, settings, dialogs);
     });
+    connect(&reports, &ReportsPage::reportRequested, this, [this](ReportKind) {
+        // The report may have marked the jobs the window lists.
+        if (m_jobsWindow && m_jobsWindow->isVisible())
+            loadJobs();
+    });
+    connect(&reports, &ReportsPage::jobsRequested, this, [this, &reports] {
+        const QString name = reports.reference()->currentText();
+        if (name.isEmpty()) {
+            showHint(reports.findChild<QWidget*>(objectNameOf(Control::Jobs)), tr("Choose a reference first."));
+            return;
+        }
+        openJobs(name);
+    });
     DataPage& data = window.dataPage();
-    connect(&data, &DataPage::deleteTickedPressed, this,
-            [&window, &db, &dialogs] { deleteTicked(window, db, dialogs); });
-    connect(&data, &DataPage::deleteAllPressed, this,
-            [&window, &db, &dialogs] { deleteEverything(window, db, dialogs); });
-    connect(&data, &DataPage::deleteBeforePressed, this,
-            [&data, &db, &settings, &dialogs] { deleteBefore(data, db, settings, dialogs); });
+    connect(&data, &DataPage::deleteTickedPressed, this, [this, &window, &db, &dialogs] {
+        deleteTicked(window, db, dialogs);
+        followDeletion();
+    });
+    connect(&data, &DataPage::deleteAllPressed, this, [this, &window, &db, &dialogs] {
+        deleteEverything(window, db, dialogs);
+        followDeletion();
+    });
+    connect(&data, &DataPage::deleteBeforePressed, this, [this, &data, &db, &settings, &dialogs] {
+        deleteBefore(data, db, settings, dialogs);
+        followDeletion();
+    });
+    connect(&data, &DataPage::jobsRequested, this, &Program::openJobs);
+    connect(m_trayMenu.get(), &TrayMenu::jobsRequested, this, [this] { openJobs(referenceForJobs()); });
+    connect(&operations, &TimerOperations::jobSaved, this, [this](int, qint64 rowId) { jobSaved(rowId); });
     SetupPage& setup = window.setupPage();
     connect(&setup, &SetupPage::restorePressed, this, [this, &window, &db, &settings, &dialogs] {
         if (restoreBackup(window, db, settings, dialogs, m_keeper.get())) {
@@ -285,6 +316,70 @@ void Program::referenceAdded(int index)
     added.setReference(name);
     if (!refilled)
         tell(listsNotRefilledMessage(m_db->lastError()), m_windowActions > 0);
+}
+
+QString Program::configPath() const
+{
+    return m_configPath.isEmpty() ? store::userConfigPath() : m_configPath;
+}
+
+QString Program::referenceForJobs() const
+{
+    if (m_jobsWindow && !m_jobsWindow->reference().isEmpty())
+        return m_jobsWindow->reference();
+    const QString chosen = m_window->reportsPage().reference()->currentText();
+    if (!chosen.isEmpty())
+        return chosen;
+    for (const int index : {0, 1}) {
+        const QString name = timer(index).reference().trimmed();
+        if (!name.isEmpty())
+            return name;
+    }
+    return {};
+}
+
+void Program::openJobs(const QString& reference)
+{
+    if (!m_db)
+        return;
+    if (!m_jobsWindow) {
+        m_jobsWindow = std::make_unique<JobsWindow>(m_window->referenceNames(), m_settings.dateFormat);
+        m_jobsWindow->restorePlace(store::readJobsWindowPlace(configPath()));
+        connect(m_jobsWindow.get(), &JobsWindow::closed, this, &Program::keepJobsWindowPlace);
+        connect(m_jobsWindow.get(), &JobsWindow::referenceChosen, this, &Program::loadJobs);
+        connect(m_jobsWindow.get(), &JobsWindow::selectionChanged, this, &Program::loadJobs);
+        connectJobsWindow();
+    }
+    m_jobsWindow->setReference(reference);
+    m_jobsWindow->showAndRaise();
+    loadJobs();
+}
+
+void Program::loadJobs() {}
+
+void Program::connectJobsWindow() {}
+
+void Program::jobSaved(qint64) {}
+
+void Program::keepJobsWindowPlace()
+{
+    QString why;
+    if (!store::writeJobsWindowPlace(configPath(), m_jobsWindow->place(), &why))
+        store::trace(QStringLiteral("Error writing verdalo.conf: ") + why);
+}
+
+void Program::followDeletion()
+{
+    if (!m_jobsWindow || !m_jobsWindow->isVisible())
+        return;
+    const timing::Found found = timing::findReference(*m_db, m_jobsWindow->reference());
+    if (!found.failed && !found.exists) {
+        m_jobsWindow->close();
+        return;
+    }
+    // The lists were filled again, so the window's list has nothing chosen.
+    m_jobsWindow->setReference(m_jobsWindow->reference());
+    loadJobs();
 }
 
 } // namespace ui

@@ -329,6 +329,30 @@ Die Zeitmessung bleibt erhalten.</translation>
         <source>Its folder %1 cannot be made.</source>
         <translation>Ihr Ordner %1 kann nicht angelegt werden.</translation>
     </message>
+    <message>
+        <source>Type a duration such as 1:30, 90m or 9:15-11:40</source>
+        <translation>Geben Sie eine Dauer ein, etwa 1:30, 90m oder 9:15-11:40</translation>
+    </message>
+    <message>
+        <source>Minutes and seconds after a colon take two digits, 00 to 59</source>
+        <translation>Minuten und Sekunden nach einem Doppelpunkt haben zwei Ziffern, 00 bis 59</translation>
+    </message>
+    <message>
+        <source>A time of day must be from 0:00 to 23:59</source>
+        <translation>Eine Uhrzeit muss zwischen 0:00 und 23:59 liegen</translation>
+    </message>
+    <message>
+        <source>Type whole numbers, such as 1h30m for an hour and a half</source>
+        <translation>Geben Sie ganze Zahlen ein, etwa 1h30m für anderthalb Stunden</translation>
+    </message>
+    <message>
+        <source>A duration must be more than 0</source>
+        <translation>Eine Dauer muss größer als 0 sein</translation>
+    </message>
+    <message>
+        <source>A duration must be at most 10,000 hours</source>
+        <translation>Eine Dauer darf höchstens 10.000 Stunden betragen</translation>
+    </message>
 </context>
 <context>
     <name>app::BusCommand</name>

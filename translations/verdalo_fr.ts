@@ -329,6 +329,30 @@ Le chronométrage est conservé.</translation>
         <source>Its folder %1 cannot be made.</source>
         <translation>Son dossier %1 ne peut pas être créé.</translation>
     </message>
+    <message>
+        <source>Type a duration such as 1:30, 90m or 9:15-11:40</source>
+        <translation>Saisissez une durée comme 1:30, 90m ou 9:15-11:40</translation>
+    </message>
+    <message>
+        <source>Minutes and seconds after a colon take two digits, 00 to 59</source>
+        <translation>Après les deux-points, minutes et secondes s’écrivent sur deux chiffres, de 00 à 59</translation>
+    </message>
+    <message>
+        <source>A time of day must be from 0:00 to 23:59</source>
+        <translation>Une heure de la journée doit être comprise entre 0:00 et 23:59</translation>
+    </message>
+    <message>
+        <source>Type whole numbers, such as 1h30m for an hour and a half</source>
+        <translation>Saisissez des nombres entiers, comme 1h30m pour une heure et demie</translation>
+    </message>
+    <message>
+        <source>A duration must be more than 0</source>
+        <translation>Une durée doit être supérieure à 0</translation>
+    </message>
+    <message>
+        <source>A duration must be at most 10,000 hours</source>
+        <translation>Une durée doit être d’au plus 10&#xa0;000 heures</translation>
+    </message>
 </context>
 <context>
     <name>app::BusCommand</name>

@@ -1,6 +1,8 @@
 #include "ui/program.h"
 
+#include "maintenance/jobedits.h"
 #include "store/database.h"
+#include "store/datetext.h"
 #include "store/settings.h"
 #include "store/trace.h"
 #include "store/userconfig.h"
@@ -17,6 +19,10 @@
 #include "ui/desktop/reminder.h"
 #include "ui/desktop/sleepwatch.h"
 #include "ui/desktop/traymenu.h"
+#include "ui/jobs/addjobdialog.h"
+#include "ui/jobs/jobshistory.h"
+#include "ui/jobs/jobsmodel.h"
+#include "ui/jobs/jobsoperations.h"
 #include "ui/jobs/jobswindow.h"
 #include "ui/mainwindow.h"
 #include "ui/reports/reporthandlers.h"
@@ -35,7 +41,10 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QInputDialog>
+#include <QTableView>
 #include <QTimer>
+#include <QUndoStack>
 
 #include <utility>
 
@@ -76,8 +85,10 @@ Program::Program(store::Settings& settings, std::future<ReferencesRead> referenc
       m_operations(std::make_unique<TimerOperations>(*m_timers[0], *m_timers[1], settings, dialogs)),
       m_keeper(std::make_unique<TimerKeeper>(*m_timers[0], *m_timers[1], std::move(wallClock), sleepClock)),
       m_trayMenu(std::make_unique<TrayMenu>(*m_operations, m_window->programIcon())),
-      m_commands(std::make_unique<TimerCommands>(*m_operations)), m_sleepClock(std::move(sleepClock))
+      m_commands(std::make_unique<TimerCommands>(*m_operations)), m_jobsHistory(std::make_unique<JobsHistory>(dialogs)),
+      m_jobsOperations(std::make_unique<JobsOperations>(*m_jobsHistory, dialogs)), m_sleepClock(std::move(sleepClock))
 {
+    m_jobsOperations->setSettings(&settings);
     connect(m_keeper.get(), &TimerKeeper::keepingFailed, this,
             [this](const QString&, bool whileTyping) { tellKeepingFailed(whileTyping || m_windowActions > 0); });
     connect(m_keeper.get(), &TimerKeeper::keptAgain, this, [this] { m_trayMenu->setProblem(QString()); });
@@ -91,12 +102,14 @@ Program::~Program()
     if (m_jobsWindow && m_jobsWindow->isVisible())
         keepJobsWindowPlace();
     m_jobsWindow.reset();
+    m_jobsModel.reset();
 }
 
 void Program::start(store::Database& db)
 {
     m_db = &db;
     m_operations->setDatabase(db);
+    m_jobsOperations->setDatabase(&db);
     // Connected before anything is filled in or taken up, as when they were connected with the window.
     connectPages(db);
     if (!fillLists(*m_window, m_references.get(), KeepNone, &db))
@@ -233,7 +246,8 @@ void Program::connectPages(store::Database& db)
     });
     connect(&reports, &ReportsPage::reportRequested, this, [this](ReportKind) {
         // The report may have marked the jobs the window lists.
-        if (m_jobsWindow && m_jobsWindow->isVisible())
+        if (m_jobsWindow && m_jobsWindow->isVisible() &&
+            m_jobsWindow->reference() == m_window->reportsPage().reference()->currentText())
             loadJobs();
     });
     connect(&reports, &ReportsPage::jobsRequested, this, [this, &reports] {
@@ -260,6 +274,11 @@ void Program::connectPages(store::Database& db)
     connect(&data, &DataPage::jobsRequested, this, &Program::openJobs);
     connect(m_trayMenu.get(), &TrayMenu::jobsRequested, this, [this] { openJobs(referenceForJobs()); });
     connect(&operations, &TimerOperations::jobSaved, this, [this](int, qint64 rowId) { jobSaved(rowId); });
+    // A job moved to a new name made a reference: the lists are filled again, keeping what the timers hold.
+    connect(m_jobsOperations.get(), &JobsOperations::referenceAdded, this, [this] {
+        if (!refillLists(*m_window, *m_db, KeepBoth))
+            tell(listsNotRefilledMessage(m_db->lastError()), m_windowActions > 0);
+    });
     SetupPage& setup = window.setupPage();
     connect(&setup, &SetupPage::restorePressed, this, [this, &window, &db, &settings, &dialogs] {
         if (restoreBackup(window, db, settings, dialogs, m_keeper.get())) {
@@ -353,13 +372,107 @@ void Program::openJobs(const QString& reference)
     m_jobsWindow->setReference(reference);
     m_jobsWindow->showAndRaise();
     loadJobs();
+    m_jobsWindow->table()->setFocus();
 }
 
-void Program::loadJobs() {}
+void Program::loadJobs()
+{
+    if (!m_jobsModel || !m_db)
+        return;
+    const QString name = m_jobsWindow->reference();
+    const timing::Found found = name.isEmpty() ? timing::Found{} : timing::findReference(*m_db, name);
+    const report::JobSelection selection{m_jobsWindow->selection(), m_jobsWindow->dateFrom(), m_jobsWindow->dateTo()};
+    if (found.failed || !m_jobsModel->load(found.rowId, name, selection))
+        m_dialogs.showError(store::withCause(tr("Error reading the jobs of %1").arg(name), m_db->lastError()));
+    QTableView* table = m_jobsWindow->table();
+    if (!table->currentIndex().isValid() && m_jobsModel->rowCount() > 0)
+        table->setCurrentIndex(m_jobsModel->index(0, JobsModel::DateColumn));
+}
 
-void Program::connectJobsWindow() {}
+void Program::showJobsTotals()
+{
+    const report::ReportTotals totals = m_jobsModel->totals();
+    m_jobsWindow->setTotals(tr("%n job(s): total %1 @ $%2 per hour = $%3", nullptr, int(m_jobsModel->rowCount()))
+                                .arg(store::durationText(totals.totalMs).trimmed())
+                                .arg(totals.rate)
+                                .arg(totals.amount));
+}
 
-void Program::jobSaved(qint64) {}
+void Program::connectJobsWindow()
+{
+    JobsWindow& jobs = *m_jobsWindow;
+    m_jobsModel = std::make_unique<JobsModel>(*m_jobsOperations);
+    jobs.setModel(m_jobsModel.get());
+    jobs.setUndoStack(&m_jobsHistory->stack());
+    connect(m_jobsModel.get(), &JobsModel::totalsChanged, this, &Program::showJobsTotals);
+    connect(&jobs, &JobsWindow::addRequested, this, &Program::addJob);
+    connect(&jobs, &JobsWindow::moveRequested, this, &Program::moveJobs);
+    connect(&jobs, &JobsWindow::deleteRequested, this, [this] {
+        const std::vector<qint64> chosen = chosenJobs();
+        if (!chosen.empty())
+            (void)m_jobsOperations->remove(chosen, m_jobsWindow->reference());
+    });
+    connect(&jobs, &JobsWindow::markRequested, this, [this](bool reported) {
+        const std::vector<qint64> chosen = chosenJobs();
+        if (!chosen.empty())
+            (void)m_jobsOperations->setReported(chosen, reported);
+    });
+}
+
+std::vector<qint64> Program::chosenJobs() const
+{
+    std::vector<qint64> ids;
+    for (const int row : m_jobsWindow->selectedRows())
+        ids.push_back(m_jobsModel->rowIdAt(row));
+    return ids;
+}
+
+void Program::addJob()
+{
+    const QString reference = m_jobsWindow->reference();
+    if (reference.isEmpty())
+        return;
+    auto* dialog = new AddJobDialog(reference, m_settings.dateFormat, m_jobsWindow.get());
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setWindowModality(Qt::WindowModal);
+    connect(dialog, &QDialog::accepted, this, [this, dialog, reference] {
+        const bool known = m_jobsModel->referenceId() != 0;
+        if (m_jobsOperations->add(reference, dialog->day(), dialog->durationMs(), dialog->notes()) && !known)
+            loadJobs(); // the reference was made with the job: the window lists it from now on
+    });
+    dialog->open();
+}
+
+void Program::moveJobs()
+{
+    const std::vector<qint64> chosen = chosenJobs();
+    if (chosen.empty())
+        return;
+    auto* dialog = new QInputDialog(m_jobsWindow.get());
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setWindowModality(Qt::WindowModal);
+    dialog->setWindowTitle(tr("Move %n job(s)", nullptr, int(chosen.size())));
+    dialog->setLabelText(tr("Reference to move them to (a new name makes a new reference):"));
+    dialog->setComboBoxItems(m_window->referenceNames().names());
+    dialog->setComboBoxEditable(true);
+    dialog->setTextValue(QString());
+    connect(dialog, &QInputDialog::textValueSelected, this, [this, chosen](const QString& name) {
+        if (!name.trimmed().isEmpty() && name != m_jobsWindow->reference())
+            (void)m_jobsOperations->move(chosen, name.trimmed());
+    });
+    dialog->open();
+}
+
+// A Save is a change to jobs made outside the operations: the listings follow it as they follow theirs.
+void Program::jobSaved(qint64 rowId)
+{
+    if (!m_jobsModel || !m_jobsWindow->isVisible())
+        return;
+    const auto saved = maintenance::readStoredJobs(*m_db, {rowId});
+    if (!saved || saved->empty())
+        return;
+    Q_EMIT m_jobsOperations->jobsChanged({rowId}, {saved->front().refId.toLongLong()});
+}
 
 void Program::keepJobsWindowPlace()
 {

@@ -25,6 +25,9 @@ namespace ui {
 class Dialogs;
 class IdleSource;
 class IdleWatch;
+class JobsHistory;
+class JobsModel;
+class JobsOperations;
 class JobsWindow;
 class SleepWatch;
 class MainWindow;
@@ -94,6 +97,11 @@ public:
     void openJobs(const QString& reference);
     /// The Jobs window once it has been opened; nullptr before.
     JobsWindow* jobsWindow() const { return m_jobsWindow.get(); }
+    /// The rows the Jobs window shows; nullptr before it is first opened.
+    JobsModel* jobsModel() const { return m_jobsModel.get(); }
+    /// The run's one history of changes to jobs, and what every path runs on jobs.
+    JobsHistory& jobsHistory() const { return *m_jobsHistory; }
+    JobsOperations& jobsOperations() const { return *m_jobsOperations; }
 
     MainWindow& window() const { return *m_window; }
     timing::TimerSlot& timer(int index) const { return *m_timers[std::size_t(index)]; }
@@ -129,6 +137,11 @@ private:
     QString referenceForJobs() const;
     /// Reads the Jobs window's rows and totals again for its reference and selection.
     void loadJobs();
+    void showJobsTotals();
+    void addJob();
+    void moveJobs();
+    /// The row ids of the rows chosen in the Jobs window.
+    std::vector<qint64> chosenJobs() const;
     void keepJobsWindowPlace();
     /// Connects the Jobs window's asks to the jobs' operations.
     void connectJobsWindow();
@@ -164,6 +177,10 @@ private:
     IdleSources m_idleSources;
     QPointer<PreferencesDialog> m_preferences;
     std::unique_ptr<TimerCommands> m_commands;
+    std::unique_ptr<JobsHistory> m_jobsHistory;
+    std::unique_ptr<JobsOperations> m_jobsOperations;
+    // The model before the window that shows it, so the window goes first.
+    std::unique_ptr<JobsModel> m_jobsModel;
     std::unique_ptr<JobsWindow> m_jobsWindow;
     timing::SleepClock m_sleepClock;
 };

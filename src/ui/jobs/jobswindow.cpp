@@ -1,6 +1,7 @@
 #include "ui/jobs/jobswindow.h"
 
 #include "ui/desktop/windowplacement.h"
+#include "ui/jobs/jobsdelegate.h"
 #include "ui/shared/control.h"
 #include "ui/shared/pagebuilder.h"
 #include "ui/shared/referencemodels.h"
@@ -66,6 +67,8 @@ JobsWindow::JobsWindow(ReferenceNames& names, const QString& dateFormat, QWidget
 
     m_table = numbered(Control::JobsTable, new QTableView);
     m_table->setAccessibleName(tr("Jobs"));
+    m_delegate = new JobsDelegate(dateFormat, m_table);
+    m_table->setItemDelegate(m_delegate);
     m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_table->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_table->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |

@@ -21,6 +21,7 @@ class QUndoStack;
 
 namespace ui {
 
+class JobsDelegate;
 class ReferenceNames;
 
 /// The Jobs window: a second, non-modal, resizable window with one reference's jobs as rows under the
@@ -54,6 +55,7 @@ public:
     QRadioButton* dateRange() const { return m_dateRange; }
     QDateEdit* dateFromField() const { return m_dateFrom; }
     QDateEdit* dateToField() const { return m_dateTo; }
+    JobsDelegate& delegate() const { return *m_delegate; }
     QAction* undoAction() const { return m_undo; }
     QAction* redoAction() const { return m_redo; }
     /// The context menu's actions, for the program and tests.
@@ -109,6 +111,7 @@ private:
     QLabel* m_toLabel;
     QDateEdit* m_dateTo;
     QTableView* m_table;
+    JobsDelegate* m_delegate;
     QLabel* m_totals;
     QPushButton* m_add;
     QPushButton* m_delete;

@@ -392,7 +392,7 @@ void Program::loadJobs()
 void Program::showJobsTotals()
 {
     const report::ReportTotals totals = m_jobsModel->totals();
-    m_jobsWindow->setTotals(tr("%n job(s): total %1 @ $%2 per hour = $%3", nullptr, int(m_jobsModel->rowCount()))
+    m_jobsWindow->setTotals(tr("Total %1 @ $%2 per hour = $%3")
                                 .arg(store::durationText(totals.totalMs).trimmed())
                                 .arg(totals.rate)
                                 .arg(totals.amount));

@@ -72,6 +72,8 @@ void JobsDelegate::setEditorData(QWidget* editor, const QModelIndex& index) cons
 
 void JobsDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const
 {
+    if (!m_committing)
+        return;
     if (auto* date = qobject_cast<QDateEdit*>(editor)) {
         if (date->date() != index.data(Qt::EditRole).toDate())
             model->setData(index, date->date(), Qt::EditRole);

@@ -20,6 +20,9 @@ public:
     void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,
                               const QModelIndex& index) const override;
 
+    /// From now on an open editor's text goes nowhere: the window is going, and its model with it.
+    void stopCommitting() { m_committing = false; }
+
     /// The reason the last duration typed was refused; empty after one that was taken.
     QString lastRefusal() const { return m_lastRefusal; }
 
@@ -32,6 +35,7 @@ private:
 
     QString m_dateFormat;
     mutable QString m_lastRefusal;
+    bool m_committing = true;
 };
 
 } // namespace ui

@@ -169,7 +169,11 @@ JobsWindow::JobsWindow(ReferenceNames& names, const QString& dateFormat, QWidget
     showTitle();
 }
 
-JobsWindow::~JobsWindow() = default;
+// An editor still open would be asked for its text as the focus leaves it on the way out.
+JobsWindow::~JobsWindow()
+{
+    m_delegate->stopCommitting();
+}
 
 QString JobsWindow::reference() const
 {

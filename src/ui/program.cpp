@@ -363,6 +363,7 @@ void Program::openJobs(const QString& reference)
         return;
     if (!m_jobsWindow) {
         m_jobsWindow = std::make_unique<JobsWindow>(m_window->referenceNames(), m_settings.dateFormat);
+        m_jobsWindow->setWindowIcon(m_window->programIcon());
         m_jobsWindow->restorePlace(store::readJobsWindowPlace(configPath()));
         connect(m_jobsWindow.get(), &JobsWindow::closed, this, &Program::keepJobsWindowPlace);
         connect(m_jobsWindow.get(), &JobsWindow::referenceChosen, this, &Program::loadJobs);

@@ -271,8 +271,15 @@ store::WindowPlace JobsWindow::place() const
 
 void JobsWindow::restorePlace(const std::optional<store::WindowPlace>& place)
 {
-    if (!place)
+    if (!place) {
+        // The first time, in the middle of the screen.
+        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+            QRect frame(QPoint(), size() + QSize(0, assumedTitleHeight));
+            frame.moveCenter(screen->availableGeometry().center());
+            move(frame.topLeft());
+        }
         return;
+    }
     resize(place->width, place->height);
     QList<QRect> screens;
     for (const QScreen* screen : QGuiApplication::screens())

@@ -74,7 +74,7 @@ public:
     std::vector<int> selectedRows() const;
 
     /// The window's place for verdalo.conf, and putting it back (a title bar off every screen is brought
-    /// back onto one).
+    /// back onto one; with none kept, the window is centred on the primary screen).
     store::WindowPlace place() const;
     void restorePlace(const std::optional<store::WindowPlace>& place);
     /// Shows the window, or raises it when it is open.

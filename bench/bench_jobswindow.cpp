@@ -13,6 +13,7 @@
 //   bench_jobswindow [jobs]     1000000 jobs unless given
 #include "benchwindow.h"
 #include "quietdialogs.h"
+#include "report/joblisting.h"
 #include "store/database.h"
 #include "ui/jobs/jobshistory.h"
 #include "ui/jobs/jobsmodel.h"
@@ -137,7 +138,9 @@ int main(int argc, char** argv)
             return 1;
         firstRowsMs.push_back(msSince(clock));
         totalsMs.push_back(totalsAt);
-        bytesPerJob = double(heapInUse() - heapBefore) / double(jobs);
+        // The first run's: later ones start with the model's listing of the run before still held.
+        if (run == 0)
+            bytesPerJob = double(heapInUse() - heapBefore) / double(jobs);
 
         const int before = paints.paints;
         clock.restart();
@@ -168,6 +171,17 @@ int main(int argc, char** argv)
     if (ui::JobsWindow* open = program.jobsWindow())
         open->close();
 
+    // Where the first figure goes: the listing's read of every row id alone.
+    std::vector<double> listingLoadMs;
+    for (int run = 0; run < 5; ++run) {
+        report::JobListing listing;
+        QElapsedTimer clock;
+        clock.start();
+        if (!listing.load(setup.db, 1, report::JobSelection{}) || listing.size() != jobs)
+            return 1;
+        listingLoadMs.push_back(msSince(clock));
+    }
+
     // The Reports page's listing of the same selection: Csv until every line is painted.
     auto* listing = window.control<ui::ListingView>(ui::Control::ReportListing);
     auto* csv = window.control<QPushButton>(ui::Control::Csv);
@@ -192,6 +206,7 @@ int main(int argc, char** argv)
 
     std::printf("Jobs window on %d jobs: first rows painted %.1f ms (target <= 150), totals %.1f ms (target <= 300)\n",
                 jobs, median(firstRowsMs), median(totalsMs));
+    std::printf("of which the listing's read of every row id and duration: %.1f ms\n", median(listingLoadMs));
     std::printf("scroll to the last row %.1f ms (target <= 100); edit %.1f ms, undo %.1f ms (target <= 10)\n",
                 median(scrollMs), median(editMs), median(undoMs));
     std::printf("heap held by the open window: %.1f bytes a job (target <= 100)\n", bytesPerJob);

@@ -356,12 +356,14 @@ Die Zeitmessung bleibt erhalten.</translation>
     <message>
         <source>Error undoing %1!
 Nothing was changed.</source>
-        <translation type="unfinished"></translation>
+        <translation>Fehler beim Rückgängigmachen von „%1“!
+Es wurde nichts geändert.</translation>
     </message>
     <message>
         <source>Error redoing %1!
 Nothing was changed.</source>
-        <translation type="unfinished"></translation>
+        <translation>Fehler beim Wiederholen von „%1“!
+Es wurde nichts geändert.</translation>
     </message>
 </context>
 <context>
@@ -654,7 +656,7 @@ ein unbekannter Befehl endet mit 2.
     </message>
     <message>
         <source>Rounded</source>
-        <translation type="unfinished"></translation>
+        <translation>Gerundet</translation>
     </message>
     <message>
         <source>Notes</source>
@@ -662,15 +664,11 @@ ein unbekannter Befehl endet mit 2.
     </message>
     <message>
         <source>Reported</source>
-        <translation type="unfinished"></translation>
+        <translation>Berichtet</translation>
     </message>
     <message>
         <source>This is not a date.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>A job takes some time.</source>
-        <translation type="unfinished"></translation>
+        <translation>Das ist kein Datum.</translation>
     </message>
 </context>
 <context>
@@ -678,54 +676,59 @@ ein unbekannter Befehl endet mit 2.
     <message>
         <source>Error changing the jobs!
 Nothing was changed.</source>
-        <translation type="unfinished"></translation>
+        <translation>Fehler beim Ändern der Aufträge!
+Es wurde nichts geändert.</translation>
     </message>
     <message>
         <source>This job was already reported. Change it anyway?</source>
-        <translation type="unfinished"></translation>
+        <translation>Dieser Auftrag wurde schon berichtet. Trotzdem ändern?</translation>
     </message>
     <message>
         <source>Change the date</source>
-        <translation type="unfinished"></translation>
+        <translation>Datum ändern</translation>
     </message>
     <message>
         <source>Change the duration</source>
-        <translation type="unfinished"></translation>
+        <translation>Dauer ändern</translation>
     </message>
     <message>
         <source>Change the notes</source>
-        <translation type="unfinished"></translation>
+        <translation>Notizen ändern</translation>
     </message>
     <message>
         <source>Mark as reported</source>
-        <translation type="unfinished"></translation>
+        <translation>Als berichtet markieren</translation>
     </message>
     <message>
         <source>Mark as not reported</source>
-        <translation type="unfinished"></translation>
+        <translation>Als nicht berichtet markieren</translation>
     </message>
     <message>
         <source>A job needs a reference.</source>
-        <translation type="unfinished"></translation>
+        <translation>Ein Auftrag braucht eine Referenz.</translation>
     </message>
     <message>
         <source>Add a job</source>
-        <translation type="unfinished"></translation>
+        <translation>Auftrag hinzufügen</translation>
     </message>
     <message numerus="yes">
         <source>Delete %n jobs of %1 (%2)?</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>%n Auftrag von %1 (%2) löschen?</numerusform>
+            <numerusform>%n Aufträge von %1 (%2) löschen?</numerusform>
         </translation>
     </message>
     <message>
         <source>Delete jobs</source>
-        <translation type="unfinished"></translation>
+        <translation>Aufträge löschen</translation>
     </message>
     <message>
         <source>Move jobs to %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Aufträge nach %1 verschieben</translation>
+    </message>
+    <message>
+        <source>These jobs are no longer there.</source>
+        <translation>Diese Aufträge gibt es nicht mehr.</translation>
     </message>
 </context>
 <context>

@@ -15,9 +15,9 @@
     <name>ui::JobsOperations</name>
     <message numerus="yes">
         <source>Delete %n jobs of %1 (%2)?</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>Delete %n job of %1 (%2)?</numerusform>
+            <numerusform>Delete %n jobs of %1 (%2)?</numerusform>
         </translation>
     </message>
 </context>

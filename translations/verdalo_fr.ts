@@ -356,12 +356,14 @@ Le chronométrage est conservé.</translation>
     <message>
         <source>Error undoing %1!
 Nothing was changed.</source>
-        <translation type="unfinished"></translation>
+        <translation>Erreur en annulant «&#xa0;%1&#xa0;»&#xa0;!
+Rien n’a été modifié.</translation>
     </message>
     <message>
         <source>Error redoing %1!
 Nothing was changed.</source>
-        <translation type="unfinished"></translation>
+        <translation>Erreur en rétablissant «&#xa0;%1&#xa0;»&#xa0;!
+Rien n’a été modifié.</translation>
     </message>
 </context>
 <context>
@@ -654,7 +656,7 @@ une commande inconnue sort avec le code 2.
     </message>
     <message>
         <source>Rounded</source>
-        <translation type="unfinished"></translation>
+        <translation>Arrondie</translation>
     </message>
     <message>
         <source>Notes</source>
@@ -662,15 +664,11 @@ une commande inconnue sort avec le code 2.
     </message>
     <message>
         <source>Reported</source>
-        <translation type="unfinished"></translation>
+        <translation>Rapportée</translation>
     </message>
     <message>
         <source>This is not a date.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>A job takes some time.</source>
-        <translation type="unfinished"></translation>
+        <translation>Ce n’est pas une date.</translation>
     </message>
 </context>
 <context>
@@ -678,54 +676,59 @@ une commande inconnue sort avec le code 2.
     <message>
         <source>Error changing the jobs!
 Nothing was changed.</source>
-        <translation type="unfinished"></translation>
+        <translation>Erreur lors de la modification des tâches&#xa0;!
+Rien n’a été modifié.</translation>
     </message>
     <message>
         <source>This job was already reported. Change it anyway?</source>
-        <translation type="unfinished"></translation>
+        <translation>Cette tâche a déjà été rapportée. La modifier quand même&#xa0;?</translation>
     </message>
     <message>
         <source>Change the date</source>
-        <translation type="unfinished"></translation>
+        <translation>Modifier la date</translation>
     </message>
     <message>
         <source>Change the duration</source>
-        <translation type="unfinished"></translation>
+        <translation>Modifier la durée</translation>
     </message>
     <message>
         <source>Change the notes</source>
-        <translation type="unfinished"></translation>
+        <translation>Modifier les notes</translation>
     </message>
     <message>
         <source>Mark as reported</source>
-        <translation type="unfinished"></translation>
+        <translation>Marquer comme rapportée</translation>
     </message>
     <message>
         <source>Mark as not reported</source>
-        <translation type="unfinished"></translation>
+        <translation>Marquer comme non rapportée</translation>
     </message>
     <message>
         <source>A job needs a reference.</source>
-        <translation type="unfinished"></translation>
+        <translation>Une tâche a besoin d’une référence.</translation>
     </message>
     <message>
         <source>Add a job</source>
-        <translation type="unfinished"></translation>
+        <translation>Ajouter une tâche</translation>
     </message>
     <message numerus="yes">
         <source>Delete %n jobs of %1 (%2)?</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>Supprimer %n tâche de %1 (%2)&#xa0;?</numerusform>
+            <numerusform>Supprimer %n tâches de %1 (%2)&#xa0;?</numerusform>
         </translation>
     </message>
     <message>
         <source>Delete jobs</source>
-        <translation type="unfinished"></translation>
+        <translation>Supprimer des tâches</translation>
     </message>
     <message>
         <source>Move jobs to %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Déplacer les tâches vers %1</translation>
+    </message>
+    <message>
+        <source>These jobs are no longer there.</source>
+        <translation>Ces tâches n’existent plus.</translation>
     </message>
 </context>
 <context>

@@ -3,15 +3,13 @@
 #include "store/database.h"
 #include "store/datetext.h"
 #include "store/settings.h"
+#include "timing/durationinput.h"
 #include "timing/references.h"
 #include "timing/rounding.h"
 #include "ui/jobs/jobsoperations.h"
 
 #include <QDate>
-
-#if __has_include("timing/durationinput.h")
-#include "timing/durationinput.h"
-#endif
+#include <QTimer>
 
 #include <algorithm>
 
@@ -46,13 +44,45 @@ bool JobsModel::load(qint64 referenceId, const QString& referenceName, const rep
     if (db) {
         const timing::Found found = timing::findReference(*db, referenceName);
         m_ownRate = found.rate;
-        loaded = !found.failed && m_listing.load(*db, referenceId, selection);
+        loaded = !found.failed && m_listing.loadFirst(*db, referenceId, selection, pageSize);
     }
     if (!loaded)
         m_listing = report::JobListing();
     endResetModel();
+    const int generation = ++m_generation;
+    if (!m_listing.isComplete())
+        QTimer::singleShot(0, this, [this, generation] { readMore(generation); });
     Q_EMIT totalsChanged();
     return loaded;
+}
+
+void JobsModel::readMore(int generation)
+{
+    store::Database* db = m_operations.database();
+    if (generation != m_generation || m_listing.isComplete() || !db)
+        return;
+    std::optional<report::JobListing::More> more = m_listing.readMore(*db, -1);
+    if (!more) {
+        Q_EMIT loadFailed();
+        return;
+    }
+    const int first = int(m_listing.size());
+    const int count = int(more->rowIds.size());
+    // The page that ended the listing so far is read again with the rows after it.
+    if (const auto cut = std::find(m_pageOrder.begin(), m_pageOrder.end(), qsizetype(first / pageSize));
+        cut != m_pageOrder.end()) {
+        m_pages.erase(*cut);
+        m_pageOrder.erase(cut);
+    }
+    if (count > 0)
+        beginInsertRows({}, first, first + count - 1);
+    m_listing.append(std::move(*more));
+    if (count > 0)
+        endInsertRows();
+    if (m_listing.isComplete())
+        Q_EMIT totalsChanged();
+    else
+        QTimer::singleShot(0, this, [this, generation] { readMore(generation); });
 }
 
 qint64 JobsModel::rowIdAt(int row) const
@@ -260,6 +290,8 @@ void JobsModel::follow(const std::vector<qint64>& rowIds, const std::vector<qint
         return;
     }
     for (const qint64 id : rowIds) {
+        if (m_listing.isBeyondReading(id))
+            continue; // the reading takes it as it stands then
         const auto now = m_listing.standing(*db, id);
         if (!now)
             continue; // shown as it was until the next load
@@ -284,30 +316,20 @@ void JobsModel::follow(const std::vector<qint64>& rowIds, const std::vector<qint
 
 std::optional<qint64> JobsModel::durationFrom(const QVariant& value)
 {
-    switch (value.metaType().id()) {
-    case QMetaType::Int:
-    case QMetaType::LongLong:
-    case QMetaType::UInt:
-    case QMetaType::ULongLong:
-        if (value.toLongLong() <= 0) {
-            m_lastRefusal = tr("A job takes some time.");
-            return std::nullopt;
-        }
+    // Milliseconds from an editor that gives a number, else the text as typed: both within what a job may
+    // be set to, with the field's own words when refused.
+    const bool number = value.metaType().id() == QMetaType::LongLong || value.metaType().id() == QMetaType::Int;
+    if (number && value.toLongLong() > 0 && value.toLongLong() <= timing::longestSetDurationMs)
         return value.toLongLong();
-    default:
-        break;
-    }
-#if __has_include("timing/durationinput.h")
-    const timing::DurationInput input = timing::parseDuration(value.toString());
+    const QString text =
+        !number ? value.toString()
+                : (value.toLongLong() > 0 ? timing::durationInputText(value.toLongLong()) : QStringLiteral("0"));
+    const timing::DurationInput input = timing::parseDuration(text);
     if (!input) {
         m_lastRefusal = input.reason;
         return std::nullopt;
     }
     return *input.ms;
-#else
-    m_lastRefusal = tr("A job takes some time.");
-    return std::nullopt;
-#endif
 }
 
 } // namespace ui

@@ -129,14 +129,18 @@ int main(int argc, char** argv)
             return 1;
         QTableView* table = shown->table();
         PaintCounter paints(table->viewport());
+        double firstAt = -1;
         double totalsAt = -1;
         if (!waitFor(clock, [&] {
-                if (totalsAt < 0 && !shown->totals()->text().isEmpty())
+                if (firstAt < 0 && paints.paints > 0 && table->model()->rowCount() > 0)
+                    firstAt = msSince(clock);
+                if (totalsAt < 0 && program.jobsModel()->isComplete() &&
+                    shown->totals()->text().startsWith(QLatin1String("Total")))
                     totalsAt = msSince(clock);
-                return paints.paints > 0 && table->model()->rowCount() == jobs;
+                return firstAt >= 0 && totalsAt >= 0 && table->model()->rowCount() == jobs;
             }))
             return 1;
-        firstRowsMs.push_back(msSince(clock));
+        firstRowsMs.push_back(firstAt);
         totalsMs.push_back(totalsAt);
         // The first run's: later ones start with the model's listing of the run before still held.
         if (run == 0)
@@ -171,13 +175,15 @@ int main(int argc, char** argv)
     if (ui::JobsWindow* open = program.jobsWindow())
         open->close();
 
-    // Where the first figure goes: the listing's read of every row id alone.
+    // For comparison: the listing read in one pass on the window thread.
     std::vector<double> listingLoadMs;
     for (int run = 0; run < 5; ++run) {
         report::JobListing listing;
         QElapsedTimer clock;
         clock.start();
-        if (!listing.load(setup.db, 1, report::JobSelection{}) || listing.size() != jobs)
+        if (!listing.load(setup.db, 1, report::JobSelection{}))
+            return 1;
+        if (!waitFor(clock, [&] { return listing.isComplete(); }) || listing.size() != jobs)
             return 1;
         listingLoadMs.push_back(msSince(clock));
     }
@@ -206,7 +212,7 @@ int main(int argc, char** argv)
 
     std::printf("Jobs window on %d jobs: first rows painted %.1f ms (target <= 150), totals %.1f ms (target <= 300)\n",
                 jobs, median(firstRowsMs), median(totalsMs));
-    std::printf("of which the listing's read of every row id and duration: %.1f ms\n", median(listingLoadMs));
+    std::printf("the same listing read in one pass on one connection: %.1f ms\n", median(listingLoadMs));
     std::printf("scroll to the last row %.1f ms (target <= 100); edit %.1f ms, undo %.1f ms (target <= 10)\n",
                 median(scrollMs), median(editMs), median(undoMs));
     std::printf("heap held by the open window: %.1f bytes a job (target <= 100)\n", bytesPerJob);

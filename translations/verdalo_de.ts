@@ -933,6 +933,10 @@ Es wurde nichts geändert.</translation>
         <source>Reference to move them to (a new name makes a new reference):</source>
         <translation>Referenz, zu der sie verschoben werden (ein neuer Name wird eine neue Referenz):</translation>
     </message>
+    <message>
+        <source>Adding up…</source>
+        <translation>Wird summiert…</translation>
+    </message>
 </context>
 <context>
     <name>ui::Reminder</name>

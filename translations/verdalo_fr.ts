@@ -933,6 +933,10 @@ Rien n’a été modifié.</translation>
         <source>Reference to move them to (a new name makes a new reference):</source>
         <translation>Référence où les déplacer (un nouveau nom devient une nouvelle référence)&#xa0;:</translation>
     </message>
+    <message>
+        <source>Adding up…</source>
+        <translation>Addition en cours…</translation>
+    </message>
 </context>
 <context>
     <name>ui::Reminder</name>

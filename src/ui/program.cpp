@@ -392,6 +392,11 @@ void Program::loadJobs()
 
 void Program::showJobsTotals()
 {
+    // Until the last rows are read the sum would be less than the report's.
+    if (!m_jobsModel->isComplete()) {
+        m_jobsWindow->setTotals(tr("Adding up…"));
+        return;
+    }
     const report::ReportTotals totals = m_jobsModel->totals();
     m_jobsWindow->setTotals(tr("Total %1 @ $%2 per hour = $%3")
                                 .arg(store::durationText(totals.totalMs).trimmed())
@@ -406,6 +411,10 @@ void Program::connectJobsWindow()
     jobs.setModel(m_jobsModel.get());
     jobs.setUndoStack(&m_jobsHistory->stack());
     connect(m_jobsModel.get(), &JobsModel::totalsChanged, this, &Program::showJobsTotals);
+    connect(m_jobsModel.get(), &JobsModel::loadFailed, this, [this] {
+        m_dialogs.showError(
+            store::withCause(tr("Error reading the jobs of %1").arg(m_jobsWindow->reference()), m_db->lastError()));
+    });
     connect(&jobs, &JobsWindow::addRequested, this, &Program::addJob);
     connect(&jobs, &JobsWindow::moveRequested, this, &Program::moveJobs);
     connect(&jobs, &JobsWindow::deleteRequested, this, [this] {

@@ -8,7 +8,7 @@
 #
 #   tests/e2e/jobs_window.sh <path-to-verdalo> [screenshot.png]
 #
-# With a second argument it also keeps a picture of the screen with the window open. Exits 77 (skipped)
+# With a second argument it also keeps a picture of the Jobs window, framed, after the redo. Exits 77 (skipped)
 # when Xvfb is not installed.
 set -euo pipefail
 
@@ -99,7 +99,7 @@ wait_for_query "Redo takes the new one again" "SELECT duration FROM jobs WHERE r
 
 if [[ -n $picture ]]; then
     sleep 0.5
-    import -window root "$picture" || fail "no picture taken"
+    import -frame -window "$jobs_window" "$picture" || fail "no picture taken"
 fi
 
 wmctrl -F -c 'Jobs — Acme Ltd' || fail "wmctrl found no Jobs window"

@@ -120,6 +120,8 @@ private Q_SLOTS:
     void followsAReportThatMarksItsJobs();
     void durationTypedInPlaceUndoneAndRedone();
     void aDurationThatDoesNotReadKeepsTheCell();
+    void notesTakeLinesUntilCtrlEnter();
+    void dateEditedInItsDisplayOrder();
     void aLockHeldElsewhereLeavesTableAndFileAsTheyWere();
     void movedToANewReferenceRefillsTheLists();
     void addedThroughItsDialog();
@@ -404,6 +406,64 @@ void TestJobsWindow::aDurationThatDoesNotReadKeepsTheCell()
     QCOMPARE(storedJobs(f), before);
     QCOMPARE(jobs->table()->model()->index(0, 1).data().toString(), QStringLiteral("00:20:00"));
     QVERIFY(!jobs->undoAction()->isEnabled());
+}
+
+// Enter starts a new line in the notes; Ctrl+Enter keeps them, Escape drops what was typed.
+void TestJobsWindow::notesTakeLinesUntilCtrlEnter()
+{
+    Fixture f(twoReferences);
+    ui::JobsWindow* jobs = openOn(f, QStringLiteral("Acme"));
+    jobs->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(jobs));
+    QTableView* table = jobs->table();
+    const auto openNotes = [&] {
+        table->setCurrentIndex(table->model()->index(1, ui::JobsWindow::NotesColumn));
+        table->setFocus();
+        QTest::keyClick(table, Qt::Key_F2);
+        return table->viewport()->findChild<QPlainTextEdit*>();
+    };
+    QPointer<QPlainTextEdit> notes = openNotes();
+    QVERIFY(notes);
+    QCOMPARE(notes->toPlainText(), QStringLiteral("plan"));
+    QTest::keyClick(notes, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClick(notes, Qt::Key_Return);
+    QTest::keyClicks(notes, QStringLiteral("and budget"));
+    QVERIFY(notes->isVisible());
+    QTest::keyClick(notes, Qt::Key_Return, Qt::ControlModifier);
+    QCoreApplication::processEvents();
+    QCOMPARE(f.home.rows(QStringLiteral("SELECT desc FROM jobs WHERE rowid=4;")), QStringList{"plan\nand budget"});
+    QCOMPARE(table->model()->index(1, ui::JobsWindow::NotesColumn).data().toString(), QStringLiteral("plan"));
+    QCOMPARE(table->model()->index(1, ui::JobsWindow::NotesColumn).data(Qt::ToolTipRole).toString(),
+             QStringLiteral("plan\nand budget"));
+
+    notes = openNotes();
+    QVERIFY(notes);
+    QTest::keyClicks(notes, QStringLiteral("gone"));
+    QTest::keyClick(notes, Qt::Key_Escape);
+    QCoreApplication::processEvents();
+    QCOMPARE(f.home.rows(QStringLiteral("SELECT desc FROM jobs WHERE rowid=4;")), QStringList{"plan\nand budget"});
+}
+
+void TestJobsWindow::dateEditedInItsDisplayOrder()
+{
+    Fixture f(twoReferences);
+    ui::JobsWindow* jobs = openOn(f, QStringLiteral("Acme"));
+    jobs->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(jobs));
+    QTableView* table = jobs->table();
+    table->setCurrentIndex(table->model()->index(0, ui::JobsWindow::DateColumn));
+    table->setFocus();
+    QTest::keyClick(table, Qt::Key_F2);
+    auto* date = table->viewport()->findChild<QDateEdit*>();
+    QVERIFY(date);
+    QCOMPARE(date->date(), QDate(2024, 3, 15));
+    // The day-first order, with the whole year as every date picker of the program shows it.
+    QCOMPARE(date->displayFormat(), QStringLiteral("dd/MM/yyyy"));
+    date->setDate(QDate(2024, 4, 2));
+    QTest::keyClick(date, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    QCOMPARE(f.home.rows(QStringLiteral("SELECT datetime FROM jobs WHERE rowid=1;")), QStringList{"20240402"});
+    QCOMPARE(table->model()->index(0, ui::JobsWindow::DateColumn).data().toString(), QStringLiteral("02/04/24"));
 }
 
 void TestJobsWindow::aLockHeldElsewhereLeavesTableAndFileAsTheyWere()

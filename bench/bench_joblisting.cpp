@@ -115,6 +115,14 @@ int main(int argc, char** argv)
         operations.undo();
         const double undone = ms(timer);
 
+        std::vector<qint64> marked(model.listing().rowIds().begin(), model.listing().rowIds().begin() + 100000);
+        timer.restart();
+        operations.setReported(marked, true);
+        const double marking = ms(timer);
+        timer.restart();
+        operations.undo();
+        const double unmarking = ms(timer);
+
         out << "round " << round << ": " << model.rowCount() << " jobs\n"
             << "  SQLite's own pass over the jobs (count and sum by reference): " << scanned << " ms\n"
             << "  first part read, first page fetched (listing alone): " << firstRows << " ms\n"
@@ -123,6 +131,7 @@ int main(int argc, char** argv)
             << " ms from the load (target 300 ms)\n"
             << "  last row: " << lastRow << " ms (target 100 ms)\n"
             << "  one edit: " << edited << " ms, its undo: " << undone << " ms (target 10 ms)\n"
+            << "  100,000 jobs marked: " << marking << " ms, its undo: " << unmarking << " ms\n"
             << "  listing memory: " << double(model.listing().rowIds().capacity() * 16) / model.rowCount()
             << " bytes a job; resident growth " << (after - before) << " KiB\n";
         out.flush();

@@ -5,6 +5,8 @@
 #include "store/trace.h"
 
 #include <algorithm>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace maintenance {
 
@@ -52,10 +54,13 @@ bool traced(store::Database& db, const QString& sql, const QVariantList& values)
     return ran;
 }
 
-const StoredJob* withKey(const std::vector<StoredJob>& rows, qint64 key)
+std::unordered_set<qint64> keysOf(const std::vector<StoredJob>& rows)
 {
-    const auto found = std::find_if(rows.begin(), rows.end(), [key](const StoredJob& row) { return row.rowId == key; });
-    return found == rows.end() ? nullptr : &*found;
+    std::unordered_set<qint64> keys;
+    keys.reserve(rows.size());
+    for (const StoredJob& row : rows)
+        keys.insert(row.rowId);
+    return keys;
 }
 
 // Writes to in place of from: rows only in from go, rows in both are updated, rows only in to come back under
@@ -64,6 +69,8 @@ bool write(store::Database& db, RowIds& ids, const std::vector<StoredJob>& from,
            const std::vector<AddedReference>& references, bool forward)
 {
     RowIds next = ids;
+    const std::unordered_set<qint64> fromKeys = keysOf(from);
+    const std::unordered_set<qint64> toKeys = keysOf(to);
     store::Transaction action(db);
     bool done = action.isActive();
     for (const AddedReference& reference : references) {
@@ -85,14 +92,14 @@ bool write(store::Database& db, RowIds& ids, const std::vector<StoredJob>& from,
     for (const StoredJob& row : from) {
         if (!done)
             break;
-        if (!withKey(to, row.rowId))
+        if (!toKeys.contains(row.rowId))
             done = traced(db, QStringLiteral("DELETE FROM jobs WHERE rowid=?;"), {next.current(row.rowId)});
     }
     for (const StoredJob& row : to) {
         if (!done)
             break;
         const qint64 id = next.current(row.rowId);
-        if (withKey(from, row.rowId)) {
+        if (fromKeys.contains(row.rowId)) {
             done = traced(db,
                           QStringLiteral("UPDATE jobs SET refid=?, datetime=?, duration=?, checked=?, \"desc\"=? "
                                          "WHERE rowid=?;"),
@@ -153,9 +160,10 @@ bool JobChange::revert(store::Database& db, RowIds& ids) const
 std::vector<qint64> JobChange::rowIds() const
 {
     std::vector<qint64> keys;
+    std::unordered_set<qint64> seen;
     for (const auto* rows : {&before, &after})
         for (const StoredJob& row : *rows)
-            if (std::find(keys.begin(), keys.end(), row.rowId) == keys.end())
+            if (seen.insert(row.rowId).second)
                 keys.push_back(row.rowId);
     return keys;
 }
@@ -176,18 +184,41 @@ std::optional<std::vector<AddedReference>> readReferences(store::Database& db, c
 
 std::optional<std::vector<StoredJob>> readStoredJobs(store::Database& db, const std::vector<qint64>& rowIds)
 {
+    const QString columns = QStringLiteral("SELECT rowid, refid, datetime, duration, checked, \"desc\" FROM jobs ");
+    const auto stored = [](const store::Query& row) {
+        return StoredJob{row.int64(0), row.value(1), row.value(2), row.value(3), row.value(4), row.value(5)};
+    };
     std::vector<StoredJob> rows;
     rows.reserve(rowIds.size());
+    if (rowIds.size() > 64) {
+        // Many: one pass over their row-id range, in the order asked.
+        const auto [low, high] = std::minmax_element(rowIds.begin(), rowIds.end());
+        const std::unordered_set<qint64> wanted(rowIds.begin(), rowIds.end());
+        std::unordered_map<qint64, size_t> found;
+        store::Query range(db, columns + QStringLiteral("WHERE rowid BETWEEN ? AND ?;"), {*low, *high});
+        while (range.next())
+            if (wanted.contains(range.int64(0))) {
+                found.emplace(range.int64(0), rows.size());
+                rows.push_back(stored(range));
+            }
+        if (!range.isValid() || range.failed())
+            return std::nullopt;
+        std::vector<StoredJob> ordered;
+        ordered.reserve(rows.size());
+        for (const qint64 id : rowIds)
+            if (const auto at = found.find(id); at != found.end()) {
+                ordered.push_back(std::move(rows[at->second]));
+                found.erase(at);
+            }
+        return ordered;
+    }
     for (const qint64 id : rowIds) {
-        store::Query row(db,
-                         QStringLiteral("SELECT rowid, refid, datetime, duration, checked, \"desc\" FROM jobs "
-                                        "WHERE rowid=?;"),
-                         {id});
-        const bool found = row.next();
+        store::Query row(db, columns + QStringLiteral("WHERE rowid=?;"), {id});
+        const bool there = row.next();
         if (!row.isValid() || row.failed())
             return std::nullopt;
-        if (found)
-            rows.push_back({row.int64(0), row.value(1), row.value(2), row.value(3), row.value(4), row.value(5)});
+        if (there)
+            rows.push_back(stored(row));
     }
     return rows;
 }

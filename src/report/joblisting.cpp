@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <thread>
+#include <unordered_map>
 
 namespace report {
 
@@ -280,13 +281,33 @@ bool JobListing::refresh(store::Database& db, const std::vector<qint64>& rowIds)
 {
     std::vector<std::pair<qint64, Standing>> now;
     now.reserve(rowIds.size());
-    for (const qint64 id : rowIds) {
-        if (isBeyondReading(id))
-            continue;
-        const std::optional<Standing> found = standing(db, id);
-        if (!found)
+    if (rowIds.size() > 64) {
+        // Many: one pass over their row-id range finds those the reference and the selection take.
+        const auto [low, high] = std::minmax_element(rowIds.begin(), rowIds.end());
+        QVariantList values{*low, *high, m_referenceId};
+        const QString sql = QStringLiteral("SELECT rowid, duration FROM jobs WHERE rowid BETWEEN ? AND ? AND refid=?") +
+                            selectionFilter(m_selection, values) + u';';
+        std::unordered_map<qint64, qint64> listed;
+        store::Query rows(db, sql, values);
+        while (rows.next())
+            listed.emplace(rows.int64(0), std::max<qint64>(storedDuration(rows, 1), 0));
+        if (!rows.isValid() || rows.failed())
             return false;
-        now.emplace_back(id, *found);
+        for (const qint64 id : rowIds) {
+            if (isBeyondReading(id))
+                continue;
+            const auto found = listed.find(id);
+            now.emplace_back(id, found == listed.end() ? Standing{} : Standing{true, found->second});
+        }
+    } else {
+        for (const qint64 id : rowIds) {
+            if (isBeyondReading(id))
+                continue;
+            const std::optional<Standing> found = standing(db, id);
+            if (!found)
+                return false;
+            now.emplace_back(id, *found);
+        }
     }
     // A few rows in place; many in one pass over the listing, so a marking of thousands stays linear.
     if (now.size() <= 16) {

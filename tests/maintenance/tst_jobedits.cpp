@@ -50,6 +50,7 @@ class TestJobEdits : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void readsEveryType();
+    void manyRowsReadAsFew();
     void applyRevertApply_data();
     void applyRevertApply();
     void revertFindsItsRowTakenSince();
@@ -71,6 +72,21 @@ void TestJobEdits::readsEveryType()
     QCOMPARE(rows[1].refId, QVariant(QStringLiteral("x")));
     QCOMPARE(rows[1].duration, QVariant(1.5));
     QCOMPARE(rows[1].desc, QVariant(QByteArray("\x00\xff", 2)));
+}
+
+// Many rows are read in one pass over their range: the same rows, in the order asked, a missing one left out.
+void TestJobEdits::manyRowsReadAsFew()
+{
+    Store s;
+    QVERIFY(s.db.executeScript(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE "
+                                              "i < 100) INSERT INTO jobs SELECT 2, NULL, i, 0, 'n' || i FROM n;")));
+    std::vector<qint64> ids{200};
+    for (qint64 id = 104; id >= 1; id -= 1)
+        ids.push_back(id);
+    const std::vector<StoredJob> many = s.read(ids);
+    QCOMPARE(many.size(), size_t(104));
+    for (size_t i = 0; i < many.size(); ++i)
+        QVERIFY(many[i] == s.read({ids[i + 1]}).at(0));
 }
 
 using Edit = std::function<void(JobChange&)>;

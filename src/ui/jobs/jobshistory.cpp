@@ -9,6 +9,7 @@
 #include <QUndoStack>
 
 #include <algorithm>
+#include <unordered_set>
 
 namespace ui {
 
@@ -86,10 +87,12 @@ bool JobsHistory::undo()
 {
     if (!m_stack->canUndo())
         return false;
-    auto* command = static_cast<JobCommand*>(const_cast<QUndoCommand*>(m_stack->command(m_stack->index() - 1)));
-    if (!run(command->change(), false, command->text()))
+    auto* command = dynamic_cast<JobCommand*>(const_cast<QUndoCommand*>(m_stack->command(m_stack->index() - 1)));
+    // A command of another kind on the stack undoes itself.
+    if (command && !run(command->change(), false, command->text()))
         return false;
-    command->skipNext();
+    if (command)
+        command->skipNext();
     m_stack->undo();
     return true;
 }
@@ -98,10 +101,11 @@ bool JobsHistory::redo()
 {
     if (!m_stack->canRedo())
         return false;
-    auto* command = static_cast<JobCommand*>(const_cast<QUndoCommand*>(m_stack->command(m_stack->index())));
-    if (!run(command->change(), true, command->text()))
+    auto* command = dynamic_cast<JobCommand*>(const_cast<QUndoCommand*>(m_stack->command(m_stack->index())));
+    if (command && !run(command->change(), true, command->text()))
         return false;
-    command->skipNext();
+    if (command)
+        command->skipNext();
     m_stack->redo();
     return true;
 }
@@ -138,8 +142,10 @@ bool JobsHistory::run(const maintenance::JobChange& change, bool forward, const 
         m_dialogs.showError(store::withCause(message.arg(text), m_db->lastError()));
         return false;
     }
+    std::unordered_set<qint64> seen(ids.begin(), ids.end());
     for (const qint64 id : currentIds(change))
-        addOnce(ids, id);
+        if (seen.insert(id).second)
+            ids.push_back(id);
     std::vector<qint64> references;
     for (const auto* rows : {&change.before, &change.after})
         for (const maintenance::StoredJob& row : *rows)

@@ -555,6 +555,41 @@ ein unbekannter Befehl endet mit 2.
     </message>
 </context>
 <context>
+    <name>ui::AddJobDialog</name>
+    <message>
+        <source>Add a job to %1</source>
+        <translation>Auftrag zu %1 hinzufügen</translation>
+    </message>
+    <message>
+        <source>Date</source>
+        <translation>Datum</translation>
+    </message>
+    <message>
+        <source>Duration</source>
+        <translation>Dauer</translation>
+    </message>
+    <message>
+        <source>1:30, 90m, 1h30m or 9:15-11:40</source>
+        <translation>1:30, 90m, 1h30m oder 9:15-11:40</translation>
+    </message>
+    <message>
+        <source>Notes</source>
+        <translation>Notizen</translation>
+    </message>
+    <message>
+        <source>&amp;Date</source>
+        <translation>&amp;Datum</translation>
+    </message>
+    <message>
+        <source>D&amp;uration</source>
+        <translation>D&amp;auer</translation>
+    </message>
+    <message>
+        <source>&amp;Notes</source>
+        <translation>&amp;Notizen</translation>
+    </message>
+</context>
+<context>
     <name>ui::DataPage</name>
     <message>
         <source>Tick to delete reference</source>
@@ -604,6 +639,25 @@ ein unbekannter Befehl endet mit 2.
             <numerusform>Sie waren %n Minute abwesend. Diese Minute auf %1 behalten oder abziehen?</numerusform>
             <numerusform>Sie waren %n Minuten abwesend. Diese Minuten auf %1 behalten oder abziehen?</numerusform>
         </translation>
+    </message>
+</context>
+<context>
+    <name>ui::JobsDelegate</name>
+    <message>
+        <source>Date</source>
+        <translation>Datum</translation>
+    </message>
+    <message>
+        <source>Duration</source>
+        <translation>Dauer</translation>
+    </message>
+    <message>
+        <source>1:30, 1:30:15, 90m, 1h30m, 45s or 9:15-11:40</source>
+        <translation>1:30, 1:30:15, 90m, 1h30m, 45s oder 9:15-11:40</translation>
+    </message>
+    <message>
+        <source>Notes</source>
+        <translation>Notizen</translation>
     </message>
 </context>
 <context>
@@ -691,6 +745,101 @@ Es wurde nichts geändert.</translation>
     <message>
         <source>Move jobs to %1</source>
         <translation>Aufträge nach %1 verschieben</translation>
+    </message>
+</context>
+<context>
+    <name>ui::JobsWindow</name>
+    <message>
+        <source>Reference</source>
+        <translation>Referenz</translation>
+    </message>
+    <message>
+        <source>&amp;Reference</source>
+        <translation>&amp;Referenz</translation>
+    </message>
+    <message>
+        <source>&amp;Unreported</source>
+        <translation>&amp;Neue</translation>
+    </message>
+    <message>
+        <source>A&amp;ll records</source>
+        <translation>&amp;Alle</translation>
+    </message>
+    <message>
+        <source>&amp;Date Range</source>
+        <translation>&amp;Zeitraum</translation>
+    </message>
+    <message>
+        <source>Date &amp;from</source>
+        <translation>&amp;Von</translation>
+    </message>
+    <message>
+        <source>Date from</source>
+        <translation>Von</translation>
+    </message>
+    <message>
+        <source>Date &amp;to</source>
+        <translation>&amp;Bis</translation>
+    </message>
+    <message>
+        <source>Date to</source>
+        <translation>Bis</translation>
+    </message>
+    <message>
+        <source>Jobs</source>
+        <translation>Aufträge</translation>
+    </message>
+    <message>
+        <source>&amp;Add</source>
+        <translation>&amp;Hinzufügen</translation>
+    </message>
+    <message>
+        <source>Add a job to this reference (Insert)</source>
+        <translation>Einen Auftrag zu dieser Referenz hinzufügen (Einfg)</translation>
+    </message>
+    <message>
+        <source>D&amp;elete</source>
+        <translation>&amp;Löschen</translation>
+    </message>
+    <message>
+        <source>Delete the chosen jobs (Delete)</source>
+        <translation>Die gewählten Aufträge löschen (Entf)</translation>
+    </message>
+    <message>
+        <source>U&amp;ndo</source>
+        <translation>Rück&amp;gängig</translation>
+    </message>
+    <message>
+        <source>Red&amp;o</source>
+        <translation>&amp;Wiederholen</translation>
+    </message>
+    <message>
+        <source>&amp;Move to…</source>
+        <translation>&amp;Verschieben nach…</translation>
+    </message>
+    <message>
+        <source>Mark &amp;reported</source>
+        <translation>Als &amp;berichtet markieren</translation>
+    </message>
+    <message>
+        <source>Mark &amp;unreported</source>
+        <translation>Als &amp;unberichtet markieren</translation>
+    </message>
+    <message>
+        <source>&amp;Delete</source>
+        <translation>&amp;Löschen</translation>
+    </message>
+    <message>
+        <source>Undo</source>
+        <translation>Rückgängig</translation>
+    </message>
+    <message>
+        <source>Redo</source>
+        <translation>Wiederholen</translation>
+    </message>
+    <message>
+        <source>Jobs — %1</source>
+        <translation>Aufträge — %1</translation>
     </message>
 </context>
 <context>
@@ -789,6 +938,33 @@ Es wurde nichts geändert.</translation>
         <translation>Die Einstellungen konnten nicht in %1 gespeichert werden; sie gelten, bis Verdalo endet.
 %2</translation>
     </message>
+    <message>
+        <source>Choose a reference first.</source>
+        <translation>Wählen Sie zuerst eine Referenz.</translation>
+    </message>
+    <message>
+        <source>Error reading the jobs of %1</source>
+        <translation>Fehler beim Lesen der Aufträge von %1</translation>
+    </message>
+    <message>
+        <source>Adding up…</source>
+        <translation>Wird summiert…</translation>
+    </message>
+    <message>
+        <source>Total %1 @ %2 per hour = %3</source>
+        <translation>Summe %1 zu %2 pro Stunde = %3</translation>
+    </message>
+    <message numerus="yes">
+        <source>Move %n job(s)</source>
+        <translation>
+            <numerusform>%n Auftrag verschieben</numerusform>
+            <numerusform>%n Aufträge verschieben</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Reference to move them to (a new name makes a new reference):</source>
+        <translation>Referenz, zu der sie verschoben werden (ein neuer Name wird eine neue Referenz):</translation>
+    </message>
 </context>
 <context>
     <name>ui::Reminder</name>
@@ -850,6 +1026,14 @@ Es wurde nichts geändert.</translation>
     <message>
         <source>&amp;Date Range</source>
         <translation>&amp;Zeitraum</translation>
+    </message>
+    <message>
+        <source>&amp;Jobs</source>
+        <translation>Auf&amp;träge</translation>
+    </message>
+    <message>
+        <source>See and correct the jobs of this reference</source>
+        <translation>Die Aufträge dieser Referenz ansehen und berichtigen</translation>
     </message>
 </context>
 <context>
@@ -1092,6 +1276,10 @@ Verdalo versucht es bei jeder Änderung erneut.
     <message>
         <source>Set Timer %1 to…</source>
         <translation>Timer %1 einstellen auf…</translation>
+    </message>
+    <message>
+        <source>Jobs…</source>
+        <translation>Aufträge…</translation>
     </message>
 </context>
 <context>

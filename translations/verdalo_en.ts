@@ -22,6 +22,16 @@
     </message>
 </context>
 <context>
+    <name>ui::Program</name>
+    <message numerus="yes">
+        <source>Move %n job(s)</source>
+        <translation>
+            <numerusform>Move %n job</numerusform>
+            <numerusform>Move %n jobs</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
     <name>ui::SleepWatch</name>
     <message numerus="yes">
         <source>You were away %n minutes (the computer was asleep). Keep them on %1, or take them off?</source>

@@ -555,6 +555,41 @@ une commande inconnue sort avec le code 2.
     </message>
 </context>
 <context>
+    <name>ui::AddJobDialog</name>
+    <message>
+        <source>Add a job to %1</source>
+        <translation>Ajouter une tâche à %1</translation>
+    </message>
+    <message>
+        <source>Date</source>
+        <translation>Date</translation>
+    </message>
+    <message>
+        <source>Duration</source>
+        <translation>Durée</translation>
+    </message>
+    <message>
+        <source>1:30, 90m, 1h30m or 9:15-11:40</source>
+        <translation>1:30, 90m, 1h30m ou 9:15-11:40</translation>
+    </message>
+    <message>
+        <source>Notes</source>
+        <translation>Notes</translation>
+    </message>
+    <message>
+        <source>&amp;Date</source>
+        <translation>&amp;Date</translation>
+    </message>
+    <message>
+        <source>D&amp;uration</source>
+        <translation>D&amp;urée</translation>
+    </message>
+    <message>
+        <source>&amp;Notes</source>
+        <translation>&amp;Notes</translation>
+    </message>
+</context>
+<context>
     <name>ui::DataPage</name>
     <message>
         <source>Tick to delete reference</source>
@@ -604,6 +639,25 @@ une commande inconnue sort avec le code 2.
             <numerusform>%n minute d’absence. La garder sur %1 ou la retirer&#xa0;?</numerusform>
             <numerusform>%n minutes d’absence. Les garder sur %1 ou les retirer&#xa0;?</numerusform>
         </translation>
+    </message>
+</context>
+<context>
+    <name>ui::JobsDelegate</name>
+    <message>
+        <source>Date</source>
+        <translation>Date</translation>
+    </message>
+    <message>
+        <source>Duration</source>
+        <translation>Durée</translation>
+    </message>
+    <message>
+        <source>1:30, 1:30:15, 90m, 1h30m, 45s or 9:15-11:40</source>
+        <translation>1:30, 1:30:15, 90m, 1h30m, 45s ou 9:15-11:40</translation>
+    </message>
+    <message>
+        <source>Notes</source>
+        <translation>Notes</translation>
     </message>
 </context>
 <context>
@@ -691,6 +745,101 @@ Rien n’a été modifié.</translation>
     <message>
         <source>Move jobs to %1</source>
         <translation>Déplacer les tâches vers %1</translation>
+    </message>
+</context>
+<context>
+    <name>ui::JobsWindow</name>
+    <message>
+        <source>Reference</source>
+        <translation>Référence</translation>
+    </message>
+    <message>
+        <source>&amp;Reference</source>
+        <translation>&amp;Référence</translation>
+    </message>
+    <message>
+        <source>&amp;Unreported</source>
+        <translation>&amp;Nouveaux</translation>
+    </message>
+    <message>
+        <source>A&amp;ll records</source>
+        <translation>&amp;Tous</translation>
+    </message>
+    <message>
+        <source>&amp;Date Range</source>
+        <translation>&amp;Période</translation>
+    </message>
+    <message>
+        <source>Date &amp;from</source>
+        <translation>&amp;Du</translation>
+    </message>
+    <message>
+        <source>Date from</source>
+        <translation>Du</translation>
+    </message>
+    <message>
+        <source>Date &amp;to</source>
+        <translation>&amp;Au</translation>
+    </message>
+    <message>
+        <source>Date to</source>
+        <translation>Au</translation>
+    </message>
+    <message>
+        <source>Jobs</source>
+        <translation>Tâches</translation>
+    </message>
+    <message>
+        <source>&amp;Add</source>
+        <translation>A&amp;jouter</translation>
+    </message>
+    <message>
+        <source>Add a job to this reference (Insert)</source>
+        <translation>Ajouter une tâche à cette référence (Inser)</translation>
+    </message>
+    <message>
+        <source>D&amp;elete</source>
+        <translation>&amp;Supprimer</translation>
+    </message>
+    <message>
+        <source>Delete the chosen jobs (Delete)</source>
+        <translation>Supprimer les tâches choisies (Suppr)</translation>
+    </message>
+    <message>
+        <source>U&amp;ndo</source>
+        <translation>Ann&amp;uler</translation>
+    </message>
+    <message>
+        <source>Red&amp;o</source>
+        <translation>Réta&amp;blir</translation>
+    </message>
+    <message>
+        <source>&amp;Move to…</source>
+        <translation>&amp;Déplacer vers…</translation>
+    </message>
+    <message>
+        <source>Mark &amp;reported</source>
+        <translation>Marquer comme &amp;rapportées</translation>
+    </message>
+    <message>
+        <source>Mark &amp;unreported</source>
+        <translation>Marquer comme &amp;non rapportées</translation>
+    </message>
+    <message>
+        <source>&amp;Delete</source>
+        <translation>&amp;Supprimer</translation>
+    </message>
+    <message>
+        <source>Undo</source>
+        <translation>Annuler</translation>
+    </message>
+    <message>
+        <source>Redo</source>
+        <translation>Rétablir</translation>
+    </message>
+    <message>
+        <source>Jobs — %1</source>
+        <translation>Tâches — %1</translation>
     </message>
 </context>
 <context>
@@ -789,6 +938,33 @@ Rien n’a été modifié.</translation>
         <translation>Les préférences n’ont pas pu être enregistrées dans %1&#xa0;; elles s’appliquent jusqu’à la fermeture de Verdalo.
 %2</translation>
     </message>
+    <message>
+        <source>Choose a reference first.</source>
+        <translation>Choisissez d’abord une référence.</translation>
+    </message>
+    <message>
+        <source>Error reading the jobs of %1</source>
+        <translation>Erreur de lecture des tâches de %1</translation>
+    </message>
+    <message>
+        <source>Adding up…</source>
+        <translation>Addition en cours…</translation>
+    </message>
+    <message>
+        <source>Total %1 @ %2 per hour = %3</source>
+        <translation>Total %1 à %2 de l’heure = %3</translation>
+    </message>
+    <message numerus="yes">
+        <source>Move %n job(s)</source>
+        <translation>
+            <numerusform>Déplacer %n tâche</numerusform>
+            <numerusform>Déplacer %n tâches</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Reference to move them to (a new name makes a new reference):</source>
+        <translation>Référence où les déplacer (un nouveau nom devient une nouvelle référence)&#xa0;:</translation>
+    </message>
 </context>
 <context>
     <name>ui::Reminder</name>
@@ -850,6 +1026,14 @@ Rien n’a été modifié.</translation>
     <message>
         <source>&amp;Date Range</source>
         <translation>Pé&amp;riode</translation>
+    </message>
+    <message>
+        <source>&amp;Jobs</source>
+        <translation>Tâc&amp;hes</translation>
+    </message>
+    <message>
+        <source>See and correct the jobs of this reference</source>
+        <translation>Voir et corriger les tâches de cette référence</translation>
     </message>
 </context>
 <context>
@@ -1092,6 +1276,10 @@ Verdalo réessaie à chaque changement.
     <message>
         <source>Set Timer %1 to…</source>
         <translation>Régler le chrono %1 sur…</translation>
+    </message>
+    <message>
+        <source>Jobs…</source>
+        <translation>Tâches…</translation>
     </message>
 </context>
 <context>

@@ -135,7 +135,8 @@ std::optional<Summary> summarize(store::Database& db, const SummaryRequest& requ
             storedDate = jobs.text(1);
             const auto after = std::upper_bound(starts.cbegin(), starts.cend(), storedDate);
             const std::size_t bucket = std::size_t(std::max<qsizetype>(after - starts.cbegin() - 1, 0));
-            const qint64 roundedMs = timing::roundDuration(std::max<qint64>(storedDuration(jobs, 2), 0), request.roundingStep);
+            const qint64 roundedMs =
+                timing::roundDuration(std::max<qint64>(storedDuration(jobs, 2), 0), request.roundingStep);
             reference.bucketMs[bucket] = store::saturatingAdd(reference.bucketMs[bucket], roundedMs);
             if (jobs.int64(3) != 0)
                 reference.unreportedMs = store::saturatingAdd(reference.unreportedMs, roundedMs);

@@ -25,6 +25,10 @@ namespace ui {
 class Dialogs;
 class IdleSource;
 class IdleWatch;
+class JobsHistory;
+class JobsModel;
+class JobsOperations;
+class JobsWindow;
 class SleepWatch;
 class MainWindow;
 class PreferencesDialog;
@@ -91,6 +95,16 @@ public:
     /// The currency symbol money is shown with (the Currency preference, "$" until followPreferences
     /// reads another), for moneyText() and the PDF report.
     const QString& currency() const { return m_currency; }
+    /// Opens the Jobs window on reference (made the first time, raised when open, its reference switched),
+    /// as Jobs on the Reports page, a double-click or Enter on the Data page's list and Jobs… in the tray do.
+    void openJobs(const QString& reference);
+    /// The Jobs window once it has been opened; nullptr before.
+    JobsWindow* jobsWindow() const { return m_jobsWindow.get(); }
+    /// The rows the Jobs window shows; nullptr before it is first opened.
+    JobsModel* jobsModel() const { return m_jobsModel.get(); }
+    /// The run's one history of changes to jobs, and what every path runs on jobs.
+    JobsHistory& jobsHistory() const { return *m_jobsHistory; }
+    JobsOperations& jobsOperations() const { return *m_jobsOperations; }
 
     MainWindow& window() const { return *m_window; }
     timing::TimerSlot& timer(int index) const { return *m_timers[std::size_t(index)]; }
@@ -126,6 +140,23 @@ private:
     /// A failure met by an action: in a box after a press in the window, else (the tray, D-Bus, the
     /// command line, time taken off) as a desktop notification, so a command that did its work succeeds.
     void tell(const QString& message, bool fromWindow);
+    /// The reference the tray's Jobs… opens: the open window's, else the Reports page's, else a timer's.
+    QString referenceForJobs() const;
+    /// Reads the Jobs window's rows and totals again for its reference and selection.
+    void loadJobs();
+    void showJobsTotals();
+    void addJob();
+    void moveJobs();
+    /// The row ids of the rows chosen in the Jobs window.
+    std::vector<qint64> chosenJobs() const;
+    void keepJobsWindowPlace();
+    /// Connects the Jobs window's asks to the jobs' operations.
+    void connectJobsWindow();
+    /// A Save wrote the job rowId: the Jobs window takes it in when it lists its reference.
+    void jobSaved(qint64 rowId);
+    /// After references were deleted: a Jobs window whose reference has gone is closed, another reloaded.
+    void followDeletion();
+    QString configPath() const;
 
     store::Settings& m_settings;
     Dialogs& m_dialogs;
@@ -154,6 +185,11 @@ private:
     IdleSources m_idleSources;
     QPointer<PreferencesDialog> m_preferences;
     std::unique_ptr<TimerCommands> m_commands;
+    std::unique_ptr<JobsHistory> m_jobsHistory;
+    std::unique_ptr<JobsOperations> m_jobsOperations;
+    // The model before the window that shows it, so the window goes first.
+    std::unique_ptr<JobsModel> m_jobsModel;
+    std::unique_ptr<JobsWindow> m_jobsWindow;
     timing::SleepClock m_sleepClock;
 };
 

@@ -67,6 +67,8 @@ timing::TimerOutcome TimerOperations::save(int index)
 {
     const timing::TimerOutcome outcome = timer(index).save(*m_db, m_settings, QDate::currentDate());
     tell(index, outcome);
+    if (outcome.done())
+        Q_EMIT jobSaved(index, m_db->lastInsertRowId());
     return outcome;
 }
 
@@ -75,6 +77,8 @@ timing::TimerOutcome TimerOperations::switchTo(int index, const QString& referen
     const timing::TimerOutcome outcome =
         timer(index).switchTo(*m_db, m_settings, QDate::currentDate(), reference, notes);
     tell(index, outcome);
+    if (outcome.done())
+        Q_EMIT jobSaved(index, m_db->lastInsertRowId());
     return outcome;
 }
 

@@ -58,6 +58,9 @@ Q_SIGNALS:
     /// Timer index added a reference: every list of references must be filled again, keeping what the
     /// other timer's list holds.
     void referenceAdded(int index);
+    /// Timer index saved a job (by Save or Switch) as row rowId of the jobs: an open listing of its
+    /// reference takes it in.
+    void jobSaved(int index, qint64 rowId);
 
 private:
     /// What the user reads when a Save or Switch did not go through; a reference added refills the lists.

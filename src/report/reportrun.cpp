@@ -17,17 +17,14 @@
 
 namespace report {
 
-namespace {
-// The selection's condition, its values bound: a stored date is bound as text, so the traced statement
-// reads as it always did.
-QString filterText(const ReportRequest& request, QVariantList& values)
+QString filterText(Selection selection, const QDate& from, const QDate& to, QVariantList& values)
 {
-    switch (request.selection) {
+    switch (selection) {
     case Selection::Unreported:
         // Anything but a 1 counts as unreported, a NULL or a stray text too, in the listing and the marking.
         return QStringLiteral(" AND checked IS NOT 1");
     case Selection::DateRange:
-        values << store::storedDateOf(request.from) << store::storedDateOf(request.to);
+        values << store::storedDateOf(from) << store::storedDateOf(to);
         return QStringLiteral(" AND datetime BETWEEN ? AND ?");
     case Selection::AllRecords:
         break;
@@ -35,6 +32,12 @@ QString filterText(const ReportRequest& request, QVariantList& values)
     return {};
 }
 
+qint64 storedDuration(const store::Query& jobs, int column)
+{
+    return jobs.isInteger(column) ? jobs.int64(column) : store::wholeNumber(jobs.text(column));
+}
+
+namespace {
 QString listingLine(const QString& displayDate, qint64 durationMs, const QString& description)
 {
     QString line;
@@ -93,18 +96,12 @@ ReportQuery reportQuery(qint64 referenceId, const ReportRequest& request)
 {
     ReportQuery query;
     QVariantList filterValues;
-    const QString filter = filterText(request, filterValues) + u';';
+    const QString filter = filterText(request.selection, request.from, request.to, filterValues) + u';';
     query.sql = QStringLiteral("SELECT datetime, duration, \"desc\", rowid FROM jobs where refid=?") + filter;
     query.values = QVariantList{referenceId} + filterValues;
     query.tracedSql = QStringLiteral("SELECT *, rowid FROM jobs where refid=?") + filter;
     query.tracedValues = QVariantList{QString::number(referenceId)} + filterValues;
     return query;
-}
-
-// The stored duration as a whole number: an integer as it is, anything else read from its text.
-qint64 storedDuration(const store::Query& jobs, int column)
-{
-    return jobs.isInteger(column) ? jobs.int64(column) : store::wholeNumber(jobs.text(column));
 }
 } // namespace
 

@@ -1,0 +1,169 @@
+#include "maintenance/jobedits.h"
+
+#include "store/database.h"
+#include "store/datetext.h"
+#include "store/trace.h"
+
+#include <algorithm>
+
+namespace maintenance {
+
+qint64 RowIds::current(qint64 key) const
+{
+    const auto found = m_current.find(key);
+    return found == m_current.end() ? key : found->second;
+}
+
+qint64 RowIds::keyOf(qint64 currentId)
+{
+    for (const auto& [key, id] : m_current)
+        if (id == currentId)
+            return key;
+    if (!m_current.contains(currentId))
+        return currentId;
+    // The id belonged to a job that has moved since: the row now under it is another job, known by a key of
+    // its own.
+    const qint64 key = m_nextKey--;
+    m_current[key] = currentId;
+    return key;
+}
+
+void RowIds::moved(qint64 from, qint64 to)
+{
+    for (auto& [key, id] : m_current)
+        if (id == from) {
+            id = to;
+            return;
+        }
+    m_current[from] = to;
+}
+
+namespace {
+QVariantList columnValues(const StoredJob& job)
+{
+    return {job.refId, job.dateTime, job.duration, job.checked, job.desc};
+}
+
+bool traced(store::Database& db, const QString& sql, const QVariantList& values)
+{
+    QString statement;
+    const bool ran = db.execute(sql, values, &statement);
+    store::trace(statement);
+    return ran;
+}
+
+const StoredJob* withKey(const std::vector<StoredJob>& rows, qint64 key)
+{
+    const auto found = std::find_if(rows.begin(), rows.end(), [key](const StoredJob& row) { return row.rowId == key; });
+    return found == rows.end() ? nullptr : &*found;
+}
+
+// Writes to in place of from: rows only in from go, rows in both are updated, rows only in to come back under
+// their id, or under a new one when a Save has taken it since.
+bool write(store::Database& db, RowIds& ids, const std::vector<StoredJob>& from, const std::vector<StoredJob>& to)
+{
+    RowIds next = ids;
+    store::Transaction action(db);
+    bool done = action.isActive();
+    for (const StoredJob& row : from) {
+        if (!done)
+            break;
+        if (!withKey(to, row.rowId))
+            done = traced(db, QStringLiteral("DELETE FROM jobs WHERE rowid=?;"), {next.current(row.rowId)});
+    }
+    for (const StoredJob& row : to) {
+        if (!done)
+            break;
+        const qint64 id = next.current(row.rowId);
+        if (withKey(from, row.rowId)) {
+            done = traced(db,
+                          QStringLiteral("UPDATE jobs SET refid=?, datetime=?, duration=?, checked=?, \"desc\"=? "
+                                         "WHERE rowid=?;"),
+                          columnValues(row) << id);
+            continue;
+        }
+        store::Query taken(db, QStringLiteral("SELECT 1 FROM jobs WHERE rowid=?;"), {id});
+        const bool isTaken = taken.next();
+        if (!taken.isValid() || taken.failed()) {
+            done = false;
+            break;
+        }
+        if (!isTaken) {
+            done = traced(db,
+                          QStringLiteral("INSERT INTO jobs (rowid, refid, datetime, duration, checked, \"desc\") "
+                                         "VALUES (?,?,?,?,?,?);"),
+                          QVariantList{id} + columnValues(row));
+        } else {
+            done = traced(db,
+                          QStringLiteral("INSERT INTO jobs (refid, datetime, duration, checked, \"desc\") "
+                                         "VALUES (?,?,?,?,?);"),
+                          columnValues(row));
+            if (done) {
+                next.moved(id, db.lastInsertRowId());
+                store::trace(QStringLiteral("Job %1 now at %2").arg(id).arg(db.lastInsertRowId()));
+            }
+        }
+    }
+    done = done && action.commit();
+    if (!done) {
+        store::trace(QStringLiteral("Error changing jobs!"));
+        db.traceLastError();
+        return false;
+    }
+    store::trace(QStringLiteral("Jobs changed"));
+    ids = next;
+    return true;
+}
+} // namespace
+
+bool JobChange::apply(store::Database& db, RowIds& ids) const
+{
+    return write(db, ids, before, after);
+}
+
+bool JobChange::revert(store::Database& db, RowIds& ids) const
+{
+    return write(db, ids, after, before);
+}
+
+std::vector<qint64> JobChange::rowIds() const
+{
+    std::vector<qint64> keys;
+    for (const auto* rows : {&before, &after})
+        for (const StoredJob& row : *rows)
+            if (std::find(keys.begin(), keys.end(), row.rowId) == keys.end())
+                keys.push_back(row.rowId);
+    return keys;
+}
+
+std::optional<std::vector<StoredJob>> readStoredJobs(store::Database& db, const std::vector<qint64>& rowIds)
+{
+    std::vector<StoredJob> rows;
+    rows.reserve(rowIds.size());
+    for (const qint64 id : rowIds) {
+        store::Query row(db,
+                         QStringLiteral("SELECT rowid, refid, datetime, duration, checked, \"desc\" FROM jobs "
+                                        "WHERE rowid=?;"),
+                         {id});
+        const bool found = row.next();
+        if (!row.isValid() || row.failed())
+            return std::nullopt;
+        if (found)
+            rows.push_back({row.int64(0), row.value(1), row.value(2), row.value(3), row.value(4), row.value(5)});
+    }
+    return rows;
+}
+
+StoredJob newJob(qint64 refId, const QDate& day, qint64 durationMs, const QString& notes)
+{
+    // What recordJob's texts become in columns of these affinities: the numbers integers, the date and the
+    // notes texts.
+    return {0,
+            QVariant(qlonglong(refId)),
+            QVariant(store::storedDateOf(day)),
+            QVariant(qlonglong(durationMs)),
+            QVariant(qlonglong(0)),
+            QVariant(notes)};
+}
+
+} // namespace maintenance

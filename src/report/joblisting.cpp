@@ -1,0 +1,215 @@
+#include "report/joblisting.h"
+
+#include "store/database.h"
+#include "store/saturating.h"
+#include "timing/rounding.h"
+
+#include <algorithm>
+
+namespace report {
+
+namespace {
+QString selectionFilter(const JobSelection& selection, QVariantList& values)
+{
+    return filterText(selection.selection, selection.from, selection.to, values);
+}
+
+bool readIds(store::Database& db, qint64 referenceId, const JobSelection& selection, qsizetype limit,
+             std::vector<qint64>& ids, std::vector<qint64>& durations)
+{
+    // The reference's id is bound as a number, as the report's own query binds it; the rows come in row-id
+    // order, the order of the table the report reads them in.
+    QVariantList values{referenceId};
+    QString sql = QStringLiteral("SELECT rowid, duration FROM jobs WHERE refid=?") + selectionFilter(selection, values);
+    if (limit >= 0) {
+        sql += QStringLiteral(" LIMIT ?");
+        values << qint64(limit);
+    }
+    sql += u';';
+    store::Query rows(db, sql, values);
+    if (!rows.isValid())
+        return false;
+    while (rows.next()) {
+        ids.push_back(rows.int64(0));
+        durations.push_back(std::max<qint64>(storedDuration(rows, 1), 0));
+    }
+    return !rows.failed();
+}
+} // namespace
+
+bool JobListing::load(store::Database& db, qint64 referenceId, const JobSelection& selection)
+{
+    return loadFirst(db, referenceId, selection, -1);
+}
+
+bool JobListing::loadFirst(store::Database& db, qint64 referenceId, const JobSelection& selection, qsizetype count)
+{
+    m_referenceId = referenceId;
+    m_selection = selection;
+    std::vector<qint64> ids;
+    std::vector<qint64> durations;
+    const bool read = readIds(db, referenceId, selection, count, ids, durations);
+    m_rowIds.clear();
+    m_durations.clear();
+    m_rowIds.shrink_to_fit();
+    m_durations.shrink_to_fit();
+    if (!read)
+        return false;
+    if (!std::is_sorted(ids.begin(), ids.end())) {
+        // A scan gives a rowid table in row-id order; kept sorted all the same, for the binary search.
+        std::vector<size_t> order(ids.size());
+        for (size_t i = 0; i < order.size(); ++i)
+            order[i] = i;
+        std::sort(order.begin(), order.end(), [&ids](size_t a, size_t b) { return ids[a] < ids[b]; });
+        std::vector<qint64> sortedIds(ids.size());
+        std::vector<qint64> sortedDurations(ids.size());
+        for (size_t i = 0; i < order.size(); ++i) {
+            sortedIds[i] = ids[order[i]];
+            sortedDurations[i] = durations[order[i]];
+        }
+        ids.swap(sortedIds);
+        durations.swap(sortedDurations);
+    }
+    ids.shrink_to_fit();
+    durations.shrink_to_fit();
+    m_rowIds = std::move(ids);
+    m_durations = std::move(durations);
+    return true;
+}
+
+qsizetype JobListing::indexOf(qint64 rowId) const
+{
+    const auto found = std::lower_bound(m_rowIds.begin(), m_rowIds.end(), rowId);
+    return found != m_rowIds.end() && *found == rowId ? qsizetype(found - m_rowIds.begin()) : -1;
+}
+
+std::optional<std::vector<ListedJob>> JobListing::fetch(store::Database& db, qsizetype first, qsizetype count) const
+{
+    std::vector<ListedJob> jobs;
+    first = std::clamp<qsizetype>(first, 0, size());
+    count = std::clamp<qsizetype>(count, 0, size() - first);
+    if (count == 0)
+        return jobs;
+    jobs.reserve(size_t(count));
+    // One range of the table's b-tree; the listing's ids say which of its rows are listed (a job changed
+    // since is shown as it now is until the listing follows the change).
+    store::Query rows(db,
+                      QStringLiteral("SELECT rowid, datetime, duration, checked IS 1, \"desc\" FROM jobs "
+                                     "WHERE rowid BETWEEN ? AND ? AND refid=?;"),
+                      {rowIdAt(first), rowIdAt(first + count - 1), m_referenceId});
+    if (!rows.isValid())
+        return std::nullopt;
+    const auto begin = m_rowIds.begin() + first;
+    const auto end = begin + count;
+    auto listed = begin;
+    while (rows.next()) {
+        const qint64 id = rows.int64(0);
+        listed = std::lower_bound(listed, end, id);
+        if (listed == end)
+            break;
+        if (*listed != id)
+            continue;
+        jobs.push_back(
+            {id, rows.text(1), std::max<qint64>(storedDuration(rows, 2), 0), rows.int64(3) != 0, rows.text(4)});
+    }
+    if (rows.failed())
+        return std::nullopt;
+    return jobs;
+}
+
+ReportTotals JobListing::totals(int roundingStep, qint64 rate) const
+{
+    qint64 totalMs = 0;
+    for (const qint64 ms : m_durations)
+        totalMs = store::saturatingAdd(totalMs, timing::roundDuration(ms, roundingStep));
+    return {totalMs, rate, amountFor(totalMs, rate)};
+}
+
+void JobListing::updated(qint64 rowId, qint64 durationMs)
+{
+    if (const qsizetype index = indexOf(rowId); index >= 0)
+        m_durations[size_t(index)] = std::max<qint64>(durationMs, 0);
+}
+
+void JobListing::added(qint64 rowId, qint64 durationMs)
+{
+    const auto place = std::lower_bound(m_rowIds.begin(), m_rowIds.end(), rowId);
+    const auto index = place - m_rowIds.begin();
+    if (place != m_rowIds.end() && *place == rowId) {
+        m_durations[size_t(index)] = std::max<qint64>(durationMs, 0);
+        return;
+    }
+    m_rowIds.insert(place, rowId);
+    m_durations.insert(m_durations.begin() + index, std::max<qint64>(durationMs, 0));
+}
+
+void JobListing::removed(qint64 rowId)
+{
+    if (const qsizetype index = indexOf(rowId); index >= 0) {
+        m_rowIds.erase(m_rowIds.begin() + index);
+        m_durations.erase(m_durations.begin() + index);
+    }
+}
+
+std::optional<JobListing::Standing> JobListing::standing(store::Database& db, qint64 rowId) const
+{
+    QVariantList values{rowId, m_referenceId};
+    const QString sql = QStringLiteral("SELECT duration FROM jobs WHERE rowid=? AND refid=?") +
+                        selectionFilter(m_selection, values) + u';';
+    store::Query row(db, sql, values);
+    const bool listed = row.next();
+    if (!row.isValid() || row.failed())
+        return std::nullopt;
+    return Standing{listed, listed ? std::max<qint64>(storedDuration(row, 0), 0) : 0};
+}
+
+bool JobListing::refresh(store::Database& db, const std::vector<qint64>& rowIds)
+{
+    std::vector<std::pair<qint64, Standing>> now;
+    now.reserve(rowIds.size());
+    for (const qint64 id : rowIds) {
+        const std::optional<Standing> found = standing(db, id);
+        if (!found)
+            return false;
+        now.emplace_back(id, *found);
+    }
+    // A few rows in place; many in one pass over the listing, so a marking of thousands stays linear.
+    if (now.size() <= 16) {
+        for (const auto& [id, found] : now) {
+            if (found.listed)
+                added(id, found.durationMs);
+            else
+                removed(id);
+        }
+        return true;
+    }
+    std::sort(now.begin(), now.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<qint64> ids;
+    std::vector<qint64> durations;
+    ids.reserve(m_rowIds.size() + now.size());
+    durations.reserve(m_rowIds.size() + now.size());
+    size_t listed = 0;
+    for (size_t changed = 0; listed < m_rowIds.size() || changed < now.size();) {
+        if (changed == now.size() || (listed < m_rowIds.size() && m_rowIds[listed] < now[changed].first)) {
+            ids.push_back(m_rowIds[listed]);
+            durations.push_back(m_durations[listed]);
+            ++listed;
+            continue;
+        }
+        const auto& [id, found] = now[changed];
+        if (listed < m_rowIds.size() && m_rowIds[listed] == id)
+            ++listed;
+        if (found.listed && (ids.empty() || ids.back() != id)) {
+            ids.push_back(id);
+            durations.push_back(found.durationMs);
+        }
+        ++changed;
+    }
+    ids.shrink_to_fit();
+    durations.shrink_to_fit();
+    m_rowIds = std::move(ids);
+    m_durations = std::move(durations);
+    return true;
+}
+
+} // namespace report

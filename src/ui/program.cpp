@@ -15,6 +15,9 @@
 #include "ui/desktop/reminder.h"
 #include "ui/desktop/sleepwatch.h"
 #include "ui/desktop/traymenu.h"
+#include "ui/jobs/jobscommands.h"
+#include "ui/jobs/jobshistory.h"
+#include "ui/jobs/jobsoperations.h"
 #include "ui/mainwindow.h"
 #include "ui/reports/reporthandlers.h"
 #include "ui/reports/reportspage.h"
@@ -72,7 +75,9 @@ Program::Program(store::Settings& settings, std::future<ReferencesRead> referenc
       m_operations(std::make_unique<TimerOperations>(*m_timers[0], *m_timers[1], settings, dialogs)),
       m_keeper(std::make_unique<TimerKeeper>(*m_timers[0], *m_timers[1], std::move(wallClock), sleepClock)),
       m_trayMenu(std::make_unique<TrayMenu>(*m_operations, m_window->programIcon())),
-      m_commands(std::make_unique<TimerCommands>(*m_operations)), m_sleepClock(std::move(sleepClock))
+      m_commands(std::make_unique<TimerCommands>(*m_operations)), m_jobsHistory(std::make_unique<JobsHistory>(dialogs)),
+      m_jobsOperations(std::make_unique<JobsOperations>(*m_jobsHistory, dialogs)),
+      m_jobsCommands(std::make_unique<JobsCommands>(*m_jobsOperations)), m_sleepClock(std::move(sleepClock))
 {
     connect(m_keeper.get(), &TimerKeeper::keepingFailed, this,
             [this](const QString&, bool whileTyping) { tellKeepingFailed(whileTyping || m_windowActions > 0); });
@@ -88,6 +93,15 @@ void Program::start(store::Database& db)
 {
     m_db = &db;
     m_operations->setDatabase(db);
+    m_jobsOperations->setDatabase(&db);
+    m_jobsOperations->setSettings(&m_settings);
+    m_jobsCommands->setDatabase(&db);
+    // A job added or moved to a new name made a reference, as a Stop does: the lists take it, keeping what
+    // the timers hold.
+    connect(m_jobsOperations.get(), &JobsOperations::referenceAdded, this, [this] {
+        if (!refillLists(*m_window, *m_db, KeepBoth))
+            tell(listsNotRefilledMessage(m_db->lastError()), m_windowActions > 0);
+    });
     // Connected before anything is filled in or taken up, as when they were connected with the window.
     connectPages(db);
     if (!fillLists(*m_window, m_references.get(), KeepNone, &db))

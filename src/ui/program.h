@@ -25,6 +25,9 @@ namespace ui {
 class Dialogs;
 class IdleSource;
 class IdleWatch;
+class JobsCommands;
+class JobsHistory;
+class JobsOperations;
 class SleepWatch;
 class MainWindow;
 class PreferencesDialog;
@@ -101,6 +104,12 @@ public:
     /// Both timers driven from outside their pages (D-Bus, the command line, a tray menu), as the buttons
     /// drive them.
     TimerCommands& commands() const { return *m_commands; }
+    /// The run's one undo history of changes to jobs, whoever made them.
+    JobsHistory& jobsHistory() const { return *m_jobsHistory; }
+    /// What every path runs on the saved jobs (the Jobs window, D-Bus, the command line).
+    JobsOperations& jobsOperations() const { return *m_jobsOperations; }
+    /// The saved jobs driven from outside the Jobs window (D-Bus, the command line).
+    JobsCommands& jobsCommands() const { return *m_jobsCommands; }
     /// Whether a restore has started the program again: this run must end without the exit sequence.
     bool endNow() const { return m_endNow; }
 
@@ -146,6 +155,9 @@ private:
     IdleSources m_idleSources;
     QPointer<PreferencesDialog> m_preferences;
     std::unique_ptr<TimerCommands> m_commands;
+    std::unique_ptr<JobsHistory> m_jobsHistory;
+    std::unique_ptr<JobsOperations> m_jobsOperations;
+    std::unique_ptr<JobsCommands> m_jobsCommands;
     timing::SleepClock m_sleepClock;
 };
 

@@ -353,6 +353,18 @@ Die Zeitmessung bleibt erhalten.</translation>
         <source>A duration must be at most 10,000 hours</source>
         <translation>Eine Dauer darf höchstens 10.000 Stunden betragen</translation>
     </message>
+    <message>
+        <source>Error undoing %1!
+Nothing was changed.</source>
+        <translation>Fehler beim Rückgängigmachen von „%1“!
+Es wurde nichts geändert.</translation>
+    </message>
+    <message>
+        <source>Error redoing %1!
+Nothing was changed.</source>
+        <translation>Fehler beim Wiederholen von „%1“!
+Es wurde nichts geändert.</translation>
+    </message>
 </context>
 <context>
     <name>app::BusCommand</name>
@@ -576,6 +588,89 @@ ein unbekannter Befehl endet mit 2.
             <numerusform>Sie waren %n Minute abwesend. Diese Minute auf %1 behalten oder abziehen?</numerusform>
             <numerusform>Sie waren %n Minuten abwesend. Diese Minuten auf %1 behalten oder abziehen?</numerusform>
         </translation>
+    </message>
+</context>
+<context>
+    <name>ui::JobsModel</name>
+    <message>
+        <source>Date</source>
+        <translation>Datum</translation>
+    </message>
+    <message>
+        <source>Duration</source>
+        <translation>Dauer</translation>
+    </message>
+    <message>
+        <source>Rounded</source>
+        <translation>Gerundet</translation>
+    </message>
+    <message>
+        <source>Notes</source>
+        <translation>Notizen</translation>
+    </message>
+    <message>
+        <source>Reported</source>
+        <translation>Berichtet</translation>
+    </message>
+    <message>
+        <source>This is not a date.</source>
+        <translation>Das ist kein Datum.</translation>
+    </message>
+</context>
+<context>
+    <name>ui::JobsOperations</name>
+    <message>
+        <source>Error changing the jobs!
+Nothing was changed.</source>
+        <translation>Fehler beim Ändern der Aufträge!
+Es wurde nichts geändert.</translation>
+    </message>
+    <message>
+        <source>This job was already reported. Change it anyway?</source>
+        <translation>Dieser Auftrag wurde schon berichtet. Trotzdem ändern?</translation>
+    </message>
+    <message>
+        <source>Change the date</source>
+        <translation>Datum ändern</translation>
+    </message>
+    <message>
+        <source>Change the duration</source>
+        <translation>Dauer ändern</translation>
+    </message>
+    <message>
+        <source>Change the notes</source>
+        <translation>Notizen ändern</translation>
+    </message>
+    <message>
+        <source>Mark as reported</source>
+        <translation>Als berichtet markieren</translation>
+    </message>
+    <message>
+        <source>Mark as not reported</source>
+        <translation>Als nicht berichtet markieren</translation>
+    </message>
+    <message>
+        <source>A job needs a reference.</source>
+        <translation>Ein Auftrag braucht eine Referenz.</translation>
+    </message>
+    <message>
+        <source>Add a job</source>
+        <translation>Auftrag hinzufügen</translation>
+    </message>
+    <message numerus="yes">
+        <source>Delete %n jobs of %1 (%2)?</source>
+        <translation>
+            <numerusform>%n Auftrag von %1 (%2) löschen?</numerusform>
+            <numerusform>%n Aufträge von %1 (%2) löschen?</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Delete jobs</source>
+        <translation>Aufträge löschen</translation>
+    </message>
+    <message>
+        <source>Move jobs to %1</source>
+        <translation>Aufträge nach %1 verschieben</translation>
     </message>
 </context>
 <context>

@@ -353,6 +353,18 @@ Le chronométrage est conservé.</translation>
         <source>A duration must be at most 10,000 hours</source>
         <translation>Une durée doit être d’au plus 10&#xa0;000 heures</translation>
     </message>
+    <message>
+        <source>Error undoing %1!
+Nothing was changed.</source>
+        <translation>Erreur en annulant «&#xa0;%1&#xa0;»&#xa0;!
+Rien n’a été modifié.</translation>
+    </message>
+    <message>
+        <source>Error redoing %1!
+Nothing was changed.</source>
+        <translation>Erreur en rétablissant «&#xa0;%1&#xa0;»&#xa0;!
+Rien n’a été modifié.</translation>
+    </message>
 </context>
 <context>
     <name>app::BusCommand</name>
@@ -576,6 +588,89 @@ une commande inconnue sort avec le code 2.
             <numerusform>%n minute d’absence. La garder sur %1 ou la retirer&#xa0;?</numerusform>
             <numerusform>%n minutes d’absence. Les garder sur %1 ou les retirer&#xa0;?</numerusform>
         </translation>
+    </message>
+</context>
+<context>
+    <name>ui::JobsModel</name>
+    <message>
+        <source>Date</source>
+        <translation>Date</translation>
+    </message>
+    <message>
+        <source>Duration</source>
+        <translation>Durée</translation>
+    </message>
+    <message>
+        <source>Rounded</source>
+        <translation>Arrondie</translation>
+    </message>
+    <message>
+        <source>Notes</source>
+        <translation>Notes</translation>
+    </message>
+    <message>
+        <source>Reported</source>
+        <translation>Rapportée</translation>
+    </message>
+    <message>
+        <source>This is not a date.</source>
+        <translation>Ce n’est pas une date.</translation>
+    </message>
+</context>
+<context>
+    <name>ui::JobsOperations</name>
+    <message>
+        <source>Error changing the jobs!
+Nothing was changed.</source>
+        <translation>Erreur lors de la modification des tâches&#xa0;!
+Rien n’a été modifié.</translation>
+    </message>
+    <message>
+        <source>This job was already reported. Change it anyway?</source>
+        <translation>Cette tâche a déjà été rapportée. La modifier quand même&#xa0;?</translation>
+    </message>
+    <message>
+        <source>Change the date</source>
+        <translation>Modifier la date</translation>
+    </message>
+    <message>
+        <source>Change the duration</source>
+        <translation>Modifier la durée</translation>
+    </message>
+    <message>
+        <source>Change the notes</source>
+        <translation>Modifier les notes</translation>
+    </message>
+    <message>
+        <source>Mark as reported</source>
+        <translation>Marquer comme rapportée</translation>
+    </message>
+    <message>
+        <source>Mark as not reported</source>
+        <translation>Marquer comme non rapportée</translation>
+    </message>
+    <message>
+        <source>A job needs a reference.</source>
+        <translation>Une tâche a besoin d’une référence.</translation>
+    </message>
+    <message>
+        <source>Add a job</source>
+        <translation>Ajouter une tâche</translation>
+    </message>
+    <message numerus="yes">
+        <source>Delete %n jobs of %1 (%2)?</source>
+        <translation>
+            <numerusform>Supprimer %n tâche de %1 (%2)&#xa0;?</numerusform>
+            <numerusform>Supprimer %n tâches de %1 (%2)&#xa0;?</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Delete jobs</source>
+        <translation>Supprimer des tâches</translation>
+    </message>
+    <message>
+        <source>Move jobs to %1</source>
+        <translation>Déplacer les tâches vers %1</translation>
     </message>
 </context>
 <context>

@@ -60,11 +60,28 @@ const StoredJob* withKey(const std::vector<StoredJob>& rows, qint64 key)
 
 // Writes to in place of from: rows only in from go, rows in both are updated, rows only in to come back under
 // their id, or under a new one when a Save has taken it since.
-bool write(store::Database& db, RowIds& ids, const std::vector<StoredJob>& from, const std::vector<StoredJob>& to)
+bool write(store::Database& db, RowIds& ids, const std::vector<StoredJob>& from, const std::vector<StoredJob>& to,
+           const std::vector<AddedReference>& references, bool forward)
 {
     RowIds next = ids;
     store::Transaction action(db);
     bool done = action.isActive();
+    for (const AddedReference& reference : references) {
+        if (!done || !forward)
+            break;
+        // Still there (a job kept it at the undo): nothing to put back. A row id another reference has taken
+        // since is refused by the insert, with the cause.
+        store::Query there(db, QStringLiteral("SELECT 1 FROM refs WHERE rowid=? AND name IS ?;"),
+                           {reference.rowId, reference.name});
+        const bool isThere = there.next();
+        if (!there.isValid() || there.failed()) {
+            done = false;
+            break;
+        }
+        if (!isThere)
+            done = traced(db, QStringLiteral("INSERT INTO refs (rowid, name, rate) VALUES (?,?,?);"),
+                          {reference.rowId, reference.name, reference.rate});
+    }
     for (const StoredJob& row : from) {
         if (!done)
             break;
@@ -104,6 +121,13 @@ bool write(store::Database& db, RowIds& ids, const std::vector<StoredJob>& from,
             }
         }
     }
+    for (const AddedReference& reference : references) {
+        if (!done || forward)
+            break;
+        done = traced(
+            db, QStringLiteral("DELETE FROM refs WHERE rowid=? AND NOT EXISTS (SELECT 1 FROM jobs WHERE refid=?);"),
+            {reference.rowId, reference.rowId});
+    }
     done = done && action.commit();
     if (!done) {
         store::trace(QStringLiteral("Error changing jobs!"));
@@ -118,12 +142,12 @@ bool write(store::Database& db, RowIds& ids, const std::vector<StoredJob>& from,
 
 bool JobChange::apply(store::Database& db, RowIds& ids) const
 {
-    return write(db, ids, before, after);
+    return write(db, ids, before, after, addedReferences, true);
 }
 
 bool JobChange::revert(store::Database& db, RowIds& ids) const
 {
-    return write(db, ids, after, before);
+    return write(db, ids, after, before, addedReferences, false);
 }
 
 std::vector<qint64> JobChange::rowIds() const
@@ -134,6 +158,20 @@ std::vector<qint64> JobChange::rowIds() const
             if (std::find(keys.begin(), keys.end(), row.rowId) == keys.end())
                 keys.push_back(row.rowId);
     return keys;
+}
+
+std::optional<std::vector<AddedReference>> readReferences(store::Database& db, const std::vector<qint64>& rowIds)
+{
+    std::vector<AddedReference> rows;
+    for (const qint64 id : rowIds) {
+        store::Query row(db, QStringLiteral("SELECT rowid, name, rate FROM refs WHERE rowid=?;"), {id});
+        const bool found = row.next();
+        if (!row.isValid() || row.failed())
+            return std::nullopt;
+        if (found)
+            rows.push_back({row.int64(0), row.value(1), row.value(2)});
+    }
+    return rows;
 }
 
 std::optional<std::vector<StoredJob>> readStoredJobs(store::Database& db, const std::vector<qint64>& rowIds)

@@ -22,6 +22,15 @@ struct StoredJob {
     bool operator==(const StoredJob& other) const = default;
 };
 
+/// A reference a change added (the new name an added or moved job was given), as stored: an undo takes it
+/// away again unless a job uses it by then, a redo puts it back under its row id.
+struct AddedReference {
+    qint64 rowId = 0;
+    QVariant name, rate;
+
+    bool operator==(const AddedReference& other) const = default;
+};
+
 /// The ids a history has handed out again: a job re-inserted by an undo under a new row id (its old one
 /// taken by a Save since) is found under the new one from then on.
 class RowIds {
@@ -45,6 +54,7 @@ private:
 /// failed, and nothing changed then (ids too).
 struct JobChange {
     std::vector<StoredJob> before, after;
+    std::vector<AddedReference> addedReferences; ///< put in before the after rows, taken out after the before rows
 
     [[nodiscard]] bool apply(store::Database& db, RowIds& ids) const;
     [[nodiscard]] bool revert(store::Database& db, RowIds& ids) const;
@@ -52,6 +62,9 @@ struct JobChange {
     /// The keys (see RowIds) of every row the change touches.
     std::vector<qint64> rowIds() const;
 };
+
+/// The reference rows as they stand, for a change that added them (nullopt when the read failed).
+std::optional<std::vector<AddedReference>> readReferences(store::Database& db, const std::vector<qint64>& rowIds);
 
 /// The rows as they stand (nullopt when the read failed; a missing id is left out).
 std::optional<std::vector<StoredJob>> readStoredJobs(store::Database& db, const std::vector<qint64>& rowIds);

@@ -54,6 +54,7 @@ private Q_SLOTS:
     void applyRevertApply();
     void revertFindsItsRowTakenSince();
     void newJobIsWhatASaveWrites();
+    void referenceGoesAndComesWithItsChange();
     void lockHeldElsewhereChangesNothing();
     void failureHalfWayChangesNothing();
 };
@@ -176,6 +177,37 @@ void TestJobEdits::newJobIsWhatASaveWrites()
     QCOMPARE(saved.size(), size_t(1));
     QVERIFY(saved[0] == expected);
     QCOMPARE(saved[0].desc.metaType().id(), QMetaType::QString);
+}
+
+// A job moved to a new name: the undo takes the reference away too, unless a job has used it since.
+void TestJobEdits::referenceGoesAndComesWithItsChange()
+{
+    Store s;
+    const QStringList refs = s.home.rows(QStringLiteral("SELECT rowid, quote(name), quote(rate) FROM refs;"));
+    QVERIFY(s.db.execute(QStringLiteral("INSERT INTO refs VALUES ('Cato', 60);")));
+    JobChange change;
+    change.addedReferences = *readReferences(s.db, {3});
+    change.before = s.read({1});
+    change.after = change.before;
+    change.after[0].refId = qlonglong(3);
+    RowIds ids;
+    QVERIFY(change.apply(s.db, ids));
+    const QStringList moved = s.jobs();
+
+    QVERIFY(change.revert(s.db, ids));
+    QCOMPARE(s.home.rows(QStringLiteral("SELECT rowid, quote(name), quote(rate) FROM refs;")), refs);
+    QVERIFY(change.apply(s.db, ids));
+    QCOMPARE(s.home.rows(QStringLiteral("SELECT rowid, quote(name), quote(rate) FROM refs;")),
+             refs + QStringList{"3|'Cato'|60"});
+    QCOMPARE(s.jobs(), moved);
+
+    QVERIFY(timing::recordJob(s.db, 3, 1000, QStringLiteral("since"), QDate(2024, 8, 1)));
+    QVERIFY(change.revert(s.db, ids));
+    QCOMPARE(s.home.rows(QStringLiteral("SELECT rowid, quote(name), quote(rate) FROM refs;")),
+             refs + QStringList{"3|'Cato'|60"});
+    QCOMPARE(s.jobs().first(), QStringLiteral("1|1|'20240101'|60000|0|'plain'"));
+    QVERIFY(change.apply(s.db, ids));
+    QCOMPARE(s.jobs().first(), QStringLiteral("1|3|'20240101'|60000|0|'plain'"));
 }
 
 void TestJobEdits::lockHeldElsewhereChangesNothing()

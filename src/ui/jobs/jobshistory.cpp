@@ -145,6 +145,8 @@ bool JobsHistory::run(const maintenance::JobChange& change, bool forward, const 
         for (const maintenance::StoredJob& row : *rows)
             addOnce(references, row.refId.toLongLong());
     Q_EMIT jobsChanged(ids, references);
+    if (!change.addedReferences.empty())
+        Q_EMIT referencesChanged();
     return true;
 }
 

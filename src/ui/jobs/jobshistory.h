@@ -48,6 +48,8 @@ Q_SIGNALS:
     /// An undo or redo changed these jobs (current row ids, the ids a row left included) of these
     /// references.
     void jobsChanged(const std::vector<qint64>& rowIds, const std::vector<qint64>& referenceIds);
+    /// An undo or redo took away or put back a reference a change had added: the lists refill.
+    void referencesChanged();
 
 private:
     friend class JobCommand;

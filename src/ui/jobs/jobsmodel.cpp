@@ -3,15 +3,12 @@
 #include "store/database.h"
 #include "store/datetext.h"
 #include "store/settings.h"
+#include "timing/durationinput.h"
 #include "timing/references.h"
 #include "timing/rounding.h"
 #include "ui/jobs/jobsoperations.h"
 
 #include <QDate>
-
-#if __has_include("timing/durationinput.h")
-#include "timing/durationinput.h"
-#endif
 
 #include <algorithm>
 
@@ -284,30 +281,20 @@ void JobsModel::follow(const std::vector<qint64>& rowIds, const std::vector<qint
 
 std::optional<qint64> JobsModel::durationFrom(const QVariant& value)
 {
-    switch (value.metaType().id()) {
-    case QMetaType::Int:
-    case QMetaType::LongLong:
-    case QMetaType::UInt:
-    case QMetaType::ULongLong:
-        if (value.toLongLong() <= 0) {
-            m_lastRefusal = tr("A job takes some time.");
-            return std::nullopt;
-        }
+    // Milliseconds from an editor that gives a number, else the text as typed: both within what a job may
+    // be set to, with the field's own words when refused.
+    const bool number = value.metaType().id() == QMetaType::LongLong || value.metaType().id() == QMetaType::Int;
+    if (number && value.toLongLong() > 0 && value.toLongLong() <= timing::longestSetDurationMs)
         return value.toLongLong();
-    default:
-        break;
-    }
-#if __has_include("timing/durationinput.h")
-    const timing::DurationInput input = timing::parseDuration(value.toString());
+    const QString text =
+        !number ? value.toString()
+                : (value.toLongLong() > 0 ? timing::durationInputText(value.toLongLong()) : QStringLiteral("0"));
+    const timing::DurationInput input = timing::parseDuration(text);
     if (!input) {
         m_lastRefusal = input.reason;
         return std::nullopt;
     }
     return *input.ms;
-#else
-    m_lastRefusal = tr("A job takes some time.");
-    return std::nullopt;
-#endif
 }
 
 } // namespace ui

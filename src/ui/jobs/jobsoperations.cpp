@@ -7,6 +7,7 @@
 #include "store/settings.h"
 #include "store/trace.h"
 #include "store/wholenumber.h"
+#include "timing/durationinput.h"
 #include "timing/jobs.h"
 #include "timing/references.h"
 #include "ui/desktop/dialogs.h"
@@ -47,6 +48,7 @@ JobsOperations::JobsOperations(JobsHistory& history, Dialogs& dialogs, QObject* 
     : QObject(parent), m_history(history), m_dialogs(dialogs)
 {
     connect(&m_history, &JobsHistory::jobsChanged, this, &JobsOperations::jobsChanged);
+    connect(&m_history, &JobsHistory::referencesChanged, this, &JobsOperations::referenceAdded);
 }
 
 void JobsOperations::setDatabase(store::Database* db)
@@ -57,8 +59,11 @@ void JobsOperations::setDatabase(store::Database* db)
 
 bool JobsOperations::ready()
 {
-    if (m_db && m_settings)
+    if (m_db && m_settings) {
+        // A failure told from here on names its own cause, not an earlier one's.
+        m_db->clearLastError();
         return true;
+    }
     failed(QString());
     return false;
 }
@@ -154,9 +159,18 @@ bool JobsOperations::setDate(qint64 rowId, const QDate& day)
     return commitChange(tr("Change the date"), *change);
 }
 
+bool JobsOperations::refusedDuration(qint64 ms)
+{
+    // The limits of what can be typed, in the same words, for the paths that give a number.
+    if (ms > 0 && ms <= timing::longestSetDurationMs)
+        return false;
+    m_dialogs.showError(timing::parseDuration(ms > 0 ? timing::durationInputText(ms) : QStringLiteral("0")).reason);
+    return true;
+}
+
 bool JobsOperations::setDuration(qint64 rowId, qint64 ms)
 {
-    if (!ready() || ms < 0)
+    if (!ready() || refusedDuration(ms))
         return false;
     const auto rows = keyedRows(*m_db, m_history, {rowId});
     if (!rows) {
@@ -236,7 +250,7 @@ std::optional<qint64> JobsOperations::add(const QString& reference, const QDate&
         m_dialogs.showError(tr("A job needs a reference."));
         return std::nullopt;
     }
-    if (!day.isValid() || ms < 0)
+    if (!day.isValid() || refusedDuration(ms))
         return std::nullopt;
     store::Transaction action(*m_db);
     std::optional<Target> target;
@@ -248,12 +262,21 @@ std::optional<qint64> JobsOperations::add(const QString& reference, const QDate&
         return std::nullopt;
     }
     const qint64 rowId = m_db->lastInsertRowId();
+    maintenance::JobChange change;
+    if (target->added) {
+        const auto stored = maintenance::readReferences(*m_db, {target->rowId});
+        if (!stored) {
+            m_db->traceLastError();
+            failed(QString());
+            return std::nullopt;
+        }
+        change.addedReferences = *stored;
+    }
     if (!action.commit()) {
         m_db->traceLastError();
         failed(QString());
         return std::nullopt;
     }
-    maintenance::JobChange change;
     change.after.push_back(maintenance::newJob(target->rowId, day, ms, notes));
     change.after.back().rowId = m_history.rowIds().keyOf(rowId);
     m_history.pushApplied(tr("Add a job"), change);
@@ -311,7 +334,11 @@ bool JobsOperations::move(const std::vector<qint64>& rowIds, const QString& toRe
     std::optional<Target> target;
     if (action.isActive())
         target = referenceFor(*m_db, name, m_settings->defaultRate);
-    if (!target) {
+    std::optional<std::vector<maintenance::AddedReference>> added;
+    if (target)
+        added = target->added ? maintenance::readReferences(*m_db, {target->rowId})
+                              : std::vector<maintenance::AddedReference>{};
+    if (!target || !added) {
         m_db->traceLastError();
         failed(QString());
         return false;
@@ -320,6 +347,7 @@ bool JobsOperations::move(const std::vector<qint64>& rowIds, const QString& toRe
     auto change = oneChange(*rows, [refId](maintenance::StoredJob& row) { row.refId = QVariant(qlonglong(refId)); });
     if (!change)
         return true;
+    change->addedReferences = std::move(*added);
     // The jobs move inside the action that made the reference: both or neither.
     if (!change->apply(*m_db, m_history.rowIds()) || !action.commit()) {
         m_db->traceLastError();

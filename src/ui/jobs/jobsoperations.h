@@ -57,11 +57,12 @@ Q_SIGNALS:
     /// Jobs changed (by any path, or by an undo/redo): the row ids now affected (a row's old id too when it
     /// moved) and the references whose listings change (row ids of refs), so open windows and lists follow.
     void jobsChanged(const std::vector<qint64>& rowIds, const std::vector<qint64>& referenceIds);
-    /// A reference was added: the lists refill, as after a Stop that added one.
+    /// A reference was added (or an undo took one away again): the lists refill, as after a Stop that added one.
     void referenceAdded();
 
 private:
     bool ready();
+    bool refusedDuration(qint64 ms);
     bool askIfReported(const std::vector<qint64>& rowIds);
     bool commitChange(const QString& text, maintenance::JobChange change);
     void failed(const QString& message);

@@ -121,6 +121,7 @@ void TimerOperations::tell(int index, const timing::TimerOutcome& outcome)
     case timing::TimerOutcome::Done:
     case timing::TimerOutcome::NotOffered:
     case timing::TimerOutcome::Declined:
+    case timing::TimerOutcome::OutOfRange:
         break;
     }
     // A Switch whose Save failed may still have added its reference at the Stop.

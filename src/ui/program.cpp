@@ -76,12 +76,13 @@ Program::Program(store::Settings& settings, std::future<ReferencesRead> referenc
       m_keeper(std::make_unique<TimerKeeper>(*m_timers[0], *m_timers[1], std::move(wallClock), sleepClock)),
       m_trayMenu(std::make_unique<TrayMenu>(*m_operations, m_window->programIcon())),
       m_commands(std::make_unique<TimerCommands>(*m_operations)), m_jobsHistory(std::make_unique<JobsHistory>(dialogs)),
-      m_jobsOperations(std::make_unique<JobsOperations>(*m_jobsHistory, dialogs)),
-      m_jobsCommands(std::make_unique<JobsCommands>(*m_jobsOperations)), m_sleepClock(std::move(sleepClock))
+      m_jobsOperations(std::make_unique<JobsOperations>(*m_jobsHistory, dialogs)), m_sleepClock(std::move(sleepClock))
 {
+    m_jobsOperations->setSettings(&settings);
     connect(m_keeper.get(), &TimerKeeper::keepingFailed, this,
             [this](const QString&, bool whileTyping) { tellKeepingFailed(whileTyping || m_windowActions > 0); });
     connect(m_keeper.get(), &TimerKeeper::keptAgain, this, [this] { m_trayMenu->setProblem(QString()); });
+    m_jobsCommands = std::make_unique<JobsCommands>(*m_jobsOperations);
 }
 
 // The window silences its pages first thing as it goes, so nothing it tears down reaches an operation. A
@@ -94,10 +95,8 @@ void Program::start(store::Database& db)
     m_db = &db;
     m_operations->setDatabase(db);
     m_jobsOperations->setDatabase(&db);
-    m_jobsOperations->setSettings(&m_settings);
-    m_jobsCommands->setDatabase(&db);
-    // A job added or moved to a new name made a reference, as a Stop does: the lists take it, keeping what
-    // the timers hold.
+    // A job added or moved to a new name made a reference: the lists are filled again, keeping what the timers
+    // hold.
     connect(m_jobsOperations.get(), &JobsOperations::referenceAdded, this, [this] {
         if (!refillLists(*m_window, *m_db, KeepBoth))
             tell(listsNotRefilledMessage(m_db->lastError()), m_windowActions > 0);

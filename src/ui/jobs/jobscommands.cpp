@@ -45,8 +45,9 @@ bool isStoredDate(const QString& text)
 
 JobsCommands::JobsCommands(JobsOperations& operations, QObject* parent) : QObject(parent), m_operations(operations) {}
 
-CommandOutcome JobsCommands::refusalForAnyCall() const
+CommandOutcome JobsCommands::refusalForAnyCall()
 {
+    m_db = m_operations.database();
     // A box in the window waits for its answer (perhaps the window's own question about these jobs): the
     // jobs must still be as they were when the user answers.
     if (QApplication::activeModalWidget())

@@ -34,14 +34,11 @@ struct [[nodiscard]] JobAdded {
 /// Enter's answer (No for "This job was already reported. Change it anyway?", whose words are then the
 /// reason), except where the call itself gives the answer. Dates are stored dates (yyyymmdd), durations
 /// milliseconds; nothing changes when a call is refused, and nothing runs while the window waits for an
-/// answer.
+/// answer or before the operations have a database.
 class JobsCommands : public QObject {
     Q_OBJECT
 public:
     explicit JobsCommands(JobsOperations& operations, QObject* parent = nullptr);
-
-    /// The database the listings and look-ups read; until it is given every call is refused.
-    void setDatabase(store::Database* db) { m_db = db; }
 
     /// The jobs of the reference named exactly reference, in report order. selection is "unreported",
     /// "all" or "range" (from and to, stored dates, both included). Refused for an unknown reference or
@@ -66,8 +63,9 @@ public:
     static constexpr qint64 longestListingBytes = 48LL << 20;
 
 private:
-    /// A refusal shared by every call (the window is waiting, there is no database yet), or ok.
-    CommandOutcome refusalForAnyCall() const;
+    /// A refusal shared by every call (the window is waiting, there is no database yet), or ok; takes up the
+    /// operations' database.
+    CommandOutcome refusalForAnyCall();
     /// A job as it stands in timer.dat.
     struct Job {
         qint64 referenceId = 0;
@@ -83,6 +81,7 @@ private:
     CommandOutcome runCollecting(CollectingDialogs& dialogs, bool answerYes, const std::function<bool()>& change);
 
     JobsOperations& m_operations;
+    /// The operations' database, which the listings and look-ups read too; refused while there is none.
     store::Database* m_db = nullptr;
 };
 

@@ -691,6 +691,10 @@ Jeder endet mit 0, oder mit 1 und dem Grund.
         <source>The job was not added.</source>
         <translation>Der Auftrag wurde nicht hinzugefügt.</translation>
     </message>
+    <message>
+        <source>This reference is too long (%L1 characters; at most %L2).</source>
+        <translation>Diese Referenz ist zu lang (%L1 Zeichen; höchstens %L2).</translation>
+    </message>
 </context>
 <context>
     <name>ui::JobsModel</name>

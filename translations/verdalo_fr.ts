@@ -691,6 +691,10 @@ Chacune finit avec le statut 0, ou 1 et la raison.
         <source>The job was not added.</source>
         <translation>La tâche n’a pas été ajoutée.</translation>
     </message>
+    <message>
+        <source>This reference is too long (%L1 characters; at most %L2).</source>
+        <translation>Cette référence est trop longue (%L1 caractères&#xa0;; au plus %L2).</translation>
+    </message>
 </context>
 <context>
     <name>ui::JobsModel</name>

@@ -13,8 +13,9 @@
 #
 #   tests/e2e/jobs_commands.sh <path-to-verdalo>
 #
-# Undoing a command's change from the window is checked by the window's tests (the history is the one
-# the window's Undo uses); here no control of the window is driven.
+# Undo of a command's change is not driven here: this script reaches no control of the Jobs window.
+# tests/ui/tst_jobscommands.cpp undoes each command's change through the run's history, the one the
+# window's Undo and Redo run.
 #
 # Exits 77 (skipped) when Xvfb is not installed.
 set -euo pipefail

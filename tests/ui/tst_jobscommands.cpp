@@ -1,6 +1,5 @@
-#include "store/trace.h"
 #include "timing/durationinput.h"
-#include "tracecapture.h"
+#include "timing/timerslot.h"
 #include "ui/jobs/jobscommands.h"
 #include "ui/jobs/jobshistory.h"
 #include "ui/jobs/jobsoperations.h"
@@ -166,6 +165,9 @@ void TestJobsCommands::refusalsSayWhyAndChangeNothing_data()
         << "add" << qint64(0) << "20250101" << qint64(-hour) << "A duration must be more than 0";
     QTest::newRow("add: over 10,000 hours") << "add" << qint64(0) << "20250101" << timing::longestSetDurationMs + 1
                                             << "A duration must be at most 10,000 hours";
+    QTest::newRow("add: a reference longer than a list holds")
+        << "add-reference" << qint64(0) << QString(timing::longestReference + 1, u'r') << qint64(1000)
+        << "This reference is too long (32,768 characters; at most 32,767).";
     QTest::newRow("update: no such job") << "update" << qint64(9) << "20250101" << hour
                                          << "There is no job with row id 9.";
     QTest::newRow("update: a bad date") << "update" << qint64(1) << "2025013" << hour
@@ -200,6 +202,8 @@ void TestJobsCommands::refusalsSayWhyAndChangeNothing()
     else if (call == QLatin1String("range"))
         outcome =
             commands.list(QStringLiteral("Acme"), QStringLiteral("range"), QStringLiteral("20250101"), text).outcome;
+    else if (call == QLatin1String("add-reference"))
+        outcome = commands.add(f.collecting, text, QStringLiteral("20250101"), durationMs, QString()).outcome;
     else if (call == QLatin1String("add"))
         outcome = commands.add(f.collecting, QStringLiteral("Acme"), text, durationMs, QString()).outcome;
     else if (call == QLatin1String("update"))

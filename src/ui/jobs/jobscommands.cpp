@@ -114,6 +114,16 @@ CommandOutcome checkDate(const QString& storedDate)
     return {};
 }
 
+// Refused before any list holds it: a reference field would cut it without a word.
+CommandOutcome checkReference(const QString& reference)
+{
+    if (reference.size() > timing::longestReference)
+        return {false, JobsCommands::tr("This reference is too long (%L1 characters; at most %L2).")
+                           .arg(reference.size())
+                           .arg(timing::longestReference)};
+    return {};
+}
+
 CommandOutcome checkNotes(const QString& notes)
 {
     if (notes.size() > timing::longestNotes)
@@ -183,7 +193,8 @@ JobAdded JobsCommands::add(CollectingDialogs& dialogs, const QString& reference,
     if (CommandOutcome refused = refusalForAnyCall(); !refused.ok)
         return {refused, 0};
     const QString date = storedDate.isEmpty() ? store::storedDateOf(QDate::currentDate()) : storedDate;
-    for (CommandOutcome refused : {checkDate(date), checkDuration(durationMs), checkNotes(notes)}) {
+    for (CommandOutcome refused :
+         {checkReference(reference), checkDate(date), checkDuration(durationMs), checkNotes(notes)}) {
         if (!refused.ok)
             return {refused, 0};
     }

@@ -778,6 +778,10 @@ Es wurde nichts geändert.</translation>
         <source>Move jobs to %1</source>
         <translation>Aufträge nach %1 verschieben</translation>
     </message>
+    <message>
+        <source>These jobs are no longer there.</source>
+        <translation>Diese Aufträge gibt es nicht mehr.</translation>
+    </message>
 </context>
 <context>
     <name>ui::ListingView</name>

@@ -778,6 +778,10 @@ Rien n’a été modifié.</translation>
         <source>Move jobs to %1</source>
         <translation>Déplacer les tâches vers %1</translation>
     </message>
+    <message>
+        <source>These jobs are no longer there.</source>
+        <translation>Ces tâches n’existent plus.</translation>
+    </message>
 </context>
 <context>
     <name>ui::ListingView</name>

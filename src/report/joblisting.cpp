@@ -5,6 +5,7 @@
 #include "timing/rounding.h"
 
 #include <algorithm>
+#include <thread>
 
 namespace report {
 
@@ -14,13 +15,19 @@ QString selectionFilter(const JobSelection& selection, QVariantList& values)
     return filterText(selection.selection, selection.from, selection.to, values);
 }
 
-bool readIds(store::Database& db, qint64 referenceId, const JobSelection& selection, qsizetype limit,
+bool readIds(store::Database& db, qint64 referenceId, const JobSelection& selection, qint64 after, qsizetype limit,
              std::vector<qint64>& ids, std::vector<qint64>& durations)
 {
     // The reference's id is bound as a number, as the report's own query binds it; the rows come in row-id
-    // order, the order of the table the report reads them in.
+    // order, the order of the table the report reads them in. A later part starts in the table's b-tree
+    // after the last row read.
     QVariantList values{referenceId};
-    QString sql = QStringLiteral("SELECT rowid, duration FROM jobs WHERE refid=?") + selectionFilter(selection, values);
+    QString sql = QStringLiteral("SELECT rowid, duration FROM jobs WHERE refid=?");
+    if (after > 0) {
+        sql += QStringLiteral(" AND rowid>?");
+        values << after;
+    }
+    sql += selectionFilter(selection, values);
     if (limit >= 0) {
         sql += QStringLiteral(" LIMIT ?");
         values << qint64(limit);
@@ -35,6 +42,70 @@ bool readIds(store::Database& db, qint64 referenceId, const JobSelection& select
     }
     return !rows.failed();
 }
+// Beyond this many row ids a read of the rest is split over threads.
+constexpr qint64 splitFrom = 65536;
+
+// The rest after row id after, split into ranges each read by a connection of its own on a thread of its own;
+// nothing when any of them failed (the caller reads again on its own connection, which then keeps the cause).
+std::optional<JobListing::More> readSplit(store::Database& db, qint64 referenceId, const JobSelection& selection,
+                                          qint64 after)
+{
+    store::Query last(db, QStringLiteral("SELECT max(rowid) FROM jobs;"));
+    if (!last.next() || last.failed())
+        return std::nullopt;
+    const qint64 lastId = last.int64(0);
+    const QString path = db.path();
+    const unsigned cores = std::max(1U, std::thread::hardware_concurrency());
+    const qint64 parts = std::min<qint64>(std::min(4U, cores), (lastId - after) / splitFrom);
+    if (parts < 2 || path.isEmpty())
+        return std::nullopt;
+    struct Part {
+        qint64 from, to;
+        std::vector<qint64> ids, durations;
+        bool read = false;
+    };
+    std::vector<Part> split{size_t(parts)};
+    const qint64 span = (lastId - after + parts - 1) / parts;
+    for (qint64 i = 0; i < parts; ++i)
+        split[size_t(i)] = {after + 1 + i * span, std::min(lastId, after + (i + 1) * span), {}, {}, false};
+    std::vector<std::thread> threads;
+    for (Part& part : split)
+        threads.emplace_back([&part, &path, referenceId, &selection, lockWait = db.lockWaitMs()] {
+            store::Database own;
+            if (!own.openReadOnly(path))
+                return;
+            own.setLockWaitMs(lockWait);
+            QVariantList values{referenceId, part.from, part.to};
+            const QString sql =
+                QStringLiteral("SELECT rowid, duration FROM jobs WHERE refid=? AND rowid BETWEEN ? AND ?") +
+                selectionFilter(selection, values) + u';';
+            store::Query rows(own, sql, values);
+            if (!rows.isValid())
+                return;
+            while (rows.next()) {
+                part.ids.push_back(rows.int64(0));
+                part.durations.push_back(std::max<qint64>(storedDuration(rows, 1), 0));
+            }
+            part.read = !rows.failed();
+        });
+    for (std::thread& thread : threads)
+        thread.join();
+    JobListing::More more;
+    more.last = true;
+    size_t total = 0;
+    for (const Part& part : split) {
+        if (!part.read)
+            return std::nullopt;
+        total += part.ids.size();
+    }
+    more.rowIds.reserve(total);
+    more.durations.reserve(total);
+    for (const Part& part : split) {
+        more.rowIds.insert(more.rowIds.end(), part.ids.begin(), part.ids.end());
+        more.durations.insert(more.durations.end(), part.durations.begin(), part.durations.end());
+    }
+    return more;
+}
 } // namespace
 
 bool JobListing::load(store::Database& db, qint64 referenceId, const JobSelection& selection)
@@ -48,7 +119,9 @@ bool JobListing::loadFirst(store::Database& db, qint64 referenceId, const JobSel
     m_selection = selection;
     std::vector<qint64> ids;
     std::vector<qint64> durations;
-    const bool read = readIds(db, referenceId, selection, count, ids, durations);
+    const bool read = readIds(db, referenceId, selection, 0, count, ids, durations);
+    m_complete = true;
+    m_readUpTo = 0;
     m_rowIds.clear();
     m_durations.clear();
     m_rowIds.shrink_to_fit();
@@ -72,9 +145,47 @@ bool JobListing::loadFirst(store::Database& db, qint64 referenceId, const JobSel
     }
     ids.shrink_to_fit();
     durations.shrink_to_fit();
+    m_complete = count < 0 || qsizetype(ids.size()) < count;
+    m_readUpTo = ids.empty() ? 0 : ids.back();
     m_rowIds = std::move(ids);
     m_durations = std::move(durations);
     return true;
+}
+
+std::optional<JobListing::More> JobListing::readMore(store::Database& db, qsizetype count) const
+{
+    More more;
+    if (m_complete) {
+        more.last = true;
+        return more;
+    }
+    if (count < 0) {
+        if (auto split = readSplit(db, m_referenceId, m_selection, m_readUpTo))
+            return split;
+    } else {
+        more.rowIds.reserve(size_t(count));
+        more.durations.reserve(size_t(count));
+    }
+    if (!readIds(db, m_referenceId, m_selection, m_readUpTo, count, more.rowIds, more.durations))
+        return std::nullopt;
+    more.last = count < 0 || qsizetype(more.rowIds.size()) < count;
+    return more;
+}
+
+void JobListing::append(More more)
+{
+    if (m_complete)
+        return;
+    if (!more.rowIds.empty())
+        m_readUpTo = more.rowIds.back();
+    m_complete = more.last;
+    // The reading goes on in row-id order, so what it read joins at the end.
+    m_rowIds.insert(m_rowIds.end(), more.rowIds.begin(), more.rowIds.end());
+    m_durations.insert(m_durations.end(), more.durations.begin(), more.durations.end());
+    if (m_complete) {
+        m_rowIds.shrink_to_fit();
+        m_durations.shrink_to_fit();
+    }
 }
 
 qsizetype JobListing::indexOf(qint64 rowId) const
@@ -133,6 +244,8 @@ void JobListing::updated(qint64 rowId, qint64 durationMs)
 
 void JobListing::added(qint64 rowId, qint64 durationMs)
 {
+    if (isBeyondReading(rowId))
+        return;
     const auto place = std::lower_bound(m_rowIds.begin(), m_rowIds.end(), rowId);
     const auto index = place - m_rowIds.begin();
     if (place != m_rowIds.end() && *place == rowId) {
@@ -168,6 +281,8 @@ bool JobListing::refresh(store::Database& db, const std::vector<qint64>& rowIds)
     std::vector<std::pair<qint64, Standing>> now;
     now.reserve(rowIds.size());
     for (const qint64 id : rowIds) {
+        if (isBeyondReading(id))
+            continue;
         const std::optional<Standing> found = standing(db, id);
         if (!found)
             return false;

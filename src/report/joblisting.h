@@ -34,10 +34,25 @@ public:
     /// Reads the reference's jobs under the selection; false with db.lastError() when the read failed (the
     /// listing is then empty).
     [[nodiscard]] bool load(store::Database& db, qint64 referenceId, const JobSelection& selection);
-    /// Reads only the first count jobs, for showing them before the whole load is done; a load() after it
-    /// reads them all. False with db.lastError() when the read failed.
+    /// Reads only the first count jobs, for showing them before the whole load is done; readMore() and
+    /// append() then read the rest a part at a time. False with db.lastError() when the read failed.
     [[nodiscard]] bool loadFirst(store::Database& db, qint64 referenceId, const JobSelection& selection,
                                  qsizetype count);
+    /// Whether every job has been read (after load(), or once readMore() found no more).
+    bool isComplete() const { return m_complete; }
+    /// The next jobs after those read so far, at most count, or all of them for a count below 0 (their ids
+    /// and durations), for append(); nothing when the read failed. All the rest of a long table is read by
+    /// several connections of their own at once, each over a row-id range.
+    struct More {
+        std::vector<qint64> rowIds;
+        std::vector<qint64> durations;
+        bool last = false; ///< no more after these
+    };
+    std::optional<More> readMore(store::Database& db, qsizetype count) const;
+    /// Whether rowId lies beyond what the reading has passed, so the reading will take it as it then stands.
+    bool isBeyondReading(qint64 rowId) const { return !m_complete && rowId > m_readUpTo; }
+    /// Takes in what readMore() gave (a job listed meanwhile through added() is kept once).
+    void append(More more);
 
     qint64 referenceId() const { return m_referenceId; }
     const JobSelection& selection() const { return m_selection; }
@@ -59,7 +74,7 @@ public:
 
     /// Keeping the listing in step after a change made through it (no reload): a job changed (its duration
     /// for the totals), added (inserted at its row id's place; a listed one is updated), removed (nothing
-    /// when not listed).
+    /// when not listed). While the listing is incomplete, a job beyond what was read is left to the reading.
     void updated(qint64 rowId, qint64 durationMs);
     void added(qint64 rowId, qint64 durationMs);
     void removed(qint64 rowId);
@@ -81,6 +96,8 @@ private:
     JobSelection m_selection;
     std::vector<qint64> m_rowIds;
     std::vector<qint64> m_durations;
+    qint64 m_readUpTo = 0; ///< the last row id the reading has passed
+    bool m_complete = true;
 };
 
 } // namespace report

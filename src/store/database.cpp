@@ -320,6 +320,12 @@ bool Database::copyTo(const QString& fileName)
     return rc == SQLITE_DONE;
 }
 
+QString Database::path() const
+{
+    const char* name = m_db ? sqlite3_db_filename(m_db, "main") : nullptr;
+    return name ? QString::fromUtf8(name) : QString();
+}
+
 qint64 Database::lastInsertRowId() const
 {
     return m_db ? sqlite3_last_insert_rowid(m_db) : 0;

@@ -57,6 +57,9 @@ public:
 
     bool isOpen() const { return m_db != nullptr; }
 
+    /// The open file's full path, for another thread's connection to the same file; empty when not open.
+    QString path() const;
+
     /// Runs one statement to completion. When expandedSql is given it receives the statement with its
     /// values filled in (the plain text when it could not be prepared).
     [[nodiscard]] bool execute(const QString& sql, const QVariantList& values = {}, QString* expandedSql = nullptr);

@@ -74,6 +74,7 @@ private Q_SLOTS:
     void followsChanges();
     void manyChangesInOnePass();
     void firstRowsBeforeTheRest();
+    void restReadInParts();
 };
 
 void TestJobListing::asTheReportListsAndTotals_data()
@@ -201,6 +202,31 @@ void TestJobListing::firstRowsBeforeTheRest()
     QVERIFY(!listing.load(f.db, 1, {Selection::AllRecords, {}, {}}));
     QCOMPARE(listing.size(), 0);
     QVERIFY(f.db.lastError().message.contains(QStringLiteral("no such table")));
+}
+
+// A long rest is read over row-id ranges by connections of their own: the same rows, in order, as one read.
+void TestJobListing::restReadInParts()
+{
+    Fixture f(QStringLiteral("INSERT INTO refs VALUES ('Acme', 45); INSERT INTO refs VALUES ('Bolt', 30);"
+                             "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 300000) "
+                             "INSERT INTO jobs SELECT 1 + (i % 3 = 0), '2024' || printf('%04d', 101 + i % 28), "
+                             "CASE WHEN i % 11 = 0 THEN CAST(i AS TEXT) ELSE i END, i % 5 = 0, 'job' FROM n;"));
+    for (const Selection selection : {Selection::AllRecords, Selection::Unreported, Selection::DateRange}) {
+        const JobSelection chosen{selection, QDate(2024, 1, 5), QDate(2024, 1, 20)};
+        JobListing whole;
+        QVERIFY(whole.load(f.db, 1, chosen));
+        JobListing parts;
+        QVERIFY(parts.loadFirst(f.db, 1, chosen, 1000));
+        QVERIFY(!parts.isComplete());
+        QVERIFY(parts.isBeyondReading(parts.rowIdAt(999) + 1));
+        auto rest = parts.readMore(f.db, -1);
+        QVERIFY(rest);
+        parts.append(std::move(*rest));
+        QVERIFY(parts.isComplete());
+        QCOMPARE(parts.size(), whole.size());
+        QVERIFY(parts.rowIds() == whole.rowIds());
+        QCOMPARE(parts.totals(15, 45).totalMs, whole.totals(15, 45).totalMs);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestJobListing)

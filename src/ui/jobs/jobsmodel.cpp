@@ -9,6 +9,7 @@
 #include "ui/jobs/jobsoperations.h"
 
 #include <QDate>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -43,13 +44,45 @@ bool JobsModel::load(qint64 referenceId, const QString& referenceName, const rep
     if (db) {
         const timing::Found found = timing::findReference(*db, referenceName);
         m_ownRate = found.rate;
-        loaded = !found.failed && m_listing.load(*db, referenceId, selection);
+        loaded = !found.failed && m_listing.loadFirst(*db, referenceId, selection, pageSize);
     }
     if (!loaded)
         m_listing = report::JobListing();
     endResetModel();
+    const int generation = ++m_generation;
+    if (!m_listing.isComplete())
+        QTimer::singleShot(0, this, [this, generation] { readMore(generation); });
     Q_EMIT totalsChanged();
     return loaded;
+}
+
+void JobsModel::readMore(int generation)
+{
+    store::Database* db = m_operations.database();
+    if (generation != m_generation || m_listing.isComplete() || !db)
+        return;
+    std::optional<report::JobListing::More> more = m_listing.readMore(*db, -1);
+    if (!more) {
+        Q_EMIT loadFailed();
+        return;
+    }
+    const int first = int(m_listing.size());
+    const int count = int(more->rowIds.size());
+    // The page that ended the listing so far is read again with the rows after it.
+    if (const auto cut = std::find(m_pageOrder.begin(), m_pageOrder.end(), qsizetype(first / pageSize));
+        cut != m_pageOrder.end()) {
+        m_pages.erase(*cut);
+        m_pageOrder.erase(cut);
+    }
+    if (count > 0)
+        beginInsertRows({}, first, first + count - 1);
+    m_listing.append(std::move(*more));
+    if (count > 0)
+        endInsertRows();
+    if (m_listing.isComplete())
+        Q_EMIT totalsChanged();
+    else
+        QTimer::singleShot(0, this, [this, generation] { readMore(generation); });
 }
 
 qint64 JobsModel::rowIdAt(int row) const
@@ -257,6 +290,8 @@ void JobsModel::follow(const std::vector<qint64>& rowIds, const std::vector<qint
         return;
     }
     for (const qint64 id : rowIds) {
+        if (m_listing.isBeyondReading(id))
+            continue; // the reading takes it as it stands then
         const auto now = m_listing.standing(*db, id);
         if (!now)
             continue; // shown as it was until the next load

@@ -27,8 +27,12 @@ public:
     explicit JobsModel(JobsOperations& operations, QObject* parent = nullptr);
 
     /// Lists the jobs of the reference named referenceName (row id referenceId) under selection; false with
-    /// the database's last error when they could not be read (the table is empty then).
+    /// the database's last error when they could not be read (the table is empty then). The first rows are
+    /// there on return; a long listing reads the rest at the next turn of the event loop (rows inserted at the
+    /// end), and says totalsChanged once complete.
     bool load(qint64 referenceId, const QString& referenceName, const report::JobSelection& selection);
+    /// Whether every job is listed, so the totals are the report's.
+    bool isComplete() const { return m_listing.isComplete(); }
     qint64 referenceId() const { return m_listing.referenceId(); }
     const QString& referenceName() const { return m_referenceName; }
     const report::JobListing& listing() const { return m_listing; }
@@ -54,19 +58,25 @@ public:
     bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
 
 Q_SIGNALS:
+    /// The totals changed, or are complete now.
     void totalsChanged();
+    /// The rest of a long listing could not be read (the database's last error says why); what was read stays
+    /// shown, the totals incomplete.
+    void loadFailed();
 
 private:
     void follow(const std::vector<qint64>& rowIds, const std::vector<qint64>& referenceIds);
     const std::vector<report::ListedJob>* page(qsizetype pageIndex) const;
     std::optional<qint64> durationFrom(const QVariant& value);
     qint64 rate() const;
+    void readMore(int generation);
 
     JobsOperations& m_operations;
     report::JobListing m_listing;
     QString m_referenceName;
     qint64 m_ownRate = 0;
     QString m_lastRefusal;
+    int m_generation = 0; ///< which load() a part being read belongs to
     mutable std::map<qsizetype, std::vector<report::ListedJob>> m_pages;
     mutable std::vector<qsizetype> m_pageOrder; ///< least recently used first
 };

@@ -74,6 +74,12 @@ void JobsOperations::failed(const QString& message)
     m_dialogs.showError(m_db ? store::withCause(text, m_db->lastError()) : text);
 }
 
+bool JobsOperations::gone()
+{
+    m_dialogs.showError(tr("These jobs are no longer there."));
+    return false;
+}
+
 bool JobsOperations::askIfReported(const std::vector<qint64>& rowIds)
 {
     const auto rows = maintenance::readStoredJobs(*m_db, rowIds);
@@ -153,7 +159,7 @@ bool JobsOperations::setDate(qint64 rowId, const QDate& day)
     const QString stored = store::storedDateOf(day);
     const auto change = oneChange(*rows, [&stored](maintenance::StoredJob& row) { row.dateTime = stored; });
     if (!change)
-        return !rows->empty();
+        return !rows->empty() || gone();
     if (!askIfReported({rowId}))
         return false;
     return commitChange(tr("Change the date"), *change);
@@ -179,7 +185,7 @@ bool JobsOperations::setDuration(qint64 rowId, qint64 ms)
     }
     const auto change = oneChange(*rows, [ms](maintenance::StoredJob& row) { row.duration = QVariant(qlonglong(ms)); });
     if (!change)
-        return !rows->empty();
+        return !rows->empty() || gone();
     if (!askIfReported({rowId}))
         return false;
     return commitChange(tr("Change the duration"), *change);
@@ -196,7 +202,7 @@ bool JobsOperations::setNotes(qint64 rowId, const QString& notes)
     }
     const auto change = oneChange(*rows, [&notes](maintenance::StoredJob& row) { row.desc = notes; });
     if (!change)
-        return !rows->empty();
+        return !rows->empty() || gone();
     return commitChange(tr("Change the notes"), *change);
 }
 
@@ -214,7 +220,7 @@ bool JobsOperations::setReported(const std::vector<qint64>& rowIds, bool reporte
             row.checked = QVariant(qlonglong(reported ? 1 : 0));
     });
     if (!change)
-        return true;
+        return !rows->empty() || gone();
     return commitChange(reported ? tr("Mark as reported") : tr("Mark as not reported"), *change);
 }
 
@@ -296,7 +302,7 @@ bool JobsOperations::remove(const std::vector<qint64>& rowIds, const QString& re
         return false;
     }
     if (rows->empty())
-        return false;
+        return gone();
     if (ask) {
         qint64 totalMs = 0;
         for (const maintenance::StoredJob& row : *rows)
@@ -327,7 +333,7 @@ bool JobsOperations::move(const std::vector<qint64>& rowIds, const QString& toRe
         return false;
     }
     if (rows->empty())
-        return false;
+        return gone();
     if (!askIfReported(rowIds))
         return false;
     store::Transaction action(*m_db);

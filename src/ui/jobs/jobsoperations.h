@@ -63,6 +63,7 @@ Q_SIGNALS:
 private:
     bool ready();
     bool refusedDuration(qint64 ms);
+    bool gone();
     bool askIfReported(const std::vector<qint64>& rowIds);
     bool commitChange(const QString& text, maintenance::JobChange change);
     void failed(const QString& message);

@@ -14,6 +14,7 @@
 #include <QUrl>
 
 #include <cstdio>
+#include <optional>
 
 namespace {
 class QuietDialogs : public ui::Dialogs {
@@ -23,6 +24,7 @@ public:
     bool askYesNo(const QString&, const QString&, ui::DefaultAnswer) override { return true; }
     ui::TimeAway askAboutTimeAway(const QString&, ui::TimeAway byDefault) override { return byDefault; }
     QString askForText(const QString&, const QString&, const QString&) override { return {}; }
+    std::optional<qint64> askForDuration(const QString&, qint64) override { return std::nullopt; }
     QString chooseSaveFile(const QString&, const QString&, const QString&) override { return {}; }
     QString chooseOpenFile(const QString&, const QString&, const QString&) override { return {}; }
     void openExternally(const QUrl&, ui::NoProgram) override {}

@@ -365,6 +365,10 @@ Nothing was changed.</source>
         <translation>Fehler beim Wiederholen von „%1“!
 Es wurde nichts geändert.</translation>
     </message>
+    <message>
+        <source>Set Timer %1</source>
+        <translation>Zeit von Timer %1 einstellen</translation>
+    </message>
 </context>
 <context>
     <name>app::BusCommand</name>
@@ -440,6 +444,10 @@ Es wurde nichts geändert.</translation>
         <source>usage: verdalo switch &lt;1|2&gt; &lt;reference&gt; [notes]</source>
         <translation>Aufruf: verdalo switch &lt;1|2&gt; &lt;Referenz&gt; [Notizen]</translation>
     </message>
+    <message>
+        <source>usage: verdalo set &lt;1|2&gt; &lt;duration&gt;</source>
+        <translation>Aufruf: verdalo set &lt;1|2&gt; &lt;Dauer&gt;</translation>
+    </message>
 </context>
 <context>
     <name>app::BusService</name>
@@ -455,9 +463,13 @@ Es wurde nichts geändert.</translation>
         <translation>verdalo: kann keine Anzeige öffnen; starten Sie es aus einer Desktop-Sitzung</translation>
     </message>
     <message>
+        <source>verdalo: unknown command &apos;%1&apos; (see verdalo --help)</source>
+        <translation>verdalo: unbekannter Befehl „%1“ (siehe verdalo --help)</translation>
+    </message>
+    <message>
         <source>Usage: verdalo [--help | --version]
        verdalo [anything DEBUG]
-       verdalo start|pause|stop|save|switch|status ...
+       verdalo start|pause|stop|save|switch|set|status ...
 
 Verdalo times work for people who bill by the hour: two stopwatches,
 references with hourly rates, and reports of the jobs as PDF or CSV.
@@ -484,13 +496,17 @@ Commands for the running Verdalo, over D-Bus (they need no display):
                                    Saves the running or paused timing with
                                    the notes, as Save does, and starts the
                                    timer again on the reference.
+  verdalo set &lt;1|2&gt; &lt;duration&gt;     Sets the running, paused or stopped
+                                   timer&apos;s time to the duration (1:30, 90m,
+                                   1h30m or 9:15-11:40); starts Verdalo
+                                   first when it does not run.
   verdalo status                   Prints both timers: state, time, reference.
 Each prints one line and exits with status 0, or 1 and the reason;
 an unknown command exits with status 2.
 </source>
         <translation>Aufruf: verdalo [--help | --version]
         verdalo [beliebig DEBUG]
-        verdalo start|pause|stop|save|switch|status ...
+        verdalo start|pause|stop|save|switch|set|status ...
 
 Verdalo misst die Zeit aller, die nach Stunden abrechnen: zwei Stoppuhren,
 Referenzen mit Stundensätzen und Berichte der Aufträge als PDF oder CSV.
@@ -517,14 +533,14 @@ Befehle an das laufende Verdalo über D-Bus (ohne grafische Anzeige):
                                    Speichert die laufende oder pausierte
                                    Zeitmessung mit den Notizen wie Speichern
                                    und startet den Timer mit der Referenz neu.
+  verdalo set &lt;1|2&gt; &lt;Dauer&gt;        Stellt die Zeit des laufenden, pausierten
+                                   oder gestoppten Timers auf die Dauer (1:30,
+                                   90m, 1h30m oder 9:15-11:40); startet
+                                   Verdalo zuerst, wenn es nicht läuft.
   verdalo status                   Zeigt beide Timer: Zustand, Zeit, Referenz.
 Jeder Befehl gibt eine Zeile aus und endet mit 0, oder mit 1 und dem Grund;
 ein unbekannter Befehl endet mit 2.
 </translation>
-    </message>
-    <message>
-        <source>verdalo: unknown command &apos;%1&apos; (see verdalo --help)</source>
-        <translation>verdalo: unbekannter Befehl „%1“ (siehe verdalo --help)</translation>
     </message>
     <message>
         <source>
@@ -931,6 +947,33 @@ Es wurde nichts geändert.</translation>
     </message>
 </context>
 <context>
+    <name>ui::SetTimeDialog</name>
+    <message>
+        <source>&amp;Time:</source>
+        <translation>&amp;Zeit:</translation>
+    </message>
+    <message>
+        <source>&amp;Started today at:</source>
+        <translation>Heute &amp;begonnen um:</translation>
+    </message>
+    <message>
+        <source>1:30, 90m or 9:15-11:40</source>
+        <translation>1:30, 90m oder 9:15-11:40</translation>
+    </message>
+    <message>
+        <source>9:15</source>
+        <translation>9:15</translation>
+    </message>
+    <message>
+        <source>Type a time of day such as 9:15</source>
+        <translation>Geben Sie eine Uhrzeit ein, etwa 9:15</translation>
+    </message>
+    <message>
+        <source>The start time must be earlier than now</source>
+        <translation>Die Startzeit muss vor der aktuellen Uhrzeit liegen</translation>
+    </message>
+</context>
+<context>
     <name>ui::SetupPage</name>
     <message>
         <source>Restore references and data from previous backup file</source>
@@ -1029,6 +1072,14 @@ Es wurde nichts geändert.</translation>
         <source>Timer %1 was not switched.</source>
         <translation>Timer %1 wurde nicht gewechselt.</translation>
     </message>
+    <message>
+        <source>Timer %1 has no timing to set: start it first.</source>
+        <translation>Timer %1 hat keine Zeitmessung zum Einstellen: Starten Sie ihn zuerst.</translation>
+    </message>
+    <message>
+        <source>Timer %1 was not set.</source>
+        <translation>Timer %1 wurde nicht eingestellt.</translation>
+    </message>
 </context>
 <context>
     <name>ui::TimerKeeper</name>
@@ -1093,6 +1144,10 @@ Verdalo versucht es bei jeder Änderung erneut.
         <source>&amp;Resume</source>
         <translation>&amp;Weiter</translation>
     </message>
+    <message>
+        <source>Set time…</source>
+        <translation>Zeit einstellen…</translation>
+    </message>
 </context>
 <context>
     <name>ui::TrayMenu</name>
@@ -1127,6 +1182,10 @@ Verdalo versucht es bei jeder Änderung erneut.
     <message>
         <source>Preferences…</source>
         <translation>Einstellungen…</translation>
+    </message>
+    <message>
+        <source>Set Timer %1 to…</source>
+        <translation>Timer %1 einstellen auf…</translation>
     </message>
 </context>
 <context>

@@ -365,6 +365,10 @@ Nothing was changed.</source>
         <translation>Erreur en rétablissant «&#xa0;%1&#xa0;»&#xa0;!
 Rien n’a été modifié.</translation>
     </message>
+    <message>
+        <source>Set Timer %1</source>
+        <translation>Régler le chrono %1</translation>
+    </message>
 </context>
 <context>
     <name>app::BusCommand</name>
@@ -440,6 +444,10 @@ Rien n’a été modifié.</translation>
         <source>usage: verdalo switch &lt;1|2&gt; &lt;reference&gt; [notes]</source>
         <translation>usage&#xa0;: verdalo switch &lt;1|2&gt; &lt;référence&gt; [notes]</translation>
     </message>
+    <message>
+        <source>usage: verdalo set &lt;1|2&gt; &lt;duration&gt;</source>
+        <translation>usage&#xa0;: verdalo set &lt;1|2&gt; &lt;durée&gt;</translation>
+    </message>
 </context>
 <context>
     <name>app::BusService</name>
@@ -455,9 +463,13 @@ Rien n’a été modifié.</translation>
         <translation>verdalo&#xa0;: impossible d’ouvrir un affichage&#xa0;; lancez-le depuis une session de bureau</translation>
     </message>
     <message>
+        <source>verdalo: unknown command &apos;%1&apos; (see verdalo --help)</source>
+        <translation>verdalo&#xa0;: commande inconnue «&#xa0;%1&#xa0;» (voir verdalo --help)</translation>
+    </message>
+    <message>
         <source>Usage: verdalo [--help | --version]
        verdalo [anything DEBUG]
-       verdalo start|pause|stop|save|switch|status ...
+       verdalo start|pause|stop|save|switch|set|status ...
 
 Verdalo times work for people who bill by the hour: two stopwatches,
 references with hourly rates, and reports of the jobs as PDF or CSV.
@@ -484,13 +496,17 @@ Commands for the running Verdalo, over D-Bus (they need no display):
                                    Saves the running or paused timing with
                                    the notes, as Save does, and starts the
                                    timer again on the reference.
+  verdalo set &lt;1|2&gt; &lt;duration&gt;     Sets the running, paused or stopped
+                                   timer&apos;s time to the duration (1:30, 90m,
+                                   1h30m or 9:15-11:40); starts Verdalo
+                                   first when it does not run.
   verdalo status                   Prints both timers: state, time, reference.
 Each prints one line and exits with status 0, or 1 and the reason;
 an unknown command exits with status 2.
 </source>
         <translation>Usage&#xa0;: verdalo [--help | --version]
         verdalo [quelconque DEBUG]
-        verdalo start|pause|stop|save|switch|status ...
+        verdalo start|pause|stop|save|switch|set|status ...
 
 Verdalo chronomètre le travail facturé à l’heure&#xa0;: deux chronomètres,
 des références avec leur taux horaire, et des rapports des tâches en PDF ou CSV.
@@ -517,14 +533,14 @@ Commandes pour le Verdalo lancé, via D-Bus (sans besoin d’affichage)&#xa0;:
                                    Enregistre le chronométrage en cours ou
                                    en pause avec les notes, comme Enregistrer,
                                    et relance le chrono sur la référence.
+  verdalo set &lt;1|2&gt; &lt;durée&gt;        Règle le temps du chrono en cours, en pause
+                                   ou arrêté sur la durée (1:30, 90m, 1h30m
+                                   ou 9:15-11:40)&#xa0;; lance d’abord Verdalo
+                                   s’il ne tourne pas.
   verdalo status                   Les deux chronos&#xa0;: état, temps, référence.
 Chacune affiche une ligne et sort avec le code 0, ou 1 et la raison&#xa0;;
 une commande inconnue sort avec le code 2.
 </translation>
-    </message>
-    <message>
-        <source>verdalo: unknown command &apos;%1&apos; (see verdalo --help)</source>
-        <translation>verdalo&#xa0;: commande inconnue «&#xa0;%1&#xa0;» (voir verdalo --help)</translation>
     </message>
     <message>
         <source>
@@ -931,6 +947,33 @@ Rien n’a été modifié.</translation>
     </message>
 </context>
 <context>
+    <name>ui::SetTimeDialog</name>
+    <message>
+        <source>&amp;Time:</source>
+        <translation>&amp;Temps&#xa0;:</translation>
+    </message>
+    <message>
+        <source>&amp;Started today at:</source>
+        <translation>&amp;Démarré aujourd’hui à&#xa0;:</translation>
+    </message>
+    <message>
+        <source>1:30, 90m or 9:15-11:40</source>
+        <translation>1:30, 90m ou 9:15-11:40</translation>
+    </message>
+    <message>
+        <source>9:15</source>
+        <translation>9:15</translation>
+    </message>
+    <message>
+        <source>Type a time of day such as 9:15</source>
+        <translation>Saisissez une heure comme 9:15</translation>
+    </message>
+    <message>
+        <source>The start time must be earlier than now</source>
+        <translation>L’heure de début doit être antérieure à maintenant</translation>
+    </message>
+</context>
+<context>
     <name>ui::SetupPage</name>
     <message>
         <source>Restore references and data from previous backup file</source>
@@ -1029,6 +1072,14 @@ Rien n’a été modifié.</translation>
         <source>Timer %1 was not switched.</source>
         <translation>Le chrono %1 n’a pas été basculé.</translation>
     </message>
+    <message>
+        <source>Timer %1 has no timing to set: start it first.</source>
+        <translation>Le chrono %1 n’a pas de chronométrage à régler&#xa0;: démarrez-le d’abord.</translation>
+    </message>
+    <message>
+        <source>Timer %1 was not set.</source>
+        <translation>Le chrono %1 n’a pas été réglé.</translation>
+    </message>
 </context>
 <context>
     <name>ui::TimerKeeper</name>
@@ -1093,6 +1144,10 @@ Verdalo réessaie à chaque changement.
         <source>&amp;Resume</source>
         <translation>&amp;Reprendre</translation>
     </message>
+    <message>
+        <source>Set time…</source>
+        <translation>Régler le temps…</translation>
+    </message>
 </context>
 <context>
     <name>ui::TrayMenu</name>
@@ -1127,6 +1182,10 @@ Verdalo réessaie à chaque changement.
     <message>
         <source>Preferences…</source>
         <translation>Préférences…</translation>
+    </message>
+    <message>
+        <source>Set Timer %1 to…</source>
+        <translation>Régler le chrono %1 sur…</translation>
     </message>
 </context>
 <context>

@@ -135,6 +135,12 @@ void BusService::Switch(int timer, const QString& reference, const QString& note
         answer(ui::runCollecting(m_dialogs, [&] { return m_commands.switchTo(timer, reference, notes); }));
 }
 
+void BusService::SetElapsed(int timer, qlonglong ms)
+{
+    if (callerMayUse())
+        answer(ui::runCollecting(m_dialogs, [&] { return m_commands.setElapsed(timer, ms); }));
+}
+
 BusTimerList BusService::Status()
 {
     if (!callerMayUse())

@@ -51,6 +51,7 @@ public:
     void Stop(int timer);
     void Save(int timer, const QString& notes);
     void Switch(int timer, const QString& reference, const QString& notes);
+    void SetElapsed(int timer, qlonglong ms);
     BusTimerList Status();
 
 Q_SIGNALS:

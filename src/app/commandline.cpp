@@ -95,7 +95,7 @@ QString timersHelpText()
     return QCoreApplication::translate(
         "app::CommandLine", "Usage: verdalo [--help | --version]\n"
                             "       verdalo [anything DEBUG]\n"
-                            "       verdalo start|pause|stop|save|switch|status ...\n"
+                            "       verdalo start|pause|stop|save|switch|set|status ...\n"
                             "\n"
                             "Verdalo times work for people who bill by the hour: two stopwatches,\n"
                             "references with hourly rates, and reports of the jobs as PDF or CSV.\n"
@@ -122,6 +122,10 @@ QString timersHelpText()
                             "                                   Saves the running or paused timing with\n"
                             "                                   the notes, as Save does, and starts the\n"
                             "                                   timer again on the reference.\n"
+                            "  verdalo set <1|2> <duration>     Sets the running, paused or stopped\n"
+                            "                                   timer's time to the duration (1:30, 90m,\n"
+                            "                                   1h30m or 9:15-11:40); starts Verdalo\n"
+                            "                                   first when it does not run.\n"
                             "  verdalo status                   Prints both timers: state, time, reference.\n"
                             "Each prints one line and exits with status 0, or 1 and the reason;\n"
                             "an unknown command exits with status 2.\n");

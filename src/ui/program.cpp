@@ -226,6 +226,10 @@ void Program::connectPages(store::Database& db)
             const WindowAction action(depth);
             (void)operations.askAndSwitch(index);
         });
+        connect(&page, &TimerPage::setTimeRequested, this, [&operations, &depth, index] {
+            const WindowAction action(depth);
+            (void)operations.askAndSetTime(index);
+        });
         connect(m_bindings[std::size_t(index)].get(), &TimerBinding::referenceEdited, this,
                 [&operations, index] { operations.referenceEdited(index); });
     }

@@ -66,6 +66,7 @@ void TestCommandLine::whatAStartDoes_data()
     row("start", {"start", "1", "Acme"}, StartChoice::BusCommand);
     row("status", {"status"}, StartChoice::BusCommand);
     row("switch", {"switch", "1", "Other"}, StartChoice::BusCommand);
+    row("set", {"set", "2", "1:30"}, StartChoice::BusCommand);
     row("a command's own --help is its text", {"save", "1", "--help"}, StartChoice::BusCommand);
     row("add", {"add", "Acme", "1:30"}, StartChoice::BusCommand);
     row("jobs", {"jobs", "Acme"}, StartChoice::BusCommand);
@@ -87,10 +88,11 @@ void TestCommandLine::commandArguments_data()
     QTest::addColumn<int>("timer");
     QTest::addColumn<QString>("textOrError");
     QTest::addColumn<QString>("notes");
+    QTest::addColumn<qint64>("ms");
     const auto row = [](const char* name, QStringList arguments, bool ok, BusVerb verb, int timer,
-                        const QString& textOrError, const QString& notes = {}) {
+                        const QString& textOrError, const QString& notes = {}, qint64 ms = 0) {
         arguments.prepend(QStringLiteral("verdalo"));
-        QTest::newRow(name) << arguments << ok << verb << timer << textOrError << notes;
+        QTest::newRow(name) << arguments << ok << verb << timer << textOrError << notes << ms;
     };
     row("start with a reference", {"start", "1", "Acme Ltd"}, true, BusVerb::Start, 1, "Acme Ltd");
     row("start without one", {"start", "2"}, true, BusVerb::Start, 2, "");
@@ -115,6 +117,20 @@ void TestCommandLine::commandArguments_data()
     row("start takes one text", {"start", "1", "a", "b"}, false, BusVerb::Start, 0,
         "usage: verdalo start <1|2> [reference]");
     row("status takes nothing", {"status", "1"}, false, BusVerb::Status, 0, "usage: verdalo status");
+    row("set to H:MM", {"set", "1", "1:30"}, true, BusVerb::Set, 1, "", "", 5'400'000);
+    row("set to a span of the day", {"set", "2", "22:00-01:00"}, true, BusVerb::Set, 2, "", "", 10'800'000);
+    row("set in units, one argument with spaces", {"set", "1", " 1h 30m 15s "}, true, BusVerb::Set, 1, "", "",
+        5'415'000);
+    row("set to a decimal", {"set", "1", "1.5h"}, false, BusVerb::Set, 0,
+        "Type whole numbers, such as 1h30m for an hour and a half");
+    row("set to 0", {"set", "2", "0"}, false, BusVerb::Set, 0, "A duration must be more than 0");
+    row("set to too long", {"set", "1", "10001h"}, false, BusVerb::Set, 0, "A duration must be at most 10,000 hours");
+    row("set to words", {"set", "1", "soon"}, false, BusVerb::Set, 0,
+        "Type a duration such as 1:30, 90m or 9:15-11:40");
+    row("set needs a duration", {"set", "1"}, false, BusVerb::Set, 0, "usage: verdalo set <1|2> <duration>");
+    row("set takes one duration", {"set", "1", "1h", "30m"}, false, BusVerb::Set, 0,
+        "usage: verdalo set <1|2> <duration>");
+    row("set timer 3", {"set", "3", "1:30"}, false, BusVerb::Set, 0, "There is no timer 3; the timers are 1 and 2.");
 }
 
 void TestCommandLine::commandArguments()
@@ -125,6 +141,7 @@ void TestCommandLine::commandArguments()
     QFETCH(int, timer);
     QFETCH(QString, textOrError);
     QFETCH(QString, notes);
+    QFETCH(qint64, ms);
     QVERIFY(app::isBusCommand(arguments));
     const app::ParsedCommand parsed = app::parseBusCommand(arguments);
     QCOMPARE(parsed.command.has_value(), ok);
@@ -136,6 +153,7 @@ void TestCommandLine::commandArguments()
     QCOMPARE(parsed.command->timer, timer);
     QCOMPARE(parsed.command->text, textOrError);
     QCOMPARE(parsed.command->notes, notes);
+    QCOMPARE(parsed.command->ms, ms);
 }
 
 // What add and jobs read; a row with an error gives what the command prints after "verdalo: ".
@@ -383,7 +401,8 @@ void TestCommandLine::helpListsTheCommands()
     for (const char* usage :
          {"--help", "--version", "DEBUG", "verdalo start <1|2> [reference]", "verdalo pause <1|2>",
           "verdalo stop <1|2>", "verdalo save <1|2> [notes]", "verdalo switch <1|2> <reference> [notes]",
-          "verdalo status", "verdalo add <reference> <duration> [notes] [--date YYYY-MM-DD]",
+          "verdalo set <1|2> <duration>", "verdalo status",
+          "verdalo add <reference> <duration> [notes] [--date YYYY-MM-DD]",
           "verdalo jobs <reference> [--all | --from YYYY-MM-DD --to YYYY-MM-DD]"})
         QVERIFY2(help.contains(QLatin1String(usage)), usage);
 }

@@ -47,6 +47,11 @@ QString CollectingDialogs::askForText(const QString& caption, const QString& lab
     return m_collecting ? QString() : m_shown.askForText(caption, label, proposed);
 }
 
+std::optional<qint64> CollectingDialogs::askForDuration(const QString& caption, qint64 proposedMs)
+{
+    return m_collecting ? std::nullopt : m_shown.askForDuration(caption, proposedMs);
+}
+
 QString CollectingDialogs::chooseSaveFile(const QString& title, const QString& defaultFile, const QString& filter)
 {
     return m_collecting ? QString() : m_shown.chooseSaveFile(title, defaultFile, filter);

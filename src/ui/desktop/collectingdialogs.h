@@ -8,8 +8,8 @@ namespace ui {
 
 /// Passes every dialog on to the dialogs the user sees, except while a Collecting scope is open: then a
 /// message is kept instead of shown, a question gets the answer Enter would give, and a file choice or a question
-/// for text is cancelled. A request that comes from outside the window (a D-Bus call) runs in such a scope, so no
-/// box waits for someone who is not there, and the messages become the request's answer.
+/// for text or a duration is cancelled. A request that comes from outside the window (a D-Bus call) runs in such a
+/// scope, so no box waits for someone who is not there, and the messages become the request's answer.
 class CollectingDialogs : public Dialogs {
 public:
     /// shown: the dialogs used outside a Collecting scope; it must outlive this object.
@@ -49,6 +49,7 @@ public:
     bool askYesNo(const QString& caption, const QString& text, DefaultAnswer byDefault) override;
     TimeAway askAboutTimeAway(const QString& text, TimeAway byDefault = TimeAway::Keep) override;
     QString askForText(const QString& caption, const QString& label, const QString& proposed) override;
+    std::optional<qint64> askForDuration(const QString& caption, qint64 proposedMs) override;
     QString chooseSaveFile(const QString& title, const QString& defaultFile, const QString& filter) override;
     QString chooseOpenFile(const QString& title, const QString& defaultFile, const QString& filter) override;
     void openExternally(const QUrl& url, NoProgram whenNoProgram) override;

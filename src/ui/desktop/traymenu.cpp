@@ -95,6 +95,11 @@ void TrayMenu::addTimer(int index)
         if (!windowIsWaiting())
             (void)operations->askAndSwitch(index);
     });
+    actions.setTime = m_menu->addAction(tr("Set Timer %1 to…").arg(index + 1));
+    connect(actions.setTime, &QAction::triggered, this, [operations, index] {
+        if (!windowIsWaiting())
+            (void)operations->askAndSetTime(index);
+    });
     const timing::TimerSlot* timer = m_timers[index];
     connect(timer, &timing::TimerSlot::stateChanged, this, &TrayMenu::timerChanged);
     connect(timer, &timing::TimerSlot::readingChanged, this, &TrayMenu::toolTipChanged);
@@ -123,6 +128,7 @@ void TrayMenu::showStates()
         actions.pause->setEnabled(buttons.pause && !waiting);
         actions.stop->setEnabled(buttons.stop && !waiting);
         actions.switchTo->setEnabled(buttons.switches && !waiting);
+        actions.setTime->setEnabled(buttons.setsTime && !waiting);
     }
 }
 

@@ -18,7 +18,7 @@ namespace ui {
 class TimerOperations;
 
 /// What the tray shows and offers, without the tray itself: the menu (Show Verdalo, Start or Resume,
-/// Pause, Stop and Switch to… for each timer, enabled as the window's buttons are, and Preferences…), the
+/// Pause, Stop, Switch to… and Set time… for each timer, enabled as the window's buttons are, and Preferences…), the
 /// tooltip with each timer that holds a timing, and the program's icon, marked while a timer runs. Its timer
 /// actions run the operations of the window's own buttons, with the same trace lines.
 class TrayMenu : public QObject {
@@ -36,6 +36,8 @@ public:
     QAction* stopAction(int index) const { return m_actions[index].stop; }
     /// Switch Timer N to…: asks for the reference, then switches.
     QAction* switchAction(int index) const { return m_actions[index].switchTo; }
+    /// Set Timer N to…: asks for the reading, then sets it.
+    QAction* setTimeAction(int index) const { return m_actions[index].setTime; }
     /// Preferences…, last in the menu.
     QAction* preferencesAction() const { return m_preferences; }
 
@@ -66,6 +68,7 @@ private:
         QAction* pause = nullptr;
         QAction* stop = nullptr;
         QAction* switchTo = nullptr;
+        QAction* setTime = nullptr;
     };
 
     void addTimer(int index);

@@ -91,6 +91,22 @@ timing::TimerOutcome TimerOperations::askAndSwitch(int index)
     return switchTo(index, reference);
 }
 
+timing::TimerOutcome TimerOperations::setElapsed(int index, qint64 ms)
+{
+    return timer(index).setElapsed(ms);
+}
+
+timing::TimerOutcome TimerOperations::askAndSetTime(int index)
+{
+    if (!timer(index).buttons().setsTime)
+        return {timing::TimerOutcome::NotOffered};
+    const std::optional<qint64> ms = m_dialogs.askForDuration(
+        QCoreApplication::translate("Verdalo", "Set Timer %1").arg(index + 1), timer(index).elapsed());
+    if (!ms)
+        return {timing::TimerOutcome::NotOffered};
+    return setElapsed(index, *ms);
+}
+
 void TimerOperations::tell(int index, const timing::TimerOutcome& outcome)
 {
     switch (outcome.kind) {

@@ -46,6 +46,11 @@ public:
     /// Switch to…: asks for the reference to switch to, then switchTo(); nothing when the question is
     /// cancelled or the timer's state offers no Switch.
     timing::TimerOutcome askAndSwitch(int index);
+    /// Set time: the timer's reading becomes ms milliseconds, its state kept (TimerSlot::setElapsed).
+    timing::TimerOutcome setElapsed(int index, qint64 ms);
+    /// Set time…: asks for the reading (the one it shows proposed), then setElapsed(); nothing when the
+    /// question is cancelled or the timer is Idle.
+    timing::TimerOutcome askAndSetTime(int index);
     /// The user changed the timer's reference: its rate follows.
     void referenceEdited(int index);
 

@@ -398,12 +398,11 @@ void TestCommandLine::unknownCommandIsNamed()
 void TestCommandLine::helpListsTheCommands()
 {
     const QString help = app::helpText();
-    for (const char* usage :
-         {"--help", "--version", "DEBUG", "verdalo start <1|2> [reference]", "verdalo pause <1|2>",
-          "verdalo stop <1|2>", "verdalo save <1|2> [notes]", "verdalo switch <1|2> <reference> [notes]",
-          "verdalo set <1|2> <duration>", "verdalo status",
-          "verdalo add <reference> <duration> [notes] [--date YYYY-MM-DD]",
-          "verdalo jobs <reference> [--all | --from YYYY-MM-DD --to YYYY-MM-DD]"})
+    for (const char* usage : {"--help", "--version", "DEBUG", "verdalo start <1|2> [reference]", "verdalo pause <1|2>",
+                              "verdalo stop <1|2>", "verdalo save <1|2> [notes]",
+                              "verdalo switch <1|2> <reference> [notes]", "verdalo set <1|2> <duration>",
+                              "verdalo status", "verdalo add <reference> <duration> [notes] [--date YYYY-MM-DD]",
+                              "verdalo jobs <reference> [--all | --from YYYY-MM-DD --to YYYY-MM-DD]"})
         QVERIFY2(help.contains(QLatin1String(usage)), usage);
 }
 

@@ -542,6 +542,53 @@ Jeder Befehl gibt eine Zeile aus und endet mit 0, oder mit 1 und dem Grund;
 ein unbekannter Befehl endet mit 2.
 </translation>
     </message>
+    <message>
+        <source>
+Commands for the saved jobs (they start Verdalo when it does not run):
+  verdalo add &lt;reference&gt; &lt;duration&gt; [notes] [--date YYYY-MM-DD]
+        Adds a job of the duration (1:30, 1:30:15, 90m, 1h30m, 45s or
+        9:15-11:40) to the reference, made when it is new, on the day
+        (today when none is given); prints its row id.
+  verdalo jobs &lt;reference&gt; [--all | --from YYYY-MM-DD --to YYYY-MM-DD]
+        Prints the reference&apos;s unreported jobs (all, or those of the
+        days from and to), one a line, separated by tabs: row id, date,
+        duration, reported (0 or 1), notes (tab, line break and
+        backslash as \t, \n and \\).
+Each exits with status 0, or 1 and the reason.
+</source>
+        <translation>
+Befehle für die gespeicherten Aufträge (sie starten Verdalo, wenn es nicht läuft):
+  verdalo add &lt;Referenz&gt; &lt;Dauer&gt; [Notizen] [--date JJJJ-MM-TT]
+        Fügt der Referenz (neu angelegt, wenn nötig) einen Auftrag der Dauer
+        (1:30, 1:30:15, 90m, 1h30m, 45s oder 9:15-11:40) am Tag hinzu (ohne
+        Angabe heute); gibt seine Zeilennummer aus.
+  verdalo jobs &lt;Referenz&gt; [--all | --from JJJJ-MM-TT --to JJJJ-MM-TT]
+        Zeigt die nicht abgerechneten Aufträge der Referenz (alle, oder die
+        der Tage von bis), einen je Zeile, durch Tabulatoren getrennt:
+        Zeilennummer, Datum, Dauer, abgerechnet (0 oder 1), Notizen
+        (Tabulator, Zeilenumbruch und Backslash als \t, \n und \\).
+Jeder endet mit 0, oder mit 1 und dem Grund.
+</translation>
+    </message>
+</context>
+<context>
+    <name>app::JobsCommand</name>
+    <message>
+        <source>usage: verdalo add &lt;reference&gt; &lt;duration&gt; [notes] [--date YYYY-MM-DD]</source>
+        <translation>Aufruf: verdalo add &lt;Referenz&gt; &lt;Dauer&gt; [Notizen] [--date JJJJ-MM-TT]</translation>
+    </message>
+    <message>
+        <source>usage: verdalo jobs &lt;reference&gt; [--all | --from YYYY-MM-DD --to YYYY-MM-DD]</source>
+        <translation>Aufruf: verdalo jobs &lt;Referenz&gt; [--all | --from JJJJ-MM-TT --to JJJJ-MM-TT]</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is no date; give a day as YYYY-MM-DD.</source>
+        <translation>„%1“ ist kein Datum; geben Sie einen Tag als JJJJ-MM-TT an.</translation>
+    </message>
+    <message>
+        <source>unknown option &apos;%1&apos;; %2</source>
+        <translation>unbekannte Option „%1“; %2</translation>
+    </message>
 </context>
 <context>
     <name>ui::AboutPage</name>
@@ -639,6 +686,65 @@ ein unbekannter Befehl endet mit 2.
             <numerusform>Sie waren %n Minute abwesend. Diese Minute auf %1 behalten oder abziehen?</numerusform>
             <numerusform>Sie waren %n Minuten abwesend. Diese Minuten auf %1 behalten oder abziehen?</numerusform>
         </translation>
+    </message>
+</context>
+<context>
+    <name>ui::JobsCommands</name>
+    <message>
+        <source>Verdalo is waiting for an answer in its window; answer it first.</source>
+        <translation>Verdalo wartet in seinem Fenster auf eine Antwort; beantworten Sie zuerst diese.</translation>
+    </message>
+    <message>
+        <source>Verdalo is still starting; try again in a moment.</source>
+        <translation>Verdalo startet noch; versuchen Sie es gleich noch einmal.</translation>
+    </message>
+    <message>
+        <source>The job could not be read.</source>
+        <translation>Der Auftrag konnte nicht gelesen werden.</translation>
+    </message>
+    <message>
+        <source>There is no job with row id %1.</source>
+        <translation>Es gibt keinen Auftrag mit der Zeilennummer %1.</translation>
+    </message>
+    <message>
+        <source>The jobs were not changed.</source>
+        <translation>Die Aufträge wurden nicht geändert.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is no date: give a real day as eight digits, yyyymmdd.</source>
+        <translation>„%1“ ist kein Datum: Geben Sie einen echten Tag als acht Ziffern an, jjjjmmtt.</translation>
+    </message>
+    <message>
+        <source>This reference is too long (%L1 characters; at most %L2).</source>
+        <translation>Diese Referenz ist zu lang (%L1 Zeichen; höchstens %L2).</translation>
+    </message>
+    <message>
+        <source>These notes are too long (%L1 characters; at most %L2).</source>
+        <translation>Diese Notizen sind zu lang (%L1 Zeichen; höchstens %L2).</translation>
+    </message>
+    <message>
+        <source>There is no selection &quot;%1&quot;; it is unreported, all or range.</source>
+        <translation>Es gibt keine Auswahl „%1“; sie ist unreported, all oder range.</translation>
+    </message>
+    <message>
+        <source>The references could not be read.</source>
+        <translation>Die Referenzen konnten nicht gelesen werden.</translation>
+    </message>
+    <message>
+        <source>There is no reference &quot;%1&quot;.</source>
+        <translation>Es gibt keine Referenz „%1“.</translation>
+    </message>
+    <message>
+        <source>Error reading the jobs of %1.</source>
+        <translation>Fehler beim Lesen der Aufträge von %1.</translation>
+    </message>
+    <message>
+        <source>The jobs of %1 are too many to list at once; choose a date range.</source>
+        <translation>%1 hat zu viele Aufträge, um sie auf einmal aufzulisten; wählen Sie einen Zeitraum.</translation>
+    </message>
+    <message>
+        <source>The job was not added.</source>
+        <translation>Der Auftrag wurde nicht hinzugefügt.</translation>
     </message>
 </context>
 <context>

@@ -542,6 +542,53 @@ Chacune affiche une ligne et sort avec le code 0, ou 1 et la raison&#xa0;;
 une commande inconnue sort avec le code 2.
 </translation>
     </message>
+    <message>
+        <source>
+Commands for the saved jobs (they start Verdalo when it does not run):
+  verdalo add &lt;reference&gt; &lt;duration&gt; [notes] [--date YYYY-MM-DD]
+        Adds a job of the duration (1:30, 1:30:15, 90m, 1h30m, 45s or
+        9:15-11:40) to the reference, made when it is new, on the day
+        (today when none is given); prints its row id.
+  verdalo jobs &lt;reference&gt; [--all | --from YYYY-MM-DD --to YYYY-MM-DD]
+        Prints the reference&apos;s unreported jobs (all, or those of the
+        days from and to), one a line, separated by tabs: row id, date,
+        duration, reported (0 or 1), notes (tab, line break and
+        backslash as \t, \n and \\).
+Each exits with status 0, or 1 and the reason.
+</source>
+        <translation>
+Commandes pour les tâches enregistrées (elles lancent Verdalo s’il ne tourne pas)&#xa0;:
+  verdalo add &lt;référence&gt; &lt;durée&gt; [notes] [--date AAAA-MM-JJ]
+        Ajoute à la référence, créée si elle est nouvelle, une tâche de la
+        durée (1:30, 1:30:15, 90m, 1h30m, 45s ou 9:15-11:40) au jour donné
+        (aujourd’hui sinon)&#xa0;; affiche son numéro de ligne.
+  verdalo jobs &lt;référence&gt; [--all | --from AAAA-MM-JJ --to AAAA-MM-JJ]
+        Affiche les tâches non facturées de la référence (toutes, ou celles
+        des jours de from à to), une par ligne, séparées par des tabulations&#xa0;:
+        numéro de ligne, date, durée, facturée (0 ou 1), notes (tabulation,
+        saut de ligne et barre oblique inverse en \t, \n et \\).
+Chacune finit avec le statut 0, ou 1 et la raison.
+</translation>
+    </message>
+</context>
+<context>
+    <name>app::JobsCommand</name>
+    <message>
+        <source>usage: verdalo add &lt;reference&gt; &lt;duration&gt; [notes] [--date YYYY-MM-DD]</source>
+        <translation>usage&#xa0;: verdalo add &lt;référence&gt; &lt;durée&gt; [notes] [--date AAAA-MM-JJ]</translation>
+    </message>
+    <message>
+        <source>usage: verdalo jobs &lt;reference&gt; [--all | --from YYYY-MM-DD --to YYYY-MM-DD]</source>
+        <translation>usage&#xa0;: verdalo jobs &lt;référence&gt; [--all | --from AAAA-MM-JJ --to AAAA-MM-JJ]</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is no date; give a day as YYYY-MM-DD.</source>
+        <translation>«&#xa0;%1&#xa0;» n’est pas une date&#xa0;; donnez un jour en AAAA-MM-JJ.</translation>
+    </message>
+    <message>
+        <source>unknown option &apos;%1&apos;; %2</source>
+        <translation>option inconnue «&#xa0;%1&#xa0;»&#xa0;; %2</translation>
+    </message>
 </context>
 <context>
     <name>ui::AboutPage</name>
@@ -639,6 +686,65 @@ une commande inconnue sort avec le code 2.
             <numerusform>%n minute d’absence. La garder sur %1 ou la retirer&#xa0;?</numerusform>
             <numerusform>%n minutes d’absence. Les garder sur %1 ou les retirer&#xa0;?</numerusform>
         </translation>
+    </message>
+</context>
+<context>
+    <name>ui::JobsCommands</name>
+    <message>
+        <source>Verdalo is waiting for an answer in its window; answer it first.</source>
+        <translation>Verdalo attend une réponse dans sa fenêtre&#xa0;; répondez-y d’abord.</translation>
+    </message>
+    <message>
+        <source>Verdalo is still starting; try again in a moment.</source>
+        <translation>Verdalo démarre encore&#xa0;; réessayez dans un instant.</translation>
+    </message>
+    <message>
+        <source>The job could not be read.</source>
+        <translation>La tâche n’a pas pu être lue.</translation>
+    </message>
+    <message>
+        <source>There is no job with row id %1.</source>
+        <translation>Il n’y a pas de tâche de numéro de ligne %1.</translation>
+    </message>
+    <message>
+        <source>The jobs were not changed.</source>
+        <translation>Les tâches n’ont pas été modifiées.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is no date: give a real day as eight digits, yyyymmdd.</source>
+        <translation>«&#xa0;%1&#xa0;» n’est pas une date&#xa0;: donnez un jour réel en huit chiffres, aaaammjj.</translation>
+    </message>
+    <message>
+        <source>This reference is too long (%L1 characters; at most %L2).</source>
+        <translation>Cette référence est trop longue (%L1 caractères&#xa0;; au plus %L2).</translation>
+    </message>
+    <message>
+        <source>These notes are too long (%L1 characters; at most %L2).</source>
+        <translation>Ces notes sont trop longues (%L1 caractères&#xa0;; au plus %L2).</translation>
+    </message>
+    <message>
+        <source>There is no selection &quot;%1&quot;; it is unreported, all or range.</source>
+        <translation>Il n’y a pas de sélection «&#xa0;%1&#xa0;»&#xa0;; c’est unreported, all ou range.</translation>
+    </message>
+    <message>
+        <source>The references could not be read.</source>
+        <translation>Les références n’ont pas pu être lues.</translation>
+    </message>
+    <message>
+        <source>There is no reference &quot;%1&quot;.</source>
+        <translation>Il n’y a pas de référence «&#xa0;%1&#xa0;».</translation>
+    </message>
+    <message>
+        <source>Error reading the jobs of %1.</source>
+        <translation>Erreur lors de la lecture des tâches de %1.</translation>
+    </message>
+    <message>
+        <source>The jobs of %1 are too many to list at once; choose a date range.</source>
+        <translation>Les tâches de %1 sont trop nombreuses pour être listées d’un coup&#xa0;; choisissez une période.</translation>
+    </message>
+    <message>
+        <source>The job was not added.</source>
+        <translation>La tâche n’a pas été ajoutée.</translation>
     </message>
 </context>
 <context>

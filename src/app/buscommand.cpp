@@ -106,6 +106,8 @@ bool processAlive(qint64 pid)
     return ::kill(pid_t(pid), 0) == 0 || errno != ESRCH;
 }
 
+} // namespace
+
 // The program is started with its output going nowhere: it would otherwise hold the caller's terminal or
 // pipe open for as long as its window is open, and a script reading this command's output would wait.
 bool startProgram(QDBusConnection& bus, QString& whyNot)
@@ -150,6 +152,7 @@ bool startProgram(QDBusConnection& bus, QString& whyNot)
     return true;
 }
 
+namespace {
 // The running program's timers. A call to the bus name may have the bus start Verdalo (startIt); any other
 // goes to the unique name of the process that owns the bus name now, for which the bus starts nothing.
 // Nothing, with the reason, when nobody owns it.

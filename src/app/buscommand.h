@@ -6,6 +6,7 @@
 
 #include <optional>
 
+class QDBusConnection;
 class QDBusError;
 
 namespace app {
@@ -51,6 +52,11 @@ QString failureText(const QDBusError& error);
 /// or "verdalo: " and the reason on standard error) and gives the exit code, 0 or 1. Needs a
 /// QCoreApplication.
 int runBusCommand(const QStringList& arguments);
+
+/// Makes sure Verdalo runs on bus before a call that needs it: true when it owns the name or the bus can
+/// start it (the call then does), else starts this binary, detached with its output going nowhere, and waits
+/// up to 30 s for the name; false with the reason in whyNot.
+bool startProgram(QDBusConnection& bus, QString& whyNot);
 
 /// Asks the program with process id pid, when it owns the bus name, to raise its window; false when
 /// there is no session bus, the name is another process's, or it did not answer within timeoutMs.

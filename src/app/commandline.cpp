@@ -1,6 +1,7 @@
 #include "app/commandline.h"
 
 #include "app/buscommand.h"
+#include "app/jobscommand.h"
 #include "ui/desktop/debugconsole.h"
 #include "ui/desktop/translations.h"
 
@@ -73,7 +74,7 @@ void holdMessage(QtMsgType type, const QMessageLogContext& context, const QStrin
 
 StartChoice chooseStart(const QStringList& arguments)
 {
-    if (isBusCommand(arguments))
+    if (isBusCommand(arguments) || isJobsCommand(arguments))
         return StartChoice::BusCommand;
     if (isUnknownCommand(arguments))
         return StartChoice::UnknownCommand;
@@ -87,7 +88,9 @@ StartChoice chooseStart(const QStringList& arguments)
     return StartChoice::Window;
 }
 
-QString helpText()
+namespace {
+// The timers' part of --help.
+QString timersHelpText()
 {
     return QCoreApplication::translate(
         "app::CommandLine", "Usage: verdalo [--help | --version]\n"
@@ -126,6 +129,30 @@ QString helpText()
                             "  verdalo status                   Prints both timers: state, time, reference.\n"
                             "Each prints one line and exits with status 0, or 1 and the reason;\n"
                             "an unknown command exits with status 2.\n");
+}
+
+// The jobs' commands, a part of its own after the timers' ones.
+QString jobsHelpText()
+{
+    return QCoreApplication::translate("app::CommandLine",
+                                       "\n"
+                                       "Commands for the saved jobs (they start Verdalo when it does not run):\n"
+                                       "  verdalo add <reference> <duration> [notes] [--date YYYY-MM-DD]\n"
+                                       "        Adds a job of the duration (1:30, 1:30:15, 90m, 1h30m, 45s or\n"
+                                       "        9:15-11:40) to the reference, made when it is new, on the day\n"
+                                       "        (today when none is given); prints its row id.\n"
+                                       "  verdalo jobs <reference> [--all | --from YYYY-MM-DD --to YYYY-MM-DD]\n"
+                                       "        Prints the reference's unreported jobs (all, or those of the\n"
+                                       "        days from and to), one a line, separated by tabs: row id, date,\n"
+                                       "        duration, reported (0 or 1), notes (tab, line break and\n"
+                                       "        backslash as \\t, \\n and \\\\).\n"
+                                       "Each exits with status 0, or 1 and the reason.\n");
+}
+} // namespace
+
+QString helpText()
+{
+    return timersHelpText() + jobsHelpText();
 }
 
 QString unknownCommandMessage(const QString& word)
@@ -168,7 +195,7 @@ std::optional<int> runWithoutWindow(int& argc, char** argv, const QStringList& a
         writeLine(stdout, QStringLiteral("verdalo ") + QCoreApplication::applicationVersion());
         return 0;
     case StartChoice::BusCommand:
-        return runBusCommand(arguments);
+        return isJobsCommand(arguments) ? runJobsCommand(arguments) : runBusCommand(arguments);
     case StartChoice::UnknownCommand:
         writeLine(stderr, unknownCommandMessage(arguments.at(1)));
         return 2;

@@ -20,6 +20,7 @@
 #include "ui/desktop/sleepwatch.h"
 #include "ui/desktop/traymenu.h"
 #include "ui/jobs/addjobdialog.h"
+#include "ui/jobs/jobscommands.h"
 #include "ui/jobs/jobshistory.h"
 #include "ui/jobs/jobsmodel.h"
 #include "ui/jobs/jobsoperations.h"
@@ -93,6 +94,7 @@ Program::Program(store::Settings& settings, std::future<ReferencesRead> referenc
     connect(m_keeper.get(), &TimerKeeper::keepingFailed, this,
             [this](const QString&, bool whileTyping) { tellKeepingFailed(whileTyping || m_windowActions > 0); });
     connect(m_keeper.get(), &TimerKeeper::keptAgain, this, [this] { m_trayMenu->setProblem(QString()); });
+    m_jobsCommands = std::make_unique<JobsCommands>(*m_jobsOperations);
 }
 
 // The window silences its pages first thing as it goes, so nothing it tears down reaches an operation. A

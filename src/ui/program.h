@@ -25,6 +25,7 @@ namespace ui {
 class Dialogs;
 class IdleSource;
 class IdleWatch;
+class JobsCommands;
 class JobsHistory;
 class JobsModel;
 class JobsOperations;
@@ -102,9 +103,6 @@ public:
     JobsWindow* jobsWindow() const { return m_jobsWindow.get(); }
     /// The rows the Jobs window shows; nullptr before it is first opened.
     JobsModel* jobsModel() const { return m_jobsModel.get(); }
-    /// The run's one history of changes to jobs, and what every path runs on jobs.
-    JobsHistory& jobsHistory() const { return *m_jobsHistory; }
-    JobsOperations& jobsOperations() const { return *m_jobsOperations; }
 
     MainWindow& window() const { return *m_window; }
     timing::TimerSlot& timer(int index) const { return *m_timers[std::size_t(index)]; }
@@ -118,6 +116,12 @@ public:
     /// Both timers driven from outside their pages (D-Bus, the command line, a tray menu), as the buttons
     /// drive them.
     TimerCommands& commands() const { return *m_commands; }
+    /// The run's one undo history of changes to jobs, whoever made them.
+    JobsHistory& jobsHistory() const { return *m_jobsHistory; }
+    /// What every path runs on the saved jobs (the Jobs window, D-Bus, the command line).
+    JobsOperations& jobsOperations() const { return *m_jobsOperations; }
+    /// The saved jobs driven from outside the Jobs window (D-Bus, the command line).
+    JobsCommands& jobsCommands() const { return *m_jobsCommands; }
     /// Whether a restore has started the program again: this run must end without the exit sequence.
     bool endNow() const { return m_endNow; }
 
@@ -190,6 +194,7 @@ private:
     // The model before the window that shows it, so the window goes first.
     std::unique_ptr<JobsModel> m_jobsModel;
     std::unique_ptr<JobsWindow> m_jobsWindow;
+    std::unique_ptr<JobsCommands> m_jobsCommands;
     timing::SleepClock m_sleepClock;
 };
 

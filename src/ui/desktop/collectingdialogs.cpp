@@ -4,8 +4,8 @@
 
 namespace ui {
 
-CollectingDialogs::Collecting::Collecting(CollectingDialogs& dialogs)
-    : m_dialogs(dialogs), m_outer(dialogs.m_collecting)
+CollectingDialogs::Collecting::Collecting(CollectingDialogs& dialogs, Questions questions)
+    : m_dialogs(dialogs), m_outer(dialogs.m_collecting), m_questions(questions)
 {
     dialogs.m_collecting = this;
 }
@@ -33,8 +33,12 @@ void CollectingDialogs::showInformation(const QString& caption, const QString& t
 
 bool CollectingDialogs::askYesNo(const QString& caption, const QString& text, DefaultAnswer byDefault)
 {
-    if (m_collecting)
-        return byDefault == DefaultAnswer::Yes;
+    if (m_collecting) {
+        const bool yes = m_collecting->m_questions == Questions::Yes || byDefault == DefaultAnswer::Yes;
+        if (!yes)
+            m_collecting->m_declined << text;
+        return yes;
+    }
     return m_shown.askYesNo(caption, text, byDefault);
 }
 

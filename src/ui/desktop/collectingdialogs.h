@@ -15,22 +15,33 @@ public:
     /// shown: the dialogs used outside a Collecting scope; it must outlive this object.
     explicit CollectingDialogs(Dialogs& shown) : m_shown(shown) {}
 
+    /// How a Collecting scope answers questions.
+    enum class Questions {
+        AsEnter, ///< the answer Enter would give (the box's default)
+        Yes,     ///< Yes: the request itself has said what it wants (a script's Remove)
+    };
+
     /// While it lives, the dialogs collect; scopes may nest, the innermost one collects.
     class Collecting {
     public:
-        explicit Collecting(CollectingDialogs& dialogs);
+        explicit Collecting(CollectingDialogs& dialogs, Questions questions = Questions::AsEnter);
         ~Collecting();
         Collecting(const Collecting&) = delete;
         Collecting& operator=(const Collecting&) = delete;
 
         /// The texts of the errors and notices kept so far, in order.
         const QStringList& messages() const { return m_messages; }
+        /// The texts of the yes-or-no questions answered No, in order: the reason a request did nothing
+        /// when nothing else was said.
+        const QStringList& declined() const { return m_declined; }
 
     private:
         friend class CollectingDialogs;
         CollectingDialogs& m_dialogs;
         Collecting* m_outer;
+        Questions m_questions;
         QStringList m_messages;
+        QStringList m_declined;
     };
 
     void showError(const QString& text) override;

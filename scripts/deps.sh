@@ -12,11 +12,12 @@ set -euo pipefail
 
 # The xcb platform plugin ships in libqt6gui6 (a dependency of qt6-base-dev); without any font Qt draws
 # no text at all, so a font is listed even though a desktop normally has one.
-# libxss-dev: the X11 session's idle time, for time away from the desk; zlib1g-dev: the PDF's compressed
-# pages. qt6-l10n-tools (lupdate, lrelease) and qt6-tools-dev (their CMake package) compile the
-# translations; qt6-translations-l10n has Qt's own, for dialog buttons in the user's language.
-build_packages=(build-essential cmake qt6-base-dev qt6-svg-dev zlib1g-dev libsqlite3-dev libxss-dev fonts-dejavu-core
-    qt6-l10n-tools qt6-tools-dev qt6-translations-l10n)
+# libxss-dev: the X11 session's idle time, for time away from the desk; libdeflate-dev: the PDF's compressed
+# pages, found through pkgconf (it has no CMake package). qt6-l10n-tools (lupdate, lrelease) and
+# qt6-tools-dev (their CMake package) compile the translations; qt6-translations-l10n has Qt's own, for
+# dialog buttons in the user's language.
+build_packages=(build-essential cmake qt6-base-dev qt6-svg-dev libdeflate-dev pkgconf libsqlite3-dev libxss-dev
+    fonts-dejavu-core qt6-l10n-tools qt6-tools-dev qt6-translations-l10n)
 # xauth: Xvfb recommends it; listed so a machine that skips recommends still gets the same X server setup.
 # desktop-file-utils, appstream: validate the desktop entry and the AppStream file that are installed;
 # appstream-compose: builds a software centre's catalogue from the install tree; man-db: reads the manual

@@ -19,13 +19,16 @@ constexpr double titleHeight = 15;
 constexpr double rowGap = 2;
 } // namespace
 
-PdfReport::PdfReport(OpenFile open, QString fileName) : m_open(std::move(open)), m_fileName(std::move(fileName)) {}
+PdfReport::PdfReport(OpenFile open, QString fileName, int packingThreads)
+    : m_open(std::move(open)), m_fileName(std::move(fileName)), m_packingThreads(packingThreads)
+{
+}
 
 Step PdfReport::begin(const ReportHeader& header)
 {
     // The document is written as it goes, into a temporary file beside report.pdf: a place that cannot be
     // written is found out here, before any work, and the old report stays as it is.
-    m_doc = std::make_unique<PdfDocument>(m_fileName);
+    m_doc = std::make_unique<PdfDocument>(m_fileName, m_packingThreads);
     if (!m_doc->isValid())
         return Step::Failed;
     PdfDocument& doc = *m_doc;

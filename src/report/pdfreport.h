@@ -9,12 +9,12 @@
 namespace report {
 
 /// Writes the report to report.pdf in the current directory (the data folder) and opens it in the
-/// PDF viewer.
+/// PDF viewer. Its pages are compressed on packingThreads threads, or by the cores there are when it is 0.
 class PdfReport : public ReportOutput {
 public:
     using OpenFile = std::function<void(const QString& path)>;
 
-    explicit PdfReport(OpenFile open, QString fileName = QStringLiteral("report.pdf"));
+    explicit PdfReport(OpenFile open, QString fileName = QStringLiteral("report.pdf"), int packingThreads = 0);
 
     Step begin(const ReportHeader& header) override;
     Step rowStart() override { return Step::Go; }
@@ -26,6 +26,7 @@ public:
 private:
     OpenFile m_open;
     QString m_fileName;
+    int m_packingThreads;
     std::unique_ptr<PdfDocument> m_doc;
 };
 

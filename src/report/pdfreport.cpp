@@ -48,7 +48,9 @@ void PdfReport::row(const ReportJob& job)
 {
     PdfDocument& doc = *m_doc;
     doc.cell(dateWidth, rowHeight, job.displayDate);
-    doc.cell(timeWidth, rowHeight, store::durationText(job.roundedMs));
+    m_time.clear();
+    store::appendDurationText(m_time, job.roundedMs);
+    doc.cell(timeWidth, rowHeight, m_time);
     doc.multiCell(descriptionWidth, rowHeight, job.description);
     // Empty: it exists to start a new page when the next row would not fit.
     doc.cell(descriptionWidth, rowHeight, QString());

@@ -28,6 +28,8 @@ private:
     QString m_fileName;
     int m_packingThreads;
     std::unique_ptr<PdfDocument> m_doc;
+    // The time cell's text, kept, so that a row costs no allocation.
+    QString m_time;
 };
 
 } // namespace report

@@ -11,6 +11,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdlib>
+#include <cstring>
 #include <deque>
 #include <mutex>
 #include <string>
@@ -35,7 +36,7 @@ constexpr unsigned MostPackingThreads = 4;
 // Pages drawn but not yet written, for each packing thread: drawing waits when the writing falls this far
 // behind. A packing thread is woken only once a few pages are waiting, not for every page.
 constexpr std::size_t PagesQueuedPerThread = 16;
-constexpr std::size_t PagesToWake = 4;
+constexpr std::size_t PagesToWake = 8;
 // The file is written in pieces of about this size.
 constexpr std::size_t WriteSize = 64 * 1024;
 
@@ -81,8 +82,8 @@ void appendInt(std::string& out, qint64 value)
 
 // The integer part is taken with a margin of half the last decimal and the fraction is cut at five
 // decimals, computed in single precision, with trailing zeros dropped: the numbers read exactly as the
-// earlier writer gave them.
-void appendReal(std::string& out, float value)
+// earlier writer gave them. Writes them into text (at least 24 bytes) and gives their length.
+std::size_t formatReal(float value, char* text)
 {
     if (!(value == value))
         value = 0;
@@ -94,11 +95,14 @@ void appendReal(std::string& out, float value)
     qint32 fraction = static_cast<qint32>(
         static_cast<float>(static_cast<double>(value - static_cast<float>(whole)) + 0.000005) * 100000.0f);
     fraction = std::max(fraction, 0);
-    char text[24];
-    char* end = text + 16;
-    char* p = digitsBefore(end, static_cast<quint64>(whole));
+    char wholeDigits[12];
+    char* const wholeEnd = wholeDigits + sizeof wholeDigits;
+    const char* first = digitsBefore(wholeEnd, static_cast<quint64>(whole));
+    char* at = text;
     if (negative)
-        *--p = '-';
+        *at++ = '-';
+    while (first != wholeEnd)
+        *at++ = *first++;
     char digits[5];
     for (int i = 4; i >= 0; --i) {
         digits[i] = static_cast<char>('0' + fraction % 10);
@@ -108,12 +112,49 @@ void appendReal(std::string& out, float value)
     while (kept > 0 && digits[kept - 1] == '0')
         --kept;
     if (kept > 0) {
-        *end++ = '.';
+        *at++ = '.';
         for (int i = 0; i < kept; ++i)
-            *end++ = digits[i];
+            *at++ = digits[i];
     }
-    out.append(p, static_cast<std::size_t>(end - p));
+    return static_cast<std::size_t>(at - text);
 }
+
+void appendReal(std::string& out, float value)
+{
+    char text[24];
+    out.append(text, formatReal(value, text));
+}
+
+// The text of the numbers written last: the cells of a row share their baseline and a column its left
+// edge, so most coordinates on a page repeat one written just before.
+class RecentReals {
+public:
+    void append(std::string& out, float value)
+    {
+        quint32 bits = 0;
+        std::memcpy(&bits, &value, sizeof bits);
+        for (Entry& entry : m_entries) {
+            if (entry.length > 0 && entry.bits == bits) {
+                out.append(entry.text, entry.length);
+                return;
+            }
+        }
+        Entry& entry = m_entries[m_next];
+        m_next = (m_next + 1) % m_entries.size();
+        entry.bits = bits;
+        entry.length = formatReal(value, entry.text);
+        out.append(entry.text, entry.length);
+    }
+
+private:
+    struct Entry {
+        quint32 bits = 0;
+        std::size_t length = 0;
+        char text[24];
+    };
+    std::array<Entry, 4> m_entries{};
+    std::size_t m_next = 0;
+};
 
 void appendPoint(std::string& out, float x, float y, const char* op)
 {
@@ -212,6 +253,8 @@ struct PdfWriter::State {
 
     // Owned by the drawing thread.
     Page page;
+    RecentReals recentX;
+    RecentReals recentY;
     bool pageOpen = false;
     int pagesBegun = 0;
     std::size_t inFlightLimit = 0;
@@ -638,7 +681,11 @@ void PdfWriter::setFont(Font font, float sizePoints)
 
 void PdfWriter::moveTextPos(float x, float y)
 {
-    appendPoint(m_state->page.content, x, y, " Td\n");
+    State& s = *m_state;
+    s.recentX.append(s.page.content, x);
+    s.page.content.push_back(' ');
+    s.recentY.append(s.page.content, y);
+    s.page.content.append(" Td\n");
 }
 
 void PdfWriter::showText(const char* bytes, qsizetype length)

@@ -48,7 +48,7 @@ void PdfReport::row(const ReportJob& job)
 {
     PdfDocument& doc = *m_doc;
     doc.cell(dateWidth, rowHeight, job.displayDate);
-    m_time.clear();
+    m_time.truncate(0);
     store::appendDurationText(m_time, job.roundedMs);
     doc.cell(timeWidth, rowHeight, m_time);
     doc.multiCell(descriptionWidth, rowHeight, job.description);

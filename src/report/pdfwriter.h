@@ -8,9 +8,10 @@
 namespace report {
 
 /// The file-level part of a PDF 1.3 document of A4 portrait pages, written as it goes: each page's content
-/// is compressed and written out when the next page starts, so memory does not grow with the pages. The
-/// file appears at its name only on commit(), whole; until then the old file there is untouched. Pages are
-/// packed on threads of the writer's own, a few behind the one being drawn, and written in order. The
+/// is handed over to be compressed and written out when the next page starts, so memory does not grow with
+/// the pages. The file appears at its name only on commit(), whole; until then the old file there is
+/// untouched. Pages are packed on threads of the writer's own (libdeflate, level 1), a few behind the one
+/// being drawn, and written in their order. The
 /// standard Helvetica and Helvetica-Bold faces are used in WinAnsi encoding, not embedded. The document
 /// opens at page 1 fitted to its width, pages in one column. Coordinates are in points from the bottom-left
 /// corner; every operation after a failure is harmless and commit() then returns false.

@@ -83,6 +83,14 @@ void writeEveryKindOfCell(PdfDocument& pdf, int rows)
     }
 }
 
+// A row for each number of threads the pages are packed on: one, and more than one.
+void addThreadCounts()
+{
+    QTest::addColumn<int>("threads");
+    for (const int threads : {1, 2, 4})
+        QTest::addRow("%d thread(s)", threads) << threads;
+}
+
 } // namespace
 
 class TestPdfDocument : public QObject {
@@ -605,9 +613,7 @@ void TestPdfDocument::saveReplacesOnlyAWrittenFile()
 
 void TestPdfDocument::fullDiskKeepsTheEarlierFile_data()
 {
-    QTest::addColumn<int>("threads");
-    for (const int threads : {1, 2, 4})
-        QTest::addRow("%d thread(s)", threads) << threads;
+    addThreadCounts();
 }
 
 // Pages that no longer fit on the disk fail the document while it is drawn and then the save, and the

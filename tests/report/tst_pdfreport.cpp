@@ -137,14 +137,22 @@ QString mainSql()
            jobSql(QStringLiteral("20240321"), 600000, QStringLiteral("After empty"));
 }
 
-// Acme with that many jobs of one line each, notes that change on every line: some 130 pages a 3000 jobs that
-// do not pack small.
+// Acme with that many jobs of one line each, notes that change on every line so that the pages do not pack
+// small: 3000 jobs fill 116 pages.
 QString numberedJobsSql(int jobs)
 {
     QString sql = QStringLiteral("BEGIN;") + referenceSql(QStringLiteral("Acme"), 45);
     for (int job = 0; job < jobs; ++job)
         sql += jobSql(QStringLiteral("20240315"), 600000 + job, QString::number(quint64(job) * 2654435761U, 36));
     return sql + QStringLiteral("COMMIT;");
+}
+
+// A row for each number of threads the pages are packed on: one, and more than one.
+void addThreadCounts()
+{
+    QTest::addColumn<int>("threads");
+    for (const int threads : {1, 2, 4})
+        QTest::addRow("%d thread(s)", threads) << threads;
 }
 
 } // namespace
@@ -479,9 +487,7 @@ void TestPdfReport::aFifoInTheReportsPlaceIsReplaced()
 
 void TestPdfReport::fullDiskFailsAndMarksNothing_data()
 {
-    QTest::addColumn<int>("threads");
-    for (const int threads : {1, 2, 4})
-        QTest::addRow("%d thread(s)", threads) << threads;
+    addThreadCounts();
 }
 
 // Pages are written as the jobs are read: a disk that fills up half-way fails the report, the earlier
@@ -513,9 +519,7 @@ void TestPdfReport::fullDiskFailsAndMarksNothing()
 
 void TestPdfReport::givenUpHalfWayKeepsTheEarlierReport_data()
 {
-    QTest::addColumn<int>("threads");
-    for (const int threads : {1, 2, 4})
-        QTest::addRow("%d thread(s)", threads) << threads;
+    addThreadCounts();
 }
 
 // A report that ends before its total (a read that failed half-way) leaves the earlier report as it was and

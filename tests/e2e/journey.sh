@@ -290,7 +290,7 @@ status=0
 wait "$old_pid" || status=$?
 app_pid=
 ((status == 0)) || fail "the program exited with status $status after the restore"
-new_window=$(wait_for_window_other_than "$main_window" '^Verdalo$') ||
+new_window=$(wait_for_window_of_other_process "$old_pid" '^Verdalo$') ||
     fail "the program did not come back after the restore"
 new_pid=$(xdotool getwindowpid "$new_window") || fail "the new window names no process"
 [[ $new_pid != "$old_pid" ]] || fail "the window after the restore belongs to the old process"

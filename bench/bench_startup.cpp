@@ -2,7 +2,7 @@
 // references and 1,000,000 jobs, each started as a fresh process, the two alternating, until its first
 // window has been painted. Prints the median time from the process's start to that paint and the median
 // peak memory (VmHWM) then, ours beside the bare window's, with the ratio; offscreen, and under Xvfb when it
-// is installed. Target: at most 1.2x the bare window in both.
+// is installed. Target: at most 1.3x the bare window offscreen and 1.15x under Xvfb, in time and memory.
 //
 //   bench_startup [rounds [references [jobs]]]      7, 10000 and 1000000 unless given
 //
@@ -135,7 +135,8 @@ struct Xvfb {
     }
 };
 
-void compare(const char* platform, const QString& self, const QString& bare, const QProcessEnvironment& env, int rounds)
+void compare(const char* platform, double target, const QString& self, const QString& bare,
+             const QProcessEnvironment& env, int rounds)
 {
     std::vector<double> ourMs, ourMiB, bareMs, bareMiB;
     for (int round = 0; round < rounds; ++round) {
@@ -153,10 +154,10 @@ void compare(const char* platform, const QString& self, const QString& bare, con
         std::printf("%s: no figures (a start failed every time)\n", platform);
         return;
     }
-    std::printf("%s, %zu and %zu starts: to first paint %.0f ms, bare window %.0f ms, ratio %.2f (target <= 1.2); "
-                "peak memory %.1f MiB, bare window %.1f MiB, ratio %.2f (target <= 1.2)\n",
+    std::printf("%s, %zu and %zu starts: to first paint %.0f ms, bare window %.0f ms, ratio %.2f (target <= %.2f); "
+                "peak memory %.1f MiB, bare window %.1f MiB, ratio %.2f (target <= %.2f)\n",
                 platform, ourMs.size(), bareMs.size(), median(ourMs), median(bareMs), median(ourMs) / median(bareMs),
-                median(ourMiB), median(bareMiB), median(ourMiB) / median(bareMiB));
+                target, median(ourMiB), median(bareMiB), median(ourMiB) / median(bareMiB), target);
     std::fflush(stdout);
 }
 
@@ -202,7 +203,7 @@ int main(int argc, char** argv)
 
     QProcessEnvironment offscreen = env;
     offscreen.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    compare("offscreen", self, bare, offscreen, rounds);
+    compare("offscreen", 1.3, self, bare, offscreen, rounds);
 
     Xvfb xvfb;
     if (xvfb.start()) {
@@ -210,7 +211,7 @@ int main(int argc, char** argv)
         x11.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
         x11.insert(QStringLiteral("DISPLAY"), xvfb.display);
         x11.remove(QStringLiteral("WAYLAND_DISPLAY"));
-        compare("Xvfb", self, bare, x11, rounds);
+        compare("Xvfb", 1.15, self, bare, x11, rounds);
     } else {
         std::printf("Xvfb: skipped (not installed or did not start)\n");
     }

@@ -25,6 +25,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTabBar>
 #include <QTabWidget>
@@ -136,6 +137,7 @@ private Q_SLOTS:
     void screenReaderReadsNameAndDescription_data();
     void screenReaderReadsNameAndDescription();
     void screenReaderReadsNoRowIdInTheDataList();
+    void dataListFilledWhileHiddenScrollsOnceShown();
     void windowHasFixedClientAreaAndSixTabs();
     void windowHasItsIconOnceShown();
     void referenceTableHasHiddenRowIdColumn();
@@ -448,6 +450,27 @@ void TestMainWindow::screenReaderReadsNoRowIdInTheDataList()
     QCOMPARE(window.dataPage().table().rows().at(0).rowId, 7);
     QCOMPARE(window.dataPage().table().index(1, ui::ReferenceTable::RowIdColumn).data().toString(),
              QStringLiteral("3"));
+}
+
+// Filled while its page is hidden, the Data list lays out nothing until shown; shown, it has caught up: it
+// scrolls to its last row.
+void TestMainWindow::dataListFilledWhileHiddenScrollsOnceShown()
+{
+    MainWindow window(settingsWith(45, 15));
+    QVERIFY(showAndActivate(window));
+    std::vector<ui::ReferenceRow> rows;
+    for (int i = 0; i < 200; ++i)
+        rows.push_back({QStringLiteral("Client %1").arg(i, 3, 10, QChar(u'0')), QStringLiteral("45"), i + 1, false});
+    window.dataPage().table().setRows(std::move(rows));
+    // The list's own timers run while it is hidden.
+    QTest::qWait(50);
+    window.selectPage(ui::Page::Data);
+    auto* list = window.control<QTreeView>(Control::ReferenceTable);
+    QTRY_VERIFY(list->isVisible());
+    QVERIFY(list->verticalScrollBar()->maximum() > 0);
+    list->scrollToBottom();
+    const QRect last = list->visualRect(list->model()->index(199, 0));
+    QVERIFY(list->viewport()->rect().contains(last));
 }
 
 void TestMainWindow::windowHasFixedClientAreaAndSixTabs()

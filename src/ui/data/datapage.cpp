@@ -14,12 +14,40 @@
 
 namespace ui {
 
+namespace {
+// The references' list lays out every row (thousands) whenever it updates its geometry, which a header
+// or model change asks for from a timer, also while the page is hidden at start. Hidden, nothing is laid
+// out; the list catches up when it is first shown. (No Q_OBJECT: to tests and assistive technology it is
+// the tree view it was.)
+class ReferenceList : public QTreeView {
+protected:
+    void updateGeometries() override
+    {
+        if (!isVisible()) {
+            m_geometriesPending = true;
+            return;
+        }
+        m_geometriesPending = false;
+        QTreeView::updateGeometries();
+    }
+    void showEvent(QShowEvent* event) override
+    {
+        QTreeView::showEvent(event);
+        if (m_geometriesPending)
+            updateGeometries();
+    }
+
+private:
+    bool m_geometriesPending = false;
+};
+} // namespace
+
 DataPage::DataPage(const QString& dateFormat, QWidget* parent) : QWidget(parent)
 {
     placeCaption(this, {10, 13, 300, 15}, tr("Tick to delete reference"));
     // A view over a small model of its own: thousands of references cost a vector of rows, not an item
     // object each.
-    m_references = placeControl(this, Control::ReferenceTable, {10, 28, 298, 143}, new QTreeView);
+    m_references = placeControl(this, Control::ReferenceTable, {10, 28, 298, 143}, new ReferenceList);
     m_table = new ReferenceTable(m_references);
     m_references->setModel(new ShownReferenceColumns(m_table));
     m_references->setUniformRowHeights(true);

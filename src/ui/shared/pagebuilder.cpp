@@ -6,9 +6,11 @@
 
 #include <QDateEdit>
 #include <QFontMetrics>
+#include <QGuiApplication>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
-#include <QRegularExpressionValidator>
+#include <QScreen>
 #include <QStyle>
 #include <QStyleOptionComboBox>
 
@@ -96,13 +98,50 @@ void fitDateText(QDateEdit* picker)
     // A line edit keeps 2 pixels each side and a pixel for the caret; a pixel more for the rounding of
     // fractional advances at a fractional scale.
     const int room = field.width() - 2 * 2 - 1 - 1;
+    // Each date written in one digit throughout; a plain loop, since a regular expression here would load
+    // and compile the expression engine at start-up for nothing else.
+    const QString format = picker->displayFormat();
     QStringList dates;
-    for (char16_t digit = u'0'; digit <= u'9'; ++digit)
-        dates << picker->displayFormat().replace(QRegularExpression(QStringLiteral("[dMy]")), QString(QChar(digit)));
+    for (char16_t digit = u'0'; digit <= u'9'; ++digit) {
+        QString date = format;
+        for (QChar& c : date) {
+            if (c == u'd' || c == u'M' || c == u'y')
+                c = QChar(digit);
+        }
+        dates << date;
+    }
     picker->setFont(fittingFont(picker->font(), dates, room));
 }
 
-QFont fittingFont(QFont base, const QStringList& lines, int room)
+namespace {
+// A fit as asked for: the face, the lines, the room and the resolution the metrics are taken at.
+struct FitKey {
+    QString font;
+    QStringList lines;
+    int room = 0;
+    qreal dpi = 0;
+    bool operator==(const FitKey& other) const
+    {
+        return room == other.room && dpi == other.dpi && font == other.font && lines == other.lines;
+    }
+};
+
+size_t qHash(const FitKey& key, size_t seed = 0)
+{
+    return qHashMulti(seed, key.font, key.lines, key.room);
+}
+
+QFont sizedLike(QFont base, int size)
+{
+    if (base.pixelSize() > 0)
+        base.setPixelSize(size);
+    else
+        base.setPointSize(size);
+    return base;
+}
+
+// The size to give base, or 0 to leave it as it is.
+int fittingSize(const QFont& base, const QStringList& lines, int room)
 {
     const auto widest = [&lines](const QFont& f) {
         int w = 0;
@@ -112,18 +151,11 @@ QFont fittingFont(QFont base, const QStringList& lines, int room)
     };
     // Sized in the unit the font was given in, pixels or points; never below 7.
     const bool inPixels = base.pixelSize() > 0;
-    const auto sized = [inPixels, base](int size) {
-        QFont f = base;
-        if (inPixels)
-            f.setPixelSize(size);
-        else
-            f.setPointSize(size);
-        return f;
-    };
+    const auto sized = [&base](int size) { return sizedLike(base, size); };
     const int full = inPixels ? base.pixelSize() : base.pointSize();
     const int fullWidth = widest(base);
     if (full <= 7 || fullWidth <= room)
-        return base;
+        return 0;
     // Each size tried loads a face of its own, so the search starts where the width scales to the room and
     // steps from there. Widths grow with the size, so it ends on the size that stepping down one at a time
     // from the full size would.
@@ -137,7 +169,26 @@ QFont fittingFont(QFont base, const QStringList& lines, int room)
         if (size > 7)
             --size;
     }
-    return sized(size);
+    return size;
+}
+} // namespace
+
+QFont fittingFont(QFont base, const QStringList& lines, int room)
+{
+    // Each size the search tries is a face loaded, and the same fit is asked for again (the pickers of one
+    // format, both timer displays, a caption each time its currency is shown): the size found is kept. Only
+    // the size: the font returned is still base's, with what it sets and what it leaves to its widget.
+    static QHash<FitKey, int> sizes;
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    FitKey key{base.key(), lines, room, screen ? screen->logicalDotsPerInchY() : 0.0};
+    auto found = sizes.constFind(key);
+    if (found == sizes.constEnd()) {
+        // A handful of fits are asked for in a run; the bound keeps an odd caller from growing it for ever.
+        if (sizes.size() >= 256)
+            sizes.clear();
+        found = sizes.insert(std::move(key), fittingSize(base, lines, room));
+    }
+    return *found == 0 ? base : sizedLike(std::move(base), *found);
 }
 
 } // namespace ui

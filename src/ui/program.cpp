@@ -432,6 +432,7 @@ void Program::connectJobsWindow()
     JobsWindow& jobs = *m_jobsWindow;
     m_jobsModel = std::make_unique<JobsModel>(*m_jobsOperations);
     jobs.setModel(m_jobsModel.get());
+    m_jobsModel->setView(jobs.table()->viewport());
     jobs.setUndoStack(&m_jobsHistory->stack());
     connect(m_jobsModel.get(), &JobsModel::totalsChanged, this, &Program::showJobsTotals);
     connect(m_jobsModel.get(), &JobsModel::loadFailed, this, [this] {

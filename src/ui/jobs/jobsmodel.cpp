@@ -9,6 +9,7 @@
 #include "ui/jobs/jobsoperations.h"
 
 #include <QDate>
+#include <QEvent>
 #include <QTimer>
 
 #include <algorithm>
@@ -49,11 +50,51 @@ bool JobsModel::load(qint64 referenceId, const QString& referenceName, const rep
     if (!loaded)
         m_listing = report::JobListing();
     endResetModel();
-    const int generation = ++m_generation;
+    ++m_generation;
+    m_restWaits = false;
     if (!m_listing.isComplete())
-        QTimer::singleShot(0, this, [this, generation] { readMore(generation); });
+        readRestSoon();
     Q_EMIT totalsChanged();
     return loaded;
+}
+
+void JobsModel::setView(QWidget* viewport)
+{
+    if (m_viewport)
+        m_viewport->removeEventFilter(this);
+    m_viewport = viewport;
+    if (viewport)
+        viewport->installEventFilter(this);
+}
+
+void JobsModel::readRestSoon()
+{
+    const int generation = m_generation;
+    m_restWaits = true;
+    // The first rows are painted before the rest is read: the reading holds the window thread, and a window
+    // shown anew is painted only once the desktop has shown it, after the next turn of the event loop. A
+    // viewport not shown (hidden, minimised, another workspace) may never be painted: the rest is read
+    // anyway when its paint has not come by the time the first rows should be in sight.
+    const bool painting = m_viewport && m_viewport->isVisible() && !m_viewport->window()->isMinimized();
+    QTimer::singleShot(painting ? 150 : 0, this, [this, generation] { readRest(generation); });
+}
+
+void JobsModel::readRest(int generation)
+{
+    if (generation != m_generation || !m_restWaits)
+        return;
+    m_restWaits = false;
+    readMore(generation);
+}
+
+bool JobsModel::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_viewport && event->type() == QEvent::Paint && m_restWaits) {
+        // After this paint has reached the screen.
+        const int generation = m_generation;
+        QTimer::singleShot(0, this, [this, generation] { readRest(generation); });
+    }
+    return QAbstractTableModel::eventFilter(watched, event);
 }
 
 void JobsModel::readMore(int generation)

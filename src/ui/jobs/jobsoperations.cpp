@@ -224,6 +224,40 @@ bool JobsOperations::setReported(const std::vector<qint64>& rowIds, bool reporte
     return commitChange(reported ? tr("Mark as reported") : tr("Mark as not reported"), *change);
 }
 
+bool JobsOperations::update(qint64 rowId, const QDate& day, qint64 ms, const QString& notes, bool reported)
+{
+    if (!ready() || !day.isValid() || refusedDuration(ms))
+        return false;
+    const auto rows = keyedRows(*m_db, m_history, {rowId});
+    if (!rows) {
+        failed(QString());
+        return false;
+    }
+    if (rows->empty())
+        return gone();
+    const maintenance::StoredJob& row = rows->front();
+    const QString stored = store::storedDateOf(day);
+    // Each field as its own setter would write it, so a field that already holds keeps its stored type.
+    maintenance::StoredJob after = row;
+    if (after.dateTime != QVariant(stored))
+        after.dateTime = stored;
+    if (after.duration != QVariant(qlonglong(ms)))
+        after.duration = QVariant(qlonglong(ms));
+    if (after.desc != QVariant(notes))
+        after.desc = notes;
+    if (isReported(row) != reported)
+        after.checked = QVariant(qlonglong(reported ? 1 : 0));
+    if (after == row)
+        return true;
+    if (isReported(row) && (after.dateTime != row.dateTime || after.duration != row.duration) &&
+        !m_dialogs.askYesNo(caption, tr("This job was already reported. Change it anyway?"), DefaultAnswer::No))
+        return false;
+    maintenance::JobChange change;
+    change.before.push_back(row);
+    change.after.push_back(std::move(after));
+    return commitChange(tr("Change the job"), std::move(change));
+}
+
 namespace {
 struct Target {
     qint64 rowId = 0;

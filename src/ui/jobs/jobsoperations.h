@@ -40,6 +40,9 @@ public:
     bool setDuration(qint64 rowId, qint64 ms);
     bool setNotes(qint64 rowId, const QString& notes);
     bool setReported(const std::vector<qint64>& rowIds, bool reported);
+    /// Gives the job every field at once, one step of the history; what already holds is left alone. The
+    /// question above is asked when the job is reported and its date or duration changes.
+    bool update(qint64 rowId, const QDate& day, qint64 ms, const QString& notes, bool reported);
     /// A job as a Save writes it, not reported; a new reference name becomes a reference with the default
     /// rate, as Stop makes it. The new job's row id, nothing when refused or failed.
     std::optional<qint64> add(const QString& reference, const QDate& day, qint64 ms, const QString& notes);

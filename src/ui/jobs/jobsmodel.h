@@ -74,6 +74,7 @@ Q_SIGNALS:
 private:
     void follow(const std::vector<qint64>& rowIds, const std::vector<qint64>& referenceIds);
     const std::vector<report::ListedJob>* page(qsizetype pageIndex) const;
+    void keepInPage(store::Database& db, qsizetype row);
     std::optional<qint64> durationFrom(const QVariant& value);
     qint64 rate() const;
     void readMore(int generation);

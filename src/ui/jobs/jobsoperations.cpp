@@ -80,12 +80,9 @@ bool JobsOperations::gone()
     return false;
 }
 
-bool JobsOperations::askIfReported(const std::vector<qint64>& rowIds)
+bool JobsOperations::askIfReported(const std::vector<maintenance::StoredJob>& rows)
 {
-    const auto rows = maintenance::readStoredJobs(*m_db, rowIds);
-    if (!rows)
-        return false;
-    if (std::none_of(rows->begin(), rows->end(), isReported))
+    if (std::none_of(rows.begin(), rows.end(), isReported))
         return true;
     return m_dialogs.askYesNo(caption, tr("This job was already reported. Change it anyway?"), DefaultAnswer::No);
 }
@@ -160,7 +157,7 @@ bool JobsOperations::setDate(qint64 rowId, const QDate& day)
     const auto change = oneChange(*rows, [&stored](maintenance::StoredJob& row) { row.dateTime = stored; });
     if (!change)
         return !rows->empty() || gone();
-    if (!askIfReported({rowId}))
+    if (!askIfReported(*rows))
         return false;
     return commitChange(tr("Change the date"), *change);
 }
@@ -186,7 +183,7 @@ bool JobsOperations::setDuration(qint64 rowId, qint64 ms)
     const auto change = oneChange(*rows, [ms](maintenance::StoredJob& row) { row.duration = QVariant(qlonglong(ms)); });
     if (!change)
         return !rows->empty() || gone();
-    if (!askIfReported({rowId}))
+    if (!askIfReported(*rows))
         return false;
     return commitChange(tr("Change the duration"), *change);
 }
@@ -368,7 +365,7 @@ bool JobsOperations::move(const std::vector<qint64>& rowIds, const QString& toRe
     }
     if (rows->empty())
         return gone();
-    if (!askIfReported(rowIds))
+    if (!askIfReported(*rows))
         return false;
     store::Transaction action(*m_db);
     std::optional<Target> target;

@@ -11,6 +11,7 @@
 
 namespace maintenance {
 struct JobChange;
+struct StoredJob;
 }
 
 namespace ui {
@@ -67,7 +68,7 @@ private:
     bool ready();
     bool refusedDuration(qint64 ms);
     bool gone();
-    bool askIfReported(const std::vector<qint64>& rowIds);
+    bool askIfReported(const std::vector<maintenance::StoredJob>& rows);
     bool commitChange(const QString& text, maintenance::JobChange change);
     void failed(const QString& message);
 

@@ -63,8 +63,60 @@ std::unordered_set<qint64> keysOf(const std::vector<StoredJob>& rows)
     return keys;
 }
 
+// Row ids in one statement at most (SQLite takes 32,766 variables), and the shortest run of consecutive ids
+// written as a range of its own.
+constexpr size_t idsAStatement = 8192;
+constexpr size_t shortestRange = 16;
+
+// Runs statement head (ending in "WHERE ") with headValues over every row in ids, in few statements: a run of
+// consecutive ids as "rowid BETWEEN ? AND ?", the others in lists "rowid IN (?,…)"; each traced.
+bool forEveryId(store::Database& db, const QString& head, const QVariantList& headValues, std::vector<qint64> ids)
+{
+    std::sort(ids.begin(), ids.end());
+    ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+    std::vector<qint64> listed;
+    const auto writeListed = [&] {
+        if (listed.empty())
+            return true;
+        QString sql = head + QStringLiteral("rowid IN (");
+        QVariantList values = headValues;
+        values.reserve(values.size() + qsizetype(listed.size()));
+        for (size_t i = 0; i < listed.size(); ++i) {
+            sql += i == 0 ? QStringLiteral("?") : QStringLiteral(",?");
+            values << listed[i];
+        }
+        listed.clear();
+        return traced(db, sql + QStringLiteral(");"), values);
+    };
+    for (size_t first = 0; first < ids.size();) {
+        size_t end = first + 1;
+        while (end < ids.size() && ids[end] == ids[end - 1] + 1)
+            ++end;
+        if (end - first >= shortestRange) {
+            if (!traced(db, head + QStringLiteral("rowid BETWEEN ? AND ?;"),
+                        headValues + QVariantList{ids[first], ids[end - 1]}))
+                return false;
+        } else {
+            for (size_t i = first; i < end; ++i) {
+                listed.push_back(ids[i]);
+                if (listed.size() == idsAStatement && !writeListed())
+                    return false;
+            }
+        }
+        first = end;
+    }
+    return writeListed();
+}
+
+// Whether the two rows differ in their checked column alone.
+bool onlyCheckedDiffers(const StoredJob& a, const StoredJob& b)
+{
+    return a.refId == b.refId && a.dateTime == b.dateTime && a.duration == b.duration && a.desc == b.desc;
+}
+
 // Writes to in place of from: rows only in from go, rows in both are updated, rows only in to come back under
-// their id, or under a new one when a Save has taken it since.
+// their id, or under a new one when a Save has taken it since. Many rows going, or many changing their checked
+// column alone (a marking), are written in few statements.
 bool write(store::Database& db, RowIds& ids, const std::vector<StoredJob>& from, const std::vector<StoredJob>& to,
            const std::vector<AddedReference>& references, bool forward)
 {
@@ -89,15 +141,45 @@ bool write(store::Database& db, RowIds& ids, const std::vector<StoredJob>& from,
             done = traced(db, QStringLiteral("INSERT INTO refs (rowid, name, rate) VALUES (?,?,?);"),
                           {reference.rowId, reference.name, reference.rate});
     }
-    for (const StoredJob& row : from) {
+    std::vector<qint64> going;
+    for (const StoredJob& row : from)
+        if (!toKeys.contains(row.rowId))
+            going.push_back(next.current(row.rowId));
+    if (done && going.size() == 1)
+        done = traced(db, QStringLiteral("DELETE FROM jobs WHERE rowid=?;"), {going.front()});
+    else if (done && !going.empty())
+        done = forEveryId(db, QStringLiteral("DELETE FROM jobs WHERE "), {}, std::move(going));
+    // The rows whose checked column alone changes, by the value it takes (a marking gives them all one).
+    std::unordered_map<qint64, size_t> fromAt;
+    fromAt.reserve(from.size());
+    for (size_t i = 0; i < from.size(); ++i)
+        fromAt.emplace(from[i].rowId, i);
+    std::vector<std::pair<QVariant, std::vector<qint64>>> checkedTo;
+    std::unordered_set<qint64> checkedOnly;
+    if (to.size() > 1) {
+        for (const StoredJob& row : to) {
+            const auto at = fromAt.find(row.rowId);
+            if (at == fromAt.end() || !onlyCheckedDiffers(from[at->second], row))
+                continue;
+            auto group = std::find_if(checkedTo.begin(), checkedTo.end(), [&row](const auto& g) {
+                return g.first.metaType() == row.checked.metaType() && g.first == row.checked;
+            });
+            if (group == checkedTo.end())
+                group = checkedTo.insert(checkedTo.end(), {row.checked, {}});
+            group->second.push_back(next.current(row.rowId));
+            checkedOnly.insert(row.rowId);
+        }
+    }
+    for (auto& [checked, rowIds] : checkedTo) {
         if (!done)
             break;
-        if (!toKeys.contains(row.rowId))
-            done = traced(db, QStringLiteral("DELETE FROM jobs WHERE rowid=?;"), {next.current(row.rowId)});
+        done = forEveryId(db, QStringLiteral("UPDATE jobs SET checked=? WHERE "), {checked}, std::move(rowIds));
     }
     for (const StoredJob& row : to) {
         if (!done)
             break;
+        if (checkedOnly.contains(row.rowId))
+            continue;
         const qint64 id = next.current(row.rowId);
         if (fromKeys.contains(row.rowId)) {
             done = traced(db,

@@ -1,6 +1,5 @@
 #include "ui/program.h"
 
-#include "maintenance/jobedits.h"
 #include "store/database.h"
 #include "store/datetext.h"
 #include "store/settings.h"
@@ -500,12 +499,8 @@ void Program::moveJobs()
 // A Save is a change to jobs made outside the operations: the listings follow it as they follow theirs.
 void Program::jobSaved(qint64 rowId)
 {
-    if (!m_jobsModel || !m_jobsWindow->isVisible())
-        return;
-    const auto saved = maintenance::readStoredJobs(*m_db, {rowId});
-    if (!saved || saved->empty())
-        return;
-    Q_EMIT m_jobsOperations->jobsChanged({rowId}, {saved->front().refId.toLongLong()});
+    if (m_jobsModel && m_jobsWindow->isVisible())
+        m_jobsOperations->jobWritten(rowId);
 }
 
 void Program::keepJobsWindowPlace()

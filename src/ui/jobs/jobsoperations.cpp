@@ -400,6 +400,15 @@ bool JobsOperations::move(const std::vector<qint64>& rowIds, const QString& toRe
     return true;
 }
 
+void JobsOperations::jobWritten(qint64 rowId)
+{
+    if (!m_db)
+        return;
+    const auto written = maintenance::readStoredJobs(*m_db, {rowId});
+    if (written && !written->empty())
+        Q_EMIT jobsChanged({rowId}, {written->front().refId.toLongLong()});
+}
+
 bool JobsOperations::undo()
 {
     return m_history.undo();

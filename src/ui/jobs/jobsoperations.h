@@ -12,7 +12,7 @@
 namespace maintenance {
 struct JobChange;
 struct StoredJob;
-}
+} // namespace maintenance
 
 namespace ui {
 
@@ -52,6 +52,10 @@ public:
     bool remove(const std::vector<qint64>& rowIds, const QString& reference, bool ask = true);
     /// A new name becomes a reference with the default rate.
     bool move(const std::vector<qint64>& rowIds, const QString& toReference);
+
+    /// A job written elsewhere (a timer's Save), so that what lists jobs follows it as it follows a change
+    /// made here (jobsChanged); not put on the history. Nothing when it cannot be read.
+    void jobWritten(qint64 rowId);
 
     /// The history's undo and redo, for every path (the window's Ctrl+Z and Ctrl+Shift+Z too).
     bool undo();

@@ -118,7 +118,7 @@ bool onlyCheckedDiffers(const StoredJob& a, const StoredJob& b)
 // their id, or under a new one when a Save has taken it since. Many rows going, or many changing their checked
 // column alone (a marking), are written in few statements.
 bool write(store::Database& db, RowIds& ids, const std::vector<StoredJob>& from, const std::vector<StoredJob>& to,
-           const std::vector<AddedReference>& references, bool forward)
+           const std::vector<AddedReference>& references, const CheckedChange& checked, bool forward)
 {
     RowIds next = ids;
     const std::unordered_set<qint64> fromKeys = keysOf(from);
@@ -140,6 +140,23 @@ bool write(store::Database& db, RowIds& ids, const std::vector<StoredJob>& from,
         if (!isThere)
             done = traced(db, QStringLiteral("INSERT INTO refs (rowid, name, rate) VALUES (?,?,?);"),
                           {reference.rowId, reference.name, reference.rate});
+    }
+    if (forward) {
+        std::vector<qint64> marked;
+        marked.reserve(checked.keys.size());
+        for (const qint64 key : checked.keys)
+            marked.push_back(next.current(key));
+        if (done && !marked.empty())
+            done = forEveryId(db, QStringLiteral("UPDATE jobs SET checked=? WHERE "), {checked.to}, std::move(marked));
+    } else {
+        for (quint32 value = 0; done && value < checked.values.size(); ++value) {
+            std::vector<qint64> held;
+            for (size_t i = 0; i < checked.keys.size(); ++i)
+                if (checked.held[i] == value)
+                    held.push_back(next.current(checked.keys[i]));
+            done = forEveryId(db, QStringLiteral("UPDATE jobs SET checked=? WHERE "), {checked.values[value]},
+                              std::move(held));
+        }
     }
     std::vector<qint64> going;
     for (const StoredJob& row : from)
@@ -170,10 +187,10 @@ bool write(store::Database& db, RowIds& ids, const std::vector<StoredJob>& from,
             checkedOnly.insert(row.rowId);
         }
     }
-    for (auto& [checked, rowIds] : checkedTo) {
+    for (auto& [value, rowIds] : checkedTo) {
         if (!done)
             break;
-        done = forEveryId(db, QStringLiteral("UPDATE jobs SET checked=? WHERE "), {checked}, std::move(rowIds));
+        done = forEveryId(db, QStringLiteral("UPDATE jobs SET checked=? WHERE "), {value}, std::move(rowIds));
     }
     for (const StoredJob& row : to) {
         if (!done)
@@ -231,23 +248,55 @@ bool write(store::Database& db, RowIds& ids, const std::vector<StoredJob>& from,
 
 bool JobChange::apply(store::Database& db, RowIds& ids) const
 {
-    return write(db, ids, before, after, addedReferences, true);
+    return write(db, ids, before, after, addedReferences, checked, true);
 }
 
 bool JobChange::revert(store::Database& db, RowIds& ids) const
 {
-    return write(db, ids, after, before, addedReferences, false);
+    return write(db, ids, after, before, addedReferences, checked, false);
 }
 
 std::vector<qint64> JobChange::rowIds() const
 {
-    std::vector<qint64> keys;
-    std::unordered_set<qint64> seen;
+    std::vector<qint64> keys = checked.keys;
+    std::unordered_set<qint64> seen(keys.begin(), keys.end());
     for (const auto* rows : {&before, &after})
         for (const StoredJob& row : *rows)
             if (seen.insert(row.rowId).second)
                 keys.push_back(row.rowId);
     return keys;
+}
+
+std::vector<qint64> JobChange::referenceIds() const
+{
+    std::vector<qint64> references = checked.referenceIds;
+    for (const auto* rows : {&before, &after})
+        for (const StoredJob& row : *rows)
+            if (const qint64 id = row.refId.toLongLong();
+                std::find(references.begin(), references.end(), id) == references.end())
+                references.push_back(id);
+    return references;
+}
+
+namespace {
+// The same value and the same type: 0 and 0.0, or 1 and '1', are kept apart.
+bool sameStored(const QVariant& a, const QVariant& b)
+{
+    return a.metaType() == b.metaType() && a == b;
+}
+} // namespace
+
+void CheckedChange::add(const StoredJob& row)
+{
+    const auto value = std::find_if(values.begin(), values.end(),
+                                    [&row](const QVariant& old) { return sameStored(old, row.checked); });
+    held.push_back(quint32(value - values.begin()));
+    if (value == values.end())
+        values.push_back(row.checked);
+    keys.push_back(row.rowId);
+    if (const qint64 id = row.refId.toLongLong();
+        std::find(referenceIds.begin(), referenceIds.end(), id) == referenceIds.end())
+        referenceIds.push_back(id);
 }
 
 std::optional<std::vector<AddedReference>> readReferences(store::Database& db, const std::vector<qint64>& rowIds)

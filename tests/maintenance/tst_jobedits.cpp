@@ -166,8 +166,10 @@ void TestJobEdits::applyRevertApply()
 void TestJobEdits::manyWrittenInFewStatements_data()
 {
     QTest::addColumn<bool>("deleted");
-    QTest::newRow("marked") << false;
-    QTest::newRow("deleted") << true;
+    QTest::addColumn<bool>("compact");
+    QTest::newRow("marked, as whole rows") << false << false;
+    QTest::newRow("marked, as ids and old values") << false << true;
+    QTest::newRow("deleted") << true << false;
 }
 
 // A marking or deletion of many jobs: runs of consecutive ids as ranges, the others in lists, each statement
@@ -175,6 +177,7 @@ void TestJobEdits::manyWrittenInFewStatements_data()
 void TestJobEdits::manyWrittenInFewStatements()
 {
     QFETCH(bool, deleted);
+    QFETCH(bool, compact);
     Store s;
     // Rows 5 to 20,004: a third unreported as NULL, a third as 0, a third as the text 'no'.
     QVERIFY(s.db.executeScript(QStringLiteral(
@@ -191,7 +194,16 @@ void TestJobEdits::manyWrittenInFewStatements()
     JobChange change;
     change.before = s.read(ids);
     QCOMPARE(change.before.size(), ids.size());
-    if (!deleted) {
+    if (compact) {
+        change.checked.to = qlonglong(1);
+        for (const StoredJob& row : change.before)
+            change.checked.add(row);
+        change.before.clear();
+        // Three old values (NULL, 0 and 'no'), one reference.
+        QCOMPARE(change.checked.values.size(), size_t(3));
+        QCOMPARE(change.checked.referenceIds, std::vector<qint64>{1});
+        QCOMPARE(change.rowIds().size(), ids.size());
+    } else if (!deleted) {
         change.after = change.before;
         for (StoredJob& row : change.after)
             row.checked = qlonglong(1);
@@ -203,6 +215,15 @@ void TestJobEdits::manyWrittenInFewStatements()
         deleted ? QStringLiteral("DELETE FROM jobs WHERE ") : QStringLiteral("UPDATE jobs SET checked=1 WHERE ");
     const QStringList written = s.capture.lines.filter(verb);
     QVERIFY2(written.size() <= 3, qPrintable(QString::number(written.size())));
+    // Taken back, one old value at a time.
+    if (compact) {
+        s.capture.lines.clear();
+        QVERIFY(change.revert(s.db, rowIds));
+        QCOMPARE(s.jobs(), original);
+        QVERIFY2(s.capture.lines.filter(QStringLiteral("UPDATE jobs SET checked=")).size() <= 9,
+                 qPrintable(s.capture.lines.join(u'\n').left(2000)));
+        QVERIFY(change.apply(s.db, rowIds));
+    }
     QCOMPARE(written.first(), verb + QStringLiteral("rowid BETWEEN 5 AND 10004;"));
     QVERIFY(written.last().startsWith(verb + QStringLiteral("rowid IN (10007,10009,10013,10015,")));
     const QStringList changed = s.jobs();

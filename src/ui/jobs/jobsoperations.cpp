@@ -20,12 +20,6 @@ namespace ui {
 namespace {
 const QString caption = QStringLiteral("Verdalo");
 
-void addOnce(std::vector<qint64>& to, qint64 value)
-{
-    if (std::find(to.begin(), to.end(), value) == to.end())
-        to.push_back(value);
-}
-
 // Reported as a report's Unreported selection sees it: checked is 1.
 bool isReported(const maintenance::StoredJob& job)
 {
@@ -99,14 +93,6 @@ std::optional<std::vector<maintenance::StoredJob>> keyedRows(store::Database& db
     return rows;
 }
 
-std::vector<qint64> referencesOf(const maintenance::JobChange& change)
-{
-    std::vector<qint64> references;
-    for (const auto* rows : {&change.before, &change.after})
-        for (const maintenance::StoredJob& row : *rows)
-            addOnce(references, row.refId.toLongLong());
-    return references;
-}
 } // namespace
 
 bool JobsOperations::commitChange(const QString& text, maintenance::JobChange change)
@@ -116,7 +102,7 @@ bool JobsOperations::commitChange(const QString& text, maintenance::JobChange ch
         return false;
     }
     const std::vector<qint64> ids = m_history.currentIds(change);
-    const std::vector<qint64> references = referencesOf(change);
+    const std::vector<qint64> references = change.referenceIds();
     m_history.pushApplied(text, std::move(change));
     Q_EMIT jobsChanged(ids, references);
     return true;
@@ -212,13 +198,15 @@ bool JobsOperations::setReported(const std::vector<qint64>& rowIds, bool reporte
         failed(QString());
         return false;
     }
-    const auto change = oneChange(*rows, [reported](maintenance::StoredJob& row) {
+    // The rows' ids and old values only, not copies of them: a marking may take a whole long listing.
+    maintenance::JobChange change;
+    change.checked.to = QVariant(qlonglong(reported ? 1 : 0));
+    for (const maintenance::StoredJob& row : *rows)
         if (isReported(row) != reported)
-            row.checked = QVariant(qlonglong(reported ? 1 : 0));
-    });
-    if (!change)
+            change.checked.add(row);
+    if (change.checked.keys.empty())
         return !rows->empty() || gone();
-    return commitChange(reported ? tr("Mark as reported") : tr("Mark as not reported"), *change);
+    return commitChange(reported ? tr("Mark as reported") : tr("Mark as not reported"), std::move(change));
 }
 
 bool JobsOperations::update(qint64 rowId, const QDate& day, qint64 ms, const QString& notes, bool reported)
@@ -392,7 +380,7 @@ bool JobsOperations::move(const std::vector<qint64>& rowIds, const QString& toRe
         return false;
     }
     const std::vector<qint64> ids = m_history.currentIds(*change);
-    const std::vector<qint64> references = referencesOf(*change);
+    const std::vector<qint64> references = change->referenceIds();
     m_history.pushApplied(tr("Move jobs to %1").arg(name), std::move(*change));
     Q_EMIT jobsChanged(ids, references);
     if (target->added)

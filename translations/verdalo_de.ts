@@ -852,6 +852,10 @@ Es wurde nichts geändert.</translation>
         <source>Move jobs to %1</source>
         <translation>Aufträge nach %1 verschieben</translation>
     </message>
+    <message>
+        <source>Change the job</source>
+        <translation>Auftrag ändern</translation>
+    </message>
 </context>
 <context>
     <name>ui::JobsWindow</name>

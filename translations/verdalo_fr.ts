@@ -852,6 +852,10 @@ Rien n’a été modifié.</translation>
         <source>Move jobs to %1</source>
         <translation>Déplacer les tâches vers %1</translation>
     </message>
+    <message>
+        <source>Change the job</source>
+        <translation>Modifier la tâche</translation>
+    </message>
 </context>
 <context>
     <name>ui::JobsWindow</name>

@@ -63,10 +63,62 @@ std::unordered_set<qint64> keysOf(const std::vector<StoredJob>& rows)
     return keys;
 }
 
+// Row ids in one statement at most (SQLite takes 32,766 variables), and the shortest run of consecutive ids
+// written as a range of its own.
+constexpr size_t idsAStatement = 8192;
+constexpr size_t shortestRange = 16;
+
+// Runs statement head (ending in "WHERE ") with headValues over every row in ids, in few statements: a run of
+// consecutive ids as "rowid BETWEEN ? AND ?", the others in lists "rowid IN (?,…)"; each traced.
+bool forEveryId(store::Database& db, const QString& head, const QVariantList& headValues, std::vector<qint64> ids)
+{
+    std::sort(ids.begin(), ids.end());
+    ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+    std::vector<qint64> listed;
+    const auto writeListed = [&] {
+        if (listed.empty())
+            return true;
+        QString sql = head + QStringLiteral("rowid IN (");
+        QVariantList values = headValues;
+        values.reserve(values.size() + qsizetype(listed.size()));
+        for (size_t i = 0; i < listed.size(); ++i) {
+            sql += i == 0 ? QStringLiteral("?") : QStringLiteral(",?");
+            values << listed[i];
+        }
+        listed.clear();
+        return traced(db, sql + QStringLiteral(");"), values);
+    };
+    for (size_t first = 0; first < ids.size();) {
+        size_t end = first + 1;
+        while (end < ids.size() && ids[end] == ids[end - 1] + 1)
+            ++end;
+        if (end - first >= shortestRange) {
+            if (!traced(db, head + QStringLiteral("rowid BETWEEN ? AND ?;"),
+                        headValues + QVariantList{ids[first], ids[end - 1]}))
+                return false;
+        } else {
+            for (size_t i = first; i < end; ++i) {
+                listed.push_back(ids[i]);
+                if (listed.size() == idsAStatement && !writeListed())
+                    return false;
+            }
+        }
+        first = end;
+    }
+    return writeListed();
+}
+
+// Whether the two rows differ in their checked column alone.
+bool onlyCheckedDiffers(const StoredJob& a, const StoredJob& b)
+{
+    return a.refId == b.refId && a.dateTime == b.dateTime && a.duration == b.duration && a.desc == b.desc;
+}
+
 // Writes to in place of from: rows only in from go, rows in both are updated, rows only in to come back under
-// their id, or under a new one when a Save has taken it since.
+// their id, or under a new one when a Save has taken it since. Many rows going, or many changing their checked
+// column alone (a marking), are written in few statements.
 bool write(store::Database& db, RowIds& ids, const std::vector<StoredJob>& from, const std::vector<StoredJob>& to,
-           const std::vector<AddedReference>& references, bool forward)
+           const std::vector<AddedReference>& references, const CheckedChange& checked, bool forward)
 {
     RowIds next = ids;
     const std::unordered_set<qint64> fromKeys = keysOf(from);
@@ -89,15 +141,62 @@ bool write(store::Database& db, RowIds& ids, const std::vector<StoredJob>& from,
             done = traced(db, QStringLiteral("INSERT INTO refs (rowid, name, rate) VALUES (?,?,?);"),
                           {reference.rowId, reference.name, reference.rate});
     }
-    for (const StoredJob& row : from) {
+    if (forward) {
+        std::vector<qint64> marked;
+        marked.reserve(checked.keys.size());
+        for (const qint64 key : checked.keys)
+            marked.push_back(next.current(key));
+        if (done && !marked.empty())
+            done = forEveryId(db, QStringLiteral("UPDATE jobs SET checked=? WHERE "), {checked.to}, std::move(marked));
+    } else {
+        for (quint32 value = 0; done && value < checked.values.size(); ++value) {
+            std::vector<qint64> held;
+            for (size_t i = 0; i < checked.keys.size(); ++i)
+                if (checked.held[i] == value)
+                    held.push_back(next.current(checked.keys[i]));
+            done = forEveryId(db, QStringLiteral("UPDATE jobs SET checked=? WHERE "), {checked.values[value]},
+                              std::move(held));
+        }
+    }
+    std::vector<qint64> going;
+    for (const StoredJob& row : from)
+        if (!toKeys.contains(row.rowId))
+            going.push_back(next.current(row.rowId));
+    if (done && going.size() == 1)
+        done = traced(db, QStringLiteral("DELETE FROM jobs WHERE rowid=?;"), {going.front()});
+    else if (done && !going.empty())
+        done = forEveryId(db, QStringLiteral("DELETE FROM jobs WHERE "), {}, std::move(going));
+    // The rows whose checked column alone changes, by the value it takes (a marking gives them all one).
+    std::unordered_map<qint64, size_t> fromAt;
+    fromAt.reserve(from.size());
+    for (size_t i = 0; i < from.size(); ++i)
+        fromAt.emplace(from[i].rowId, i);
+    std::vector<std::pair<QVariant, std::vector<qint64>>> checkedTo;
+    std::unordered_set<qint64> checkedOnly;
+    if (to.size() > 1) {
+        for (const StoredJob& row : to) {
+            const auto at = fromAt.find(row.rowId);
+            if (at == fromAt.end() || !onlyCheckedDiffers(from[at->second], row))
+                continue;
+            auto group = std::find_if(checkedTo.begin(), checkedTo.end(), [&row](const auto& g) {
+                return g.first.metaType() == row.checked.metaType() && g.first == row.checked;
+            });
+            if (group == checkedTo.end())
+                group = checkedTo.insert(checkedTo.end(), {row.checked, {}});
+            group->second.push_back(next.current(row.rowId));
+            checkedOnly.insert(row.rowId);
+        }
+    }
+    for (auto& [value, rowIds] : checkedTo) {
         if (!done)
             break;
-        if (!toKeys.contains(row.rowId))
-            done = traced(db, QStringLiteral("DELETE FROM jobs WHERE rowid=?;"), {next.current(row.rowId)});
+        done = forEveryId(db, QStringLiteral("UPDATE jobs SET checked=? WHERE "), {value}, std::move(rowIds));
     }
     for (const StoredJob& row : to) {
         if (!done)
             break;
+        if (checkedOnly.contains(row.rowId))
+            continue;
         const qint64 id = next.current(row.rowId);
         if (fromKeys.contains(row.rowId)) {
             done = traced(db,
@@ -149,23 +248,55 @@ bool write(store::Database& db, RowIds& ids, const std::vector<StoredJob>& from,
 
 bool JobChange::apply(store::Database& db, RowIds& ids) const
 {
-    return write(db, ids, before, after, addedReferences, true);
+    return write(db, ids, before, after, addedReferences, checked, true);
 }
 
 bool JobChange::revert(store::Database& db, RowIds& ids) const
 {
-    return write(db, ids, after, before, addedReferences, false);
+    return write(db, ids, after, before, addedReferences, checked, false);
 }
 
 std::vector<qint64> JobChange::rowIds() const
 {
-    std::vector<qint64> keys;
-    std::unordered_set<qint64> seen;
+    std::vector<qint64> keys = checked.keys;
+    std::unordered_set<qint64> seen(keys.begin(), keys.end());
     for (const auto* rows : {&before, &after})
         for (const StoredJob& row : *rows)
             if (seen.insert(row.rowId).second)
                 keys.push_back(row.rowId);
     return keys;
+}
+
+std::vector<qint64> JobChange::referenceIds() const
+{
+    std::vector<qint64> references = checked.referenceIds;
+    for (const auto* rows : {&before, &after})
+        for (const StoredJob& row : *rows)
+            if (const qint64 id = row.refId.toLongLong();
+                std::find(references.begin(), references.end(), id) == references.end())
+                references.push_back(id);
+    return references;
+}
+
+namespace {
+// The same value and the same type: 0 and 0.0, or 1 and '1', are kept apart.
+bool sameStored(const QVariant& a, const QVariant& b)
+{
+    return a.metaType() == b.metaType() && a == b;
+}
+} // namespace
+
+void CheckedChange::add(const StoredJob& row)
+{
+    const auto value = std::find_if(values.begin(), values.end(),
+                                    [&row](const QVariant& old) { return sameStored(old, row.checked); });
+    held.push_back(quint32(value - values.begin()));
+    if (value == values.end())
+        values.push_back(row.checked);
+    keys.push_back(row.rowId);
+    if (const qint64 id = row.refId.toLongLong();
+        std::find(referenceIds.begin(), referenceIds.end(), id) == referenceIds.end())
+        referenceIds.push_back(id);
 }
 
 std::optional<std::vector<AddedReference>> readReferences(store::Database& db, const std::vector<qint64>& rowIds)

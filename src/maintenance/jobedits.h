@@ -48,6 +48,21 @@ private:
     qint64 m_nextKey = -1;              ///< keys of jobs whose id was a moved job's key: below every row id
 };
 
+/// Rows whose checked column alone changes (a marking), kept without copies of the rows: their keys (see
+/// RowIds), the value each held (an index into the few distinct values there were, each with its type) and
+/// the one they all take.
+struct CheckedChange {
+    std::vector<qint64> keys;
+    std::vector<quint32> held;    ///< for each key, its old value's index in values
+    std::vector<QVariant> values; ///< the distinct old values
+    QVariant to;
+    std::vector<qint64> referenceIds; ///< the rows' references
+
+    /// Adds a row (its rowId a key) that is to take to.
+    void add(const StoredJob& row);
+    bool operator==(const CheckedChange& other) const = default;
+};
+
 /// One change to jobs: the rows before it and after it, by row id (no row before = added, no row after =
 /// deleted). apply() writes the after rows, revert() the before rows, each in one Transaction (all or
 /// nothing, one lock budget), each statement traced with its values; false with db.lastError() when it
@@ -55,12 +70,15 @@ private:
 struct JobChange {
     std::vector<StoredJob> before, after;
     std::vector<AddedReference> addedReferences; ///< put in before the after rows, taken out after the before rows
+    CheckedChange checked; ///< besides the rows: many rows' checked column alone, written before them
 
     [[nodiscard]] bool apply(store::Database& db, RowIds& ids) const;
     [[nodiscard]] bool revert(store::Database& db, RowIds& ids) const;
 
     /// The keys (see RowIds) of every row the change touches.
     std::vector<qint64> rowIds() const;
+    /// The references of every row the change touches.
+    std::vector<qint64> referenceIds() const;
 };
 
 /// The reference rows as they stand, for a change that added them (nullopt when the read failed).

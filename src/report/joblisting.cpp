@@ -5,6 +5,7 @@
 #include "timing/rounding.h"
 
 #include <algorithm>
+#include <limits>
 #include <thread>
 #include <unordered_map>
 
@@ -123,6 +124,7 @@ bool JobListing::loadFirst(store::Database& db, qint64 referenceId, const JobSel
     const bool read = readIds(db, referenceId, selection, 0, count, ids, durations);
     m_complete = true;
     m_readUpTo = 0;
+    forgetSum();
     m_rowIds.clear();
     m_durations.clear();
     m_rowIds.shrink_to_fit();
@@ -180,6 +182,7 @@ void JobListing::append(More more)
     if (!more.rowIds.empty())
         m_readUpTo = more.rowIds.back();
     m_complete = more.last;
+    forgetSum();
     // The reading goes on in row-id order, so what it read joins at the end.
     m_rowIds.insert(m_rowIds.end(), more.rowIds.begin(), more.rowIds.end());
     m_durations.insert(m_durations.end(), more.durations.begin(), more.durations.end());
@@ -231,16 +234,37 @@ std::optional<std::vector<ListedJob>> JobListing::fetch(store::Database& db, qsi
 
 ReportTotals JobListing::totals(int roundingStep, qint64 rate) const
 {
-    qint64 totalMs = 0;
-    for (const qint64 ms : m_durations)
-        totalMs = store::saturatingAdd(totalMs, timing::roundDuration(ms, roundingStep));
-    return {totalMs, rate, amountFor(totalMs, rate)};
+    if (m_sumStep != roundingStep) {
+        qint64 totalMs = 0;
+        for (const qint64 ms : m_durations)
+            totalMs = store::saturatingAdd(totalMs, timing::roundDuration(ms, roundingStep));
+        m_sumMs = totalMs;
+        m_sumStep = roundingStep;
+    }
+    return {m_sumMs, rate, amountFor(m_sumMs, rate)};
+}
+
+void JobListing::changedDuration(qint64 from, qint64 to)
+{
+    // A sum that reached the saturation is no longer exact to take from: it is added up again when asked.
+    if (m_sumStep < 0)
+        return;
+    if (m_sumMs == std::numeric_limits<qint64>::max()) {
+        forgetSum();
+        return;
+    }
+    m_sumMs =
+        store::saturatingAdd(m_sumMs - timing::roundDuration(from, m_sumStep), timing::roundDuration(to, m_sumStep));
 }
 
 void JobListing::updated(qint64 rowId, qint64 durationMs)
 {
-    if (const qsizetype index = indexOf(rowId); index >= 0)
-        m_durations[size_t(index)] = std::max<qint64>(durationMs, 0);
+    if (const qsizetype index = indexOf(rowId); index >= 0) {
+        qint64& duration = m_durations[size_t(index)];
+        const qint64 now = std::max<qint64>(durationMs, 0);
+        changedDuration(duration, now);
+        duration = now;
+    }
 }
 
 void JobListing::added(qint64 rowId, qint64 durationMs)
@@ -249,17 +273,21 @@ void JobListing::added(qint64 rowId, qint64 durationMs)
         return;
     const auto place = std::lower_bound(m_rowIds.begin(), m_rowIds.end(), rowId);
     const auto index = place - m_rowIds.begin();
+    const qint64 now = std::max<qint64>(durationMs, 0);
     if (place != m_rowIds.end() && *place == rowId) {
-        m_durations[size_t(index)] = std::max<qint64>(durationMs, 0);
+        changedDuration(m_durations[size_t(index)], now);
+        m_durations[size_t(index)] = now;
         return;
     }
     m_rowIds.insert(place, rowId);
-    m_durations.insert(m_durations.begin() + index, std::max<qint64>(durationMs, 0));
+    m_durations.insert(m_durations.begin() + index, now);
+    changedDuration(0, now);
 }
 
 void JobListing::removed(qint64 rowId)
 {
     if (const qsizetype index = indexOf(rowId); index >= 0) {
+        changedDuration(m_durations[size_t(index)], 0);
         m_rowIds.erase(m_rowIds.begin() + index);
         m_durations.erase(m_durations.begin() + index);
     }
@@ -345,6 +373,7 @@ bool JobListing::refresh(store::Database& db, const std::vector<qint64>& rowIds)
     durations.shrink_to_fit();
     m_rowIds = std::move(ids);
     m_durations = std::move(durations);
+    forgetSum();
     return true;
 }
 

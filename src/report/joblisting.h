@@ -69,7 +69,8 @@ public:
     std::optional<std::vector<ListedJob>> fetch(store::Database& db, qsizetype first, qsizetype count) const;
 
     /// The totals a report of the same selection prints: the sum of every job's time rounded up to
-    /// roundingStep, and amountFor(that, rate).
+    /// roundingStep, and amountFor(that, rate). The sum is kept for the last step asked and followed through
+    /// the changes below, so asking again after an edit does not add up every job anew.
     ReportTotals totals(int roundingStep, qint64 rate) const;
 
     /// Keeping the listing in step after a change made through it (no reload): a job changed (its duration
@@ -98,6 +99,10 @@ private:
     std::vector<qint64> m_durations;
     qint64 m_readUpTo = 0; ///< the last row id the reading has passed
     bool m_complete = true;
+    void changedDuration(qint64 from, qint64 to);
+    void forgetSum() const { m_sumStep = -1; }
+    mutable int m_sumStep = -1; ///< the rounding step m_sum was added up for; -1 when none is kept
+    mutable qint64 m_sumMs = 0; ///< every duration rounded to m_sumStep, added up
 };
 
 } // namespace report

@@ -1,6 +1,5 @@
 #include "ui/program.h"
 
-#include "maintenance/jobedits.h"
 #include "store/database.h"
 #include "store/datetext.h"
 #include "store/settings.h"
@@ -432,6 +431,7 @@ void Program::connectJobsWindow()
     JobsWindow& jobs = *m_jobsWindow;
     m_jobsModel = std::make_unique<JobsModel>(*m_jobsOperations);
     jobs.setModel(m_jobsModel.get());
+    m_jobsModel->setView(jobs.table()->viewport());
     jobs.setUndoStack(&m_jobsHistory->stack());
     connect(m_jobsModel.get(), &JobsModel::totalsChanged, this, &Program::showJobsTotals);
     connect(m_jobsModel.get(), &JobsModel::loadFailed, this, [this] {
@@ -499,12 +499,8 @@ void Program::moveJobs()
 // A Save is a change to jobs made outside the operations: the listings follow it as they follow theirs.
 void Program::jobSaved(qint64 rowId)
 {
-    if (!m_jobsModel || !m_jobsWindow->isVisible())
-        return;
-    const auto saved = maintenance::readStoredJobs(*m_db, {rowId});
-    if (!saved || saved->empty())
-        return;
-    Q_EMIT m_jobsOperations->jobsChanged({rowId}, {saved->front().refId.toLongLong()});
+    if (m_jobsModel && m_jobsWindow->isVisible())
+        m_jobsOperations->jobWritten(rowId);
 }
 
 void Program::keepJobsWindowPlace()

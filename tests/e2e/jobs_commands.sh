@@ -13,9 +13,9 @@
 #
 #   tests/e2e/jobs_commands.sh <path-to-verdalo>
 #
-# Undo of a command's change is not driven here: this script reaches no control of the Jobs window.
-# tests/ui/tst_jobscommands.cpp undoes each command's change through the run's history, the one the
-# window's Undo and Redo run.
+# Undo of a command's change is not driven here: tests/e2e/jobs_window.sh takes back a `verdalo add` with the
+# Jobs window's Ctrl+Z, and tests/ui/tst_jobscommands.cpp undoes each command's change through the run's
+# history, the one the window's Undo and Redo run.
 #
 # Exits 77 (skipped) when Xvfb is not installed.
 set -euo pipefail
@@ -29,29 +29,7 @@ skip_without_xvfb
 require_tools sqlite3 dbus-run-session dbus-send gdbus
 
 # The rest of the script runs on a private bus of its own, which starts nothing by itself.
-if [[ -z ${VERDALO_E2E_BUS_DIR:-} ]]; then
-    bus_dir=$(mktemp -d "${TMPDIR:-/tmp}/verdalo-bus.XXXXXX")
-    mkdir "$bus_dir/services"
-    cat >"$bus_dir/session.conf" <<CONF
-<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
- "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
-<busconfig>
-  <type>session</type>
-  <listen>unix:dir=$bus_dir</listen>
-  <servicedir>$bus_dir/services</servicedir>
-  <policy context="default">
-    <allow send_destination="*" eavesdrop="true"/>
-    <allow eavesdrop="true"/>
-    <allow own="*"/>
-  </policy>
-</busconfig>
-CONF
-    status=0
-    VERDALO_E2E_BUS_DIR=$bus_dir dbus-run-session --config-file="$bus_dir/session.conf" -- \
-        "$BASH" "${BASH_SOURCE[0]}" "$@" || status=$?
-    rm -rf "$bus_dir"
-    exit "$status"
-fi
+run_on_own_bus "$@"
 
 start_x11_session
 set_session_var DBUS_SESSION_BUS_ADDRESS "$DBUS_SESSION_BUS_ADDRESS"

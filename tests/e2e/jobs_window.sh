@@ -4,7 +4,8 @@
 #   1. a reference with two jobs; the Reports page's Jobs (Alt+J) opens "Jobs — Acme Ltd";
 #   2. the first job's duration typed anew in its cell (45m), kept in timer.dat;
 #   3. Ctrl+Z puts the old duration back, Ctrl+Shift+Z the new one again;
-#   4. the window's place is kept in verdalo.conf when it closes.
+#   4. a job added by `verdalo add` meanwhile shows in the window, and the window's Ctrl+Z takes it back;
+#   5. the window's place is kept in verdalo.conf when it closes.
 #
 #   tests/e2e/jobs_window.sh <path-to-verdalo> [screenshot.png]
 #
@@ -37,8 +38,10 @@ fail() {
     exit 1
 }
 
-require_tools sqlite3 import xdotool wmctrl
+require_tools sqlite3 import xdotool wmctrl dbus-run-session
+run_on_own_bus "$@"
 start_x11_session
+set_session_var DBUS_SESSION_BUS_ADDRESS "$DBUS_SESSION_BUS_ADDRESS"
 # shellcheck source-path=SCRIPTDIR source=windowdriver.sh
 source "$here/windowdriver.sh"
 
@@ -96,6 +99,28 @@ press ctrl+shift+z
 wait_for_query "Redo takes the new one again" "SELECT duration FROM jobs WHERE rowid=1;" 2700000
 [[ $(query "SELECT refid, datetime, checked, desc FROM jobs WHERE rowid=1;") == "1|20240315|0|Design review with the client" ]] ||
     fail "the edit changed more than the duration"
+
+# A job added by `verdalo add` while the window is open shows in it as its last row (its notes edited there,
+# which only a shown row can be), and the window's Ctrl+Z takes back that edit, then the addition itself.
+added=$(timeout "$wait_seconds" env -i "${session_vars[@]}" "$app" add "Acme Ltd" 10m "Added by a script" \
+    --date 2024-03-20 2>"$session_dir/err") || fail "verdalo add failed: $(cat "$session_dir/err")"
+[[ $added =~ ^[0-9]+$ ]] || fail "verdalo add printed '$added'"
+wait_for_query "the added job is kept" "SELECT refid, datetime, duration, checked, desc FROM jobs WHERE rowid=$added;" \
+    "1|20240320|600000|0|Added by a script"
+timeout "$wait_seconds" xdotool windowactivate --sync "$jobs_window" >/dev/null || fail "could not focus the Jobs window"
+sleep 0.5
+# The last row's last cell, then its notes (Ctrl+Return keeps them).
+press ctrl+End Left F2 ctrl+a
+type_text "Seen in the window"
+press ctrl+Return
+wait_for_query "the added job's notes are edited in the window" "SELECT desc FROM jobs WHERE rowid=$added;" \
+    "Seen in the window"
+press ctrl+z
+wait_for_query "Undo puts the added job's notes back" "SELECT desc FROM jobs WHERE rowid=$added;" "Added by a script"
+press ctrl+z
+wait_for_query "Undo takes the added job away" "SELECT count(*) FROM jobs WHERE rowid=$added;" 0
+[[ $(query "SELECT rowid, duration FROM jobs ORDER BY rowid;") == $'1|2700000\n2|61000\n3|5400000' ]] ||
+    fail "the undo of the addition changed other jobs: $(query "SELECT rowid, duration FROM jobs;")"
 
 if [[ -n $picture ]]; then
     sleep 0.5

@@ -211,6 +211,35 @@ set_session_var() {
     session_vars+=("$1=$2")
 }
 
+# run_on_own_bus "$@": runs the calling script again inside a D-Bus session bus of its own (dbus-run-session with
+# a configuration that lets it own any name) and exits with its status; inside it, returns at once. After
+# start_x11_session the script gives the programs it starts that bus with
+# `set_session_var DBUS_SESSION_BUS_ADDRESS "$DBUS_SESSION_BUS_ADDRESS"`.
+run_on_own_bus() {
+    [[ -z ${VERDALO_E2E_BUS_DIR:-} ]] || return 0
+    local bus_dir status=0
+    bus_dir=$(mktemp -d "${TMPDIR:-/tmp}/verdalo-bus.XXXXXX")
+    mkdir "$bus_dir/services"
+    cat >"$bus_dir/session.conf" <<CONF
+<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig>
+  <type>session</type>
+  <listen>unix:dir=$bus_dir</listen>
+  <servicedir>$bus_dir/services</servicedir>
+  <policy context="default">
+    <allow send_destination="*" eavesdrop="true"/>
+    <allow eavesdrop="true"/>
+    <allow own="*"/>
+  </policy>
+</busconfig>
+CONF
+    VERDALO_E2E_BUS_DIR=$bus_dir dbus-run-session --config-file="$bus_dir/session.conf" -- \
+        "$BASH" "${BASH_SOURCE[1]}" "$@" || status=$?
+    rm -rf "$bus_dir"
+    exit "$status"
+}
+
 start_x11_session() {
     session_dir=$(mktemp -d "${TMPDIR:-/tmp}/verdalo-e2e.XXXXXX")
     trap end_x11_session EXIT

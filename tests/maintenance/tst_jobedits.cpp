@@ -53,6 +53,8 @@ private Q_SLOTS:
     void manyRowsReadAsFew();
     void applyRevertApply_data();
     void applyRevertApply();
+    void manyWrittenInFewStatements_data();
+    void manyWrittenInFewStatements();
     void revertFindsItsRowTakenSince();
     void newJobIsWhatASaveWrites();
     void referenceGoesAndComesWithItsChange();
@@ -119,6 +121,13 @@ void TestJobEdits::applyRevertApply_data()
                            << QStringList{"1|1|'20240101'|60000|0|'plain'", "2|1|NULL|'90 s'|NULL|NULL",
                                           "3|'x'|'2024'|1.5|'yes'|X'00FF'", "4|2|'20240301'|120000|1|'reported'",
                                           "5|2|'20240506'|1000|0|'new'"};
+    QTest::newRow("every row marked, whatever it held")
+        << std::vector<qint64>{1, 2, 3, 4} << Edit([](JobChange& c) {
+               for (StoredJob& row : c.after)
+                   row.checked = qlonglong(1);
+           })
+        << QStringList{"1|1|'20240101'|60000|1|'plain'", "2|1|NULL|'90 s'|1|NULL", "3|'x'|'2024'|1.5|1|X'00FF'",
+                       "4|2|'20240301'|120000|1|'reported'"};
     QTest::newRow("nulls and blobs written")
         << std::vector<qint64>{1} << Edit([](JobChange& c) {
                c.after[0].dateTime = QVariant();
@@ -152,6 +161,79 @@ void TestJobEdits::applyRevertApply()
     QCOMPARE(s.jobs(), changed);
     for (const qint64 id : change.rowIds())
         QCOMPARE(rowIds.current(id), id);
+}
+
+void TestJobEdits::manyWrittenInFewStatements_data()
+{
+    QTest::addColumn<bool>("deleted");
+    QTest::addColumn<bool>("compact");
+    QTest::newRow("marked, as whole rows") << false << false;
+    QTest::newRow("marked, as ids and old values") << false << true;
+    QTest::newRow("deleted") << true << false;
+}
+
+// A marking or deletion of many jobs: runs of consecutive ids as ranges, the others in lists, each statement
+// traced with its values; taken back exactly, type by type, a row of another job in a range's gap untouched.
+void TestJobEdits::manyWrittenInFewStatements()
+{
+    QFETCH(bool, deleted);
+    QFETCH(bool, compact);
+    Store s;
+    // Rows 5 to 20,004: a third unreported as NULL, a third as 0, a third as the text 'no'.
+    QVERIFY(s.db.executeScript(QStringLiteral(
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 20000) INSERT INTO jobs "
+        "SELECT 1, '20240101', i, CASE i % 3 WHEN 0 THEN NULL WHEN 1 THEN 0 ELSE 'no' END, 'n' || i FROM n;")));
+    // A long run (5 to 10,004), then every other row but one in ten (other rows in between).
+    std::vector<qint64> ids;
+    for (qint64 id = 5; id <= 10004; ++id)
+        ids.push_back(id);
+    for (qint64 id = 10007; id <= 20004; id += 2)
+        if (id % 10 != 1)
+            ids.push_back(id);
+    const QStringList original = s.jobs();
+    JobChange change;
+    change.before = s.read(ids);
+    QCOMPARE(change.before.size(), ids.size());
+    if (compact) {
+        change.checked.to = qlonglong(1);
+        for (const StoredJob& row : change.before)
+            change.checked.add(row);
+        change.before.clear();
+        // Three old values (NULL, 0 and 'no'), one reference.
+        QCOMPARE(change.checked.values.size(), size_t(3));
+        QCOMPARE(change.checked.referenceIds, std::vector<qint64>{1});
+        QCOMPARE(change.rowIds().size(), ids.size());
+    } else if (!deleted) {
+        change.after = change.before;
+        for (StoredJob& row : change.after)
+            row.checked = qlonglong(1);
+    }
+    RowIds rowIds;
+    s.capture.lines.clear();
+    QVERIFY(change.apply(s.db, rowIds));
+    const QString verb =
+        deleted ? QStringLiteral("DELETE FROM jobs WHERE ") : QStringLiteral("UPDATE jobs SET checked=1 WHERE ");
+    const QStringList written = s.capture.lines.filter(verb);
+    QVERIFY2(written.size() <= 3, qPrintable(QString::number(written.size())));
+    // Taken back, one old value at a time.
+    if (compact) {
+        s.capture.lines.clear();
+        QVERIFY(change.revert(s.db, rowIds));
+        QCOMPARE(s.jobs(), original);
+        QVERIFY2(s.capture.lines.filter(QStringLiteral("UPDATE jobs SET checked=")).size() <= 9,
+                 qPrintable(s.capture.lines.join(u'\n').left(2000)));
+        QVERIFY(change.apply(s.db, rowIds));
+    }
+    QCOMPARE(written.first(), verb + QStringLiteral("rowid BETWEEN 5 AND 10004;"));
+    QVERIFY(written.last().startsWith(verb + QStringLiteral("rowid IN (10007,10009,10013,10015,")));
+    const QStringList changed = s.jobs();
+    QCOMPARE(s.home.rows(QStringLiteral("SELECT count(*) FROM jobs WHERE rowid IN (10006, 10011);")), QStringList{"2"});
+    QCOMPARE(s.home.rows(QStringLiteral("SELECT quote(checked) FROM jobs WHERE rowid IN (10006, 10011);")),
+             (QStringList{"NULL", "'no'"}));
+    QVERIFY(change.revert(s.db, rowIds));
+    QCOMPARE(s.jobs(), original);
+    QVERIFY(change.apply(s.db, rowIds));
+    QCOMPARE(s.jobs(), changed);
 }
 
 // A deleted job whose row id a Save has taken since comes back under a new one, and the change finds it there.

@@ -2,9 +2,13 @@
 
 #include "store/database.h"
 #include "store/datetext.h"
+#include "store/saturating.h"
 #include "tempdatahome.h"
+#include "timing/rounding.h"
 
 #include <QTest>
+
+#include <limits>
 
 using namespace report;
 
@@ -73,6 +77,8 @@ private Q_SLOTS:
     void pagesByRowIdRange();
     void followsChanges();
     void manyChangesInOnePass();
+    void keptSumFollowsEveryChange_data();
+    void keptSumFollowsEveryChange();
     void firstRowsBeforeTheRest();
     void restReadInParts();
 };
@@ -187,6 +193,47 @@ void TestJobListing::manyChangesInOnePass()
     QVERIFY(loaded.load(f.db, 1, {Selection::AllRecords, {}, {}}));
     QCOMPARE(listing.rowIds(), loaded.rowIds());
     QCOMPARE(listing.totals(0, 45).totalMs, loaded.totals(0, 45).totalMs);
+}
+
+void TestJobListing::keptSumFollowsEveryChange_data()
+{
+    QTest::addColumn<int>("step");
+    QTest::addColumn<qint64>("big");
+    const qint64 half = std::numeric_limits<qint64>::max() / 2 + 1;
+    QTest::newRow("exact minutes") << 0 << qint64(3600000);
+    QTest::newRow("rounded to 15 minutes") << 15 << qint64(3600000);
+    QTest::newRow("two halves beyond the largest sum") << 0 << half;
+}
+
+// The sum kept between asks is what adding up every job gives, after each change and whatever was asked
+// before (a sum that reached the largest number is added up again, not taken from).
+void TestJobListing::keptSumFollowsEveryChange()
+{
+    QFETCH(int, step);
+    QFETCH(qint64, big);
+    Fixture f;
+    JobListing listing;
+    QVERIFY(listing.load(f.db, 1, {Selection::AllRecords, {}, {}}));
+    const auto addedUp = [&] {
+        qint64 sum = 0;
+        for (qsizetype i = 0; i < listing.size(); ++i)
+            sum = store::saturatingAdd(sum, timing::roundDuration(listing.durationAt(i), step));
+        return sum;
+    };
+    QCOMPARE(listing.totals(step, 45).totalMs, addedUp());
+    listing.updated(1, big);
+    QCOMPARE(listing.totals(step, 45).totalMs, addedUp());
+    listing.added(8, big);
+    QCOMPARE(listing.totals(step, 45).totalMs, addedUp());
+    listing.updated(4, 7);
+    listing.removed(5);
+    QCOMPARE(listing.totals(step, 45).totalMs, addedUp());
+    listing.removed(8);
+    QCOMPARE(listing.totals(step, 45).totalMs, addedUp());
+    // Another step asked between: the sum kept is that one's, and the first step's is added up again.
+    (void)listing.totals(step + 5, 45);
+    listing.updated(7, 1);
+    QCOMPARE(listing.totals(step, 45).totalMs, addedUp());
 }
 
 void TestJobListing::firstRowsBeforeTheRest()

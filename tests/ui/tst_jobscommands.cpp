@@ -8,6 +8,7 @@
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
+#include <QUndoStack>
 
 using ui::CommandOutcome;
 using ui::Control;
@@ -270,19 +271,21 @@ void TestJobsCommands::aCommandsChangeIsUndoneByTheRunsHistory()
     QVERIFY(commands.update(f.collecting, 1, QStringLiteral("20250201"), 90'000, QStringLiteral("changed"), true).ok);
     QVERIFY(commands.move(f.collecting, 2, QStringLiteral("Bolt")).ok);
     QVERIFY(operations.undo()); // the move
-    // The update, one step a field, as the window changes them.
-    for (int field = 0; field < 4; ++field)
-        QVERIFY(operations.undo());
+    // The update of every field is one step: one undo puts the row back whole, one redo gives it them all.
+    QCOMPARE(f.program->jobsHistory().stack().count(), 2); // the update and the move
+    QVERIFY(operations.undo());
     QCOMPARE(f.home.rows(everyJob), before);
     QVERIFY(!f.program->jobsHistory().canUndo());
-    for (int field = 0; field < 4; ++field)
-        QVERIFY(operations.redo());
+    QVERIFY(operations.redo());
     QCOMPARE(f.home.rows(QStringLiteral("SELECT * FROM jobs WHERE rowid = 1;")),
              QStringList{"1|20250201|90000|1|changed"});
+    QVERIFY(operations.undo());
+    QCOMPARE(f.home.rows(everyJob), before);
     QVERIFY(f.dialogs.shown.isEmpty());
 }
 
-// The notes cannot be written once the date has been: the date goes back, and nothing is left to undo or redo.
+// The notes cannot be written: the date given with them is not written either, and nothing is left to undo or
+// redo.
 void TestJobsCommands::anUpdateRefusedHalfWayIsTakenBack()
 {
     Fixture f(data);

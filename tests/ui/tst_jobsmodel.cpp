@@ -8,6 +8,7 @@
 #include "ui/jobs/jobsoperations.h"
 
 #include <QSignalSpy>
+#include <QTableView>
 #include <QTest>
 #include <QUndoStack>
 
@@ -56,6 +57,8 @@ private Q_SLOTS:
     void refusedDurationKeepsItsReason();
     void followsChangesFromElsewhere();
     void longListingComesInParts();
+    void restAfterTheFirstPaint_data();
+    void restAfterTheFirstPaint();
 };
 
 void TestJobsModel::showsTheJobs()
@@ -163,6 +166,71 @@ void TestJobsModel::longListingComesInParts()
     // 1:30, 0:20 and 0:15 rounded up, then 999 jobs of a minute and one of two, each taken to 15 minutes.
     QCOMPARE(f.model.totals().totalMs, (90 + 30 + 15 + 1000 * 15) * 60000LL);
     QCOMPARE(totals.count(), 3); // the load, the change, the whole listing
+}
+
+namespace {
+// Counts the viewport's paints and what the model held at the first, and eats them when told (a window the
+// desktop never shows).
+class PaintWatch : public QObject {
+public:
+    PaintWatch(QWidget* viewport, const JobsModel& model, bool eat) : m_model(model), m_eat(eat)
+    {
+        viewport->installEventFilter(this);
+    }
+    int paints = 0;
+    int rowsAtFirst = -1;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() != QEvent::Paint)
+            return false;
+        if (paints++ == 0)
+            rowsAtFirst = m_model.rowCount();
+        return m_eat;
+    }
+
+private:
+    const JobsModel& m_model;
+    bool m_eat;
+};
+} // namespace
+
+void TestJobsModel::restAfterTheFirstPaint_data()
+{
+    QTest::addColumn<bool>("shown");
+    QTest::addColumn<bool>("neverPainted");
+    QTest::newRow("shown and painted") << true << false;
+    QTest::newRow("not shown") << false << false;
+    QTest::newRow("shown, its paint never comes") << true << true;
+}
+
+// A long listing's first rows are painted before the rest is read (reading it holds the window thread); a
+// view that is not painted still gets every row and the totals.
+void TestJobsModel::restAfterTheFirstPaint()
+{
+    QFETCH(bool, shown);
+    QFETCH(bool, neverPainted);
+    Fixture f;
+    QVERIFY(f.db.executeScript(
+        QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1000) "
+                       "INSERT INTO jobs SELECT 1, '20240501', 60000, 0, 'job ' || i FROM n;")));
+    QTableView view;
+    view.setModel(&f.model);
+    f.model.setView(view.viewport());
+    PaintWatch watch(view.viewport(), f.model, neverPainted);
+    // Shown and loaded at once, as the window is opened: its first paint comes once the desktop has shown it.
+    if (shown)
+        view.show();
+    QVERIFY(f.model.load(1, QStringLiteral("Acme"), {report::Selection::AllRecords, {}, {}}));
+    QVERIFY(!f.model.isComplete());
+    QTRY_VERIFY(f.model.isComplete());
+    QCOMPARE(f.model.rowCount(), 1003);
+    QCOMPARE(f.model.totals().totalMs, (90 + 30 + 15 + 1000 * 15) * 60000LL);
+    if (shown)
+        QCOMPARE(watch.rowsAtFirst, JobsModel::pageSize);
+    else
+        QCOMPARE(watch.paints, 0);
 }
 
 QTEST_MAIN(TestJobsModel)

@@ -67,6 +67,7 @@ private Q_SLOTS:
     void deleteAsks();
     void moveToANewNameMakesTheReference();
     void undoFindsARowTakenSince();
+    void jobWrittenElsewhereIsFollowed();
     void failedChangeIsTold();
     void failedUndoLeavesTheStack();
 };
@@ -247,6 +248,21 @@ void TestJobsOperations::undoFindsARowTakenSince()
 }
 
 // A lock held elsewhere: the change is refused with the window's error and its cause, nothing half-done.
+// A job a timer's Save wrote is told as a change of its reference, and leaves nothing to undo.
+void TestJobsOperations::jobWrittenElsewhereIsFollowed()
+{
+    Fixture f;
+    QVERIFY(f.db.execute(QStringLiteral("INSERT INTO jobs VALUES (2, '20240105', 60000, 0, 'saved');")));
+    QSignalSpy changed(&f.operations, &JobsOperations::jobsChanged);
+    f.operations.jobWritten(5);
+    QCOMPARE(changed.size(), 1);
+    QCOMPARE(changed.at(0).at(0).value<std::vector<qint64>>(), std::vector<qint64>{5});
+    QCOMPARE(changed.at(0).at(1).value<std::vector<qint64>>(), std::vector<qint64>{2});
+    f.operations.jobWritten(99); // not there: nobody needs to follow it
+    QCOMPARE(changed.size(), 1);
+    QVERIFY(!f.history.canUndo());
+}
+
 void TestJobsOperations::failedChangeIsTold()
 {
     Fixture f;

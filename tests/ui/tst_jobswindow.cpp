@@ -126,6 +126,7 @@ private Q_SLOTS:
     void movedToANewReferenceRefillsTheLists();
     void addedThroughItsDialog();
     void markedAndDeletedFromTheRowsMenu();
+    void reportedTickedInTheMiddleOfItsCell();
 };
 
 void TestJobsWindow::opensFromTheReportsPageForItsReference()
@@ -547,6 +548,34 @@ void TestJobsWindow::markedAndDeletedFromTheRowsMenu()
     QVERIFY(f.dialogs.shown.last().contains(QStringLiteral("Acme")));
     QCOMPARE(f.home.rows(QStringLiteral("SELECT rowid FROM jobs ORDER BY rowid;")), (QStringList{"2", "3", "4"}));
     QCOMPARE(jobs->table()->model()->rowCount(), 2);
+}
+
+// The Reported box sits in the middle of its cell, and a click there ticks the job (once, and again to untick);
+// a click at the cell's left edge, where the style would have put it, does nothing.
+void TestJobsWindow::reportedTickedInTheMiddleOfItsCell()
+{
+    Fixture f(twoReferences);
+    ui::JobsWindow* jobs = openOn(f, QStringLiteral("Acme"));
+    QVERIFY(jobs);
+    jobs->allRecords()->click(); // the job stays listed once ticked
+    QTableView* table = jobs->table();
+    const QModelIndex cell = table->model()->index(0, ui::JobsWindow::ReportedColumn);
+    QStyleOptionViewItem option;
+    option.initFrom(table);
+    option.rect = table->visualRect(cell);
+    option.widget = table;
+    const QRect box = jobs->delegate().checkBoxRect(option, cell);
+    QVERIFY(!box.isEmpty());
+    QVERIFY(qAbs(box.center().x() - option.rect.center().x()) <= 1);
+    QVERIFY(qAbs(box.center().y() - option.rect.center().y()) <= 1);
+    const QStringList before = storedJobs(f);
+
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, QPoint(option.rect.left() + 3, box.center().y()));
+    QCOMPARE(storedJobs(f), before);
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, box.center());
+    QCOMPARE(f.home.rows(QStringLiteral("SELECT checked FROM jobs WHERE rowid=1;")), QStringList{"1"});
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, box.center());
+    QCOMPARE(storedJobs(f), before);
 }
 
 QTEST_MAIN(TestJobsWindow)

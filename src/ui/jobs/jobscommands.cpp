@@ -13,8 +13,6 @@
 
 #include <QApplication>
 #include <QDate>
-#include <QUndoCommand>
-#include <QUndoStack>
 
 #include <algorithm>
 
@@ -222,39 +220,11 @@ CommandOutcome JobsCommands::update(CollectingDialogs& dialogs, qint64 rowId, co
     if (!job)
         return refused;
     const QDate day = QDate::fromString(storedDate, QStringLiteral("yyyyMMdd"));
-    // The date and the duration first: when they are refused (a reported job the call did not say was
-    // reported), nothing else has changed yet.
-    std::vector<std::function<bool()>> steps;
-    if (storedDate != job->storedDate)
-        steps.emplace_back([&] { return m_operations.setDate(rowId, day); });
-    if (durationMs != job->durationMs)
-        steps.emplace_back([&] { return m_operations.setDuration(rowId, durationMs); });
-    if (notes != job->notes)
-        steps.emplace_back([&] { return m_operations.setNotes(rowId, notes); });
-    if (reported != job->reported)
-        steps.emplace_back([&] { return m_operations.setReported({rowId}, reported); });
-    // A job that is and stays reported: the caller has said it changes a billed job.
+    // A job that is and stays reported: the caller has said it changes a billed job. The fields change
+    // together, one step of the history, or none of them.
     const bool knowsItIsReported = job->reported && reported;
-    // Each field is a step of the history of its own, as the window changes them; when one is refused, the
-    // ones before it are taken back, so a refused call changes nothing and leaves nothing to redo.
-    std::size_t done = 0;
-    for (const std::function<bool()>& step : steps) {
-        CommandOutcome outcome = runCollecting(dialogs, knowsItIsReported, step);
-        if (outcome.ok) {
-            ++done;
-            continue;
-        }
-        if (done > 0) {
-            CollectingDialogs::Collecting quiet(dialogs);
-            for (; done > 0 && m_operations.undo(); --done) {
-            }
-            auto dropped = new QUndoCommand;
-            dropped->setObsolete(true);
-            m_operations.history().stack().push(dropped);
-        }
-        return outcome;
-    }
-    return {};
+    return runCollecting(dialogs, knowsItIsReported,
+                         [&] { return m_operations.update(rowId, day, durationMs, notes, reported); });
 }
 
 CommandOutcome JobsCommands::remove(CollectingDialogs& dialogs, qint64 rowId)

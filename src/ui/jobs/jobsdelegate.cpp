@@ -5,10 +5,14 @@
 #include "ui/jobs/jobswindow.h"
 #include "ui/shared/pagebuilder.h"
 
+#include <QApplication>
 #include <QDateEdit>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
 #include <QPlainTextEdit>
+#include <QStyle>
 
 #include <algorithm>
 
@@ -142,6 +146,62 @@ bool JobsDelegate::eventFilter(QObject* watched, QEvent* event)
             return true;
     }
     return QStyledItemDelegate::eventFilter(watched, event);
+}
+
+QRect JobsDelegate::checkBoxRect(const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    QStyleOptionViewItem item = option;
+    initStyleOption(&item, index);
+    const QWidget* widget = item.widget;
+    const QStyle* style = widget ? widget->style() : QApplication::style();
+    const QSize size = style->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &item, widget).size();
+    return QStyle::alignedRect(item.direction, Qt::AlignCenter, size, item.rect);
+}
+
+void JobsDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    if (index.column() != JobsWindow::ReportedColumn) {
+        QStyledItemDelegate::paint(painter, option, index);
+        return;
+    }
+    QStyleOptionViewItem item = option;
+    initStyleOption(&item, index);
+    const QWidget* widget = item.widget;
+    QStyle* style = widget ? widget->style() : QApplication::style();
+    // The cell (its background, selection and focus) without its box, then the box in the middle.
+    QStyleOptionViewItem cell = item;
+    cell.features &= ~QStyleOptionViewItem::HasCheckIndicator;
+    style->drawControl(QStyle::CE_ItemViewItem, &cell, painter, widget);
+    if (!(item.features & QStyleOptionViewItem::HasCheckIndicator))
+        return;
+    QStyleOptionViewItem box = item;
+    box.rect = checkBoxRect(option, index);
+    box.state &= ~QStyle::State_HasFocus;
+    box.state |= item.checkState == Qt::Checked            ? QStyle::State_On
+                 : item.checkState == Qt::PartiallyChecked ? QStyle::State_NoChange
+                                                           : QStyle::State_Off;
+    style->drawPrimitive(QStyle::PE_IndicatorItemViewItemCheck, &box, painter, widget);
+}
+
+bool JobsDelegate::editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
+                               const QModelIndex& index)
+{
+    const QEvent::Type type = event->type();
+    const bool mouse =
+        type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease || type == QEvent::MouseButtonDblClick;
+    if (index.column() != JobsWindow::ReportedColumn || !mouse)
+        return QStyledItemDelegate::editorEvent(event, model, option, index);
+    const Qt::ItemFlags flags = model->flags(index);
+    if (!(flags & Qt::ItemIsUserCheckable) || !(option.state & QStyle::State_Enabled) || !(flags & Qt::ItemIsEnabled))
+        return false;
+    const auto* click = static_cast<QMouseEvent*>(event);
+    if (click->button() != Qt::LeftButton || !checkBoxRect(option, index).contains(click->position().toPoint()))
+        return false;
+    // The press and a double click are taken, so the view does not start an edit; the release ticks.
+    if (type != QEvent::MouseButtonRelease)
+        return true;
+    const bool checked = Qt::CheckState(index.data(Qt::CheckStateRole).toInt()) == Qt::Checked;
+    return model->setData(index, checked ? Qt::Unchecked : Qt::Checked, Qt::CheckStateRole);
 }
 
 } // namespace ui

@@ -20,6 +20,11 @@ public:
     void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,
                               const QModelIndex& index) const override;
 
+    /// The Reported tick box is drawn in the middle of its cell.
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    /// Where a Reported cell's tick box is drawn.
+    QRect checkBoxRect(const QStyleOptionViewItem& option, const QModelIndex& index) const;
+
     /// From now on an open editor's text goes nowhere: the window is going, and its model with it.
     void stopCommitting() { m_committing = false; }
 
@@ -28,6 +33,9 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    /// A click on the Reported tick box where it is drawn (not where the style would have put it) ticks it.
+    bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
+                     const QModelIndex& index) override;
 
 private:
     /// Whether the duration editor's text reads as a duration; when not, its reason is shown at it.

@@ -118,14 +118,6 @@ std::vector<qint64> JobsHistory::currentIds(const maintenance::JobChange& change
     return ids;
 }
 
-namespace {
-void addOnce(std::vector<qint64>& to, qint64 value)
-{
-    if (std::find(to.begin(), to.end(), value) == to.end())
-        to.push_back(value);
-}
-} // namespace
-
 bool JobsHistory::run(const maintenance::JobChange& change, bool forward, const QString& text)
 {
     if (!m_db) {
@@ -146,11 +138,7 @@ bool JobsHistory::run(const maintenance::JobChange& change, bool forward, const 
     for (const qint64 id : currentIds(change))
         if (seen.insert(id).second)
             ids.push_back(id);
-    std::vector<qint64> references;
-    for (const auto* rows : {&change.before, &change.after})
-        for (const maintenance::StoredJob& row : *rows)
-            addOnce(references, row.refId.toLongLong());
-    Q_EMIT jobsChanged(ids, references);
+    Q_EMIT jobsChanged(ids, change.referenceIds());
     if (!change.addedReferences.empty())
         Q_EMIT referencesChanged();
     return true;

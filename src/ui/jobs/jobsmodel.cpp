@@ -9,6 +9,7 @@
 #include "ui/jobs/jobsoperations.h"
 
 #include <QDate>
+#include <QEvent>
 #include <QTimer>
 
 #include <algorithm>
@@ -49,11 +50,51 @@ bool JobsModel::load(qint64 referenceId, const QString& referenceName, const rep
     if (!loaded)
         m_listing = report::JobListing();
     endResetModel();
-    const int generation = ++m_generation;
+    ++m_generation;
+    m_restWaits = false;
     if (!m_listing.isComplete())
-        QTimer::singleShot(0, this, [this, generation] { readMore(generation); });
+        readRestSoon();
     Q_EMIT totalsChanged();
     return loaded;
+}
+
+void JobsModel::setView(QWidget* viewport)
+{
+    if (m_viewport)
+        m_viewport->removeEventFilter(this);
+    m_viewport = viewport;
+    if (viewport)
+        viewport->installEventFilter(this);
+}
+
+void JobsModel::readRestSoon()
+{
+    const int generation = m_generation;
+    m_restWaits = true;
+    // The first rows are painted before the rest is read: the reading holds the window thread, and a window
+    // shown anew is painted only once the desktop has shown it, after the next turn of the event loop. A
+    // viewport not shown (hidden, minimised, another workspace) may never be painted: the rest is read
+    // anyway when its paint has not come by the time the first rows should be in sight.
+    const bool painting = m_viewport && m_viewport->isVisible() && !m_viewport->window()->isMinimized();
+    QTimer::singleShot(painting ? 150 : 0, this, [this, generation] { readRest(generation); });
+}
+
+void JobsModel::readRest(int generation)
+{
+    if (generation != m_generation || !m_restWaits)
+        return;
+    m_restWaits = false;
+    readMore(generation);
+}
+
+bool JobsModel::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_viewport && event->type() == QEvent::Paint && m_restWaits) {
+        // After this paint has reached the screen.
+        const int generation = m_generation;
+        QTimer::singleShot(0, this, [this, generation] { readRest(generation); });
+    }
+    return QAbstractTableModel::eventFilter(watched, event);
 }
 
 void JobsModel::readMore(int generation)
@@ -277,9 +318,9 @@ void JobsModel::follow(const std::vector<qint64>& rowIds, const std::vector<qint
     store::Database* db = m_operations.database();
     if (!db)
         return;
-    m_pages.clear();
-    m_pageOrder.clear();
     if (rowIds.size() > 64) {
+        m_pages.clear();
+        m_pageOrder.clear();
         // Many rows at once (a marking of a long selection): one pass, shown as a reset.
         beginResetModel();
         const bool refreshed = m_listing.refresh(*db, rowIds);
@@ -298,20 +339,45 @@ void JobsModel::follow(const std::vector<qint64>& rowIds, const std::vector<qint
         const qsizetype row = m_listing.indexOf(id);
         if (row >= 0 && now->listed) {
             m_listing.updated(id, now->durationMs);
+            keepInPage(*db, row);
             Q_EMIT dataChanged(index(int(row), 0), index(int(row), ColumnCount - 1));
         } else if (row >= 0) {
+            // The rows after it move: every page kept is read again when next shown.
+            m_pages.clear();
+            m_pageOrder.clear();
             beginRemoveRows({}, int(row), int(row));
             m_listing.removed(id);
             endRemoveRows();
         } else if (now->listed) {
             const qsizetype place =
                 std::lower_bound(m_listing.rowIds().begin(), m_listing.rowIds().end(), id) - m_listing.rowIds().begin();
+            m_pages.clear();
+            m_pageOrder.clear();
             beginInsertRows({}, int(place), int(place));
             m_listing.added(id, now->durationMs);
             endInsertRows();
         }
     }
     Q_EMIT totalsChanged();
+}
+
+void JobsModel::keepInPage(store::Database& db, qsizetype row)
+{
+    // The one row read again in the page kept, rather than the page's every row when it is next painted.
+    const auto kept = m_pages.find(row / pageSize);
+    if (kept == m_pages.end())
+        return;
+    std::vector<report::ListedJob>& rows = kept->second;
+    const qint64 id = m_listing.rowIdAt(row);
+    const auto at = std::lower_bound(rows.begin(), rows.end(), id,
+                                     [](const report::ListedJob& job, qint64 rowId) { return job.rowId < rowId; });
+    std::optional<std::vector<report::ListedJob>> now = m_listing.fetch(db, row, 1);
+    if (now && now->size() == 1 && at != rows.end() && at->rowId == id) {
+        *at = std::move(now->front());
+        return;
+    }
+    m_pageOrder.erase(std::find(m_pageOrder.begin(), m_pageOrder.end(), kept->first));
+    m_pages.erase(kept);
 }
 
 std::optional<qint64> JobsModel::durationFrom(const QVariant& value)

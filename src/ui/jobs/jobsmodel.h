@@ -3,7 +3,9 @@
 #include "report/joblisting.h"
 
 #include <QAbstractTableModel>
+#include <QPointer>
 #include <QString>
+#include <QWidget>
 
 #include <map>
 #include <vector>
@@ -28,14 +30,19 @@ public:
 
     /// Lists the jobs of the reference named referenceName (row id referenceId) under selection; false with
     /// the database's last error when they could not be read (the table is empty then). The first rows are
-    /// there on return; a long listing reads the rest at the next turn of the event loop (rows inserted at the
-    /// end), and says totalsChanged once complete.
+    /// there on return; a long listing reads the rest once the view has painted them (see setView), rows
+    /// inserted at the end, and says totalsChanged once complete.
     bool load(qint64 referenceId, const QString& referenceName, const report::JobSelection& selection);
     /// Whether every job is listed, so the totals are the report's.
     bool isComplete() const { return m_listing.isComplete(); }
     qint64 referenceId() const { return m_listing.referenceId(); }
     const QString& referenceName() const { return m_referenceName; }
     const report::JobListing& listing() const { return m_listing; }
+
+    /// The view's viewport that shows the rows: the rest of a long listing is read only after it has painted
+    /// the first ones (reading it holds the window thread), or at once when it is not shown; without a view,
+    /// at the next turn of the event loop.
+    void setView(QWidget* viewport);
 
     qint64 rowIdAt(int row) const;
     int rowOf(qint64 rowId) const; // -1 when not listed
@@ -67,9 +74,13 @@ Q_SIGNALS:
 private:
     void follow(const std::vector<qint64>& rowIds, const std::vector<qint64>& referenceIds);
     const std::vector<report::ListedJob>* page(qsizetype pageIndex) const;
+    void keepInPage(store::Database& db, qsizetype row);
     std::optional<qint64> durationFrom(const QVariant& value);
     qint64 rate() const;
     void readMore(int generation);
+    void readRestSoon();
+    void readRest(int generation);
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
     JobsOperations& m_operations;
     report::JobListing m_listing;
@@ -77,6 +88,8 @@ private:
     qint64 m_ownRate = 0;
     QString m_lastRefusal;
     int m_generation = 0; ///< which load() a part being read belongs to
+    QPointer<QWidget> m_viewport;
+    bool m_restWaits = false; ///< the rest is to be read after the viewport's next paint
     mutable std::map<qsizetype, std::vector<report::ListedJob>> m_pages;
     mutable std::vector<qsizetype> m_pageOrder; ///< least recently used first
 };

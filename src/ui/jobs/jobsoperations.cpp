@@ -20,12 +20,6 @@ namespace ui {
 namespace {
 const QString caption = QStringLiteral("Verdalo");
 
-void addOnce(std::vector<qint64>& to, qint64 value)
-{
-    if (std::find(to.begin(), to.end(), value) == to.end())
-        to.push_back(value);
-}
-
 // Reported as a report's Unreported selection sees it: checked is 1.
 bool isReported(const maintenance::StoredJob& job)
 {
@@ -80,12 +74,9 @@ bool JobsOperations::gone()
     return false;
 }
 
-bool JobsOperations::askIfReported(const std::vector<qint64>& rowIds)
+bool JobsOperations::askIfReported(const std::vector<maintenance::StoredJob>& rows)
 {
-    const auto rows = maintenance::readStoredJobs(*m_db, rowIds);
-    if (!rows)
-        return false;
-    if (std::none_of(rows->begin(), rows->end(), isReported))
+    if (std::none_of(rows.begin(), rows.end(), isReported))
         return true;
     return m_dialogs.askYesNo(caption, tr("This job was already reported. Change it anyway?"), DefaultAnswer::No);
 }
@@ -102,14 +93,6 @@ std::optional<std::vector<maintenance::StoredJob>> keyedRows(store::Database& db
     return rows;
 }
 
-std::vector<qint64> referencesOf(const maintenance::JobChange& change)
-{
-    std::vector<qint64> references;
-    for (const auto* rows : {&change.before, &change.after})
-        for (const maintenance::StoredJob& row : *rows)
-            addOnce(references, row.refId.toLongLong());
-    return references;
-}
 } // namespace
 
 bool JobsOperations::commitChange(const QString& text, maintenance::JobChange change)
@@ -119,7 +102,7 @@ bool JobsOperations::commitChange(const QString& text, maintenance::JobChange ch
         return false;
     }
     const std::vector<qint64> ids = m_history.currentIds(change);
-    const std::vector<qint64> references = referencesOf(change);
+    const std::vector<qint64> references = change.referenceIds();
     m_history.pushApplied(text, std::move(change));
     Q_EMIT jobsChanged(ids, references);
     return true;
@@ -160,7 +143,7 @@ bool JobsOperations::setDate(qint64 rowId, const QDate& day)
     const auto change = oneChange(*rows, [&stored](maintenance::StoredJob& row) { row.dateTime = stored; });
     if (!change)
         return !rows->empty() || gone();
-    if (!askIfReported({rowId}))
+    if (!askIfReported(*rows))
         return false;
     return commitChange(tr("Change the date"), *change);
 }
@@ -186,7 +169,7 @@ bool JobsOperations::setDuration(qint64 rowId, qint64 ms)
     const auto change = oneChange(*rows, [ms](maintenance::StoredJob& row) { row.duration = QVariant(qlonglong(ms)); });
     if (!change)
         return !rows->empty() || gone();
-    if (!askIfReported({rowId}))
+    if (!askIfReported(*rows))
         return false;
     return commitChange(tr("Change the duration"), *change);
 }
@@ -215,13 +198,49 @@ bool JobsOperations::setReported(const std::vector<qint64>& rowIds, bool reporte
         failed(QString());
         return false;
     }
-    const auto change = oneChange(*rows, [reported](maintenance::StoredJob& row) {
+    // The rows' ids and old values only, not copies of them: a marking may take a whole long listing.
+    maintenance::JobChange change;
+    change.checked.to = QVariant(qlonglong(reported ? 1 : 0));
+    for (const maintenance::StoredJob& row : *rows)
         if (isReported(row) != reported)
-            row.checked = QVariant(qlonglong(reported ? 1 : 0));
-    });
-    if (!change)
+            change.checked.add(row);
+    if (change.checked.keys.empty())
         return !rows->empty() || gone();
-    return commitChange(reported ? tr("Mark as reported") : tr("Mark as not reported"), *change);
+    return commitChange(reported ? tr("Mark as reported") : tr("Mark as not reported"), std::move(change));
+}
+
+bool JobsOperations::update(qint64 rowId, const QDate& day, qint64 ms, const QString& notes, bool reported)
+{
+    if (!ready() || !day.isValid() || refusedDuration(ms))
+        return false;
+    const auto rows = keyedRows(*m_db, m_history, {rowId});
+    if (!rows) {
+        failed(QString());
+        return false;
+    }
+    if (rows->empty())
+        return gone();
+    const maintenance::StoredJob& row = rows->front();
+    const QString stored = store::storedDateOf(day);
+    // Each field as its own setter would write it, so a field that already holds keeps its stored type.
+    maintenance::StoredJob after = row;
+    if (after.dateTime != QVariant(stored))
+        after.dateTime = stored;
+    if (after.duration != QVariant(qlonglong(ms)))
+        after.duration = QVariant(qlonglong(ms));
+    if (after.desc != QVariant(notes))
+        after.desc = notes;
+    if (isReported(row) != reported)
+        after.checked = QVariant(qlonglong(reported ? 1 : 0));
+    if (after == row)
+        return true;
+    if (isReported(row) && (after.dateTime != row.dateTime || after.duration != row.duration) &&
+        !m_dialogs.askYesNo(caption, tr("This job was already reported. Change it anyway?"), DefaultAnswer::No))
+        return false;
+    maintenance::JobChange change;
+    change.before.push_back(row);
+    change.after.push_back(std::move(after));
+    return commitChange(tr("Change the job"), std::move(change));
 }
 
 namespace {
@@ -334,7 +353,7 @@ bool JobsOperations::move(const std::vector<qint64>& rowIds, const QString& toRe
     }
     if (rows->empty())
         return gone();
-    if (!askIfReported(rowIds))
+    if (!askIfReported(*rows))
         return false;
     store::Transaction action(*m_db);
     std::optional<Target> target;
@@ -361,12 +380,21 @@ bool JobsOperations::move(const std::vector<qint64>& rowIds, const QString& toRe
         return false;
     }
     const std::vector<qint64> ids = m_history.currentIds(*change);
-    const std::vector<qint64> references = referencesOf(*change);
+    const std::vector<qint64> references = change->referenceIds();
     m_history.pushApplied(tr("Move jobs to %1").arg(name), std::move(*change));
     Q_EMIT jobsChanged(ids, references);
     if (target->added)
         Q_EMIT referenceAdded();
     return true;
+}
+
+void JobsOperations::jobWritten(qint64 rowId)
+{
+    if (!m_db)
+        return;
+    const auto written = maintenance::readStoredJobs(*m_db, {rowId});
+    if (written && !written->empty())
+        Q_EMIT jobsChanged({rowId}, {written->front().refId.toLongLong()});
 }
 
 bool JobsOperations::undo()

@@ -11,7 +11,8 @@
 
 namespace maintenance {
 struct JobChange;
-}
+struct StoredJob;
+} // namespace maintenance
 
 namespace ui {
 
@@ -40,6 +41,9 @@ public:
     bool setDuration(qint64 rowId, qint64 ms);
     bool setNotes(qint64 rowId, const QString& notes);
     bool setReported(const std::vector<qint64>& rowIds, bool reported);
+    /// Gives the job every field at once, one step of the history; what already holds is left alone. The
+    /// question above is asked when the job is reported and its date or duration changes.
+    bool update(qint64 rowId, const QDate& day, qint64 ms, const QString& notes, bool reported);
     /// A job as a Save writes it, not reported; a new reference name becomes a reference with the default
     /// rate, as Stop makes it. The new job's row id, nothing when refused or failed.
     std::optional<qint64> add(const QString& reference, const QDate& day, qint64 ms, const QString& notes);
@@ -48,6 +52,10 @@ public:
     bool remove(const std::vector<qint64>& rowIds, const QString& reference, bool ask = true);
     /// A new name becomes a reference with the default rate.
     bool move(const std::vector<qint64>& rowIds, const QString& toReference);
+
+    /// A job written elsewhere (a timer's Save), so that what lists jobs follows it as it follows a change
+    /// made here (jobsChanged); not put on the history. Nothing when it cannot be read.
+    void jobWritten(qint64 rowId);
 
     /// The history's undo and redo, for every path (the window's Ctrl+Z and Ctrl+Shift+Z too).
     bool undo();
@@ -64,7 +72,7 @@ private:
     bool ready();
     bool refusedDuration(qint64 ms);
     bool gone();
-    bool askIfReported(const std::vector<qint64>& rowIds);
+    bool askIfReported(const std::vector<maintenance::StoredJob>& rows);
     bool commitChange(const QString& text, maintenance::JobChange change);
     void failed(const QString& message);
 

@@ -11,6 +11,8 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include <utility>
+
 namespace store {
 
 QString userConfigPath()
@@ -90,15 +92,16 @@ UserPreferences readUserPreferences(const QString& path)
             readCurrency(config)};
 }
 
-bool writeUserPreferences(const QString& path, const UserPreferences& preferences, QString* why)
+namespace {
+// QSettings writes the file's text, every other key as it read it, into a draft of its own; the file
+// itself is then replaced whole, so a failed write leaves it as it was.
+bool writeKeys(const QString& path, const QList<std::pair<QString, QVariant>>& keys, QString* why)
 {
     const auto failed = [why](const QString& cause) {
         if (why)
             *why = cause;
         return false;
     };
-    // QSettings writes the file's text, every other key as it read it, into a draft of its own; the file
-    // itself is then replaced whole, so a failed write leaves it as it was.
     const QTemporaryDir scratch;
     if (!scratch.isValid())
         return failed(scratch.errorString());
@@ -114,10 +117,8 @@ bool writeUserPreferences(const QString& path, const UserPreferences& preference
     }
     {
         QSettings config(draft, QSettings::IniFormat);
-        config.setValue(idleKey, preferences.idleMinutes);
-        config.setValue(remindKey, preferences.remindMinutes);
-        // The default is written too: a file that names its currency reads the same whatever the default.
-        config.setValue(currencyKey, preferences.currency);
+        for (const auto& [key, value] : keys)
+            config.setValue(key, value);
         config.sync();
         // A damaged file is read as far as it goes (a format error), and written anew.
         if (config.status() == QSettings::AccessError)
@@ -131,6 +132,50 @@ bool writeUserPreferences(const QString& path, const UserPreferences& preference
     if (!QDir().mkpath(folder))
         return failed(QCoreApplication::translate("Verdalo", "Its folder %1 cannot be made.").arg(folder));
     return writeFileWhole(path, text, why);
+}
+
+} // namespace
+
+bool writeUserPreferences(const QString& path, const UserPreferences& preferences, QString* why)
+{
+    // The default currency is written too: a file that names its currency reads the same whatever the default.
+    return writeKeys(path,
+                     {{idleKey, preferences.idleMinutes},
+                      {remindKey, preferences.remindMinutes},
+                      {currencyKey, preferences.currency}},
+                     why);
+}
+
+namespace {
+QStringList placeKeys(const QString& group)
+{
+    return {group + QStringLiteral("/Left"), group + QStringLiteral("/Top"), group + QStringLiteral("/Width"),
+            group + QStringLiteral("/Height")};
+}
+} // namespace
+
+std::optional<QRect> readWindowPlace(const QString& path, const QString& group)
+{
+    const QSettings config(path, QSettings::IniFormat);
+    const QStringList keys = placeKeys(group);
+    int values[4] = {};
+    for (int i = 0; i < 4; ++i) {
+        bool ok = false;
+        values[i] = config.value(keys[i]).toString().trimmed().toInt(&ok);
+        if (!ok)
+            return std::nullopt;
+    }
+    if (values[2] < 1 || values[3] < 1)
+        return std::nullopt;
+    return QRect(values[0], values[1], values[2], values[3]);
+}
+
+bool writeWindowPlace(const QString& path, const QString& group, const QRect& place, QString* why)
+{
+    const QStringList keys = placeKeys(group);
+    return writeKeys(
+        path, {{keys[0], place.left()}, {keys[1], place.top()}, {keys[2], place.width()}, {keys[3], place.height()}},
+        why);
 }
 
 } // namespace store

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QRect>
 #include <QString>
+
+#include <optional>
 
 namespace store {
 
@@ -49,5 +52,14 @@ UserPreferences readUserPreferences(const QString& path);
 /// given) then receives the cause.
 [[nodiscard]] bool writeUserPreferences(const QString& path, const UserPreferences& preferences,
                                         QString* why = nullptr);
+
+/// Where a window of its own was last, kept in the group of the file at path (the Summary window's in
+/// "SummaryWindow"): its outer top-left corner and size. Nothing when the group holds none, or no usable one
+/// (a size below 1 pixel or a value that is no whole number).
+std::optional<QRect> readWindowPlace(const QString& path, const QString& group);
+/// Keeps a window's place in the group, as writeUserPreferences writes (every other key kept, the file whole
+/// or not at all); false with why when it could not be written.
+[[nodiscard]] bool writeWindowPlace(const QString& path, const QString& group, const QRect& place,
+                                    QString* why = nullptr);
 
 } // namespace store

@@ -15,6 +15,7 @@
 #include "ui/desktop/reminder.h"
 #include "ui/desktop/sleepwatch.h"
 #include "ui/desktop/traymenu.h"
+#include "ui/desktop/windowplacement.h"
 #include "ui/mainwindow.h"
 #include "ui/reports/reporthandlers.h"
 #include "ui/reports/reportspage.h"
@@ -23,6 +24,7 @@
 #include "ui/setup/setuppage.h"
 #include "ui/setup/setupsettings.h"
 #include "ui/shared/referencelists.h"
+#include "ui/summary/summarywindow.h"
 #include "ui/timer/timerbinding.h"
 #include "ui/timer/timercommands.h"
 #include "ui/timer/timerkeeper.h"
@@ -31,6 +33,8 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QTimer>
 
 #include <utility>
@@ -38,6 +42,9 @@
 namespace ui {
 
 namespace {
+// The group of verdalo.conf that keeps the Summary window's place.
+const QString summaryPlaceGroup = QStringLiteral("SummaryWindow");
+
 // Marks an action of the window's own controls while it runs.
 class WindowAction {
 public:
@@ -81,8 +88,12 @@ Program::Program(store::Settings& settings, std::future<ReferencesRead> referenc
 
 // The window silences its pages first thing as it goes, so nothing it tears down reaches an operation. A
 // read not taken by start() may still run on the connection the caller closes next: the future of a read
-// on a thread of its own waits for it as it goes.
-Program::~Program() = default;
+// on a thread of its own waits for it as it goes. A Summary window still open keeps its place as it goes.
+Program::~Program()
+{
+    if (m_summaryWindow && m_summaryWindow->isVisible())
+        keepSummaryPlace();
+}
 
 void Program::start(store::Database& db)
 {
@@ -260,11 +271,55 @@ void Program::connectPages(store::Database& db)
     connect(&window.aboutPage(), &AboutPage::linkActivated, this,
             [&dialogs] { dialogs.openExternally(productWebPage(), {}); });
     connect(&setup, &SetupPage::preferencesPressed, this, &Program::openPreferences);
+    connect(&reports, &ReportsPage::summaryRequested, this, &Program::openSummary);
+    connect(m_trayMenu.get(), &TrayMenu::summaryRequested, this, [this] { openSummary(); });
     // From the tray the window comes to the front first, so the dialog is not left behind it.
     connect(m_trayMenu.get(), &TrayMenu::preferencesRequested, this, [this] {
         Q_EMIT m_trayMenu->showRequested();
         openPreferences();
     });
+}
+
+// The Summary window: made when first asked for, in the place it was last; its place is kept in
+// verdalo.conf whenever it is closed. A double-click on a reference's cell asks for that reference's jobs
+// over the cell's days (SummaryWindow::jobsWanted), for whatever opens the jobs to take up.
+void Program::openSummary()
+{
+    if (!m_db)
+        return;
+    if (!m_summaryWindow) {
+        m_summaryWindow = std::make_unique<SummaryWindow>(*m_db, m_settings, m_dialogs);
+        SummaryWindow& summary = *m_summaryWindow;
+        summary.setWindowIcon(m_window->programIcon());
+        summary.setCurrency(m_currency);
+        connect(this, &Program::currencyChanged, &summary, &SummaryWindow::setCurrency);
+        if (const auto place = store::readWindowPlace(configPath(), summaryPlaceGroup)) {
+            summary.resize(place->size());
+            QList<QRect> screens;
+            for (const QScreen* screen : QGuiApplication::screens())
+                screens << screen->availableGeometry();
+            summary.move(reachablePosition(*place, assumedTitleHeight, screens));
+        }
+        connect(&summary, &SummaryWindow::hidden, this, &Program::keepSummaryPlace);
+    }
+    m_summaryWindow->show();
+    m_summaryWindow->raise();
+    m_summaryWindow->activateWindow();
+}
+
+void Program::keepSummaryPlace()
+{
+    const QRect place(m_summaryWindow->frameGeometry().topLeft(), m_summaryWindow->size());
+    if (store::readWindowPlace(configPath(), summaryPlaceGroup) == place)
+        return;
+    QString why;
+    if (!store::writeWindowPlace(configPath(), summaryPlaceGroup, place, &why))
+        store::trace(QStringLiteral("Error writing verdalo.conf: ") + why);
+}
+
+QString Program::configPath() const
+{
+    return m_configPath.isEmpty() ? store::userConfigPath() : m_configPath;
 }
 
 bool Program::withinDoubleClick(std::optional<qint64> since) const

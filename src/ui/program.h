@@ -26,6 +26,7 @@ class Dialogs;
 class IdleSource;
 class IdleWatch;
 class SleepWatch;
+class SummaryWindow;
 class MainWindow;
 class PreferencesDialog;
 class Reminder;
@@ -92,6 +93,12 @@ public:
     /// reads another), for moneyText() and the PDF report.
     const QString& currency() const { return m_currency; }
 
+    /// Opens the Summary window (made the first time, in its kept place; raised when open), as Summary on the
+    /// Reports page and Summary… in the tray do.
+    void openSummary();
+    /// The Summary window once it has been opened; nullptr before.
+    SummaryWindow* summaryWindow() const { return m_summaryWindow.get(); }
+
     MainWindow& window() const { return *m_window; }
     timing::TimerSlot& timer(int index) const { return *m_timers[std::size_t(index)]; }
     /// What the timers' buttons do, whoever presses them.
@@ -116,6 +123,10 @@ Q_SIGNALS:
 
 private:
     void connectPages(store::Database& db);
+    /// Keeps the Summary window's place in verdalo.conf.
+    void keepSummaryPlace();
+    /// verdalo.conf: the one followPreferences was given, else the user's.
+    QString configPath() const;
     void referenceAdded(int index);
     void tellKeepingFailed(bool fromWindow);
     /// Whether the steady clock is still within the desktop's double-click interval of since.
@@ -154,6 +165,7 @@ private:
     IdleSources m_idleSources;
     QPointer<PreferencesDialog> m_preferences;
     std::unique_ptr<TimerCommands> m_commands;
+    std::unique_ptr<SummaryWindow> m_summaryWindow;
     timing::SleepClock m_sleepClock;
 };
 

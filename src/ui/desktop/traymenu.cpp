@@ -60,6 +60,8 @@ TrayMenu::TrayMenu(TimerOperations& operations, const QIcon& programIcon)
         addTimer(index);
     }
     m_menu->addSeparator();
+    m_summary = m_menu->addAction(tr("Summary…"));
+    connect(m_summary, &QAction::triggered, this, &TrayMenu::summaryRequested);
     m_preferences = m_menu->addAction(tr("Preferences…"));
     connect(m_preferences, &QAction::triggered, this, &TrayMenu::preferencesRequested);
     // The enabled states are set again as the menu opens: a question may have opened since.

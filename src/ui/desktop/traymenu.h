@@ -18,7 +18,7 @@ namespace ui {
 class TimerOperations;
 
 /// What the tray shows and offers, without the tray itself: the menu (Show Verdalo, Start or Resume,
-/// Pause, Stop and Switch to… for each timer, enabled as the window's buttons are, and Preferences…), the
+/// Pause, Stop and Switch to… for each timer, enabled as the window's buttons are, Summary… and Preferences…), the
 /// tooltip with each timer that holds a timing, and the program's icon, marked while a timer runs. Its timer
 /// actions run the operations of the window's own buttons, with the same trace lines.
 class TrayMenu : public QObject {
@@ -36,6 +36,8 @@ public:
     QAction* stopAction(int index) const { return m_actions[index].stop; }
     /// Switch Timer N to…: asks for the reference, then switches.
     QAction* switchAction(int index) const { return m_actions[index].switchTo; }
+    /// Summary…, before Preferences….
+    QAction* summaryAction() const { return m_summary; }
     /// Preferences…, last in the menu.
     QAction* preferencesAction() const { return m_preferences; }
 
@@ -53,6 +55,8 @@ public:
 Q_SIGNALS:
     /// The user chose Show Verdalo.
     void showRequested();
+    /// The user chose Summary….
+    void summaryRequested();
     /// The user chose Preferences….
     void preferencesRequested();
     /// The tooltip's text may have changed: once a second while a timer runs, and at every change of state.
@@ -76,6 +80,7 @@ private:
     timing::TimerSlot* m_timers[2];
     std::unique_ptr<QMenu> m_menu;
     QAction* m_show = nullptr;
+    QAction* m_summary = nullptr;
     QAction* m_preferences = nullptr;
     TimerActions m_actions[2];
     QIcon m_programIcon;

@@ -15,7 +15,8 @@ class ListingView;
 enum class ReportKind { Pdf, Csv };
 
 /// The Reports page: the reference to report on, which of its jobs (unreported, all, or a date range
-/// whose fields show only while it is chosen), Pdf and Csv, and the listing of the last report.
+/// whose fields show only while it is chosen), Pdf and Csv, the listing of the last report, and Summary,
+/// which opens the Summary window.
 class ReportsPage : public QWidget {
     Q_OBJECT
 public:
@@ -31,6 +32,8 @@ public:
 
 Q_SIGNALS:
     void reportRequested(ui::ReportKind kind);
+    /// Summary: the Summary window across references.
+    void summaryRequested();
 
 private:
     ListingView* m_listing;

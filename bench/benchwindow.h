@@ -51,6 +51,8 @@ public:
 
     /// The program's window; only after build() succeeded.
     ui::MainWindow& window() { return m_program->window(); }
+    /// The program itself; only after build() succeeded.
+    ui::Program& program() { return *m_program; }
 
     store::Database db;
     store::Settings settings;

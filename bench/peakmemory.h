@@ -8,17 +8,29 @@
 
 namespace bench {
 
-// The most memory this process has held at once, in KiB (VmHWM), or -1 when it cannot be read.
-inline qint64 peakMemoryKib()
+// One figure of /proc/self/status in KiB ("VmHWM:", "VmRSS:"), or -1 when it cannot be read.
+inline qint64 statusKib(const QByteArray& field)
 {
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly))
         return -1;
     for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').first().toLongLong();
+        if (line.startsWith(field))
+            return line.mid(field.size()).trimmed().split(' ').first().toLongLong();
     }
     return -1;
+}
+
+// The most memory this process has held at once, in KiB (VmHWM), or -1 when it cannot be read.
+inline qint64 peakMemoryKib()
+{
+    return statusKib("VmHWM:");
+}
+
+// The memory this process holds now, in KiB (VmRSS), or -1 when it cannot be read.
+inline qint64 residentKib()
+{
+    return statusKib("VmRSS:");
 }
 
 } // namespace bench

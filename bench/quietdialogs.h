@@ -9,7 +9,8 @@
 #include <vector>
 
 /// Every dialog answered without a display: errors printed, questions answered No, time away kept, file
-/// choices and questions for text cancelled, nothing opened or notified. A benchmark overrides what it looks at.
+/// choices and questions for text or a duration cancelled, nothing opened or notified. A benchmark overrides what it
+/// looks at.
 class QuietDialogs : public ui::Dialogs {
 public:
     void showError(const QString& text) override { std::fprintf(stderr, "error: %s\n", qPrintable(text)); }
@@ -20,6 +21,7 @@ public:
         return byDefault;
     }
     QString askForText(const QString&, const QString&, const QString&) override { return {}; }
+    std::optional<qint64> askForDuration(const QString&, qint64) override { return std::nullopt; }
     QString chooseSaveFile(const QString&, const QString&, const QString&) override { return {}; }
     QString chooseOpenFile(const QString&, const QString&, const QString&) override { return {}; }
     void openExternally(const QUrl&, ui::NoProgram) override {}

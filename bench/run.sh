@@ -25,6 +25,7 @@ run() {
 
 run "$build/bench/bench_refill"
 run "$build/bench/bench_listing"
+run "$build/bench/bench_listing" --reports
 run "$build/bench/bench_pdfwindow"
 run "$build/bench/bench_report"
 run "$build/bench/bench_startup"

@@ -329,6 +329,46 @@ Die Zeitmessung bleibt erhalten.</translation>
         <source>Its folder %1 cannot be made.</source>
         <translation>Ihr Ordner %1 kann nicht angelegt werden.</translation>
     </message>
+    <message>
+        <source>Type a duration such as 1:30, 90m or 9:15-11:40</source>
+        <translation>Geben Sie eine Dauer ein, etwa 1:30, 90m oder 9:15-11:40</translation>
+    </message>
+    <message>
+        <source>Minutes and seconds after a colon take two digits, 00 to 59</source>
+        <translation>Minuten und Sekunden nach einem Doppelpunkt haben zwei Ziffern, 00 bis 59</translation>
+    </message>
+    <message>
+        <source>A time of day must be from 0:00 to 23:59</source>
+        <translation>Eine Uhrzeit muss zwischen 0:00 und 23:59 liegen</translation>
+    </message>
+    <message>
+        <source>Type whole numbers, such as 1h30m for an hour and a half</source>
+        <translation>Geben Sie ganze Zahlen ein, etwa 1h30m für anderthalb Stunden</translation>
+    </message>
+    <message>
+        <source>A duration must be more than 0</source>
+        <translation>Eine Dauer muss größer als 0 sein</translation>
+    </message>
+    <message>
+        <source>A duration must be at most 10,000 hours</source>
+        <translation>Eine Dauer darf höchstens 10.000 Stunden betragen</translation>
+    </message>
+    <message>
+        <source>Set Timer %1</source>
+        <translation>Zeit von Timer %1 einstellen</translation>
+    </message>
+    <message>
+        <source>Error undoing %1!
+Nothing was changed.</source>
+        <translation>Fehler beim Rückgängigmachen von „%1“!
+Es wurde nichts geändert.</translation>
+    </message>
+    <message>
+        <source>Error redoing %1!
+Nothing was changed.</source>
+        <translation>Fehler beim Wiederholen von „%1“!
+Es wurde nichts geändert.</translation>
+    </message>
 </context>
 <context>
     <name>app::BusCommand</name>
@@ -404,6 +444,10 @@ Die Zeitmessung bleibt erhalten.</translation>
         <source>usage: verdalo switch &lt;1|2&gt; &lt;reference&gt; [notes]</source>
         <translation>Aufruf: verdalo switch &lt;1|2&gt; &lt;Referenz&gt; [Notizen]</translation>
     </message>
+    <message>
+        <source>usage: verdalo set &lt;1|2&gt; &lt;duration&gt;</source>
+        <translation>Aufruf: verdalo set &lt;1|2&gt; &lt;Dauer&gt;</translation>
+    </message>
 </context>
 <context>
     <name>app::BusService</name>
@@ -419,9 +463,13 @@ Die Zeitmessung bleibt erhalten.</translation>
         <translation>verdalo: kann keine Anzeige öffnen; starten Sie es aus einer Desktop-Sitzung</translation>
     </message>
     <message>
+        <source>verdalo: unknown command &apos;%1&apos; (see verdalo --help)</source>
+        <translation>verdalo: unbekannter Befehl „%1“ (siehe verdalo --help)</translation>
+    </message>
+    <message>
         <source>Usage: verdalo [--help | --version]
        verdalo [anything DEBUG]
-       verdalo start|pause|stop|save|switch|status ...
+       verdalo start|pause|stop|save|switch|set|status ...
 
 Verdalo times work for people who bill by the hour: two stopwatches,
 references with hourly rates, and reports of the jobs as PDF or CSV.
@@ -448,13 +496,17 @@ Commands for the running Verdalo, over D-Bus (they need no display):
                                    Saves the running or paused timing with
                                    the notes, as Save does, and starts the
                                    timer again on the reference.
+  verdalo set &lt;1|2&gt; &lt;duration&gt;     Sets the running, paused or stopped
+                                   timer&apos;s time to the duration (1:30, 90m,
+                                   1h30m or 9:15-11:40); starts Verdalo
+                                   first when it does not run.
   verdalo status                   Prints both timers: state, time, reference.
 Each prints one line and exits with status 0, or 1 and the reason;
 an unknown command exits with status 2.
 </source>
         <translation>Aufruf: verdalo [--help | --version]
         verdalo [beliebig DEBUG]
-        verdalo start|pause|stop|save|switch|status ...
+        verdalo start|pause|stop|save|switch|set|status ...
 
 Verdalo misst die Zeit aller, die nach Stunden abrechnen: zwei Stoppuhren,
 Referenzen mit Stundensätzen und Berichte der Aufträge als PDF oder CSV.
@@ -481,14 +533,61 @@ Befehle an das laufende Verdalo über D-Bus (ohne grafische Anzeige):
                                    Speichert die laufende oder pausierte
                                    Zeitmessung mit den Notizen wie Speichern
                                    und startet den Timer mit der Referenz neu.
+  verdalo set &lt;1|2&gt; &lt;Dauer&gt;        Stellt die Zeit des laufenden, pausierten
+                                   oder gestoppten Timers auf die Dauer (1:30,
+                                   90m, 1h30m oder 9:15-11:40); startet
+                                   Verdalo zuerst, wenn es nicht läuft.
   verdalo status                   Zeigt beide Timer: Zustand, Zeit, Referenz.
 Jeder Befehl gibt eine Zeile aus und endet mit 0, oder mit 1 und dem Grund;
 ein unbekannter Befehl endet mit 2.
 </translation>
     </message>
     <message>
-        <source>verdalo: unknown command &apos;%1&apos; (see verdalo --help)</source>
-        <translation>verdalo: unbekannter Befehl „%1“ (siehe verdalo --help)</translation>
+        <source>
+Commands for the saved jobs (they start Verdalo when it does not run):
+  verdalo add &lt;reference&gt; &lt;duration&gt; [notes] [--date YYYY-MM-DD]
+        Adds a job of the duration (1:30, 1:30:15, 90m, 1h30m, 45s or
+        9:15-11:40) to the reference, made when it is new, on the day
+        (today when none is given); prints its row id.
+  verdalo jobs &lt;reference&gt; [--all | --from YYYY-MM-DD --to YYYY-MM-DD]
+        Prints the reference&apos;s unreported jobs (all, or those of the
+        days from and to), one a line, separated by tabs: row id, date,
+        duration, reported (0 or 1), notes (tab, line break and
+        backslash as \t, \n and \\).
+Each exits with status 0, or 1 and the reason.
+</source>
+        <translation>
+Befehle für die gespeicherten Aufträge (sie starten Verdalo, wenn es nicht läuft):
+  verdalo add &lt;Referenz&gt; &lt;Dauer&gt; [Notizen] [--date JJJJ-MM-TT]
+        Fügt der Referenz (neu angelegt, wenn nötig) einen Auftrag der Dauer
+        (1:30, 1:30:15, 90m, 1h30m, 45s oder 9:15-11:40) am Tag hinzu (ohne
+        Angabe heute); gibt seine Zeilennummer aus.
+  verdalo jobs &lt;Referenz&gt; [--all | --from JJJJ-MM-TT --to JJJJ-MM-TT]
+        Zeigt die nicht abgerechneten Aufträge der Referenz (alle, oder die
+        der Tage von bis), einen je Zeile, durch Tabulatoren getrennt:
+        Zeilennummer, Datum, Dauer, abgerechnet (0 oder 1), Notizen
+        (Tabulator, Zeilenumbruch und Backslash als \t, \n und \\).
+Jeder endet mit 0, oder mit 1 und dem Grund.
+</translation>
+    </message>
+</context>
+<context>
+    <name>app::JobsCommand</name>
+    <message>
+        <source>usage: verdalo add &lt;reference&gt; &lt;duration&gt; [notes] [--date YYYY-MM-DD]</source>
+        <translation>Aufruf: verdalo add &lt;Referenz&gt; &lt;Dauer&gt; [Notizen] [--date JJJJ-MM-TT]</translation>
+    </message>
+    <message>
+        <source>usage: verdalo jobs &lt;reference&gt; [--all | --from YYYY-MM-DD --to YYYY-MM-DD]</source>
+        <translation>Aufruf: verdalo jobs &lt;Referenz&gt; [--all | --from JJJJ-MM-TT --to JJJJ-MM-TT]</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is no date; give a day as YYYY-MM-DD.</source>
+        <translation>„%1“ ist kein Datum; geben Sie einen Tag als JJJJ-MM-TT an.</translation>
+    </message>
+    <message>
+        <source>unknown option &apos;%1&apos;; %2</source>
+        <translation>unbekannte Option „%1“; %2</translation>
     </message>
 </context>
 <context>
@@ -500,6 +599,41 @@ ein unbekannter Befehl endet mit 2.
     <message>
         <source>For more information or to view the help documentation visit</source>
         <translation>Weitere Informationen und die Hilfe finden Sie unter</translation>
+    </message>
+</context>
+<context>
+    <name>ui::AddJobDialog</name>
+    <message>
+        <source>Add a job to %1</source>
+        <translation>Auftrag zu %1 hinzufügen</translation>
+    </message>
+    <message>
+        <source>Date</source>
+        <translation>Datum</translation>
+    </message>
+    <message>
+        <source>Duration</source>
+        <translation>Dauer</translation>
+    </message>
+    <message>
+        <source>1:30, 90m, 1h30m or 9:15-11:40</source>
+        <translation>1:30, 90m, 1h30m oder 9:15-11:40</translation>
+    </message>
+    <message>
+        <source>Notes</source>
+        <translation>Notizen</translation>
+    </message>
+    <message>
+        <source>&amp;Date</source>
+        <translation>&amp;Datum</translation>
+    </message>
+    <message>
+        <source>D&amp;uration</source>
+        <translation>D&amp;auer</translation>
+    </message>
+    <message>
+        <source>&amp;Notes</source>
+        <translation>&amp;Notizen</translation>
     </message>
 </context>
 <context>
@@ -552,6 +686,266 @@ ein unbekannter Befehl endet mit 2.
             <numerusform>Sie waren %n Minute abwesend. Diese Minute auf %1 behalten oder abziehen?</numerusform>
             <numerusform>Sie waren %n Minuten abwesend. Diese Minuten auf %1 behalten oder abziehen?</numerusform>
         </translation>
+    </message>
+</context>
+<context>
+    <name>ui::JobsCommands</name>
+    <message>
+        <source>Verdalo is waiting for an answer in its window; answer it first.</source>
+        <translation>Verdalo wartet in seinem Fenster auf eine Antwort; beantworten Sie zuerst diese.</translation>
+    </message>
+    <message>
+        <source>Verdalo is still starting; try again in a moment.</source>
+        <translation>Verdalo startet noch; versuchen Sie es gleich noch einmal.</translation>
+    </message>
+    <message>
+        <source>The job could not be read.</source>
+        <translation>Der Auftrag konnte nicht gelesen werden.</translation>
+    </message>
+    <message>
+        <source>There is no job with row id %1.</source>
+        <translation>Es gibt keinen Auftrag mit der Zeilennummer %1.</translation>
+    </message>
+    <message>
+        <source>The jobs were not changed.</source>
+        <translation>Die Aufträge wurden nicht geändert.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is no date: give a real day as eight digits, yyyymmdd.</source>
+        <translation>„%1“ ist kein Datum: Geben Sie einen echten Tag als acht Ziffern an, jjjjmmtt.</translation>
+    </message>
+    <message>
+        <source>This reference is too long (%L1 characters; at most %L2).</source>
+        <translation>Diese Referenz ist zu lang (%L1 Zeichen; höchstens %L2).</translation>
+    </message>
+    <message>
+        <source>These notes are too long (%L1 characters; at most %L2).</source>
+        <translation>Diese Notizen sind zu lang (%L1 Zeichen; höchstens %L2).</translation>
+    </message>
+    <message>
+        <source>There is no selection &quot;%1&quot;; it is unreported, all or range.</source>
+        <translation>Es gibt keine Auswahl „%1“; sie ist unreported, all oder range.</translation>
+    </message>
+    <message>
+        <source>The references could not be read.</source>
+        <translation>Die Referenzen konnten nicht gelesen werden.</translation>
+    </message>
+    <message>
+        <source>There is no reference &quot;%1&quot;.</source>
+        <translation>Es gibt keine Referenz „%1“.</translation>
+    </message>
+    <message>
+        <source>Error reading the jobs of %1.</source>
+        <translation>Fehler beim Lesen der Aufträge von %1.</translation>
+    </message>
+    <message>
+        <source>The jobs of %1 are too many to list at once; choose a date range.</source>
+        <translation>%1 hat zu viele Aufträge, um sie auf einmal aufzulisten; wählen Sie einen Zeitraum.</translation>
+    </message>
+    <message>
+        <source>The job was not added.</source>
+        <translation>Der Auftrag wurde nicht hinzugefügt.</translation>
+    </message>
+</context>
+<context>
+    <name>ui::JobsDelegate</name>
+    <message>
+        <source>Date</source>
+        <translation>Datum</translation>
+    </message>
+    <message>
+        <source>Duration</source>
+        <translation>Dauer</translation>
+    </message>
+    <message>
+        <source>1:30, 1:30:15, 90m, 1h30m, 45s or 9:15-11:40</source>
+        <translation>1:30, 1:30:15, 90m, 1h30m, 45s oder 9:15-11:40</translation>
+    </message>
+    <message>
+        <source>Notes</source>
+        <translation>Notizen</translation>
+    </message>
+</context>
+<context>
+    <name>ui::JobsModel</name>
+    <message>
+        <source>Date</source>
+        <translation>Datum</translation>
+    </message>
+    <message>
+        <source>Duration</source>
+        <translation>Dauer</translation>
+    </message>
+    <message>
+        <source>Rounded</source>
+        <translation>Gerundet</translation>
+    </message>
+    <message>
+        <source>Notes</source>
+        <translation>Notizen</translation>
+    </message>
+    <message>
+        <source>Reported</source>
+        <translation>Berichtet</translation>
+    </message>
+    <message>
+        <source>This is not a date.</source>
+        <translation>Das ist kein Datum.</translation>
+    </message>
+</context>
+<context>
+    <name>ui::JobsOperations</name>
+    <message>
+        <source>Error changing the jobs!
+Nothing was changed.</source>
+        <translation>Fehler beim Ändern der Aufträge!
+Es wurde nichts geändert.</translation>
+    </message>
+    <message>
+        <source>These jobs are no longer there.</source>
+        <translation>Diese Aufträge gibt es nicht mehr.</translation>
+    </message>
+    <message>
+        <source>This job was already reported. Change it anyway?</source>
+        <translation>Dieser Auftrag wurde schon berichtet. Trotzdem ändern?</translation>
+    </message>
+    <message>
+        <source>Change the date</source>
+        <translation>Datum ändern</translation>
+    </message>
+    <message>
+        <source>Change the duration</source>
+        <translation>Dauer ändern</translation>
+    </message>
+    <message>
+        <source>Change the notes</source>
+        <translation>Notizen ändern</translation>
+    </message>
+    <message>
+        <source>Mark as reported</source>
+        <translation>Als berichtet markieren</translation>
+    </message>
+    <message>
+        <source>Mark as not reported</source>
+        <translation>Als nicht berichtet markieren</translation>
+    </message>
+    <message>
+        <source>A job needs a reference.</source>
+        <translation>Ein Auftrag braucht eine Referenz.</translation>
+    </message>
+    <message>
+        <source>Add a job</source>
+        <translation>Auftrag hinzufügen</translation>
+    </message>
+    <message numerus="yes">
+        <source>Delete %n jobs of %1 (%2)?</source>
+        <translation>
+            <numerusform>%n Auftrag von %1 (%2) löschen?</numerusform>
+            <numerusform>%n Aufträge von %1 (%2) löschen?</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Delete jobs</source>
+        <translation>Aufträge löschen</translation>
+    </message>
+    <message>
+        <source>Move jobs to %1</source>
+        <translation>Aufträge nach %1 verschieben</translation>
+    </message>
+</context>
+<context>
+    <name>ui::JobsWindow</name>
+    <message>
+        <source>Reference</source>
+        <translation>Referenz</translation>
+    </message>
+    <message>
+        <source>&amp;Reference</source>
+        <translation>&amp;Referenz</translation>
+    </message>
+    <message>
+        <source>&amp;Unreported</source>
+        <translation>&amp;Neue</translation>
+    </message>
+    <message>
+        <source>A&amp;ll records</source>
+        <translation>&amp;Alle</translation>
+    </message>
+    <message>
+        <source>&amp;Date Range</source>
+        <translation>&amp;Zeitraum</translation>
+    </message>
+    <message>
+        <source>Date &amp;from</source>
+        <translation>&amp;Von</translation>
+    </message>
+    <message>
+        <source>Date from</source>
+        <translation>Von</translation>
+    </message>
+    <message>
+        <source>Date &amp;to</source>
+        <translation>&amp;Bis</translation>
+    </message>
+    <message>
+        <source>Date to</source>
+        <translation>Bis</translation>
+    </message>
+    <message>
+        <source>Jobs</source>
+        <translation>Aufträge</translation>
+    </message>
+    <message>
+        <source>&amp;Add</source>
+        <translation>&amp;Hinzufügen</translation>
+    </message>
+    <message>
+        <source>Add a job to this reference (Insert)</source>
+        <translation>Einen Auftrag zu dieser Referenz hinzufügen (Einfg)</translation>
+    </message>
+    <message>
+        <source>D&amp;elete</source>
+        <translation>&amp;Löschen</translation>
+    </message>
+    <message>
+        <source>Delete the chosen jobs (Delete)</source>
+        <translation>Die gewählten Aufträge löschen (Entf)</translation>
+    </message>
+    <message>
+        <source>U&amp;ndo</source>
+        <translation>Rück&amp;gängig</translation>
+    </message>
+    <message>
+        <source>Red&amp;o</source>
+        <translation>&amp;Wiederholen</translation>
+    </message>
+    <message>
+        <source>&amp;Move to…</source>
+        <translation>&amp;Verschieben nach…</translation>
+    </message>
+    <message>
+        <source>Mark &amp;reported</source>
+        <translation>Als &amp;berichtet markieren</translation>
+    </message>
+    <message>
+        <source>Mark &amp;unreported</source>
+        <translation>Als &amp;unberichtet markieren</translation>
+    </message>
+    <message>
+        <source>&amp;Delete</source>
+        <translation>&amp;Löschen</translation>
+    </message>
+    <message>
+        <source>Undo</source>
+        <translation>Rückgängig</translation>
+    </message>
+    <message>
+        <source>Redo</source>
+        <translation>Wiederholen</translation>
+    </message>
+    <message>
+        <source>Jobs — %1</source>
+        <translation>Aufträge — %1</translation>
     </message>
 </context>
 <context>
@@ -650,6 +1044,33 @@ ein unbekannter Befehl endet mit 2.
         <translation>Die Einstellungen konnten nicht in %1 gespeichert werden; sie gelten, bis Verdalo endet.
 %2</translation>
     </message>
+    <message>
+        <source>Choose a reference first.</source>
+        <translation>Wählen Sie zuerst eine Referenz.</translation>
+    </message>
+    <message>
+        <source>Error reading the jobs of %1</source>
+        <translation>Fehler beim Lesen der Aufträge von %1</translation>
+    </message>
+    <message>
+        <source>Adding up…</source>
+        <translation>Wird summiert…</translation>
+    </message>
+    <message>
+        <source>Total %1 @ %2 per hour = %3</source>
+        <translation>Summe %1 zu %2 pro Stunde = %3</translation>
+    </message>
+    <message numerus="yes">
+        <source>Move %n job(s)</source>
+        <translation>
+            <numerusform>%n Auftrag verschieben</numerusform>
+            <numerusform>%n Aufträge verschieben</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Reference to move them to (a new name makes a new reference):</source>
+        <translation>Referenz, zu der sie verschoben werden (ein neuer Name wird eine neue Referenz):</translation>
+    </message>
 </context>
 <context>
     <name>ui::Reminder</name>
@@ -711,6 +1132,41 @@ ein unbekannter Befehl endet mit 2.
     <message>
         <source>&amp;Date Range</source>
         <translation>&amp;Zeitraum</translation>
+    </message>
+    <message>
+        <source>&amp;Jobs</source>
+        <translation>Auf&amp;träge</translation>
+    </message>
+    <message>
+        <source>See and correct the jobs of this reference</source>
+        <translation>Die Aufträge dieser Referenz ansehen und berichtigen</translation>
+    </message>
+</context>
+<context>
+    <name>ui::SetTimeDialog</name>
+    <message>
+        <source>&amp;Time:</source>
+        <translation>&amp;Zeit:</translation>
+    </message>
+    <message>
+        <source>&amp;Started today at:</source>
+        <translation>Heute &amp;begonnen um:</translation>
+    </message>
+    <message>
+        <source>1:30, 90m or 9:15-11:40</source>
+        <translation>1:30, 90m oder 9:15-11:40</translation>
+    </message>
+    <message>
+        <source>9:15</source>
+        <translation>9:15</translation>
+    </message>
+    <message>
+        <source>Type a time of day such as 9:15</source>
+        <translation>Geben Sie eine Uhrzeit ein, etwa 9:15</translation>
+    </message>
+    <message>
+        <source>The start time must be earlier than now</source>
+        <translation>Die Startzeit muss vor der aktuellen Uhrzeit liegen</translation>
     </message>
 </context>
 <context>
@@ -812,6 +1268,14 @@ ein unbekannter Befehl endet mit 2.
         <source>Timer %1 was not switched.</source>
         <translation>Timer %1 wurde nicht gewechselt.</translation>
     </message>
+    <message>
+        <source>Timer %1 has no timing to set: start it first.</source>
+        <translation>Timer %1 hat keine Zeitmessung zum Einstellen: Starten Sie ihn zuerst.</translation>
+    </message>
+    <message>
+        <source>Timer %1 was not set.</source>
+        <translation>Timer %1 wurde nicht eingestellt.</translation>
+    </message>
 </context>
 <context>
     <name>ui::TimerKeeper</name>
@@ -876,6 +1340,10 @@ Verdalo versucht es bei jeder Änderung erneut.
         <source>&amp;Resume</source>
         <translation>&amp;Weiter</translation>
     </message>
+    <message>
+        <source>Set time…</source>
+        <translation>Zeit einstellen…</translation>
+    </message>
 </context>
 <context>
     <name>ui::TrayMenu</name>
@@ -910,6 +1378,14 @@ Verdalo versucht es bei jeder Änderung erneut.
     <message>
         <source>Preferences…</source>
         <translation>Einstellungen…</translation>
+    </message>
+    <message>
+        <source>Set Timer %1 to…</source>
+        <translation>Timer %1 einstellen auf…</translation>
+    </message>
+    <message>
+        <source>Jobs…</source>
+        <translation>Aufträge…</translation>
     </message>
 </context>
 <context>

@@ -12,6 +12,26 @@
     </message>
 </context>
 <context>
+    <name>ui::JobsOperations</name>
+    <message numerus="yes">
+        <source>Delete %n jobs of %1 (%2)?</source>
+        <translation>
+            <numerusform>Delete %n job of %1 (%2)?</numerusform>
+            <numerusform>Delete %n jobs of %1 (%2)?</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>ui::Program</name>
+    <message numerus="yes">
+        <source>Move %n job(s)</source>
+        <translation>
+            <numerusform>Move %n job</numerusform>
+            <numerusform>Move %n jobs</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
     <name>ui::SleepWatch</name>
     <message numerus="yes">
         <source>You were away %n minutes (the computer was asleep). Keep them on %1, or take them off?</source>

@@ -329,6 +329,46 @@ Le chronométrage est conservé.</translation>
         <source>Its folder %1 cannot be made.</source>
         <translation>Son dossier %1 ne peut pas être créé.</translation>
     </message>
+    <message>
+        <source>Type a duration such as 1:30, 90m or 9:15-11:40</source>
+        <translation>Saisissez une durée comme 1:30, 90m ou 9:15-11:40</translation>
+    </message>
+    <message>
+        <source>Minutes and seconds after a colon take two digits, 00 to 59</source>
+        <translation>Après les deux-points, minutes et secondes s’écrivent sur deux chiffres, de 00 à 59</translation>
+    </message>
+    <message>
+        <source>A time of day must be from 0:00 to 23:59</source>
+        <translation>Une heure de la journée doit être comprise entre 0:00 et 23:59</translation>
+    </message>
+    <message>
+        <source>Type whole numbers, such as 1h30m for an hour and a half</source>
+        <translation>Saisissez des nombres entiers, comme 1h30m pour une heure et demie</translation>
+    </message>
+    <message>
+        <source>A duration must be more than 0</source>
+        <translation>Une durée doit être supérieure à 0</translation>
+    </message>
+    <message>
+        <source>A duration must be at most 10,000 hours</source>
+        <translation>Une durée doit être d’au plus 10&#xa0;000 heures</translation>
+    </message>
+    <message>
+        <source>Set Timer %1</source>
+        <translation>Régler le chrono %1</translation>
+    </message>
+    <message>
+        <source>Error undoing %1!
+Nothing was changed.</source>
+        <translation>Erreur en annulant «&#xa0;%1&#xa0;»&#xa0;!
+Rien n’a été modifié.</translation>
+    </message>
+    <message>
+        <source>Error redoing %1!
+Nothing was changed.</source>
+        <translation>Erreur en rétablissant «&#xa0;%1&#xa0;»&#xa0;!
+Rien n’a été modifié.</translation>
+    </message>
 </context>
 <context>
     <name>app::BusCommand</name>
@@ -404,6 +444,10 @@ Le chronométrage est conservé.</translation>
         <source>usage: verdalo switch &lt;1|2&gt; &lt;reference&gt; [notes]</source>
         <translation>usage&#xa0;: verdalo switch &lt;1|2&gt; &lt;référence&gt; [notes]</translation>
     </message>
+    <message>
+        <source>usage: verdalo set &lt;1|2&gt; &lt;duration&gt;</source>
+        <translation>usage&#xa0;: verdalo set &lt;1|2&gt; &lt;durée&gt;</translation>
+    </message>
 </context>
 <context>
     <name>app::BusService</name>
@@ -419,9 +463,13 @@ Le chronométrage est conservé.</translation>
         <translation>verdalo&#xa0;: impossible d’ouvrir un affichage&#xa0;; lancez-le depuis une session de bureau</translation>
     </message>
     <message>
+        <source>verdalo: unknown command &apos;%1&apos; (see verdalo --help)</source>
+        <translation>verdalo&#xa0;: commande inconnue «&#xa0;%1&#xa0;» (voir verdalo --help)</translation>
+    </message>
+    <message>
         <source>Usage: verdalo [--help | --version]
        verdalo [anything DEBUG]
-       verdalo start|pause|stop|save|switch|status ...
+       verdalo start|pause|stop|save|switch|set|status ...
 
 Verdalo times work for people who bill by the hour: two stopwatches,
 references with hourly rates, and reports of the jobs as PDF or CSV.
@@ -448,13 +496,17 @@ Commands for the running Verdalo, over D-Bus (they need no display):
                                    Saves the running or paused timing with
                                    the notes, as Save does, and starts the
                                    timer again on the reference.
+  verdalo set &lt;1|2&gt; &lt;duration&gt;     Sets the running, paused or stopped
+                                   timer&apos;s time to the duration (1:30, 90m,
+                                   1h30m or 9:15-11:40); starts Verdalo
+                                   first when it does not run.
   verdalo status                   Prints both timers: state, time, reference.
 Each prints one line and exits with status 0, or 1 and the reason;
 an unknown command exits with status 2.
 </source>
         <translation>Usage&#xa0;: verdalo [--help | --version]
         verdalo [quelconque DEBUG]
-        verdalo start|pause|stop|save|switch|status ...
+        verdalo start|pause|stop|save|switch|set|status ...
 
 Verdalo chronomètre le travail facturé à l’heure&#xa0;: deux chronomètres,
 des références avec leur taux horaire, et des rapports des tâches en PDF ou CSV.
@@ -481,14 +533,61 @@ Commandes pour le Verdalo lancé, via D-Bus (sans besoin d’affichage)&#xa0;:
                                    Enregistre le chronométrage en cours ou
                                    en pause avec les notes, comme Enregistrer,
                                    et relance le chrono sur la référence.
+  verdalo set &lt;1|2&gt; &lt;durée&gt;        Règle le temps du chrono en cours, en pause
+                                   ou arrêté sur la durée (1:30, 90m, 1h30m
+                                   ou 9:15-11:40)&#xa0;; lance d’abord Verdalo
+                                   s’il ne tourne pas.
   verdalo status                   Les deux chronos&#xa0;: état, temps, référence.
 Chacune affiche une ligne et sort avec le code 0, ou 1 et la raison&#xa0;;
 une commande inconnue sort avec le code 2.
 </translation>
     </message>
     <message>
-        <source>verdalo: unknown command &apos;%1&apos; (see verdalo --help)</source>
-        <translation>verdalo&#xa0;: commande inconnue «&#xa0;%1&#xa0;» (voir verdalo --help)</translation>
+        <source>
+Commands for the saved jobs (they start Verdalo when it does not run):
+  verdalo add &lt;reference&gt; &lt;duration&gt; [notes] [--date YYYY-MM-DD]
+        Adds a job of the duration (1:30, 1:30:15, 90m, 1h30m, 45s or
+        9:15-11:40) to the reference, made when it is new, on the day
+        (today when none is given); prints its row id.
+  verdalo jobs &lt;reference&gt; [--all | --from YYYY-MM-DD --to YYYY-MM-DD]
+        Prints the reference&apos;s unreported jobs (all, or those of the
+        days from and to), one a line, separated by tabs: row id, date,
+        duration, reported (0 or 1), notes (tab, line break and
+        backslash as \t, \n and \\).
+Each exits with status 0, or 1 and the reason.
+</source>
+        <translation>
+Commandes pour les tâches enregistrées (elles lancent Verdalo s’il ne tourne pas)&#xa0;:
+  verdalo add &lt;référence&gt; &lt;durée&gt; [notes] [--date AAAA-MM-JJ]
+        Ajoute à la référence, créée si elle est nouvelle, une tâche de la
+        durée (1:30, 1:30:15, 90m, 1h30m, 45s ou 9:15-11:40) au jour donné
+        (aujourd’hui sinon)&#xa0;; affiche son numéro de ligne.
+  verdalo jobs &lt;référence&gt; [--all | --from AAAA-MM-JJ --to AAAA-MM-JJ]
+        Affiche les tâches non facturées de la référence (toutes, ou celles
+        des jours de from à to), une par ligne, séparées par des tabulations&#xa0;:
+        numéro de ligne, date, durée, facturée (0 ou 1), notes (tabulation,
+        saut de ligne et barre oblique inverse en \t, \n et \\).
+Chacune finit avec le statut 0, ou 1 et la raison.
+</translation>
+    </message>
+</context>
+<context>
+    <name>app::JobsCommand</name>
+    <message>
+        <source>usage: verdalo add &lt;reference&gt; &lt;duration&gt; [notes] [--date YYYY-MM-DD]</source>
+        <translation>usage&#xa0;: verdalo add &lt;référence&gt; &lt;durée&gt; [notes] [--date AAAA-MM-JJ]</translation>
+    </message>
+    <message>
+        <source>usage: verdalo jobs &lt;reference&gt; [--all | --from YYYY-MM-DD --to YYYY-MM-DD]</source>
+        <translation>usage&#xa0;: verdalo jobs &lt;référence&gt; [--all | --from AAAA-MM-JJ --to AAAA-MM-JJ]</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is no date; give a day as YYYY-MM-DD.</source>
+        <translation>«&#xa0;%1&#xa0;» n’est pas une date&#xa0;; donnez un jour en AAAA-MM-JJ.</translation>
+    </message>
+    <message>
+        <source>unknown option &apos;%1&apos;; %2</source>
+        <translation>option inconnue «&#xa0;%1&#xa0;»&#xa0;; %2</translation>
     </message>
 </context>
 <context>
@@ -500,6 +599,41 @@ une commande inconnue sort avec le code 2.
     <message>
         <source>For more information or to view the help documentation visit</source>
         <translation>Pour plus d’informations ou pour consulter l’aide, rendez-vous sur</translation>
+    </message>
+</context>
+<context>
+    <name>ui::AddJobDialog</name>
+    <message>
+        <source>Add a job to %1</source>
+        <translation>Ajouter une tâche à %1</translation>
+    </message>
+    <message>
+        <source>Date</source>
+        <translation>Date</translation>
+    </message>
+    <message>
+        <source>Duration</source>
+        <translation>Durée</translation>
+    </message>
+    <message>
+        <source>1:30, 90m, 1h30m or 9:15-11:40</source>
+        <translation>1:30, 90m, 1h30m ou 9:15-11:40</translation>
+    </message>
+    <message>
+        <source>Notes</source>
+        <translation>Notes</translation>
+    </message>
+    <message>
+        <source>&amp;Date</source>
+        <translation>&amp;Date</translation>
+    </message>
+    <message>
+        <source>D&amp;uration</source>
+        <translation>D&amp;urée</translation>
+    </message>
+    <message>
+        <source>&amp;Notes</source>
+        <translation>&amp;Notes</translation>
     </message>
 </context>
 <context>
@@ -552,6 +686,266 @@ une commande inconnue sort avec le code 2.
             <numerusform>%n minute d’absence. La garder sur %1 ou la retirer&#xa0;?</numerusform>
             <numerusform>%n minutes d’absence. Les garder sur %1 ou les retirer&#xa0;?</numerusform>
         </translation>
+    </message>
+</context>
+<context>
+    <name>ui::JobsCommands</name>
+    <message>
+        <source>Verdalo is waiting for an answer in its window; answer it first.</source>
+        <translation>Verdalo attend une réponse dans sa fenêtre&#xa0;; répondez-y d’abord.</translation>
+    </message>
+    <message>
+        <source>Verdalo is still starting; try again in a moment.</source>
+        <translation>Verdalo démarre encore&#xa0;; réessayez dans un instant.</translation>
+    </message>
+    <message>
+        <source>The job could not be read.</source>
+        <translation>La tâche n’a pas pu être lue.</translation>
+    </message>
+    <message>
+        <source>There is no job with row id %1.</source>
+        <translation>Il n’y a pas de tâche de numéro de ligne %1.</translation>
+    </message>
+    <message>
+        <source>The jobs were not changed.</source>
+        <translation>Les tâches n’ont pas été modifiées.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is no date: give a real day as eight digits, yyyymmdd.</source>
+        <translation>«&#xa0;%1&#xa0;» n’est pas une date&#xa0;: donnez un jour réel en huit chiffres, aaaammjj.</translation>
+    </message>
+    <message>
+        <source>This reference is too long (%L1 characters; at most %L2).</source>
+        <translation>Cette référence est trop longue (%L1 caractères&#xa0;; au plus %L2).</translation>
+    </message>
+    <message>
+        <source>These notes are too long (%L1 characters; at most %L2).</source>
+        <translation>Ces notes sont trop longues (%L1 caractères&#xa0;; au plus %L2).</translation>
+    </message>
+    <message>
+        <source>There is no selection &quot;%1&quot;; it is unreported, all or range.</source>
+        <translation>Il n’y a pas de sélection «&#xa0;%1&#xa0;»&#xa0;; c’est unreported, all ou range.</translation>
+    </message>
+    <message>
+        <source>The references could not be read.</source>
+        <translation>Les références n’ont pas pu être lues.</translation>
+    </message>
+    <message>
+        <source>There is no reference &quot;%1&quot;.</source>
+        <translation>Il n’y a pas de référence «&#xa0;%1&#xa0;».</translation>
+    </message>
+    <message>
+        <source>Error reading the jobs of %1.</source>
+        <translation>Erreur lors de la lecture des tâches de %1.</translation>
+    </message>
+    <message>
+        <source>The jobs of %1 are too many to list at once; choose a date range.</source>
+        <translation>Les tâches de %1 sont trop nombreuses pour être listées d’un coup&#xa0;; choisissez une période.</translation>
+    </message>
+    <message>
+        <source>The job was not added.</source>
+        <translation>La tâche n’a pas été ajoutée.</translation>
+    </message>
+</context>
+<context>
+    <name>ui::JobsDelegate</name>
+    <message>
+        <source>Date</source>
+        <translation>Date</translation>
+    </message>
+    <message>
+        <source>Duration</source>
+        <translation>Durée</translation>
+    </message>
+    <message>
+        <source>1:30, 1:30:15, 90m, 1h30m, 45s or 9:15-11:40</source>
+        <translation>1:30, 1:30:15, 90m, 1h30m, 45s ou 9:15-11:40</translation>
+    </message>
+    <message>
+        <source>Notes</source>
+        <translation>Notes</translation>
+    </message>
+</context>
+<context>
+    <name>ui::JobsModel</name>
+    <message>
+        <source>Date</source>
+        <translation>Date</translation>
+    </message>
+    <message>
+        <source>Duration</source>
+        <translation>Durée</translation>
+    </message>
+    <message>
+        <source>Rounded</source>
+        <translation>Arrondie</translation>
+    </message>
+    <message>
+        <source>Notes</source>
+        <translation>Notes</translation>
+    </message>
+    <message>
+        <source>Reported</source>
+        <translation>Rapportée</translation>
+    </message>
+    <message>
+        <source>This is not a date.</source>
+        <translation>Ce n’est pas une date.</translation>
+    </message>
+</context>
+<context>
+    <name>ui::JobsOperations</name>
+    <message>
+        <source>Error changing the jobs!
+Nothing was changed.</source>
+        <translation>Erreur lors de la modification des tâches&#xa0;!
+Rien n’a été modifié.</translation>
+    </message>
+    <message>
+        <source>These jobs are no longer there.</source>
+        <translation>Ces tâches n’existent plus.</translation>
+    </message>
+    <message>
+        <source>This job was already reported. Change it anyway?</source>
+        <translation>Cette tâche a déjà été rapportée. La modifier quand même&#xa0;?</translation>
+    </message>
+    <message>
+        <source>Change the date</source>
+        <translation>Modifier la date</translation>
+    </message>
+    <message>
+        <source>Change the duration</source>
+        <translation>Modifier la durée</translation>
+    </message>
+    <message>
+        <source>Change the notes</source>
+        <translation>Modifier les notes</translation>
+    </message>
+    <message>
+        <source>Mark as reported</source>
+        <translation>Marquer comme rapportée</translation>
+    </message>
+    <message>
+        <source>Mark as not reported</source>
+        <translation>Marquer comme non rapportée</translation>
+    </message>
+    <message>
+        <source>A job needs a reference.</source>
+        <translation>Une tâche a besoin d’une référence.</translation>
+    </message>
+    <message>
+        <source>Add a job</source>
+        <translation>Ajouter une tâche</translation>
+    </message>
+    <message numerus="yes">
+        <source>Delete %n jobs of %1 (%2)?</source>
+        <translation>
+            <numerusform>Supprimer %n tâche de %1 (%2)&#xa0;?</numerusform>
+            <numerusform>Supprimer %n tâches de %1 (%2)&#xa0;?</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Delete jobs</source>
+        <translation>Supprimer des tâches</translation>
+    </message>
+    <message>
+        <source>Move jobs to %1</source>
+        <translation>Déplacer les tâches vers %1</translation>
+    </message>
+</context>
+<context>
+    <name>ui::JobsWindow</name>
+    <message>
+        <source>Reference</source>
+        <translation>Référence</translation>
+    </message>
+    <message>
+        <source>&amp;Reference</source>
+        <translation>&amp;Référence</translation>
+    </message>
+    <message>
+        <source>&amp;Unreported</source>
+        <translation>&amp;Nouveaux</translation>
+    </message>
+    <message>
+        <source>A&amp;ll records</source>
+        <translation>&amp;Tous</translation>
+    </message>
+    <message>
+        <source>&amp;Date Range</source>
+        <translation>&amp;Période</translation>
+    </message>
+    <message>
+        <source>Date &amp;from</source>
+        <translation>&amp;Du</translation>
+    </message>
+    <message>
+        <source>Date from</source>
+        <translation>Du</translation>
+    </message>
+    <message>
+        <source>Date &amp;to</source>
+        <translation>&amp;Au</translation>
+    </message>
+    <message>
+        <source>Date to</source>
+        <translation>Au</translation>
+    </message>
+    <message>
+        <source>Jobs</source>
+        <translation>Tâches</translation>
+    </message>
+    <message>
+        <source>&amp;Add</source>
+        <translation>A&amp;jouter</translation>
+    </message>
+    <message>
+        <source>Add a job to this reference (Insert)</source>
+        <translation>Ajouter une tâche à cette référence (Inser)</translation>
+    </message>
+    <message>
+        <source>D&amp;elete</source>
+        <translation>&amp;Supprimer</translation>
+    </message>
+    <message>
+        <source>Delete the chosen jobs (Delete)</source>
+        <translation>Supprimer les tâches choisies (Suppr)</translation>
+    </message>
+    <message>
+        <source>U&amp;ndo</source>
+        <translation>Ann&amp;uler</translation>
+    </message>
+    <message>
+        <source>Red&amp;o</source>
+        <translation>Réta&amp;blir</translation>
+    </message>
+    <message>
+        <source>&amp;Move to…</source>
+        <translation>&amp;Déplacer vers…</translation>
+    </message>
+    <message>
+        <source>Mark &amp;reported</source>
+        <translation>Marquer comme &amp;rapportées</translation>
+    </message>
+    <message>
+        <source>Mark &amp;unreported</source>
+        <translation>Marquer comme &amp;non rapportées</translation>
+    </message>
+    <message>
+        <source>&amp;Delete</source>
+        <translation>&amp;Supprimer</translation>
+    </message>
+    <message>
+        <source>Undo</source>
+        <translation>Annuler</translation>
+    </message>
+    <message>
+        <source>Redo</source>
+        <translation>Rétablir</translation>
+    </message>
+    <message>
+        <source>Jobs — %1</source>
+        <translation>Tâches — %1</translation>
     </message>
 </context>
 <context>
@@ -650,6 +1044,33 @@ une commande inconnue sort avec le code 2.
         <translation>Les préférences n’ont pas pu être enregistrées dans %1&#xa0;; elles s’appliquent jusqu’à la fermeture de Verdalo.
 %2</translation>
     </message>
+    <message>
+        <source>Choose a reference first.</source>
+        <translation>Choisissez d’abord une référence.</translation>
+    </message>
+    <message>
+        <source>Error reading the jobs of %1</source>
+        <translation>Erreur de lecture des tâches de %1</translation>
+    </message>
+    <message>
+        <source>Adding up…</source>
+        <translation>Addition en cours…</translation>
+    </message>
+    <message>
+        <source>Total %1 @ %2 per hour = %3</source>
+        <translation>Total %1 à %2 de l’heure = %3</translation>
+    </message>
+    <message numerus="yes">
+        <source>Move %n job(s)</source>
+        <translation>
+            <numerusform>Déplacer %n tâche</numerusform>
+            <numerusform>Déplacer %n tâches</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Reference to move them to (a new name makes a new reference):</source>
+        <translation>Référence où les déplacer (un nouveau nom devient une nouvelle référence)&#xa0;:</translation>
+    </message>
 </context>
 <context>
     <name>ui::Reminder</name>
@@ -711,6 +1132,41 @@ une commande inconnue sort avec le code 2.
     <message>
         <source>&amp;Date Range</source>
         <translation>Pé&amp;riode</translation>
+    </message>
+    <message>
+        <source>&amp;Jobs</source>
+        <translation>Tâc&amp;hes</translation>
+    </message>
+    <message>
+        <source>See and correct the jobs of this reference</source>
+        <translation>Voir et corriger les tâches de cette référence</translation>
+    </message>
+</context>
+<context>
+    <name>ui::SetTimeDialog</name>
+    <message>
+        <source>&amp;Time:</source>
+        <translation>&amp;Temps&#xa0;:</translation>
+    </message>
+    <message>
+        <source>&amp;Started today at:</source>
+        <translation>&amp;Démarré aujourd’hui à&#xa0;:</translation>
+    </message>
+    <message>
+        <source>1:30, 90m or 9:15-11:40</source>
+        <translation>1:30, 90m ou 9:15-11:40</translation>
+    </message>
+    <message>
+        <source>9:15</source>
+        <translation>9:15</translation>
+    </message>
+    <message>
+        <source>Type a time of day such as 9:15</source>
+        <translation>Saisissez une heure comme 9:15</translation>
+    </message>
+    <message>
+        <source>The start time must be earlier than now</source>
+        <translation>L’heure de début doit être antérieure à maintenant</translation>
     </message>
 </context>
 <context>
@@ -812,6 +1268,14 @@ une commande inconnue sort avec le code 2.
         <source>Timer %1 was not switched.</source>
         <translation>Le chrono %1 n’a pas été basculé.</translation>
     </message>
+    <message>
+        <source>Timer %1 has no timing to set: start it first.</source>
+        <translation>Le chrono %1 n’a pas de chronométrage à régler&#xa0;: démarrez-le d’abord.</translation>
+    </message>
+    <message>
+        <source>Timer %1 was not set.</source>
+        <translation>Le chrono %1 n’a pas été réglé.</translation>
+    </message>
 </context>
 <context>
     <name>ui::TimerKeeper</name>
@@ -876,6 +1340,10 @@ Verdalo réessaie à chaque changement.
         <source>&amp;Resume</source>
         <translation>&amp;Reprendre</translation>
     </message>
+    <message>
+        <source>Set time…</source>
+        <translation>Régler le temps…</translation>
+    </message>
 </context>
 <context>
     <name>ui::TrayMenu</name>
@@ -910,6 +1378,14 @@ Verdalo réessaie à chaque changement.
     <message>
         <source>Preferences…</source>
         <translation>Préférences…</translation>
+    </message>
+    <message>
+        <source>Set Timer %1 to…</source>
+        <translation>Régler le chrono %1 sur…</translation>
+    </message>
+    <message>
+        <source>Jobs…</source>
+        <translation>Tâches…</translation>
     </message>
 </context>
 <context>

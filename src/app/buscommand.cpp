@@ -2,6 +2,7 @@
 
 #include "store/datetext.h"
 #include "timersproxy.h"
+#include "timing/durationinput.h"
 #include "timing/timerslot.h"
 
 #include <QCoreApplication>
@@ -36,7 +37,8 @@ struct VerbName {
     const char* command;
 };
 constexpr VerbName verbs[] = {{BusVerb::Start, "start"}, {BusVerb::Pause, "pause"},   {BusVerb::Stop, "stop"},
-                              {BusVerb::Save, "save"},   {BusVerb::Switch, "switch"}, {BusVerb::Status, "status"}};
+                              {BusVerb::Save, "save"},   {BusVerb::Switch, "switch"}, {BusVerb::Status, "status"},
+                              {BusVerb::Set, "set"}};
 
 const VerbName* verbNamed(const QStringList& arguments)
 {
@@ -64,6 +66,8 @@ QString usageOf(BusVerb verb)
         return QCoreApplication::translate("app::BusCommand", "usage: verdalo switch <1|2> <reference> [notes]");
     case BusVerb::Status:
         return QCoreApplication::translate("app::BusCommand", "usage: verdalo status");
+    case BusVerb::Set:
+        return QCoreApplication::translate("app::BusCommand", "usage: verdalo set <1|2> <duration>");
     }
     return QString();
 }
@@ -101,6 +105,8 @@ bool processAlive(qint64 pid)
 {
     return ::kill(pid_t(pid), 0) == 0 || errno != ESRCH;
 }
+
+} // namespace
 
 // The program is started with its output going nowhere: it would otherwise hold the caller's terminal or
 // pipe open for as long as its window is open, and a script reading this command's output would wait.
@@ -146,6 +152,7 @@ bool startProgram(QDBusConnection& bus, QString& whyNot)
     return true;
 }
 
+namespace {
 // The running program's timers. A call to the bus name may have the bus start Verdalo (startIt); any other
 // goes to the unique name of the process that owns the bus name now, for which the bus starts nothing.
 // Nothing, with the reason, when nobody owns it.
@@ -178,6 +185,8 @@ QDBusPendingCall callFor(TimersProxy& timers, const BusCommand& command)
         return timers.Save(command.timer, command.text);
     case BusVerb::Switch:
         return timers.Switch(command.timer, command.text, command.notes);
+    case BusVerb::Set:
+        return timers.SetElapsed(command.timer, command.ms);
     case BusVerb::Status:
         break;
     }
@@ -222,8 +231,9 @@ ParsedCommand parseBusCommand(const QStringList& arguments)
     }
     const bool takesText = command.verb == BusVerb::Start || command.verb == BusVerb::Save;
     const bool switches = command.verb == BusVerb::Switch;
-    const qsizetype least = switches ? 2 : 1;
-    const qsizetype most = switches ? 3 : takesText ? 2 : 1;
+    const bool sets = command.verb == BusVerb::Set;
+    const qsizetype least = switches || sets ? 2 : 1;
+    const qsizetype most = switches ? 3 : takesText || sets ? 2 : 1;
     if (rest.size() < least || rest.size() > most)
         return {std::nullopt, usageOf(command.verb)};
     if (rest.at(0) != QLatin1String("1") && rest.at(0) != QLatin1String("2"))
@@ -231,6 +241,14 @@ ParsedCommand parseBusCommand(const QStringList& arguments)
                                                                              "and 2.")
                                   .arg(rest.at(0))};
     command.timer = rest.at(0).toInt();
+    if (sets) {
+        // A duration the program would refuse is refused here, before anything is called.
+        const timing::DurationInput duration = timing::parseDuration(rest.at(1));
+        if (!duration)
+            return {std::nullopt, duration.reason};
+        command.ms = *duration.ms;
+        return {command, QString()};
+    }
     if (rest.size() >= 2)
         command.text = rest.at(1);
     if (rest.size() == 3)
@@ -299,7 +317,8 @@ int runBusCommand(const QStringList& arguments)
         writeLine(stdout, statusLine(*timers));
         return 0;
     }
-    const bool startIt = command.verb == BusVerb::Start;
+    // A timing kept in timers.state can be set once Verdalo has taken it up.
+    const bool startIt = command.verb == BusVerb::Start || command.verb == BusVerb::Set;
     if (startIt && !startProgram(bus, whyNot))
         return failed(whyNot);
     const std::unique_ptr<TimersProxy> proxy = timersOf(bus, startIt, whyNot);

@@ -25,9 +25,10 @@ void BusWindow::Raise()
     m_raise();
 }
 
-BusService::BusService(ui::TimerCommands& commands, ui::CollectingDialogs& dialogs, std::function<void()> raiseWindow,
-                       QObject* parent)
-    : QObject(parent), m_commands(commands), m_dialogs(dialogs), m_window(std::move(raiseWindow))
+BusService::BusService(ui::TimerCommands& commands, ui::JobsCommands& jobs, const ui::SummaryCommands& summary,
+                       ui::CollectingDialogs& dialogs, std::function<void()> raiseWindow, QObject* parent)
+    : QObject(parent), m_commands(commands), m_dialogs(dialogs), m_window(std::move(raiseWindow)),
+      m_jobs(jobs, summary, dialogs)
 {
     new TimersAdaptor(this);
     connect(&m_commands, &ui::TimerCommands::stateChanged, this, [this](int timer) {
@@ -53,15 +54,19 @@ bool BusService::publish()
     // the name is ours.
     const QString timers = QString::fromLatin1(timersPath);
     const QString window = QString::fromLatin1(windowPath);
+    const QString jobs = QString::fromLatin1(jobsPath);
     if (!bus.registerObject(timers, this, QDBusConnection::ExportAdaptors) ||
-        !bus.registerObject(window, &m_window, QDBusConnection::ExportAdaptors)) {
+        !bus.registerObject(window, &m_window, QDBusConnection::ExportAdaptors) ||
+        !bus.registerObject(jobs, &m_jobs, QDBusConnection::ExportAdaptors)) {
         bus.unregisterObject(timers);
+        bus.unregisterObject(window);
         store::trace(QStringLiteral("D-Bus objects could not be registered: the timers cannot be reached over D-Bus"));
         return false;
     }
     if (!bus.registerService(QString::fromLatin1(busService))) {
         bus.unregisterObject(timers);
         bus.unregisterObject(window);
+        bus.unregisterObject(jobs);
         store::trace(QStringLiteral("Another program owns org.verdalo.Verdalo on the session bus: the timers "
                                     "cannot be reached over D-Bus"));
         return false;
@@ -79,6 +84,7 @@ void BusService::withdraw()
     bus.unregisterService(QString::fromLatin1(busService));
     bus.unregisterObject(QString::fromLatin1(timersPath));
     bus.unregisterObject(QString::fromLatin1(windowPath));
+    bus.unregisterObject(QString::fromLatin1(jobsPath));
 }
 
 // A session bus normally lets in only its own user; one set up to let others in must still not let them
@@ -128,6 +134,12 @@ void BusService::Switch(int timer, const QString& reference, const QString& note
 {
     if (callerMayUse())
         answer(ui::runCollecting(m_dialogs, [&] { return m_commands.switchTo(timer, reference, notes); }));
+}
+
+void BusService::SetElapsed(int timer, qlonglong ms)
+{
+    if (callerMayUse())
+        answer(ui::runCollecting(m_dialogs, [&] { return m_commands.setElapsed(timer, ms); }));
 }
 
 BusTimerList BusService::Status()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/busjobs.h"
 #include "app/busprotocol.h"
 
 #include <QDBusContext>
@@ -10,6 +11,8 @@
 namespace ui {
 class CollectingDialogs;
 struct CommandOutcome;
+class JobsCommands;
+class SummaryCommands;
 class TimerCommands;
 } // namespace ui
 
@@ -26,18 +29,18 @@ private:
     std::function<void()> m_raise;
 };
 
-/// The running program on the session bus: the org.verdalo.Timers interface at /Timers, the window at
-/// /Window, and the name org.verdalo.Verdalo. Every call drives the timers through ui::TimerCommands with
-/// the dialogs collecting, so what the window would say in a box comes back as the call's error; calls
-/// from another user are refused.
+/// The running program on the session bus: the org.verdalo.Timers interface at /Timers, the jobs at /Jobs
+/// (BusJobs), the window at /Window, and the name org.verdalo.Verdalo. Every call drives the timers through
+/// ui::TimerCommands with the dialogs collecting, so what the window would say in a box comes back as the call's error;
+/// calls from another user are refused.
 class BusService : public QObject, protected QDBusContext {
     Q_OBJECT
 public:
-    BusService(ui::TimerCommands& commands, ui::CollectingDialogs& dialogs, std::function<void()> raiseWindow,
-               QObject* parent = nullptr);
+    BusService(ui::TimerCommands& commands, ui::JobsCommands& jobs, const ui::SummaryCommands& summary,
+               ui::CollectingDialogs& dialogs, std::function<void()> raiseWindow, QObject* parent = nullptr);
     ~BusService() override;
 
-    /// Puts both objects on the session bus, then takes the name. False, with one trace line saying why,
+    /// Puts the objects on the session bus, then takes the name. False, with one trace line saying why,
     /// when there is no session bus or the name belongs to another program; the window runs on without.
     bool publish();
     /// Takes the name and the objects off the bus again; no call reaches the timers afterwards.
@@ -49,6 +52,7 @@ public:
     void Stop(int timer);
     void Save(int timer, const QString& notes);
     void Switch(int timer, const QString& reference, const QString& notes);
+    void SetElapsed(int timer, qlonglong ms);
     BusTimerList Status();
 
 Q_SIGNALS:
@@ -62,6 +66,7 @@ private:
     ui::TimerCommands& m_commands;
     ui::CollectingDialogs& m_dialogs;
     BusWindow m_window;
+    BusJobs m_jobs;
     bool m_published = false;
 };
 

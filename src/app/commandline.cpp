@@ -1,6 +1,8 @@
 #include "app/commandline.h"
 
 #include "app/buscommand.h"
+#include "app/jobscommand.h"
+#include "app/summarycommand.h"
 #include "ui/desktop/debugconsole.h"
 #include "ui/desktop/translations.h"
 
@@ -73,7 +75,7 @@ void holdMessage(QtMsgType type, const QMessageLogContext& context, const QStrin
 
 StartChoice chooseStart(const QStringList& arguments)
 {
-    if (isBusCommand(arguments))
+    if (isBusCommand(arguments) || isJobsCommand(arguments) || isSummaryCommand(arguments))
         return StartChoice::BusCommand;
     if (isUnknownCommand(arguments))
         return StartChoice::UnknownCommand;
@@ -87,12 +89,14 @@ StartChoice chooseStart(const QStringList& arguments)
     return StartChoice::Window;
 }
 
-QString helpText()
+namespace {
+// The timers' part of --help.
+QString timersHelpText()
 {
     return QCoreApplication::translate(
         "app::CommandLine", "Usage: verdalo [--help | --version]\n"
                             "       verdalo [anything DEBUG]\n"
-                            "       verdalo start|pause|stop|save|switch|status ...\n"
+                            "       verdalo start|pause|stop|save|switch|set|status ...\n"
                             "\n"
                             "Verdalo times work for people who bill by the hour: two stopwatches,\n"
                             "references with hourly rates, and reports of the jobs as PDF or CSV.\n"
@@ -119,9 +123,52 @@ QString helpText()
                             "                                   Saves the running or paused timing with\n"
                             "                                   the notes, as Save does, and starts the\n"
                             "                                   timer again on the reference.\n"
+                            "  verdalo set <1|2> <duration>     Sets the running, paused or stopped\n"
+                            "                                   timer's time to the duration (1:30, 90m,\n"
+                            "                                   1h30m or 9:15-11:40); starts Verdalo\n"
+                            "                                   first when it does not run.\n"
                             "  verdalo status                   Prints both timers: state, time, reference.\n"
                             "Each prints one line and exits with status 0, or 1 and the reason;\n"
                             "an unknown command exits with status 2.\n");
+}
+
+// The jobs' commands, a part of its own after the timers' ones.
+QString jobsHelpText()
+{
+    return QCoreApplication::translate("app::CommandLine",
+                                       "\n"
+                                       "Commands for the saved jobs (they start Verdalo when it does not run):\n"
+                                       "  verdalo add <reference> <duration> [notes] [--date YYYY-MM-DD]\n"
+                                       "        Adds a job of the duration (1:30, 1:30:15, 90m, 1h30m, 45s or\n"
+                                       "        9:15-11:40) to the reference, made when it is new, on the day\n"
+                                       "        (today when none is given); prints its row id.\n"
+                                       "  verdalo jobs <reference> [--all | --from YYYY-MM-DD --to YYYY-MM-DD]\n"
+                                       "        Prints the reference's unreported jobs (all, or those of the\n"
+                                       "        days from and to), one a line, separated by tabs: row id, date,\n"
+                                       "        duration, reported (0 or 1), notes (tab, line break and\n"
+                                       "        backslash as \\t, \\n and \\\\).\n"
+                                       "Each exits with status 0, or 1 and the reason.\n");
+}
+
+// The summary's command, after the jobs' ones.
+QString summaryHelpText()
+{
+    return QCoreApplication::translate("app::CommandLine",
+                                       "\n"
+                                       "  verdalo summary [--week | --last-week | --month | --last-month | --year |\n"
+                                       "                  --from YYYY-MM-DD --to YYYY-MM-DD] [--by day|week|month]\n"
+                                       "        Prints where the time went across references over the period (this\n"
+                                       "        month when none is given), separated by tabs: a header line with the\n"
+                                       "        buckets' first days, then each reference's rounded time per bucket,\n"
+                                       "        its total, amount and unreported time, and a Total line. The buckets\n"
+                                       "        follow the period unless --by chooses them. Starts Verdalo when it\n"
+                                       "        does not run; exits with status 0, or 1 and the reason.\n");
+}
+} // namespace
+
+QString helpText()
+{
+    return timersHelpText() + jobsHelpText() + summaryHelpText();
 }
 
 QString unknownCommandMessage(const QString& word)
@@ -164,7 +211,9 @@ std::optional<int> runWithoutWindow(int& argc, char** argv, const QStringList& a
         writeLine(stdout, QStringLiteral("verdalo ") + QCoreApplication::applicationVersion());
         return 0;
     case StartChoice::BusCommand:
-        return runBusCommand(arguments);
+        if (isSummaryCommand(arguments))
+            return runSummaryCommand(arguments);
+        return isJobsCommand(arguments) ? runJobsCommand(arguments) : runBusCommand(arguments);
     case StartChoice::UnknownCommand:
         writeLine(stderr, unknownCommandMessage(arguments.at(1)));
         return 2;

@@ -11,7 +11,7 @@ enum class StartChoice {
     Window,     ///< the window, as always (a second argument DEBUG turns the trace on)
     Help,       ///< --help, -h: print the usage and the commands
     Version,    ///< --version, -v: print the name and version
-    BusCommand, ///< start, pause, stop, save, switch or status as the first argument
+    BusCommand, ///< start, pause, stop, save, switch, status, add or jobs as the first argument
     /// A first argument of lowercase letters alone that is no command, without DEBUG after it: a misspelt
     /// command, told on standard error with status 2 instead of opening the window.
     UnknownCommand,
@@ -22,7 +22,7 @@ enum class StartChoice {
 /// command.
 StartChoice chooseStart(const QStringList& arguments);
 
-/// The --help text: usage, options and the commands.
+/// The --help text: usage, options and the commands, the jobs' ones last.
 QString helpText();
 
 /// "verdalo: unknown command 'stauts' (see verdalo --help)"

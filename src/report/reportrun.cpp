@@ -17,17 +17,14 @@
 
 namespace report {
 
-namespace {
-// The selection's condition, its values bound: a stored date is bound as text, so the traced statement
-// reads as it always did.
-QString filterText(const ReportRequest& request, QVariantList& values)
+QString filterText(Selection selection, const QDate& from, const QDate& to, QVariantList& values)
 {
-    switch (request.selection) {
+    switch (selection) {
     case Selection::Unreported:
         // Anything but a 1 counts as unreported, a NULL or a stray text too, in the listing and the marking.
         return QStringLiteral(" AND checked IS NOT 1");
     case Selection::DateRange:
-        values << store::storedDateOf(request.from) << store::storedDateOf(request.to);
+        values << store::storedDateOf(from) << store::storedDateOf(to);
         return QStringLiteral(" AND datetime BETWEEN ? AND ?");
     case Selection::AllRecords:
         break;
@@ -35,16 +32,22 @@ QString filterText(const ReportRequest& request, QVariantList& values)
     return {};
 }
 
-QString listingLine(const QString& displayDate, qint64 durationMs, const QString& description)
+qint64 storedDuration(const store::Query& jobs, int column)
 {
-    QString line;
-    line.reserve(displayDate.size() + description.size() + 24);
+    return jobs.isInteger(column) ? jobs.int64(column) : store::wholeNumber(jobs.text(column));
+}
+
+namespace {
+// Written over the last line in the one string the run keeps, whose room stays: no line takes an
+// allocation of its own on its way to the listing.
+void fillListingLine(QString& line, const QString& displayDate, qint64 durationMs, const QString& description)
+{
+    line.truncate(0);
     line += displayDate;
     line += QStringLiteral(" -");
     store::appendDurationText(line, durationMs);
     line += u' ';
     line += description;
-    return line;
 }
 
 // Marks exactly the jobs the report read: a job saved since has a higher row id and stays unreported.
@@ -93,18 +96,12 @@ ReportQuery reportQuery(qint64 referenceId, const ReportRequest& request)
 {
     ReportQuery query;
     QVariantList filterValues;
-    const QString filter = filterText(request, filterValues) + u';';
+    const QString filter = filterText(request.selection, request.from, request.to, filterValues) + u';';
     query.sql = QStringLiteral("SELECT datetime, duration, \"desc\", rowid FROM jobs where refid=?") + filter;
     query.values = QVariantList{referenceId} + filterValues;
     query.tracedSql = QStringLiteral("SELECT *, rowid FROM jobs where refid=?") + filter;
     query.tracedValues = QVariantList{QString::number(referenceId)} + filterValues;
     return query;
-}
-
-// The stored duration as a whole number: an integer as it is, anything else read from its text.
-qint64 storedDuration(const store::Query& jobs, int column)
-{
-    return jobs.isInteger(column) ? jobs.int64(column) : store::wholeNumber(jobs.text(column));
 }
 } // namespace
 
@@ -140,6 +137,7 @@ ReportResult runReport(store::Database& db, const ReportRequest& request, Report
     qint64 totalMs = 0;
     qint64 lastRowId = 0;
     bool anyJob = false;
+    QString line;
     {
         // Read in a scope of its own: the query is finalized before the file is written and the jobs are
         // marked (and, for the reports that mark nothing, its read lock let go).
@@ -173,7 +171,8 @@ ReportResult runReport(store::Database& db, const ReportRequest& request, Report
 
             ReportJob job{store::displayDateOf(storedDate, request.dateFormat),
                           timing::roundDuration(durationMs, request.roundingStep), description};
-            listLine(listingLine(job.displayDate, durationMs, description));
+            fillListingLine(line, job.displayDate, durationMs, description);
+            listLine(line);
             output.row(job);
             totalMs = store::saturatingAdd(totalMs, job.roundedMs);
         }

@@ -13,6 +13,13 @@ namespace report {
 /// Which of a reference's jobs a report takes.
 enum class Selection { Unreported, AllRecords, DateRange };
 
+/// The selection's condition on jobs (" AND ..."), its values appended to values: a stored date is bound as
+/// text, so a traced statement reads as it always did. Empty for all records.
+QString filterText(Selection selection, const QDate& from, const QDate& to, QVariantList& values);
+
+/// The stored duration in column as a whole number: an integer as it is, anything else read from its text.
+qint64 storedDuration(const store::Query& jobs, int column);
+
 struct ReportRequest {
     QString referenceName; ///< as the Reports list shows it, untrimmed
     Selection selection = Selection::Unreported;
@@ -84,9 +91,10 @@ struct ReportResult {
 /// The amount for a total at an hourly rate: whole currency units, rounded down.
 qint64 amountFor(qint64 totalMs, qint64 hourlyRate);
 
-/// Makes one report: reads the reference's jobs one at a time, lists each through listLine, hands each to
-/// output, totals them and, for an unreported report that was written, marks the reference's jobs as
-/// reported. Traces the query, the total minutes and the marking, and the cause of a failed statement.
+/// Makes one report: reads the reference's jobs one at a time, lists each through listLine (in one string
+/// the run writes each line over, so a callee that keeps a line keeps a copy), hands each to output,
+/// totals them and, for an unreported report that was written, marks the reference's jobs as reported.
+/// Traces the query, the total minutes and the marking, and the cause of a failed statement.
 /// When the jobs cannot be read from the first row on, the output is not begun: nothing is asked or written.
 [[nodiscard]] ReportResult runReport(store::Database& db, const ReportRequest& request, ReportOutput& output,
                                      const std::function<void(const QString& line)>& listLine);

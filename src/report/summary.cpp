@@ -90,12 +90,6 @@ struct Sums {
     qint64 unreportedMs = 0;
 };
 
-// The stored duration as a report reads it: an integer as it is, anything else from its text; below 0 is 0.
-qint64 storedDuration(const store::Query& jobs, int column)
-{
-    const qint64 ms = jobs.isInteger(column) ? jobs.int64(column) : store::wholeNumber(jobs.text(column));
-    return std::max<qint64>(ms, 0);
-}
 } // namespace
 
 std::optional<Summary> summarize(store::Database& db, const SummaryRequest& request)
@@ -141,7 +135,8 @@ std::optional<Summary> summarize(store::Database& db, const SummaryRequest& requ
             storedDate = jobs.text(1);
             const auto after = std::upper_bound(starts.cbegin(), starts.cend(), storedDate);
             const std::size_t bucket = std::size_t(std::max<qsizetype>(after - starts.cbegin() - 1, 0));
-            const qint64 roundedMs = timing::roundDuration(storedDuration(jobs, 2), request.roundingStep);
+            const qint64 roundedMs =
+                timing::roundDuration(std::max<qint64>(storedDuration(jobs, 2), 0), request.roundingStep);
             reference.bucketMs[bucket] = store::saturatingAdd(reference.bucketMs[bucket], roundedMs);
             if (jobs.int64(3) != 0)
                 reference.unreportedMs = store::saturatingAdd(reference.unreportedMs, roundedMs);

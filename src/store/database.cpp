@@ -75,6 +75,11 @@ bool bindValues(sqlite3_stmt* stmt, const QVariantList& values)
             rc = sqlite3_bind_int64(stmt, index, v.toLongLong());
         } else if (v.isNull()) {
             rc = sqlite3_bind_null(stmt, index);
+        } else if (v.metaType().id() == QMetaType::Double) {
+            rc = sqlite3_bind_double(stmt, index, v.toDouble());
+        } else if (v.metaType().id() == QMetaType::QByteArray) {
+            const QByteArray bytes = v.toByteArray();
+            rc = sqlite3_bind_blob(stmt, index, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
         } else {
             const QByteArray utf8 = v.toString().toUtf8();
             rc = sqlite3_bind_text(stmt, index, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
@@ -315,6 +320,12 @@ bool Database::copyTo(const QString& fileName)
     return rc == SQLITE_DONE;
 }
 
+QString Database::path() const
+{
+    const char* name = m_db ? sqlite3_db_filename(m_db, "main") : nullptr;
+    return name ? QString::fromUtf8(name) : QString();
+}
+
 qint64 Database::lastInsertRowId() const
 {
     return m_db ? sqlite3_last_insert_rowid(m_db) : 0;
@@ -364,6 +375,26 @@ qint64 Query::int64(int column) const
 bool Query::isInteger(int column) const
 {
     return m_stmt && m_hasRow && sqlite3_column_type(m_stmt, column) == SQLITE_INTEGER;
+}
+
+QVariant Query::value(int column) const
+{
+    if (!m_stmt || !m_hasRow)
+        return {};
+    switch (sqlite3_column_type(m_stmt, column)) {
+    case SQLITE_INTEGER:
+        return QVariant(qlonglong(sqlite3_column_int64(m_stmt, column)));
+    case SQLITE_FLOAT:
+        return QVariant(sqlite3_column_double(m_stmt, column));
+    case SQLITE_TEXT:
+        return QVariant(text(column));
+    case SQLITE_BLOB: {
+        const auto* bytes = static_cast<const char*>(sqlite3_column_blob(m_stmt, column));
+        return QVariant(QByteArray(bytes ? bytes : "", sqlite3_column_bytes(m_stmt, column)));
+    }
+    default:
+        return {};
+    }
 }
 
 int Query::columnCount() const

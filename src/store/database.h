@@ -34,7 +34,8 @@ QString errorTraceLine(const DbError& error);
 
 /// The one connection to timer.dat, used by one thread at a time (SQLite takes no lock of its own around each
 /// call on it; another thread opens a Database of its own). Values are bound to a statement's placeholders in order:
-/// integer variants as integers, a null variant as NULL, everything else as text. Statements run in autocommit mode
+/// integer variants as integers, a null variant as NULL, a double as a real, a
+/// QByteArray as a blob, everything else as text. Statements run in autocommit mode
 /// unless a Transaction is open; queries are Query objects, as many alive at once as needed.
 class Database {
 public:
@@ -55,6 +56,9 @@ public:
     void close();
 
     bool isOpen() const { return m_db != nullptr; }
+
+    /// The open file's full path, for another thread's connection to the same file; empty when not open.
+    QString path() const;
 
     /// Runs one statement to completion. When expandedSql is given it receives the statement with its
     /// values filled in (the plain text when it could not be prepared).
@@ -140,6 +144,11 @@ public:
     /// Whether the value of column (from 0) in the current row is stored as an integer, so that int64()
     /// gives exactly the number its text() spells; false for NULL, text, real, blob or no row.
     bool isInteger(int column) const;
+
+    /// The value of column (from 0) in the current row with its storage class: an integer as qlonglong, a
+    /// real as double, a text as QString, a blob as QByteArray, NULL (or no row) as a null QVariant. What
+    /// binding it again stores unchanged.
+    QVariant value(int column) const;
 
     /// The number of columns, 0 when the query is not valid.
     int columnCount() const;

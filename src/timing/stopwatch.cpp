@@ -50,13 +50,13 @@ Buttons buttonsFor(TimerState state)
         b.start = true;
         break;
     case TimerState::Running:
-        b.stop = b.pause = b.switches = true;
+        b.stop = b.pause = b.switches = b.setsTime = true;
         break;
     case TimerState::Paused:
-        b.start = b.resumes = b.switches = true;
+        b.start = b.resumes = b.switches = b.setsTime = true;
         break;
     case TimerState::Stopped:
-        b.clear = b.save = true;
+        b.clear = b.save = b.setsTime = true;
         break;
     }
     b.startCaption =
@@ -134,6 +134,30 @@ qint64 Stopwatch::addTime(qint64 ms)
         break;
     }
     return added;
+}
+
+bool Stopwatch::setElapsed(qint64 ms)
+{
+    // As time taken off or added, the start reading moves; the clock is read once, so a running timer's
+    // reading is exactly ms now.
+    const qint64 reading = std::clamp<qint64>(ms, 0, longestTiming);
+    switch (m_state) {
+    case TimerState::Idle:
+        return false;
+    case TimerState::Running:
+        m_startReading = m_clock() - reading;
+        // The span's beginning stays in the past, as after time taken off.
+        m_banked = std::min(m_banked, reading);
+        break;
+    case TimerState::Paused:
+        m_banked = reading;
+        m_startReading = m_stopReading - m_banked;
+        break;
+    case TimerState::Stopped:
+        m_startReading = m_stopReading - reading;
+        break;
+    }
+    return true;
 }
 
 qint64 Stopwatch::elapsed() const

@@ -39,6 +39,8 @@ struct Buttons {
     bool save = false;
     /// Switch to… (a menu action, not a button): saves the timing and starts again on another reference.
     bool switches = false;
+    /// Set time… (a menu action): the reading can be set while the timer holds a timing.
+    bool setsTime = false;
     /// Start goes on from banked time, so it reads Resume (the tray's and the page's caption alike).
     bool resumes = false;
     QString startCaption;
@@ -91,6 +93,9 @@ public:
     /// Adds ms milliseconds to the time run so far, in any state but Idle (time away kept after all), never
     /// beyond longestTiming. Returns the milliseconds added.
     qint64 addTime(qint64 ms);
+    /// Sets the time run so far to ms milliseconds (0 to longestTiming), in any state but Idle, the state
+    /// kept: a running timer counts on from it, a paused or stopped one shows it. False for Idle.
+    bool setElapsed(qint64 ms);
 
     TimerState state() const { return m_state; }
     /// Time run so far: while running, up to now; when paused, the banked time; when stopped, the

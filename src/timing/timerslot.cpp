@@ -5,6 +5,7 @@
 #include "store/settings.h"
 #include "store/trace.h"
 #include "store/wholenumber.h"
+#include "timing/durationinput.h"
 #include "timing/jobs.h"
 #include "timing/references.h"
 #include "timing/rounding.h"
@@ -329,6 +330,22 @@ qint64 TimerSlot::addTime(qint64 ms)
     Q_EMIT readingChanged();
     Q_EMIT stateChanged();
     return added;
+}
+
+TimerOutcome TimerSlot::setElapsed(qint64 ms)
+{
+    if (!buttons().setsTime)
+        return {TimerOutcome::NotOffered};
+    if (ms <= 0 || ms > longestSetDurationMs)
+        return {TimerOutcome::OutOfRange};
+    (void)m_watch.setElapsed(ms);
+    if (isRunning())
+        scheduleRefresh();
+    store::trace(
+        QStringLiteral("Timer %1 set to %2").arg(QString::number(number()), store::durationText(ms).trimmed()));
+    Q_EMIT readingChanged();
+    Q_EMIT stateChanged();
+    return {};
 }
 
 KeptTimer TimerSlot::kept(qint64 wallNow) const

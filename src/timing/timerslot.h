@@ -39,6 +39,8 @@ struct [[nodiscard]] TimerOutcome {
         NoNewReference,
         /// The user answered No when asked to confirm: nothing changed.
         Declined,
+        /// A reading set to 0 or less, or beyond longestSetDurationMs: nothing changed.
+        OutOfRange,
     };
     Kind kind = Done;
     /// Stop or Save (a Switch's too) added a new reference, so every list of references is out of date.
@@ -149,11 +151,18 @@ public:
     /// Counts as a change of state, as time taken off does.
     qint64 addTime(qint64 ms);
 
+    /// Running, Paused or Stopped: the reading becomes ms milliseconds, the state kept (a running timer counts
+    /// on from it), with the trace line "Timer N set to hh:mm:ss". NotOffered when Idle, OutOfRange for ms
+    /// not above 0 or beyond longestSetDurationMs; nothing changes then. Counts as a change of state, as
+    /// time taken off does.
+    TimerOutcome setElapsed(qint64 ms);
+
     /// Called at each step of a Save; for tests that end the program there.
     void setSaveStepHook(std::function<void(SaveStep)> hook) { m_saveStepHook = std::move(hook); }
 
 Q_SIGNALS:
-    /// After every change of state: Start, Pause, Resume, Stop, Clear, Save, restore, time taken off.
+    /// After every change of state: Start, Pause, Resume, Stop, Clear, Save, restore, time taken off or
+    /// added, a reading set.
     void stateChanged();
     /// The reading may have changed: once a second while running and at every change of state.
     void readingChanged();

@@ -1,6 +1,9 @@
 #include "ui/program.h"
 
+#include "maintenance/jobedits.h"
 #include "store/database.h"
+#include "store/datetext.h"
+#include "store/settings.h"
 #include "store/trace.h"
 #include "store/userconfig.h"
 #include "timing/references.h"
@@ -10,12 +13,19 @@
 #include "ui/data/datahandlers.h"
 #include "ui/data/datapage.h"
 #include "ui/desktop/dialogs.h"
+#include "ui/desktop/hint.h"
 #include "ui/desktop/idlesource.h"
 #include "ui/desktop/idlewatch.h"
 #include "ui/desktop/reminder.h"
 #include "ui/desktop/sleepwatch.h"
 #include "ui/desktop/traymenu.h"
 #include "ui/desktop/windowplacement.h"
+#include "ui/jobs/addjobdialog.h"
+#include "ui/jobs/jobscommands.h"
+#include "ui/jobs/jobshistory.h"
+#include "ui/jobs/jobsmodel.h"
+#include "ui/jobs/jobsoperations.h"
+#include "ui/jobs/jobswindow.h"
 #include "ui/mainwindow.h"
 #include "ui/reports/reporthandlers.h"
 #include "ui/reports/reportspage.h"
@@ -23,7 +33,10 @@
 #include "ui/setup/preferencesdialog.h"
 #include "ui/setup/setuppage.h"
 #include "ui/setup/setupsettings.h"
+#include "ui/shared/money.h"
 #include "ui/shared/referencelists.h"
+#include "ui/shared/referencemodels.h"
+#include "ui/summary/summarycommands.h"
 #include "ui/summary/summarywindow.h"
 #include "ui/timer/timerbinding.h"
 #include "ui/timer/timercommands.h"
@@ -33,9 +46,15 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QGuiApplication>
+#include <QInputDialog>
+#include <QRadioButton>
 #include <QScreen>
+#include <QSignalBlocker>
+#include <QTableView>
 #include <QTimer>
+#include <QUndoStack>
 
 #include <utility>
 
@@ -79,26 +98,38 @@ Program::Program(store::Settings& settings, std::future<ReferencesRead> referenc
       m_operations(std::make_unique<TimerOperations>(*m_timers[0], *m_timers[1], settings, dialogs)),
       m_keeper(std::make_unique<TimerKeeper>(*m_timers[0], *m_timers[1], std::move(wallClock), sleepClock)),
       m_trayMenu(std::make_unique<TrayMenu>(*m_operations, m_window->programIcon())),
-      m_commands(std::make_unique<TimerCommands>(*m_operations)), m_sleepClock(std::move(sleepClock))
+      m_commands(std::make_unique<TimerCommands>(*m_operations)), m_jobsHistory(std::make_unique<JobsHistory>(dialogs)),
+      m_jobsOperations(std::make_unique<JobsOperations>(*m_jobsHistory, dialogs)), m_sleepClock(std::move(sleepClock))
 {
+    m_jobsOperations->setSettings(&settings);
     connect(m_keeper.get(), &TimerKeeper::keepingFailed, this,
             [this](const QString&, bool whileTyping) { tellKeepingFailed(whileTyping || m_windowActions > 0); });
     connect(m_keeper.get(), &TimerKeeper::keptAgain, this, [this] { m_trayMenu->setProblem(QString()); });
+    m_jobsCommands = std::make_unique<JobsCommands>(*m_jobsOperations);
+    m_summaryCommands = std::make_unique<SummaryCommands>(settings);
 }
 
 // The window silences its pages first thing as it goes, so nothing it tears down reaches an operation. A
 // read not taken by start() may still run on the connection the caller closes next: the future of a read
-// on a thread of its own waits for it as it goes. A Summary window still open keeps its place as it goes.
+// on a thread of its own waits for it as it goes. An open Jobs or Summary window keeps its place for the next
+// run.
 Program::~Program()
 {
+    if (m_jobsWindow && m_jobsWindow->isVisible())
+        keepJobsWindowPlace();
     if (m_summaryWindow && m_summaryWindow->isVisible())
         keepSummaryPlace();
+    m_summaryWindow.reset();
+    m_jobsWindow.reset();
+    m_jobsModel.reset();
 }
 
 void Program::start(store::Database& db)
 {
     m_db = &db;
     m_operations->setDatabase(db);
+    m_jobsOperations->setDatabase(&db);
+    m_summaryCommands->setDatabase(&db);
     // Connected before anything is filled in or taken up, as when they were connected with the window.
     connectPages(db);
     if (!fillLists(*m_window, m_references.get(), KeepNone, &db))
@@ -145,6 +176,8 @@ void Program::applyCurrency(const QString& symbol)
     for (int index = 0; index < 2; ++index)
         m_window->timerPage(index).setCurrency(symbol);
     m_window->setupPage().setCurrency(symbol);
+    if (m_jobsWindow)
+        showJobsTotals();
     Q_EMIT currencyChanged(symbol);
 }
 
@@ -239,6 +272,10 @@ void Program::connectPages(store::Database& db)
             const WindowAction action(depth);
             (void)operations.askAndSwitch(index);
         });
+        connect(&page, &TimerPage::setTimeRequested, this, [&operations, &depth, index] {
+            const WindowAction action(depth);
+            (void)operations.askAndSetTime(index);
+        });
         connect(m_bindings[std::size_t(index)].get(), &TimerBinding::referenceEdited, this,
                 [&operations, index] { operations.referenceEdited(index); });
     }
@@ -248,13 +285,41 @@ void Program::connectPages(store::Database& db)
         const WindowAction action(m_windowActions);
         makeReport(kind, reports, timer(0), timer(1), db, settings, dialogs, m_currency);
     });
+    connect(&reports, &ReportsPage::reportRequested, this, [this](ReportKind) {
+        // The report may have marked the jobs the window lists.
+        if (m_jobsWindow && m_jobsWindow->isVisible() &&
+            m_jobsWindow->reference() == m_window->reportsPage().reference()->currentText())
+            loadJobs();
+    });
+    connect(&reports, &ReportsPage::jobsRequested, this, [this, &reports] {
+        const QString name = reports.reference()->currentText();
+        if (name.isEmpty()) {
+            showHint(reports.findChild<QWidget*>(objectNameOf(Control::Jobs)), tr("Choose a reference first."));
+            return;
+        }
+        openJobs(name);
+    });
     DataPage& data = window.dataPage();
-    connect(&data, &DataPage::deleteTickedPressed, this,
-            [&window, &db, &dialogs] { deleteTicked(window, db, dialogs); });
-    connect(&data, &DataPage::deleteAllPressed, this,
-            [&window, &db, &dialogs] { deleteEverything(window, db, dialogs); });
-    connect(&data, &DataPage::deleteBeforePressed, this,
-            [&data, &db, &settings, &dialogs] { deleteBefore(data, db, settings, dialogs); });
+    connect(&data, &DataPage::deleteTickedPressed, this, [this, &window, &db, &dialogs] {
+        deleteTicked(window, db, dialogs);
+        followDeletion();
+    });
+    connect(&data, &DataPage::deleteAllPressed, this, [this, &window, &db, &dialogs] {
+        deleteEverything(window, db, dialogs);
+        followDeletion();
+    });
+    connect(&data, &DataPage::deleteBeforePressed, this, [this, &data, &db, &settings, &dialogs] {
+        deleteBefore(data, db, settings, dialogs);
+        followDeletion();
+    });
+    connect(&data, &DataPage::jobsRequested, this, &Program::openJobs);
+    connect(m_trayMenu.get(), &TrayMenu::jobsRequested, this, [this] { openJobs(referenceForJobs()); });
+    connect(&operations, &TimerOperations::jobSaved, this, [this](int, qint64 rowId) { jobSaved(rowId); });
+    // A job moved to a new name made a reference: the lists are filled again, keeping what the timers hold.
+    connect(m_jobsOperations.get(), &JobsOperations::referenceAdded, this, [this] {
+        if (!refillLists(*m_window, *m_db, KeepBoth))
+            tell(listsNotRefilledMessage(m_db->lastError()), m_windowActions > 0);
+    });
     SetupPage& setup = window.setupPage();
     connect(&setup, &SetupPage::restorePressed, this, [this, &window, &db, &settings, &dialogs] {
         if (restoreBackup(window, db, settings, dialogs, m_keeper.get())) {
@@ -281,8 +346,8 @@ void Program::connectPages(store::Database& db)
 }
 
 // The Summary window: made when first asked for, in the place it was last; its place is kept in
-// verdalo.conf whenever it is closed. A double-click on a reference's cell asks for that reference's jobs
-// over the cell's days (SummaryWindow::jobsWanted), for whatever opens the jobs to take up.
+// verdalo.conf whenever it is closed. A double-click on a reference's cell opens the Jobs window on that
+// reference's jobs over the cell's days.
 void Program::openSummary()
 {
     if (!m_db)
@@ -301,10 +366,29 @@ void Program::openSummary()
             summary.move(reachablePosition(*place, assumedTitleHeight, screens));
         }
         connect(&summary, &SummaryWindow::hidden, this, &Program::keepSummaryPlace);
+        connect(&summary, &SummaryWindow::jobsWanted, this, &Program::openJobsWithin);
     }
     m_summaryWindow->show();
     m_summaryWindow->raise();
     m_summaryWindow->activateWindow();
+}
+
+void Program::openJobsWithin(const QString& reference, const QDate& from, const QDate& to)
+{
+    // The range is set before the window reads its rows, so they are read once, for it.
+    const auto chooseRange = [this, from, to] {
+        const QSignalBlocker quiet(m_jobsWindow.get());
+        m_jobsWindow->dateFromField()->setDate(from);
+        m_jobsWindow->dateToField()->setDate(to);
+        m_jobsWindow->dateRange()->setChecked(true);
+    };
+    if (m_jobsWindow)
+        chooseRange();
+    openJobs(reference);
+    if (m_jobsWindow && m_jobsWindow->selection() != report::Selection::DateRange) {
+        chooseRange();
+        loadJobs();
+    }
 }
 
 void Program::keepSummaryPlace()
@@ -315,11 +399,6 @@ void Program::keepSummaryPlace()
     QString why;
     if (!store::writeWindowPlace(configPath(), summaryPlaceGroup, place, &why))
         store::trace(QStringLiteral("Error writing verdalo.conf: ") + why);
-}
-
-QString Program::configPath() const
-{
-    return m_configPath.isEmpty() ? store::userConfigPath() : m_configPath;
 }
 
 bool Program::withinDoubleClick(std::optional<qint64> since) const
@@ -355,6 +434,173 @@ void Program::referenceAdded(int index)
     added.setReference(name);
     if (!refilled)
         tell(listsNotRefilledMessage(m_db->lastError()), m_windowActions > 0);
+}
+
+QString Program::configPath() const
+{
+    return m_configPath.isEmpty() ? store::userConfigPath() : m_configPath;
+}
+
+QString Program::referenceForJobs() const
+{
+    if (m_jobsWindow && !m_jobsWindow->reference().isEmpty())
+        return m_jobsWindow->reference();
+    const QString chosen = m_window->reportsPage().reference()->currentText();
+    if (!chosen.isEmpty())
+        return chosen;
+    for (const int index : {0, 1}) {
+        const QString name = timer(index).reference().trimmed();
+        if (!name.isEmpty())
+            return name;
+    }
+    return {};
+}
+
+void Program::openJobs(const QString& reference)
+{
+    if (!m_db)
+        return;
+    if (!m_jobsWindow) {
+        m_jobsWindow = std::make_unique<JobsWindow>(m_window->referenceNames(), m_settings.dateFormat);
+        m_jobsWindow->setWindowIcon(m_window->programIcon());
+        m_jobsWindow->restorePlace(store::readJobsWindowPlace(configPath()));
+        connect(m_jobsWindow.get(), &JobsWindow::closed, this, &Program::keepJobsWindowPlace);
+        connect(m_jobsWindow.get(), &JobsWindow::referenceChosen, this, &Program::loadJobs);
+        connect(m_jobsWindow.get(), &JobsWindow::selectionChanged, this, &Program::loadJobs);
+        connectJobsWindow();
+    }
+    m_jobsWindow->setReference(reference);
+    m_jobsWindow->showAndRaise();
+    loadJobs();
+    m_jobsWindow->table()->setFocus();
+}
+
+void Program::loadJobs()
+{
+    if (!m_jobsModel || !m_db)
+        return;
+    const QString name = m_jobsWindow->reference();
+    const timing::Found found = name.isEmpty() ? timing::Found{} : timing::findReference(*m_db, name);
+    const report::JobSelection selection{m_jobsWindow->selection(), m_jobsWindow->dateFrom(), m_jobsWindow->dateTo()};
+    if (found.failed || !m_jobsModel->load(found.rowId, name, selection))
+        m_dialogs.showError(store::withCause(tr("Error reading the jobs of %1").arg(name), m_db->lastError()));
+    QTableView* table = m_jobsWindow->table();
+    if (!table->currentIndex().isValid() && m_jobsModel->rowCount() > 0)
+        table->setCurrentIndex(m_jobsModel->index(0, JobsModel::DateColumn));
+}
+
+void Program::showJobsTotals()
+{
+    // Until the last rows are read the sum would be less than the report's.
+    if (!m_jobsModel->isComplete()) {
+        m_jobsWindow->setTotals(tr("Adding up…"));
+        return;
+    }
+    const report::ReportTotals totals = m_jobsModel->totals();
+    m_jobsWindow->setTotals(tr("Total %1 @ %2 per hour = %3")
+                                .arg(store::durationText(totals.totalMs).trimmed(), moneyText(totals.rate, m_currency),
+                                     moneyText(totals.amount, m_currency)));
+}
+
+void Program::connectJobsWindow()
+{
+    JobsWindow& jobs = *m_jobsWindow;
+    m_jobsModel = std::make_unique<JobsModel>(*m_jobsOperations);
+    jobs.setModel(m_jobsModel.get());
+    jobs.setUndoStack(&m_jobsHistory->stack());
+    connect(m_jobsModel.get(), &JobsModel::totalsChanged, this, &Program::showJobsTotals);
+    connect(m_jobsModel.get(), &JobsModel::loadFailed, this, [this] {
+        m_dialogs.showError(
+            store::withCause(tr("Error reading the jobs of %1").arg(m_jobsWindow->reference()), m_db->lastError()));
+    });
+    connect(&jobs, &JobsWindow::addRequested, this, &Program::addJob);
+    connect(&jobs, &JobsWindow::moveRequested, this, &Program::moveJobs);
+    connect(&jobs, &JobsWindow::deleteRequested, this, [this] {
+        const std::vector<qint64> chosen = chosenJobs();
+        if (!chosen.empty())
+            (void)m_jobsOperations->remove(chosen, m_jobsWindow->reference());
+    });
+    connect(&jobs, &JobsWindow::markRequested, this, [this](bool reported) {
+        const std::vector<qint64> chosen = chosenJobs();
+        if (!chosen.empty())
+            (void)m_jobsOperations->setReported(chosen, reported);
+    });
+}
+
+std::vector<qint64> Program::chosenJobs() const
+{
+    std::vector<qint64> ids;
+    for (const int row : m_jobsWindow->selectedRows())
+        ids.push_back(m_jobsModel->rowIdAt(row));
+    return ids;
+}
+
+void Program::addJob()
+{
+    const QString reference = m_jobsWindow->reference();
+    if (reference.isEmpty())
+        return;
+    auto* dialog = new AddJobDialog(reference, m_settings.dateFormat, m_jobsWindow.get());
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setWindowModality(Qt::WindowModal);
+    connect(dialog, &QDialog::accepted, this, [this, dialog, reference] {
+        const bool known = m_jobsModel->referenceId() != 0;
+        if (m_jobsOperations->add(reference, dialog->day(), dialog->durationMs(), dialog->notes()) && !known)
+            loadJobs(); // the reference was made with the job: the window lists it from now on
+    });
+    dialog->open();
+}
+
+void Program::moveJobs()
+{
+    const std::vector<qint64> chosen = chosenJobs();
+    if (chosen.empty())
+        return;
+    auto* dialog = new QInputDialog(m_jobsWindow.get());
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setWindowModality(Qt::WindowModal);
+    dialog->setWindowTitle(tr("Move %n job(s)", nullptr, int(chosen.size())));
+    dialog->setLabelText(tr("Reference to move them to (a new name makes a new reference):"));
+    dialog->setComboBoxItems(m_window->referenceNames().names());
+    dialog->setComboBoxEditable(true);
+    dialog->setTextValue(QString());
+    connect(dialog, &QInputDialog::textValueSelected, this, [this, chosen](const QString& name) {
+        if (!name.trimmed().isEmpty() && name != m_jobsWindow->reference())
+            (void)m_jobsOperations->move(chosen, name.trimmed());
+    });
+    dialog->open();
+}
+
+// A Save is a change to jobs made outside the operations: the listings follow it as they follow theirs.
+void Program::jobSaved(qint64 rowId)
+{
+    if (!m_jobsModel || !m_jobsWindow->isVisible())
+        return;
+    const auto saved = maintenance::readStoredJobs(*m_db, {rowId});
+    if (!saved || saved->empty())
+        return;
+    Q_EMIT m_jobsOperations->jobsChanged({rowId}, {saved->front().refId.toLongLong()});
+}
+
+void Program::keepJobsWindowPlace()
+{
+    QString why;
+    if (!store::writeJobsWindowPlace(configPath(), m_jobsWindow->place(), &why))
+        store::trace(QStringLiteral("Error writing verdalo.conf: ") + why);
+}
+
+void Program::followDeletion()
+{
+    if (!m_jobsWindow || !m_jobsWindow->isVisible())
+        return;
+    const timing::Found found = timing::findReference(*m_db, m_jobsWindow->reference());
+    if (!found.failed && !found.exists) {
+        m_jobsWindow->close();
+        return;
+    }
+    // The lists were filled again, so the window's list has nothing chosen.
+    m_jobsWindow->setReference(m_jobsWindow->reference());
+    loadJobs();
 }
 
 } // namespace ui

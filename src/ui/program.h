@@ -4,6 +4,7 @@
 #include "timing/references.h"
 #include "timing/stopwatch.h"
 
+#include <QDate>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -25,7 +26,13 @@ namespace ui {
 class Dialogs;
 class IdleSource;
 class IdleWatch;
+class JobsCommands;
+class JobsHistory;
+class JobsModel;
+class JobsOperations;
+class JobsWindow;
 class SleepWatch;
+class SummaryCommands;
 class SummaryWindow;
 class MainWindow;
 class PreferencesDialog;
@@ -92,12 +99,21 @@ public:
     /// The currency symbol money is shown with (the Currency preference, "$" until followPreferences
     /// reads another), for moneyText() and the PDF report.
     const QString& currency() const { return m_currency; }
+    /// Opens the Jobs window on reference (made the first time, raised when open, its reference switched),
+    /// as Jobs on the Reports page, a double-click or Enter on the Data page's list and Jobs… in the tray do.
+    void openJobs(const QString& reference);
+    /// The Jobs window once it has been opened; nullptr before.
+    JobsWindow* jobsWindow() const { return m_jobsWindow.get(); }
+    /// The rows the Jobs window shows; nullptr before it is first opened.
+    JobsModel* jobsModel() const { return m_jobsModel.get(); }
 
     /// Opens the Summary window (made the first time, in its kept place; raised when open), as Summary on the
     /// Reports page and Summary… in the tray do.
     void openSummary();
     /// The Summary window once it has been opened; nullptr before.
     SummaryWindow* summaryWindow() const { return m_summaryWindow.get(); }
+    /// The summary for D-Bus and the command line.
+    SummaryCommands& summaryCommands() const { return *m_summaryCommands; }
 
     MainWindow& window() const { return *m_window; }
     timing::TimerSlot& timer(int index) const { return *m_timers[std::size_t(index)]; }
@@ -111,6 +127,12 @@ public:
     /// Both timers driven from outside their pages (D-Bus, the command line, a tray menu), as the buttons
     /// drive them.
     TimerCommands& commands() const { return *m_commands; }
+    /// The run's one undo history of changes to jobs, whoever made them.
+    JobsHistory& jobsHistory() const { return *m_jobsHistory; }
+    /// What every path runs on the saved jobs (the Jobs window, D-Bus, the command line).
+    JobsOperations& jobsOperations() const { return *m_jobsOperations; }
+    /// The saved jobs driven from outside the Jobs window (D-Bus, the command line).
+    JobsCommands& jobsCommands() const { return *m_jobsCommands; }
     /// Whether a restore has started the program again: this run must end without the exit sequence.
     bool endNow() const { return m_endNow; }
 
@@ -125,8 +147,8 @@ private:
     void connectPages(store::Database& db);
     /// Keeps the Summary window's place in verdalo.conf.
     void keepSummaryPlace();
-    /// verdalo.conf: the one followPreferences was given, else the user's.
-    QString configPath() const;
+    /// The Jobs window on reference's jobs from from to to (a Date Range selection).
+    void openJobsWithin(const QString& reference, const QDate& from, const QDate& to);
     void referenceAdded(int index);
     void tellKeepingFailed(bool fromWindow);
     /// Whether the steady clock is still within the desktop's double-click interval of since.
@@ -137,6 +159,24 @@ private:
     /// A failure met by an action: in a box after a press in the window, else (the tray, D-Bus, the
     /// command line, time taken off) as a desktop notification, so a command that did its work succeeds.
     void tell(const QString& message, bool fromWindow);
+    /// The reference the tray's Jobs… opens: the open window's, else the Reports page's, else a timer's.
+    QString referenceForJobs() const;
+    /// Reads the Jobs window's rows and totals again for its reference and selection.
+    void loadJobs();
+    void showJobsTotals();
+    void addJob();
+    void moveJobs();
+    /// The row ids of the rows chosen in the Jobs window.
+    std::vector<qint64> chosenJobs() const;
+    void keepJobsWindowPlace();
+    /// Connects the Jobs window's asks to the jobs' operations.
+    void connectJobsWindow();
+    /// A Save wrote the job rowId: the Jobs window takes it in when it lists its reference.
+    void jobSaved(qint64 rowId);
+    /// After references were deleted: a Jobs window whose reference has gone is closed, another reloaded.
+    void followDeletion();
+    /// verdalo.conf: the one followPreferences was given, else the user's.
+    QString configPath() const;
 
     store::Settings& m_settings;
     Dialogs& m_dialogs;
@@ -165,7 +205,14 @@ private:
     IdleSources m_idleSources;
     QPointer<PreferencesDialog> m_preferences;
     std::unique_ptr<TimerCommands> m_commands;
+    std::unique_ptr<JobsHistory> m_jobsHistory;
+    std::unique_ptr<JobsOperations> m_jobsOperations;
+    // The model before the window that shows it, so the window goes first.
+    std::unique_ptr<JobsModel> m_jobsModel;
+    std::unique_ptr<JobsWindow> m_jobsWindow;
+    std::unique_ptr<JobsCommands> m_jobsCommands;
     std::unique_ptr<SummaryWindow> m_summaryWindow;
+    std::unique_ptr<SummaryCommands> m_summaryCommands;
     timing::SleepClock m_sleepClock;
 };
 

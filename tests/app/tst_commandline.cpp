@@ -1,15 +1,20 @@
 #include "app/buscommand.h"
 #include "app/commandline.h"
+#include "app/jobscommand.h"
+#include "app/summarycommand.h"
+#include "timing/durationinput.h"
 
 #include <QDBusError>
 #include <QDBusMessage>
 #include <QTest>
 
 using app::BusVerb;
+using app::JobsVerb;
 using app::StartChoice;
 
 Q_DECLARE_METATYPE(app::StartChoice)
 Q_DECLARE_METATYPE(app::BusVerb)
+Q_DECLARE_METATYPE(app::JobsVerb)
 
 class TestCommandLine : public QObject {
     Q_OBJECT
@@ -18,6 +23,12 @@ private Q_SLOTS:
     void whatAStartDoes();
     void commandArguments_data();
     void commandArguments();
+    void jobsArguments_data();
+    void jobsArguments();
+    void summaryArguments_data();
+    void summaryArguments();
+    void jobLines_data();
+    void jobLines();
     void timerLines_data();
     void timerLines();
     void failures_data();
@@ -58,7 +69,13 @@ void TestCommandLine::whatAStartDoes_data()
     row("start", {"start", "1", "Acme"}, StartChoice::BusCommand);
     row("status", {"status"}, StartChoice::BusCommand);
     row("switch", {"switch", "1", "Other"}, StartChoice::BusCommand);
+    row("set", {"set", "2", "1:30"}, StartChoice::BusCommand);
     row("a command's own --help is its text", {"save", "1", "--help"}, StartChoice::BusCommand);
+    row("add", {"add", "Acme", "1:30"}, StartChoice::BusCommand);
+    row("jobs", {"jobs", "Acme"}, StartChoice::BusCommand);
+    row("jobs with nothing else is still the command", {"jobs"}, StartChoice::BusCommand);
+    row("summary", {"summary", "--year"}, StartChoice::BusCommand);
+    row("summary alone", {"summary"}, StartChoice::BusCommand);
 }
 
 void TestCommandLine::whatAStartDoes()
@@ -76,10 +93,11 @@ void TestCommandLine::commandArguments_data()
     QTest::addColumn<int>("timer");
     QTest::addColumn<QString>("textOrError");
     QTest::addColumn<QString>("notes");
+    QTest::addColumn<qint64>("ms");
     const auto row = [](const char* name, QStringList arguments, bool ok, BusVerb verb, int timer,
-                        const QString& textOrError, const QString& notes = {}) {
+                        const QString& textOrError, const QString& notes = {}, qint64 ms = 0) {
         arguments.prepend(QStringLiteral("verdalo"));
-        QTest::newRow(name) << arguments << ok << verb << timer << textOrError << notes;
+        QTest::newRow(name) << arguments << ok << verb << timer << textOrError << notes << ms;
     };
     row("start with a reference", {"start", "1", "Acme Ltd"}, true, BusVerb::Start, 1, "Acme Ltd");
     row("start without one", {"start", "2"}, true, BusVerb::Start, 2, "");
@@ -104,6 +122,20 @@ void TestCommandLine::commandArguments_data()
     row("start takes one text", {"start", "1", "a", "b"}, false, BusVerb::Start, 0,
         "usage: verdalo start <1|2> [reference]");
     row("status takes nothing", {"status", "1"}, false, BusVerb::Status, 0, "usage: verdalo status");
+    row("set to H:MM", {"set", "1", "1:30"}, true, BusVerb::Set, 1, "", "", 5'400'000);
+    row("set to a span of the day", {"set", "2", "22:00-01:00"}, true, BusVerb::Set, 2, "", "", 10'800'000);
+    row("set in units, one argument with spaces", {"set", "1", " 1h 30m 15s "}, true, BusVerb::Set, 1, "", "",
+        5'415'000);
+    row("set to a decimal", {"set", "1", "1.5h"}, false, BusVerb::Set, 0,
+        "Type whole numbers, such as 1h30m for an hour and a half");
+    row("set to 0", {"set", "2", "0"}, false, BusVerb::Set, 0, "A duration must be more than 0");
+    row("set to too long", {"set", "1", "10001h"}, false, BusVerb::Set, 0, "A duration must be at most 10,000 hours");
+    row("set to words", {"set", "1", "soon"}, false, BusVerb::Set, 0,
+        "Type a duration such as 1:30, 90m or 9:15-11:40");
+    row("set needs a duration", {"set", "1"}, false, BusVerb::Set, 0, "usage: verdalo set <1|2> <duration>");
+    row("set takes one duration", {"set", "1", "1h", "30m"}, false, BusVerb::Set, 0,
+        "usage: verdalo set <1|2> <duration>");
+    row("set timer 3", {"set", "3", "1:30"}, false, BusVerb::Set, 0, "There is no timer 3; the timers are 1 and 2.");
 }
 
 void TestCommandLine::commandArguments()
@@ -114,6 +146,7 @@ void TestCommandLine::commandArguments()
     QFETCH(int, timer);
     QFETCH(QString, textOrError);
     QFETCH(QString, notes);
+    QFETCH(qint64, ms);
     QVERIFY(app::isBusCommand(arguments));
     const app::ParsedCommand parsed = app::parseBusCommand(arguments);
     QCOMPARE(parsed.command.has_value(), ok);
@@ -125,6 +158,201 @@ void TestCommandLine::commandArguments()
     QCOMPARE(parsed.command->timer, timer);
     QCOMPARE(parsed.command->text, textOrError);
     QCOMPARE(parsed.command->notes, notes);
+    QCOMPARE(parsed.command->ms, ms);
+}
+
+// What add and jobs read; a row with an error gives what the command prints after "verdalo: ".
+void TestCommandLine::jobsArguments_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("error"); // empty: read
+    QTest::addColumn<JobsVerb>("verb");
+    QTest::addColumn<QString>("reference");
+    QTest::addColumn<qint64>("durationMs");
+    QTest::addColumn<QString>("notes");
+    QTest::addColumn<QDate>("date"); // add's day, or the range's first
+    QTest::addColumn<QString>("selection");
+    QTest::addColumn<QDate>("to");
+    const QString addUsage = QStringLiteral("usage: verdalo add <reference> <duration> [notes] [--date YYYY-MM-DD]");
+    const QString jobsUsage =
+        QStringLiteral("usage: verdalo jobs <reference> [--all | --from YYYY-MM-DD --to YYYY-MM-DD]");
+    const auto add = [](const char* name, QStringList arguments, const QString& reference, qint64 ms,
+                        const QString& notes, QDate day = {}) {
+        arguments.prepend(QStringLiteral("verdalo"));
+        QTest::newRow(name) << arguments << QString() << JobsVerb::Add << reference << ms << notes << day
+                            << QStringLiteral("unreported") << QDate();
+    };
+    const auto jobs = [](const char* name, QStringList arguments, const QString& selection, QDate from = {},
+                         QDate to = {}) {
+        arguments.prepend(QStringLiteral("verdalo"));
+        QTest::newRow(name) << arguments << QString() << JobsVerb::Jobs << QStringLiteral("Acme Ltd") << qint64(0)
+                            << QString() << from << selection << to;
+    };
+    const auto refused = [](const char* name, QStringList arguments, const QString& error) {
+        arguments.prepend(QStringLiteral("verdalo"));
+        QTest::newRow(name) << arguments << error << JobsVerb::Add << QString() << qint64(0) << QString() << QDate()
+                            << QString() << QDate();
+    };
+    const qint64 minute = 60'000;
+    add("add hours and minutes", {"add", "Acme Ltd", "1:30"}, "Acme Ltd", 90 * minute, "");
+    add("add with notes", {"add", "Acme Ltd", "90m", "first draft\twith a tab"}, "Acme Ltd", 90 * minute,
+        "first draft\twith a tab");
+    add("add a span of the day", {"add", "Acme", "9:15-11:40"}, "Acme", 145 * minute, "");
+    add("add on a day", {"add", "Acme", "45s", "x", "--date", "2024-02-29"}, "Acme", 45'000, "x", QDate(2024, 2, 29));
+    add("add with --date= before the texts", {"add", "--date=2025-12-31", "Acme", "2h"}, "Acme", 120 * minute, "",
+        QDate(2025, 12, 31));
+    add("notes that begin with -- after --", {"add", "Acme", "1h", "--", "--draft"}, "Acme", 60 * minute, "--draft");
+    add("a new name is the program's to make", {"add", "Nobody Yet", "1:00"}, "Nobody Yet", 60 * minute, "");
+    jobs("jobs: unreported by default", {"jobs", "Acme Ltd"}, "unreported");
+    jobs("jobs --all", {"jobs", "Acme Ltd", "--all"}, "all");
+    jobs("jobs of a range", {"jobs", "Acme Ltd", "--from", "2025-01-01", "--to", "2025-01-31"}, "range",
+         QDate(2025, 1, 1), QDate(2025, 1, 31));
+    jobs("jobs of a range, --to first and with =", {"jobs", "--to=2025-01-31", "Acme Ltd", "--from=2025-01-01"},
+         "range", QDate(2025, 1, 1), QDate(2025, 1, 31));
+    refused("add: no day 30 in February", {"add", "Acme", "1:00", "--date", "2025-02-30"},
+            "\"2025-02-30\" is no date; give a day as YYYY-MM-DD.");
+    refused("add: a stored date is no ISO date", {"add", "Acme", "1:00", "--date", "20250102"},
+            "\"20250102\" is no date; give a day as YYYY-MM-DD.");
+    refused("add: --date without its day", {"add", "Acme", "1:00", "--date"}, addUsage);
+    refused("add: a duration of 0", {"add", "Acme", "0:00"}, timing::parseDuration(QStringLiteral("0:00")).reason);
+    refused("add: no duration in it", {"add", "Acme", "soon"}, timing::parseDuration(QStringLiteral("soon")).reason);
+    refused("add: over 10,000 hours", {"add", "Acme", "10001h"},
+            timing::parseDuration(QStringLiteral("10001h")).reason);
+    refused("add: a negative duration", {"add", "Acme", "-1h"}, timing::parseDuration(QStringLiteral("-1h")).reason);
+    refused("add without a duration", {"add", "Acme"}, addUsage);
+    refused("add with one text too many", {"add", "Acme", "1h", "notes", "more"}, addUsage);
+    refused("add: jobs' option", {"add", "Acme", "1h", "--all"}, "unknown option '--all'; " + addUsage);
+    refused("jobs: --from without --to", {"jobs", "Acme", "--from", "2025-01-01"}, jobsUsage);
+    refused("jobs: --to without --from", {"jobs", "Acme", "--to", "2025-01-01"}, jobsUsage);
+    refused("jobs: --all and a range", {"jobs", "Acme", "--all", "--from", "2025-01-01", "--to", "2025-01-02"},
+            jobsUsage);
+    refused("jobs: a bad end", {"jobs", "Acme", "--from", "2025-01-01", "--to", "2025-13-01"},
+            "\"2025-13-01\" is no date; give a day as YYYY-MM-DD.");
+    refused("jobs: an unknown option", {"jobs", "Acme", "--sort"}, "unknown option '--sort'; " + jobsUsage);
+    refused("jobs: add's option", {"jobs", "Acme", "--date", "2025-01-01"}, "unknown option '--date'; " + jobsUsage);
+    refused("jobs without a reference", {"jobs"}, jobsUsage);
+    refused("jobs of two references", {"jobs", "Acme", "Bolt"}, jobsUsage);
+}
+
+void TestCommandLine::jobsArguments()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, error);
+    QFETCH(JobsVerb, verb);
+    QFETCH(QString, reference);
+    QFETCH(qint64, durationMs);
+    QFETCH(QString, notes);
+    QFETCH(QDate, date);
+    QFETCH(QString, selection);
+    QFETCH(QDate, to);
+    QVERIFY(app::isJobsCommand(arguments));
+    QVERIFY(!app::isBusCommand(arguments));
+    const app::ParsedJobsCommand parsed = app::parseJobsCommand(arguments);
+    if (!error.isEmpty()) {
+        QVERIFY(!parsed.command);
+        QCOMPARE(parsed.error, error);
+        return;
+    }
+    QVERIFY2(parsed.command, qPrintable(parsed.error));
+    const app::JobsCommand& command = *parsed.command;
+    QCOMPARE(command.verb, verb);
+    QCOMPARE(command.reference, reference);
+    QCOMPARE(command.durationMs, durationMs);
+    QCOMPARE(command.notes, notes);
+    QCOMPARE(command.selection, selection);
+    QCOMPARE(verb == JobsVerb::Add ? command.date : command.from, date);
+    QCOMPARE(command.to, to);
+}
+
+// A script splits the lines at tabs and line breaks: the notes must hold neither, and read back exactly.
+void TestCommandLine::summaryArguments_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QDate>("from"); // invalid: refused
+    QTest::addColumn<QDate>("to");
+    QTest::addColumn<QString>("bucket");
+    QTest::addColumn<QString>("error");
+    const QString usage = QStringLiteral("usage: verdalo summary [--week | --last-week | --month | --last-month | "
+                                         "--year | --from YYYY-MM-DD --to YYYY-MM-DD] [--by day|week|month]");
+    // Today is Wednesday 16 December 2026, weeks begin on Monday.
+    const auto row = [&usage](const char* name, QStringList arguments, QDate from, QDate to, const char* bucket,
+                              const char* error) {
+        arguments.prepend(QStringLiteral("summary"));
+        arguments.prepend(QStringLiteral("verdalo"));
+        QTest::newRow(name) << arguments << from << to << QString::fromLatin1(bucket)
+                            << (*error ? QString::fromUtf8(error) + u'\n' + usage : QString());
+    };
+    const QDate none;
+    row("nothing: this month", {}, QDate(2026, 12, 1), QDate(2026, 12, 31), "", "");
+    row("this week", {"--week"}, QDate(2026, 12, 14), QDate(2026, 12, 20), "", "");
+    row("last week", {"--last-week"}, QDate(2026, 12, 7), QDate(2026, 12, 13), "", "");
+    row("last month", {"--last-month"}, QDate(2026, 11, 1), QDate(2026, 11, 30), "", "");
+    row("this year by week", {"--year", "--by", "week"}, QDate(2026, 1, 1), QDate(2026, 12, 31), "week", "");
+    row("a range, --by first", {"--by", "day", "--from", "2026-02-01", "--to", "2026-03-15"}, QDate(2026, 2, 1),
+        QDate(2026, 3, 15), "day", "");
+    row("a range of one day", {"--from", "2026-02-01", "--to", "2026-02-01"}, QDate(2026, 2, 1), QDate(2026, 2, 1), "",
+        "");
+    row("--from alone", {"--from", "2026-02-01"}, none, none, "", "--from and --to go together.");
+    row("a range backwards", {"--from", "2026-02-02", "--to", "2026-02-01"}, none, none, "",
+        "The period ends before it begins.");
+    row("two periods", {"--week", "--month"}, none, none, "", "Give one period at most.");
+    row("a period and a range", {"--week", "--from", "2026-02-01", "--to", "2026-02-02"}, none, none, "",
+        "Give one period at most.");
+    row("no such day", {"--from", "2026-02-30", "--to", "2026-03-01"}, none, none, "",
+        "\"2026-02-30\" is no date; give a day as YYYY-MM-DD.");
+    row("a day without its zeros", {"--from", "2026-2-1", "--to", "2026-03-01"}, none, none, "",
+        "\"2026-2-1\" is no date; give a day as YYYY-MM-DD.");
+    row("another bucket", {"--by", "year"}, none, none, "", "--by takes day, week or month, not \"year\".");
+    row("--by without its value", {"--by"}, none, none, "", "--by needs a value.");
+    row("an unknown option", {"--quarter"}, none, none, "", "\"--quarter\" is no option of summary.");
+}
+
+void TestCommandLine::summaryArguments()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QDate, from);
+    QFETCH(QDate, to);
+    QFETCH(QString, bucket);
+    QFETCH(QString, error);
+    QVERIFY(app::isSummaryCommand(arguments));
+    const app::ParsedSummaryCommand parsed = app::parseSummaryCommand(arguments, QDate(2026, 12, 16), Qt::Monday);
+    QCOMPARE(parsed.error, error);
+    QCOMPARE(parsed.command.has_value(), from.isValid());
+    if (parsed.command) {
+        QCOMPARE(parsed.command->from, from);
+        QCOMPARE(parsed.command->to, to);
+        QCOMPARE(parsed.command->bucket, bucket);
+    }
+}
+
+void TestCommandLine::jobLines_data()
+{
+    QTest::addColumn<qint64>("rowId");
+    QTest::addColumn<QString>("storedDate");
+    QTest::addColumn<qint64>("durationMs");
+    QTest::addColumn<bool>("reported");
+    QTest::addColumn<QString>("notes");
+    QTest::addColumn<QString>("line");
+    QTest::newRow("plain") << qint64(7) << "20250131" << qint64(5'400'000) << false << "draft"
+                           << "7\t2025-01-31\t1:30:00\t0\tdraft";
+    QTest::newRow("reported, no notes, past a day") << qint64(12) << "20241231" << qint64(90'000'000) << true << ""
+                                                    << "12\t2024-12-31\t25:00:00\t1\t";
+    QTest::newRow("tab, line break, return and backslash escaped")
+        << qint64(3) << "20250102" << qint64(1000) << false << "a\tb\nc\r\\d\\t"
+        << "3\t2025-01-02\t0:00:01\t0\ta\\tb\\nc\\r\\\\d\\\\t";
+    QTest::newRow("a stored date of another form, as it is") << qint64(4) << "2025-1-2\t" << qint64(0) << false << "x"
+                                                             << "4\t2025-1-2\\t\t0:00:00\t0\tx";
+}
+
+void TestCommandLine::jobLines()
+{
+    QFETCH(qint64, rowId);
+    QFETCH(QString, storedDate);
+    QFETCH(qint64, durationMs);
+    QFETCH(bool, reported);
+    QFETCH(QString, notes);
+    QFETCH(QString, line);
+    QCOMPARE(app::jobLine({rowId, storedDate, durationMs, reported, notes}), line);
 }
 
 void TestCommandLine::timerLines_data()
@@ -237,7 +465,11 @@ void TestCommandLine::helpListsTheCommands()
     const QString help = app::helpText();
     for (const char* usage : {"--help", "--version", "DEBUG", "verdalo start <1|2> [reference]", "verdalo pause <1|2>",
                               "verdalo stop <1|2>", "verdalo save <1|2> [notes]",
-                              "verdalo switch <1|2> <reference> [notes]", "verdalo status"})
+                              "verdalo switch <1|2> <reference> [notes]", "verdalo set <1|2> <duration>",
+                              "verdalo status", "verdalo add <reference> <duration> [notes] [--date YYYY-MM-DD]",
+                              "verdalo jobs <reference> [--all | --from YYYY-MM-DD --to YYYY-MM-DD]",
+                              "verdalo summary [--week | --last-week | --month | --last-month | --year |",
+                              "--from YYYY-MM-DD --to YYYY-MM-DD] [--by day|week|month]"})
         QVERIFY2(help.contains(QLatin1String(usage)), usage);
 }
 

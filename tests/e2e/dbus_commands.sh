@@ -8,11 +8,13 @@
 #   2. a start with DEBUG second traces as before, D-Bus calls included; a command while the welcome box is
 #      open is refused; start 1 Acme, status, stop 1, save 1 x write the job to timer.dat; a D-Bus Save
 #      without a reference answers with the window's message and opens no box; every change is signalled;
-#      a second start raises the first over the bus alone;
+#      a second start raises the first over the bus alone; SetElapsed and set change the stopped Timer 2's
+#      reading and are refused for an idle timer, a bad timer or duration, with the reason;
 #   3. start with nothing running starts this binary (its output going nowhere, so the command returns);
 #   4. with the bus's service file, start brings Verdalo up by bus activation, with the timers as kept;
 #      switch 1 Other "notes" saves the job and runs Timer 1 on Other; a stopped timer is not switched;
-#   5. a command other than start with nothing running says Verdalo is not running;
+#   5. a command other than start with nothing running says Verdalo is not running; set with a duration it
+#      refuses says why and starts nothing, a good one starts Verdalo and sets the timing it kept;
 #   6. without a session bus the window runs as before and the trace says so once.
 #
 #   tests/e2e/dbus_commands.sh <path-to-verdalo>
@@ -176,6 +178,34 @@ sleep 0.5
 run 0 status
 [[ $out == *"Timer 2: stopped"* ]] || fail "the refused Save changed Timer 2: $out"
 [[ $(sqlite3 "$database" "SELECT count(*) FROM jobs;") == 1 ]] || fail "the refused Save wrote a job"
+
+echo "a timer's reading set over D-Bus and with verdalo set"
+# refused_call <reason> <method> <arguments...>: a call on /Timers that must be refused with that reason.
+refused_call() {
+    local reason=$1 method=$2 status=0
+    shift 2
+    dbus-send --session --print-reply --dest=org.verdalo.Verdalo /Timers "org.verdalo.Timers.$method" "$@" \
+        >"$session_dir/out" 2>"$session_dir/err" || status=$?
+    ((status != 0)) || fail "$method $* was not refused"
+    grep -qF "org.verdalo.Timers.Error.Refused: $reason" "$session_dir/err" ||
+        fail "$method $* answered: $(cat "$session_dir/err")"
+}
+dbus-send --session --print-reply --dest=org.verdalo.Verdalo /Timers org.verdalo.Timers.SetElapsed int32:2 \
+    int64:5400000 >/dev/null || fail "SetElapsed on the stopped Timer 2 failed"
+run 0 status
+[[ $out == *"; Timer 2: stopped 01:30:00" ]] || fail "after SetElapsed 2 5400000, status printed '$out'"
+grep -qx "Timer 2 set to 01:30:00" "$session_dir/app-$app_runs.log" || fail "the set left no trace line"
+refused_call "Timer 1 has no timing to set: start it first." SetElapsed int32:1 int64:60000
+refused_call "A duration must be more than 0" SetElapsed int32:2 int64:0
+refused_call "A duration must be at most 10,000 hours" SetElapsed int32:2 int64:36000000001
+refused_call "There is no timer 3; the timers are 1 and 2." SetElapsed int32:3 int64:60000
+run 1 set 1 1:30
+[[ $err == "verdalo: Timer 1 has no timing to set: start it first." ]] || fail "set 1 on the idle Timer 1: '$err'"
+run 1 set 2 1.5h
+[[ $err == "verdalo: Type whole numbers, such as 1h30m for an hour and a half" && -z $out ]] ||
+    fail "set 2 1.5h: out '$out', err '$err'"
+run 0 set 2 "0h 0m 3s"
+[[ $out == "Timer 2: stopped 00:00:03" ]] || fail "set 2 '0h 0m 3s' printed '$out'"
 stop_process "$monitor_pid"
 monitor_pid=
 for state in running stopped idle; do
@@ -229,6 +259,19 @@ close_app
 echo "a command with nothing running"
 run 1 pause 1
 [[ $err == "verdalo: Verdalo is not running." ]] || fail "pause with nothing running: '$err'"
+# A duration the program would refuse is refused before anything is called: nothing is started for it.
+run 1 set 2 1:75
+[[ $err == "verdalo: Minutes and seconds after a colon take two digits, 00 to 59" ]] || fail "set 2 1:75: '$err'"
+[[ -z $(bus_owner_pid) ]] || fail "a refused set started Verdalo"
+
+echo "set with nothing running starts Verdalo, which sets the timing it kept"
+run 0 set 2 9:15-11:40
+[[ $out == "Timer 2: stopped 02:25:00" ]] || fail "set 2 9:15-11:40 printed '$out'"
+pid=$(bus_owner_pid)
+[[ -n $pid ]] || fail "no Verdalo on the bus after set"
+adopt_app "$pid"
+wait_for_window '^Verdalo$' >/dev/null || fail "the started Verdalo shows no window"
+close_app
 
 echo "without a session bus the window runs as before and says so once"
 set_session_var DBUS_SESSION_BUS_ADDRESS "$no_bus"

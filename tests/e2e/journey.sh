@@ -3,7 +3,8 @@
 #
 #   1. first start: the welcome box over the Setup page; hourly rate 45, rounding 15 minutes;
 #   2. two timings on Timer 1 (a new reference typed in, then the same one chosen from the list) and one
-#      on Timer 2 with another new reference, each saved as a job;
+#      on Timer 2 with another new reference, set to 1:30 through the menu key's Set time…, each saved as a
+#      job;
 #   3. a PDF report of the first reference's unreported jobs (report.pdf, the viewer asked to open it,
 #      the jobs marked as reported) and a CSV export of all its jobs (the file, opened by its program);
 #   4. Delete jobs before today's date: an older job goes, today's stay;
@@ -161,16 +162,31 @@ click_page "${reference_xy[@]}"
 type_text "Globex Corp"
 click_page "${notes_xy[@]}"
 type_text "Other work"
-time_one_job "Timer 2" "$timer2_idle"
+# Set time… from the keyboard: the display takes no focus, so the menu key on the page's Stop button (where
+# the focus goes after Start) opens the display's menu; its second entry asks for the reading, proposing the
+# one shown, and 1:30 typed over it is what the timer counts on from.
+click_page "${start_xy[@]}"
+wait_until "the Timer 2 timer has counted a second" shows_display_other_than "$timer2_idle"
+press Menu Down Down Return
+wait_for_window '^Set Timer 2$' >/dev/null || fail "the menu key and Set time… opened no dialog"
+press ctrl+a
+type_text 1:30
+press Return
+wait_until "the Set time dialog closes" window_absent '^Set Timer 2$'
+click_page "${start_xy[@]}"
+click_page "${save_xy[@]}"
 wait_for_query "the Timer 2 job is saved" 'SELECT count(*) FROM jobs' 3
 
 refs=$(query 'SELECT rowid, name, rate FROM refs ORDER BY rowid')
 [[ $refs == $'1|Acme Ltd|45\n2|Globex Corp|45' ]] || fail "refs holds: ${refs//$'\n'/; }"
 jobs=$(query 'SELECT refid, checked, desc FROM jobs ORDER BY rowid')
 [[ $jobs == $'1|0|Design review\n1|0|Follow-up call\n2|0|Other work' ]] || fail "jobs holds: ${jobs//$'\n'/; }"
-# At least the second the display showed, and far less than a 15-minute step, so each rounds to 15.
-short=$(query 'SELECT count(*) FROM jobs WHERE duration >= 1000 AND duration < 120000')
-((short == 3)) || fail "job durations are not 1 s to 2 min: $(query 'SELECT duration FROM jobs')"
+# At least the second the display showed, and far less than a 15-minute step, so each rounds to 15; Timer 2's
+# job is the hour and a half it was set to, and the moment it ran on before Stop.
+short=$(query 'SELECT count(*) FROM jobs WHERE refid = 1 AND duration >= 1000 AND duration < 120000')
+((short == 2)) || fail "job durations are not 1 s to 2 min: $(query 'SELECT duration FROM jobs')"
+set_job=$(query 'SELECT count(*) FROM jobs WHERE refid = 2 AND duration >= 5400000 AND duration < 5520000')
+((set_job == 1)) || fail "Timer 2's job was not set to 1:30: $(query 'SELECT duration FROM jobs')"
 mapfile -t days < <(query 'SELECT datetime FROM jobs WHERE refid = 1 ORDER BY rowid')
 day1=$(display_date "${days[0]}")
 day2=$(display_date "${days[1]}")

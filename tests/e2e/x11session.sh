@@ -119,11 +119,19 @@ window_manager_ready() {
     wmctrl -m >/dev/null 2>&1
 }
 
+# Searched again and again rather than with xdotool's --sync: a window that goes while xdotool looks at it
+# (a menu, a dialog just closed) ends that search at once with an X error, which is no answer.
 wait_for_window() {
-    local id
-    id=$(timeout "$wait_seconds" xdotool search --sync --onlyvisible --name "$1" 2>/dev/null | head -n 1) || true
-    [[ -n $id ]] || return 1
-    echo "$id"
+    local id tries=$((wait_seconds * 10))
+    while ((tries-- > 0)); do
+        id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1) || true
+        if [[ -n $id ]]; then
+            echo "$id"
+            return 0
+        fi
+        sleep 0.1
+    done
+    return 1
 }
 
 wait_for_window_other_than() {

@@ -45,6 +45,7 @@ expected=$(
     {
         echo bin/verdalo
         echo share/applications/$id.desktop
+        echo share/dbus-1/interfaces/org.verdalo.Jobs.xml
         echo share/dbus-1/interfaces/org.verdalo.Timers.xml
         echo share/dbus-1/interfaces/org.verdalo.Window.xml
         echo share/dbus-1/services/$id.service

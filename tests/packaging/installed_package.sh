@@ -81,6 +81,7 @@ expected=$(
     {
         echo ./usr/bin/verdalo
         echo ./usr/share/applications/$id.desktop
+        echo ./usr/share/dbus-1/interfaces/org.verdalo.Jobs.xml
         echo ./usr/share/dbus-1/interfaces/org.verdalo.Timers.xml
         echo ./usr/share/dbus-1/interfaces/org.verdalo.Window.xml
         echo ./usr/share/dbus-1/services/$id.service

@@ -23,6 +23,8 @@ private Q_SLOTS:
     void writtenKeepingEverythingElse();
     void aFileThatCannotBeWrittenSaysWhy();
     void pathFollowsXdgConfigHome();
+    void jobsWindowPlace_data();
+    void jobsWindowPlace();
 };
 
 void TestUserConfig::idleMinutes_data()
@@ -221,6 +223,41 @@ void TestUserConfig::pathFollowsXdgConfigHome()
         qunsetenv("XDG_CONFIG_HOME");
     else
         qputenv("XDG_CONFIG_HOME", old);
+}
+
+void TestUserConfig::jobsWindowPlace_data()
+{
+    QTest::addColumn<QByteArray>("file"); // "-": no file
+    QTest::addColumn<bool>("read");       // whether the kept place is read back
+    QTest::newRow("no file") << QByteArray("-") << false;
+    QTest::newRow("other keys only") << QByteArray("[General]\nIdleMinutes=5\n") << false;
+    QTest::newRow("a place kept before")
+        << QByteArray("[General]\nIdleMinutes=5\n[JobsWindow]\nLeft=1\nTop=2\nWidth=300\nHeight=200\n") << true;
+    QTest::newRow("no size") << QByteArray("[JobsWindow]\nLeft=1\nTop=2\nWidth=0\nHeight=200\n") << false;
+    QTest::newRow("not a number") << QByteArray("[JobsWindow]\nLeft=x\nTop=2\nWidth=30\nHeight=20\n") << false;
+}
+
+// The place is read back as written, off-screen values included (the window brings itself back), and the
+// preferences beside it stay.
+void TestUserConfig::jobsWindowPlace()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(bool, read);
+    TempDataHome home;
+    const QString path = home.base() + QStringLiteral("/verdalo.conf");
+    if (file != "-") {
+        QFile out(path);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write(file);
+    }
+    QCOMPARE(store::readJobsWindowPlace(path).has_value(), read);
+    const int idleBefore = store::readIdleMinutes(path);
+    const store::WindowPlace place{-40, 1900, 720, 430};
+    QVERIFY(store::writeJobsWindowPlace(path, place));
+    QCOMPARE(store::readJobsWindowPlace(path), std::optional(place));
+    QCOMPARE(store::readIdleMinutes(path), idleBefore);
+    QVERIFY(store::writeUserPreferences(path, {7, 0}));
+    QCOMPARE(store::readJobsWindowPlace(path), std::optional(place));
 }
 
 QTEST_GUILESS_MAIN(TestUserConfig)

@@ -22,6 +22,8 @@ private Q_SLOTS:
     void restoreClampsWhatAFileSays();
     void takeOff_data();
     void takeOff();
+    void setElapsed_data();
+    void setElapsed();
 };
 
 // Each step is "s", "p", "x" (stop) or "c" followed by the milliseconds the fake clock moves on first.
@@ -87,11 +89,11 @@ void TestStopwatch::buttons_data()
     QTest::addColumn<QString>("caption");
     QTest::newRow("idle") << TimerState::Idle << "start"
                           << "Start";
-    QTest::newRow("running") << TimerState::Running << "stop pause switch"
+    QTest::newRow("running") << TimerState::Running << "stop pause switch settime"
                              << "Start";
-    QTest::newRow("paused") << TimerState::Paused << "start switch"
+    QTest::newRow("paused") << TimerState::Paused << "start switch settime"
                             << "Resume";
-    QTest::newRow("stopped") << TimerState::Stopped << "clear save"
+    QTest::newRow("stopped") << TimerState::Stopped << "clear save settime"
                              << "Start";
 }
 
@@ -114,6 +116,8 @@ void TestStopwatch::buttons()
         actual << QStringLiteral("save");
     if (b.switches)
         actual << QStringLiteral("switch");
+    if (b.setsTime)
+        actual << QStringLiteral("settime");
     QCOMPARE(actual.join(u' '), shown);
     QCOMPARE(b.startCaption, caption);
 }
@@ -288,6 +292,77 @@ void TestStopwatch::takeOff()
 
     // The kept readings say the same: a new run takes up the smaller reading.
     const KeptReadings kept = watch.kept(wall);
+    qint64 later = 77;
+    Stopwatch after([&later] { return later; });
+    after.restore(kept, wall);
+    QCOMPARE(after.elapsed(), elapsedAfter);
+
+    now += 60'000;
+    if (state == TimerState::Paused) {
+        watch.start();
+        now += 60'000;
+    }
+    if (state == TimerState::Running || state == TimerState::Paused)
+        watch.stop();
+    QCOMPARE(watch.stoppedElapsed(), stoppedAfter);
+}
+
+// A reading set: the state kept, a running timer counting on from it, and the kept readings saying the same.
+void TestStopwatch::setElapsed_data()
+{
+    QTest::addColumn<QString>("steps"); // as in keptAndRestored
+    QTest::addColumn<qint64>("ms");
+    QTest::addColumn<bool>("set");
+    QTest::addColumn<qint64>("elapsedAfter");
+    QTest::addColumn<qint64>("stoppedAfter"); // after a further minute (running on, or resumed) and a Stop
+
+    QTest::newRow("running, set higher") << "s0 s60000" << qint64(5'400'000) << true << qint64(5'400'000)
+                                         << qint64(5'460'000);
+    QTest::newRow("running, set below its banked time")
+        << "s0 p600000 s5000 s120000" << qint64(60'000) << true << qint64(60'000) << qint64(120'000);
+    QTest::newRow("paused") << "s0 p900000" << qint64(5'400'000) << true << qint64(5'400'000) << qint64(5'460'000);
+    QTest::newRow("paused, set lower") << "s0 p900000" << qint64(1000) << true << qint64(1000) << qint64(61'000);
+    QTest::newRow("stopped: what Save records")
+        << "s0 x900000" << qint64(5'400'000) << true << qint64(5'400'000) << qint64(5'400'000);
+    QTest::newRow("beyond any timing: held at the longest")
+        << "s0 x5000" << std::numeric_limits<qint64>::max() << true << longestTiming << longestTiming;
+    QTest::newRow("negative: zero") << "s0 x5000" << qint64(-1) << true << qint64(0) << qint64(0);
+    QTest::newRow("idle holds nothing") << "s0 x5000 c0" << qint64(1000) << false << qint64(0) << qint64(5000);
+}
+
+void TestStopwatch::setElapsed()
+{
+    QFETCH(QString, steps);
+    QFETCH(qint64, ms);
+    QFETCH(bool, set);
+    QFETCH(qint64, elapsedAfter);
+    QFETCH(qint64, stoppedAfter);
+
+    qint64 now = 5'000;
+    qint64 wall = 1'766'000'000'000;
+    Stopwatch watch([&now] { return now; });
+    for (const QString& step : steps.split(u' ')) {
+        const qint64 stepMs = step.mid(1).toLongLong();
+        now += stepMs;
+        wall += stepMs;
+        const char what = step.at(0).toLatin1();
+        if (what == 's' && watch.state() != TimerState::Running)
+            watch.start();
+        else if (what == 'p')
+            watch.pause();
+        else if (what == 'x')
+            watch.stop();
+        else if (what == 'c')
+            watch.clear();
+    }
+    const TimerState state = watch.state();
+    QCOMPARE(watch.setElapsed(ms), set);
+    QCOMPARE(watch.state(), state);
+    QCOMPARE(watch.elapsed(), elapsedAfter);
+
+    const KeptReadings kept = watch.kept(wall);
+    if (state == TimerState::Running)
+        QVERIFY(kept.runningSince <= wall);
     qint64 later = 77;
     Stopwatch after([&later] { return later; });
     after.restore(kept, wall);

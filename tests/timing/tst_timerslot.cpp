@@ -3,6 +3,7 @@
 #include "store/database.h"
 #include "store/settings.h"
 #include "tempdatahome.h"
+#include "timing/durationinput.h"
 #include "tracecapture.h"
 
 #include <QSignalSpy>
@@ -104,6 +105,8 @@ private Q_SLOTS:
     void fieldsAreToldOnlyWhenTheyChange();
     void referenceRulesPerTimer();
     void keptAndRestored();
+    void setTime_data();
+    void setTime();
 };
 
 // Every operation in every state: what it answers, where the timer ends, and who is told. An operation the
@@ -459,6 +462,73 @@ void TestTimerSlot::keptAndRestored()
     QCOMPARE(again.notes(), QStringLiteral("two\nlines"));
     QCOMPARE(again.rateText(), QStringLiteral("75")); // as the digits-only field would have taken it
     QCOMPARE(states.count(), 1);
+}
+
+// Set time… on a timer that holds a timing: the reading becomes what was typed and the state stays (a running
+// timer counts on from it, a stopped one saves it); on an idle timer, or out of range, nothing changes.
+void TestTimerSlot::setTime_data()
+{
+    QTest::addColumn<int>("index");
+    QTest::addColumn<TimerState>("state");
+    QTest::addColumn<qint64>("ms");
+    QTest::addColumn<TimerOutcome::Kind>("outcome");
+    QTest::addColumn<qint64>("aMinuteLater"); // the reading a minute after the set
+    QTest::addColumn<QString>("trace");
+
+    using S = TimerState;
+    const auto done = TimerOutcome::Done;
+    const qint64 hourAndHalf = 5'400'000;
+    QTest::newRow("running counts on from it")
+        << 0 << S::Running << hourAndHalf << done << hourAndHalf + 60'000 << "Timer 1 set to 01:30:00";
+    QTest::newRow("running, set below what it ran")
+        << 0 << S::Running << qint64(1000) << done << qint64(61'000) << "Timer 1 set to 00:00:01";
+    QTest::newRow("paused shows it") << 1 << S::Paused << hourAndHalf << done << hourAndHalf
+                                     << "Timer 2 set to 01:30:00";
+    QTest::newRow("stopped shows it") << 0 << S::Stopped << hourAndHalf << done << hourAndHalf
+                                      << "Timer 1 set to 01:30:00";
+    QTest::newRow("10,000 hours") << 1 << S::Stopped << timing::longestSetDurationMs << done
+                                  << timing::longestSetDurationMs << "Timer 2 set to 10000:00:00";
+    QTest::newRow("idle is refused") << 0 << S::Idle << hourAndHalf << TimerOutcome::NotOffered << qint64(0)
+                                     << QString();
+    QTest::newRow("zero is refused") << 0 << S::Running << qint64(0) << TimerOutcome::OutOfRange << qint64(150'000)
+                                     << QString();
+    QTest::newRow("negative is refused") << 0 << S::Paused << qint64(-1000) << TimerOutcome::OutOfRange
+                                         << qint64(90'000) << QString();
+    QTest::newRow("beyond 10,000 hours is refused") << 1 << S::Stopped << timing::longestSetDurationMs + 1
+                                                    << TimerOutcome::OutOfRange << qint64(90'000) << QString();
+}
+
+void TestTimerSlot::setTime()
+{
+    QFETCH(int, index);
+    QFETCH(TimerState, state);
+    QFETCH(qint64, ms);
+    QFETCH(TimerOutcome::Kind, outcome);
+    QFETCH(qint64, aMinuteLater);
+    QFETCH(QString, trace);
+
+    Bench b(index);
+    b.bringTo(state);
+    QSignalSpy states(b.timer.get(), &TimerSlot::stateChanged);
+    QSignalSpy readings(b.timer.get(), &TimerSlot::readingChanged);
+    TraceCapture lines;
+    QCOMPARE(b.timer->setElapsed(ms).kind, outcome);
+    lines.stop();
+    const bool done = outcome == TimerOutcome::Done;
+    QCOMPARE(b.timer->state(), state);
+    if (done)
+        QCOMPARE(b.timer->elapsed(), ms);
+    // Whoever keeps the timer keeps it at once, as after time taken off; a refusal tells nobody.
+    QCOMPARE(states.count(), done ? 1 : 0);
+    QCOMPARE(readings.count(), done ? 1 : 0);
+    QCOMPARE(lines.lines, done ? QStringList{trace} : QStringList());
+
+    b.now += 60'000;
+    QCOMPARE(b.timer->elapsed(), aMinuteLater);
+    if (state == TimerState::Stopped && done) {
+        QVERIFY(b.timer->save(b.db, b.settings, QDate(2024, 3, 5)).done());
+        QCOMPARE(b.home.rows(QStringLiteral("SELECT duration FROM jobs;")), QStringList{QString::number(ms)});
+    }
 }
 
 QTEST_GUILESS_MAIN(TestTimerSlot)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "timing/durationinput.h"
 #include "ui/desktop/dialogs.h"
 
 #include <QStringList>
@@ -33,6 +34,12 @@ public:
         shown << QStringLiteral("text: ") + caption + QStringLiteral(": ") + label + QStringLiteral(" [") + proposed +
                      u']';
         return textToGive;
+    }
+    std::optional<qint64> askForDuration(const QString& caption, qint64 proposedMs) override
+    {
+        shown << QStringLiteral("duration: ") + caption + QStringLiteral(" [") + timing::durationInputText(proposedMs) +
+                     u']';
+        return durationToGive;
     }
     QString chooseSaveFile(const QString& title, const QString& defaultFile, const QString&) override
     {
@@ -90,7 +97,8 @@ public:
     bool answerYes = true;
     ui::TimeAway timeAwayAnswer = ui::TimeAway::Keep;
     QString fileToChoose;
-    QString textToGive;                ///< what a question for text is answered; empty: cancelled
-    QObject* desktopContext = nullptr; ///< when set, documents also go to the real xdg-open, watched for it
+    QString textToGive;                   ///< what a question for text is answered; empty: cancelled
+    std::optional<qint64> durationToGive; ///< what a question for a duration is answered; nothing: cancelled
+    QObject* desktopContext = nullptr;    ///< when set, documents also go to the real xdg-open, watched for it
     std::vector<ui::NotificationAction> notificationActions; ///< the last notification's, until one is chosen
 };

@@ -1,10 +1,13 @@
+#include "store/datetext.h"
 #include "timing/keptstate.h"
 #include "timing/timerslot.h"
 #include "tracecapture.h"
 #include "ui/desktop/traymenu.h"
 #include "ui/timer/timercommands.h"
+#include "ui/timer/timerpage.h"
 #include "windowfixture.h"
 
+#include <QAction>
 #include <QDir>
 #include <QFile>
 #include <QFontMetrics>
@@ -59,20 +62,28 @@ void TestKeeping::closeAndReopen_data()
     QTest::addColumn<TimerState>("state");
     QTest::addColumn<QString>("display");
     QTest::addColumn<qint64>("saved"); // the job's duration when it is then stopped and saved
+    QTest::addColumn<qint64>("setTo"); // a reading set from the display's menu before the close; 0 for none
 
     QTest::newRow("running, reopened at once")
-        << 0 << "run" << qint64(0) << TimerState::Running << " 00:01:30" << qint64(90'000);
+        << 0 << "run" << qint64(0) << TimerState::Running << " 00:01:30" << qint64(90'000) << qint64(0);
     QTest::newRow("running, reopened after a day and an hour")
-        << 0 << "run" << 25 * hour << TimerState::Running << " 25:01:30" << 25 * hour + 90'000;
+        << 0 << "run" << 25 * hour << TimerState::Running << " 25:01:30" << 25 * hour + 90'000 << qint64(0);
     QTest::newRow("running, reopened after 200 hours")
-        << 1 << "run" << 200 * hour << TimerState::Running << " 200:01:30" << 200 * hour + 90'000;
+        << 1 << "run" << 200 * hour << TimerState::Running << " 200:01:30" << 200 * hour + 90'000 << qint64(0);
     QTest::newRow("running, the clock set back while closed")
-        << 1 << "run" << -2 * hour << TimerState::Running << " 00:01:30" << qint64(90'000);
+        << 1 << "run" << -2 * hour << TimerState::Running << " 00:01:30" << qint64(90'000) << qint64(0);
     QTest::newRow("paused does not count the closed time")
-        << 0 << "pause" << 5 * hour << TimerState::Paused << " 00:01:30" << qint64(90'000);
+        << 0 << "pause" << 5 * hour << TimerState::Paused << " 00:01:30" << qint64(90'000) << qint64(0);
     QTest::newRow("stopped keeps its notes for Save")
-        << 1 << "stop" << 48 * hour << TimerState::Stopped << " 00:01:30" << qint64(90'000);
-    QTest::newRow("idle comes back empty") << 0 << "clear" << hour << TimerState::Idle << " 00:00:00" << qint64(-1);
+        << 1 << "stop" << 48 * hour << TimerState::Stopped << " 00:01:30" << qint64(90'000) << qint64(0);
+    QTest::newRow("idle comes back empty")
+        << 0 << "clear" << hour << TimerState::Idle << " 00:00:00" << qint64(-1) << qint64(0);
+    QTest::newRow("running, set, reopened after an hour")
+        << 1 << "run" << hour << TimerState::Running << " 02:30:00" << hour * 5 / 2 << hour * 3 / 2;
+    QTest::newRow("paused, set below what it ran")
+        << 0 << "pause" << 5 * hour << TimerState::Paused << " 00:00:45" << qint64(45'000) << qint64(45'000);
+    QTest::newRow("stopped, set to 10,000 hours")
+        << 1 << "stop" << hour << TimerState::Stopped << " 10000:00:00" << 10'000 * hour << 10'000 * hour;
 }
 
 void TestKeeping::closeAndReopen()
@@ -83,6 +94,7 @@ void TestKeeping::closeAndReopen()
     QFETCH(TimerState, state);
     QFETCH(QString, display);
     QFETCH(qint64, saved);
+    QFETCH(qint64, setTo);
 
     Fixture f(QStringLiteral("INSERT INTO refs VALUES ('Acme', 40);"));
     const ui::TimerControls& c = ui::timerControls(index);
@@ -102,8 +114,15 @@ void TestKeeping::closeAndReopen()
         f.now += 1000; // a click of its own, not the end of a double-click on Stop
         f.click(c.clear);
     }
-    // Every change of state is on disk at once, before any close.
+    if (setTo != 0) {
+        f.dialogs.durationToGive = setTo;
+        f.window->timerPage(index).setTimeAction()->trigger();
+        QCOMPARE(f.text(c.display), store::durationText(setTo));
+    }
+    // Every change of state is on disk at once, before any close; so is a reading set.
     QCOMPARE(onDisk(f).value()[std::size_t(index)].readings.state, state);
+    if (setTo != 0 && state != TimerState::Running)
+        QCOMPARE(onDisk(f).value()[std::size_t(index)].readings.banked, setTo);
 
     f.reopen(gap);
     timing::TimerSlot& timer = index == 0 ? *f.timer1 : *f.timer2;

@@ -8,14 +8,17 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QKeySequence>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSet>
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 
 #include <map>
 #include <memory>
@@ -88,6 +91,8 @@ private Q_SLOTS:
     void ctrlDigitShowsThePage();
     void enterInTheReferenceListPressesStart_data();
     void enterInTheReferenceListPressesStart();
+    void menuKeyOpensTheDisplaysMenu_data();
+    void menuKeyOpensTheDisplaysMenu();
     void cleanup() { ui::installTranslations({}); }
 };
 
@@ -276,6 +281,53 @@ void TestKeyboard::enterInTheReferenceListPressesStart()
     QCOMPARE(trace.lines.count(QStringLiteral("You pressed Start1")), startTraces);
     QCOMPARE(f.text(c.reference), QStringLiteral("Acme"));
     QCOMPARE(f.dialogs.shown, QStringList());
+}
+
+void TestKeyboard::menuKeyOpensTheDisplaysMenu_data()
+{
+    QTest::addColumn<int>("index");
+    QTest::addColumn<bool>("running");
+    QTest::newRow("Timer 1 idle, from Start") << 0 << false;
+    QTest::newRow("Timer 2 running, from Pause") << 1 << true;
+}
+
+// The display takes no focus (it has no place in the tab order), so the menu key on a control of its page
+// that has no menu of its own opens the display's menu, with the same actions in the same states.
+void TestKeyboard::menuKeyOpensTheDisplaysMenu()
+{
+    QFETCH(int, index);
+    QFETCH(bool, running);
+    Fixture f;
+    QVERIFY(activate(f));
+    const ui::TimerControls& t = ui::timerControls(index);
+    if (running)
+        f.click(t.start);
+    f.showPageOf(t.display);
+    QWidget* from = f.window->widget(running ? t.pause : t.start);
+    from->setFocus(Qt::OtherFocusReason);
+    QTRY_VERIFY(from->hasFocus());
+
+    // The menu runs its own loop: it is read and closed from within it.
+    QStringList shown;
+    QTimer look;
+    look.setInterval(10);
+    QObject::connect(&look, &QTimer::timeout, [&shown, &look] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        look.stop();
+        for (const QAction* action : menu->actions())
+            shown << action->text() + (action->isEnabled() ? QStringLiteral(" on") : QStringLiteral(" off"));
+        menu->close();
+    });
+    look.start();
+    // What the desktop's platform (X11, Wayland) makes of the menu key: a keyboard context-menu event for
+    // the focus widget, which offscreen does not make itself.
+    QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, from->rect().center(),
+                              from->mapToGlobal(from->rect().center()));
+    QApplication::sendEvent(from, &menuKey);
+    const QString state = running ? QStringLiteral(" on") : QStringLiteral(" off");
+    QTRY_COMPARE(shown, (QStringList{QStringLiteral("Switch to…") + state, QStringLiteral("Set time…") + state}));
 }
 
 QTEST_MAIN(TestKeyboard)

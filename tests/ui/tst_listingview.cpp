@@ -1,3 +1,4 @@
+#include "ui/reports/listingtext.h"
 #include "ui/reports/listingview.h"
 
 #include <QAccessible>
@@ -21,6 +22,17 @@ const QString longLine = QStringLiteral("12/03/24 - 01:15:00 checkout page layou
                                         "call with the client about the invoice template and shipping rates");
 const QString unbroken = QStringLiteral("https://example.com/a/very/long/address/without/any/space/in/it/at/all/"
                                         "that/must/break/somewhere/inside/a/word");
+// Notes as they come: accents Latin-1 holds, scripts and signs beyond it, a character beyond the Basic
+// Multilingual Plane (two UTF-16 units), a note of several lines, one that wraps, and an empty one.
+const QStringList mixedLines = {
+    QStringLiteral("12/03/24 - 01:15:00 Café crème für Jürgen, 3½ Std."),
+    QStringLiteral("13/03/24 - 00:30:00 Встреча с клиентом: 50 € netto"),
+    QStringLiteral("14/03/24 - 00:05:00 会議 🙂 done\nsecond line ñ\nтретья строка"),
+    QStringLiteral("15/03/24 - 02:00:00 ") + QStringLiteral("Überarbeitung der Seite — «ÄÖÜ» ").repeated(4),
+    QString(),
+    QStringLiteral("16/03/24 - 00:01:00 ok"),
+};
+const QString mixedText = mixedLines.join(u'\n');
 
 // Where things are on screen, read as assistive technology reads them: the listing keeps its layout to
 // itself and its accessible text interface.
@@ -143,6 +155,10 @@ private Q_SLOTS:
     void keyboardSelects();
     void contextMenuCopiesAndSelectsAll();
     void scrollsToTheEndAndBack();
+    void mixedTextSelectsCopiesAndReadsOutAsTheTextField_data();
+    void mixedTextSelectsCopiesAndReadsOutAsTheTextField();
+    void keysAndDoubleClickBeyondLatin1();
+    void offsetsPastFourGibibytes();
     void aLineOfOneUnbrokenMegabyteIsShown();
     void clearEmptiesTheListing();
     void keysOnAnEmptyListingMoveNothing();
@@ -161,6 +177,9 @@ void TestListingView::readsAsThePlainTextEdit_data()
                                    << QSize(297, 125);
     QTest::newRow("a word longer than the row") << QStringList{unbroken, QStringLiteral("after")} << QSize(297, 125);
     QTest::newRow("narrow") << QStringList{longLine, QString(), QStringLiteral("Jane\"s (again)")} << QSize(120, 125);
+    // Tall enough for every line: the text field scrolls to its end as lines are appended.
+    QTest::newRow("beyond Latin-1, several lines") << mixedLines << QSize(297, 300);
+    QTest::newRow("beyond Latin-1, narrow") << mixedLines << QSize(150, 600);
 }
 
 // The same rows, and the same pixels: the listing reads exactly as the read-only text field did.
@@ -197,6 +216,7 @@ void TestListingView::lineBreaksInsideAddedTextStartLines_data()
                                        << 2;
     QTest::newRow("empty") << ""
                            << "" << 1;
+    QTest::newRow("beyond Latin-1") << QStringLiteral("ü\r\nж\u2028🙂") << QStringLiteral("ü\nж\n🙂") << 3;
 }
 
 void TestListingView::lineBreaksInsideAddedTextStartLines()
@@ -341,6 +361,103 @@ void TestListingView::scrollsToTheEndAndBack()
     // The scroll bar dragged to the middle shows the lines there.
     view.verticalScrollBar()->setValue(1000);
     QCOMPARE(offsetAt(view, QPoint(5, 1)), view.text().indexOf(QStringLiteral("line 1000")) - 20);
+}
+
+void TestListingView::mixedTextSelectsCopiesAndReadsOutAsTheTextField_data()
+{
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("to");
+
+    const auto at = [](const QString& part) { return int(mixedText.indexOf(part)); };
+    const auto through = [&](const QString& part) { return int(at(part) + part.size()); };
+    QTest::newRow("Latin-1 accents") << at("Café") << through("für");
+    QTest::newRow("beyond Latin-1") << at("Встреча") << through("€");
+    QTest::newRow("across lines of both") << at("Jürgen") << through("клиентом");
+    QTest::newRow("a character of two units") << at("🙂") << through("🙂");
+    QTest::newRow("half of it") << at("🙂") + 1 << through("done");
+    QTest::newRow("a line with its break") << at("second") << at("третья");
+    QTest::newRow("from a line break") << through("done") << through("ñ");
+    QTest::newRow("over the empty line") << at("«ÄÖÜ» \n") << through("ok") - 2;
+    QTest::newRow("a wrapped line whole") << at("Überarbeitung") << at("\n\n16/03");
+    QTest::newRow("the whole text") << 0 << int(mixedText.size());
+}
+
+// Selected, copied and read out as the read-only text field does the same text: the same UTF-16 offsets.
+void TestListingView::mixedTextSelectsCopiesAndReadsOutAsTheTextField()
+{
+    QFETCH(int, from);
+    QFETCH(int, to);
+
+    Pair pair(mixedLines);
+    ListingView& view = pair.view;
+    const QString expected = pair.edit.toPlainText().mid(from, to - from);
+    view.setSelection(from, to);
+    QCOMPARE(view.selectedText(), expected);
+    QApplication::clipboard()->clear();
+    view.copy();
+    QCOMPARE(QApplication::clipboard()->text(), expected);
+
+    QAccessibleTextInterface* text = textOf(view);
+    QAccessibleTextInterface* fieldText = QAccessible::queryAccessibleInterface(&pair.edit)->textInterface();
+    QCOMPARE(text->characterCount(), fieldText->characterCount());
+    QCOMPARE(text->text(from, to), expected);
+    int start = 0;
+    int end = 0;
+    text->selection(0, &start, &end);
+    QCOMPARE(start, from);
+    QCOMPARE(end, to);
+    for (const int offset : {from, to - 1, to}) {
+        int fieldStart = 0;
+        int fieldEnd = 0;
+        const QString row = text->textAtOffset(offset, QAccessible::LineBoundary, &start, &end);
+        QCOMPARE(row, fieldText->textAtOffset(offset, QAccessible::LineBoundary, &fieldStart, &fieldEnd));
+        QCOMPARE(start, fieldStart);
+        QCOMPARE(end, fieldEnd);
+    }
+}
+
+void TestListingView::keysAndDoubleClickBeyondLatin1()
+{
+    Pair pair(mixedLines);
+    ListingView& view = pair.view;
+    view.setFocus();
+    view.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&view));
+    const qsizetype smiley = view.text().indexOf(QStringLiteral("🙂"));
+
+    // The caret steps over a character of two units whole.
+    view.setSelection(smiley, smiley);
+    QTest::keyClick(&view, Qt::Key_Right, Qt::ShiftModifier);
+    QCOMPARE(view.selectedText(), QStringLiteral("🙂"));
+    QTest::keyClick(&view, Qt::Key_Left);
+    QTest::keyClick(&view, Qt::Key_End, Qt::ShiftModifier);
+    QCOMPARE(view.selectedText(), QStringLiteral("🙂 done"));
+
+    const qsizetype word = view.text().indexOf(QStringLiteral("клиентом"));
+    QTest::mouseDClick(view.viewport(), Qt::LeftButton, {}, pointOf(view, word + 3));
+    QCOMPARE(view.selectedText(), QStringLiteral("клиентом"));
+    const qsizetype accent = view.text().indexOf(QStringLiteral("crème"));
+    QTest::mouseDClick(view.viewport(), Qt::LeftButton, {}, pointOf(view, accent + 3));
+    QCOMPARE(view.selectedText(), QStringLiteral("crème"));
+}
+
+// The listing keeps its offsets in 32 bits and where they pass each 4 GiB: read back whole either side.
+void TestListingView::offsetsPastFourGibibytes()
+{
+    const qint64 four = qint64(1) << 32;
+    const QList<qint64> values{0, 10, four - 1, four, four + 7, four + 7, 2 * four + 1, 3 * four - 1, 3 * four};
+    ui::RisingOffsets offsets;
+    for (const qint64 value : values)
+        offsets.append(value);
+    QCOMPARE(offsets.size(), values.size());
+    for (qsizetype i = 0; i < values.size(); ++i) {
+        QCOMPARE(offsets.at(i), values[i]);
+        const qsizetype last = values.lastIndexOf(values[i]);
+        QCOMPARE(offsets.lastAtMost(values[i]), last);
+        QCOMPARE(offsets.lastAtMost(values[i] + 1),
+                 last + 1 < values.size() && values[last + 1] == values[i] + 1 ? last + 1 : last);
+    }
+    QCOMPARE(offsets.lastAtMost(5 * four), values.size() - 1);
 }
 
 // A report of a job whose notes are one unbroken megabyte (as Save took them before notes had a limit):

@@ -225,7 +225,9 @@ void TestMainWindow::controlIsBuiltAsLaidOut_data()
                                        << "45" << none << false;
     QTest::newRow("Setup rounding") << Control::Rounding << Kind::List << 4 << QRect(182, 58, 40, 20) << "15" << none
                                     << false;
-    // Beyond the specified controls, in the free space below them.
+    // Beyond the specified controls, in free space.
+    QTest::newRow("Reports Jobs") << Control::Jobs << Kind::Button << 2 << QRect(262, 31, 48, 21) << "Jobs"
+                                  << "See and correct the jobs of this reference" << false;
     QTest::newRow("Setup Preferences") << Control::Preferences << Kind::Button << 4 << QRect(50, 110, 110, 30)
                                        << "Preferences…" << none << false;
 
@@ -553,7 +555,7 @@ void TestMainWindow::tabVisitsControlsInCreationOrder_data()
                              << numbers({Control::Start2, Control::Reference2, Control::Rate2, Control::Notes2});
     QTest::newRow("Reports") << ui::Page::Reports << Qt::Key_Tab
                              << numbers({Control::ReportListing, Control::ReportReference, Control::Pdf, Control::Csv,
-                                         Control::Unreported, Control::Summary});
+                                         Control::Unreported, Control::Jobs, Control::Summary});
     QTest::newRow("Data") << ui::Page::Data << Qt::Key_Tab
                           << numbers({Control::ReferenceTable, Control::DeleteTicked, Control::DeleteAll,
                                       Control::DeleteBefore, Control::BeforeDate});

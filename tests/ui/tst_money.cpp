@@ -66,6 +66,9 @@ void TestMoney::moneyTextWhereTheLocalePutsIt_data()
                                            << "zł" << qint64(85) << QString("85" + nbsp + "zł");
     QTest::newRow("English, nothing") << "en_US"
                                       << "₹" << qint64(0) << "₹0";
+    // A session without a language (LANG=C) reads as English, not with the C locale's symbol after.
+    QTest::newRow("no language, dollar") << "C"
+                                         << "$" << qint64(1250) << "$1,250";
 }
 
 // The window's money: the symbol where the locale puts its currency, whole units.

@@ -43,6 +43,8 @@ CommandOutcome run(ui::TimerCommands& commands, const QString& command, int time
         return commands.pause(timer);
     if (command == QLatin1String("stop"))
         return commands.stop(timer);
+    if (command == QLatin1String("set"))
+        return commands.setElapsed(timer, 5'400'000);
     return commands.save(timer, QString());
 }
 } // namespace
@@ -67,6 +69,8 @@ private Q_SLOTS:
     void nothingRunsWhileTheWindowWaitsForAnAnswer();
     void collectingAnswersQuestionsWithTheirDefault();
     void everyChangeOfStateIsSignalled();
+    void setElapsedSetsTheReading_data();
+    void setElapsedSetsTheReading();
 };
 
 void TestTimerCommands::startTypesTheReferenceAndPressesStart_data()
@@ -187,6 +191,9 @@ void TestTimerCommands::commandsTheStateOffersNoButtonForAreRefused_data()
                                   << "Timer 1 is paused: resume and stop it before you save.";
     QTest::newRow("timer 0") << TimerState::Idle << "start" << 0 << "There is no timer 0; the timers are 1 and 2.";
     QTest::newRow("timer 3") << TimerState::Idle << "save" << 3 << "There is no timer 3; the timers are 1 and 2.";
+    QTest::newRow("set, idle") << TimerState::Idle << "set" << 2 << "Timer 2 has no timing to set: start it first.";
+    QTest::newRow("set, timer 3") << TimerState::Running << "set" << 3
+                                  << "There is no timer 3; the timers are 1 and 2.";
 }
 
 void TestTimerCommands::commandsTheStateOffersNoButtonForAreRefused()
@@ -514,6 +521,7 @@ void TestTimerCommands::collectingAnswersQuestionsWithTheirDefault()
     FakeDialogs shown;
     shown.answerYes = true;
     shown.fileToChoose = QStringLiteral("/tmp/chosen");
+    shown.durationToGive = 60'000;
     ui::CollectingDialogs dialogs(shown);
     {
         ui::CollectingDialogs::Collecting collecting(dialogs);
@@ -521,6 +529,7 @@ void TestTimerCommands::collectingAnswersQuestionsWithTheirDefault()
         QVERIFY(dialogs.askYesNo(QStringLiteral("Verdalo"), QStringLiteral("Keep?"), ui::DefaultAnswer::Yes));
         QCOMPARE(dialogs.chooseSaveFile(QStringLiteral("Backup"), QStringLiteral("/tmp/timer.dat"), {}), QString());
         QCOMPARE(dialogs.chooseOpenFile(QStringLiteral("Restore"), QStringLiteral("/tmp/timer.dat"), {}), QString());
+        QCOMPARE(dialogs.askForDuration(QStringLiteral("Set Timer 1"), 1000), std::nullopt);
         {
             ui::CollectingDialogs::Collecting inner(dialogs);
             dialogs.showError(QStringLiteral("inner"));
@@ -557,6 +566,46 @@ void TestTimerCommands::everyChangeOfStateIsSignalled()
     f.reopen();
     QCOMPARE(f.timer1->state(), TimerState::Stopped);
     QCOMPARE(f.timer2->state(), TimerState::Paused);
+}
+
+void TestTimerCommands::setElapsedSetsTheReading_data()
+{
+    QTest::addColumn<TimerState>("state");
+    QTest::addColumn<qint64>("ms");
+    QTest::addColumn<QString>("message"); // empty: done
+    QTest::addColumn<QString>("display"); // what the display shows after it, when done
+    QTest::newRow("running") << TimerState::Running << qint64(5'400'000) << QString() << " 01:30:00";
+    QTest::newRow("paused") << TimerState::Paused << qint64(45'000) << QString() << " 00:00:45";
+    QTest::newRow("stopped") << TimerState::Stopped << qint64(36'000'000'000) << QString() << " 10000:00:00";
+    QTest::newRow("zero") << TimerState::Running << qint64(0) << "A duration must be more than 0" << QString();
+    QTest::newRow("negative") << TimerState::Paused << qint64(-5) << "A duration must be more than 0" << QString();
+    QTest::newRow("beyond 10,000 hours") << TimerState::Stopped << qint64(36'000'000'001)
+                                         << "A duration must be at most 10,000 hours" << QString();
+}
+
+// From outside, Set time sets the reading as the menus do, the state kept, and tells of it; a reading out of
+// range is refused in the words a typed one is, and changes nothing.
+void TestTimerCommands::setElapsedSetsTheReading()
+{
+    QFETCH(TimerState, state);
+    QFETCH(qint64, ms);
+    QFETCH(QString, message);
+    QFETCH(QString, display);
+    Fixture f;
+    ui::TimerCommands commands(f.program->operations());
+    bringTo(f, 1, state);
+    const qint64 before = commands.status(1).elapsedMs;
+    QSignalSpy changes(&commands, &ui::TimerCommands::stateChanged);
+
+    const CommandOutcome outcome = commands.setElapsed(1, ms);
+    QCOMPARE(outcome.ok, message.isEmpty());
+    QCOMPARE(outcome.message, message);
+    QCOMPARE(commands.status(1).state, state);
+    QCOMPARE(commands.status(1).elapsedMs, outcome.ok ? ms : before);
+    QCOMPARE(changes.count(), outcome.ok ? 1 : 0);
+    if (outcome.ok)
+        QCOMPARE(f.text(Control::Display1), display);
+    QVERIFY(f.dialogs.shown.isEmpty());
 }
 
 QTEST_MAIN(TestTimerCommands)

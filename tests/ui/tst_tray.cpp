@@ -4,6 +4,7 @@
 #include "ui/desktop/trayicon.h"
 #include "ui/desktop/traymenu.h"
 #include "ui/timer/timercommands.h"
+#include "ui/timer/timeroperations.h"
 #include "ui/timer/timerpage.h"
 #include "windowfixture.h"
 
@@ -117,6 +118,8 @@ private Q_SLOTS:
     void actionsAreEnabledAsTheButtonsAre();
     void switchFromTheMenus_data();
     void switchFromTheMenus();
+    void setTimeFromTheMenus_data();
+    void setTimeFromTheMenus();
     void nothingReachesPastAQuestion();
     void showVerdalo();
     void toolTip_data();
@@ -176,6 +179,9 @@ void TestTray::actionsAreEnabledAsTheButtonsAre()
             const bool switches = state == TimerState::Running || state == TimerState::Paused;
             QVERIFY2(tray.switchAction(index)->isEnabled() == switches, where);
             QVERIFY2(f.window->timerPage(index).switchAction()->isEnabled() == switches, where);
+            const bool setsTime = state != TimerState::Idle;
+            QVERIFY2(tray.setTimeAction(index)->isEnabled() == setsTime, where);
+            QVERIFY2(f.window->timerPage(index).setTimeAction()->isEnabled() == setsTime, where);
             QVERIFY2(tray.startAction(index)->text() ==
                          f.text(c.start) + QStringLiteral(" Timer ") + QString::number(index + 1),
                      where);
@@ -247,7 +253,7 @@ void TestTray::switchFromTheMenus()
     if (!fromTheTray) {
         auto* display = f.window->control<QLabel>(Control::Display1);
         QCOMPARE(display->contextMenuPolicy(), Qt::ActionsContextMenu);
-        QCOMPARE(display->actions().size(), 1);
+        QCOMPARE(display->actions().size(), 2);
         action = display->actions().first();
     }
     QVERIFY(action->isEnabled());
@@ -267,6 +273,88 @@ void TestTray::switchFromTheMenus()
     QCOMPARE(chosen.trace, commanded.trace);
     QCOMPARE(chosen.keptFile, commanded.keptFile);
     QCOMPARE(chosen.jobs, commanded.jobs);
+}
+
+void TestTray::setTimeFromTheMenus_data()
+{
+    QTest::addColumn<bool>("fromTheTray");
+    QTest::addColumn<int>("index");
+    QTest::newRow("tray, Timer 1") << true << 0;
+    QTest::newRow("the display's context menu, Timer 2") << false << 1;
+}
+
+// Set time… asks for the reading, proposing the one shown, then does what the command does: the same
+// trace, kept file and display; the timer runs on from the new reading. Cancelled, it does nothing.
+void TestTray::setTimeFromTheMenus()
+{
+    QFETCH(bool, fromTheTray);
+    QFETCH(int, index);
+    const ui::TimerControls& c = ui::timerControls(index);
+    struct Set {
+        TimerState state;
+        QString display;
+        QStringList trace;
+        QByteArray keptFile;
+    };
+    const auto runAcme = [&c](Fixture& f) {
+        f.typeReference(c.reference, QStringLiteral("Acme"));
+        f.click(c.start);
+        f.now += 61'234;
+    };
+    const auto outcome = [&c, index](const Fixture& f, const TraceCapture& trace) {
+        return Set{f.program->timer(index).state(), f.text(c.display), trace.lines,
+                   f.home.readFile(QStringLiteral("timers.state"))};
+    };
+    constexpr qint64 hourAndHalf = 5'400'000;
+    Set commanded;
+    {
+        Fixture f;
+        runAcme(f);
+        TraceCapture trace;
+        QVERIFY(f.program->commands().setElapsed(index + 1, hourAndHalf).ok);
+        trace.stop();
+        commanded = outcome(f, trace);
+    }
+    QCOMPARE(commanded.state, TimerState::Running);
+    QCOMPARE(commanded.display, QStringLiteral(" 01:30:00"));
+    QCOMPARE(commanded.trace, QStringList{QStringLiteral("Timer %1 set to 01:30:00").arg(index + 1)});
+
+    Fixture f;
+    runAcme(f);
+    QAction* action = f.program->trayMenu().setTimeAction(index);
+    if (!fromTheTray) {
+        auto* display = f.window->control<QLabel>(c.display);
+        action = display->actions().at(1);
+        QCOMPARE(action, f.window->timerPage(index).setTimeAction());
+    }
+    QVERIFY(action->isEnabled());
+    action->trigger(); // the question cancelled
+    const QString asked = QStringLiteral("duration: Set Timer %1 [0:01:01]").arg(index + 1);
+    QCOMPARE(f.dialogs.shown, QStringList{asked});
+    QCOMPARE(f.program->timer(index).elapsed(), qint64(61'234));
+
+    f.dialogs.durationToGive = hourAndHalf;
+    TraceCapture trace;
+    action->trigger();
+    trace.stop();
+    QCOMPARE(f.dialogs.shown, (QStringList{asked, asked})); // the question again, and nothing else
+    const Set chosen = outcome(f, trace);
+    QCOMPARE(chosen.state, commanded.state);
+    QCOMPARE(chosen.display, commanded.display);
+    QCOMPARE(chosen.trace, commanded.trace);
+    QCOMPARE(chosen.keptFile, commanded.keptFile);
+    f.now += 60'000;
+    QTRY_COMPARE(f.text(c.display), QStringLiteral(" 01:31:00"));
+
+    // A timer without a timing offers nothing to set, and nothing is asked.
+    f.now += 1000;
+    f.click(c.stop);
+    f.now += 1000;
+    f.dialogs.answerYes = true;
+    f.click(c.clear);
+    QVERIFY(!action->isEnabled());
+    QCOMPARE(f.program->operations().askAndSetTime(index).kind, timing::TimerOutcome::NotOffered);
+    QCOMPARE(f.dialogs.shown.filter(QStringLiteral("duration:")).size(), 2);
 }
 
 // While a question is open the window's buttons cannot be pressed, and the tray does not press them.

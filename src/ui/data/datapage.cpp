@@ -7,6 +7,7 @@
 
 #include <QDateEdit>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QTreeView>
@@ -35,6 +36,13 @@ DataPage::DataPage(const QString& dateFormat, QWidget* parent) : QWidget(parent)
     m_references->setRootIsDecorated(false);
     m_references->setSelectionMode(QAbstractItemView::SingleSelection);
     m_references->setAccessibleName(tr("Tick to delete reference"));
+    // Heard on a double-click and Enter only, not on activated(): a desktop that activates on a single
+    // click would open a window where a click has always only chosen a row.
+    connect(m_references, &QTreeView::doubleClicked, this, [this](const QModelIndex& index) {
+        if (index.isValid())
+            Q_EMIT jobsRequested(index.siblingAtColumn(0).data().toString());
+    });
+    m_references->installEventFilter(this);
 
     auto* ticked = placeControl(this, Control::DeleteTicked, {9, 178, 80, 24}, new QPushButton(tr("Delete &Ticked")));
     auto* all = placeControl(this, Control::DeleteAll, {99, 178, 60, 24}, new QPushButton(tr("Delete &All")));
@@ -45,6 +53,20 @@ DataPage::DataPage(const QString& dateFormat, QWidget* parent) : QWidget(parent)
     connect(ticked, &QPushButton::clicked, this, &DataPage::deleteTickedPressed);
     connect(all, &QPushButton::clicked, this, &DataPage::deleteAllPressed);
     connect(before, &QPushButton::clicked, this, &DataPage::deleteBeforePressed);
+}
+
+bool DataPage::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_references && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const QModelIndex current = m_references->currentIndex();
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && key->modifiers() == Qt::NoModifier &&
+            current.isValid()) {
+            Q_EMIT jobsRequested(current.siblingAtColumn(0).data().toString());
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 } // namespace ui

@@ -24,6 +24,11 @@ Q_SIGNALS:
     void deleteTickedPressed();
     void deleteAllPressed();
     void deleteBeforePressed();
+    /// A double-click or Enter on a reference of the list: its Jobs window.
+    void jobsRequested(const QString& reference);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QTreeView* m_references;

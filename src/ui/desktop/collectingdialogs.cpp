@@ -4,8 +4,8 @@
 
 namespace ui {
 
-CollectingDialogs::Collecting::Collecting(CollectingDialogs& dialogs)
-    : m_dialogs(dialogs), m_outer(dialogs.m_collecting)
+CollectingDialogs::Collecting::Collecting(CollectingDialogs& dialogs, Questions questions)
+    : m_dialogs(dialogs), m_outer(dialogs.m_collecting), m_questions(questions)
 {
     dialogs.m_collecting = this;
 }
@@ -33,14 +33,23 @@ void CollectingDialogs::showInformation(const QString& caption, const QString& t
 
 bool CollectingDialogs::askYesNo(const QString& caption, const QString& text, DefaultAnswer byDefault)
 {
-    if (m_collecting)
-        return byDefault == DefaultAnswer::Yes;
+    if (m_collecting) {
+        const bool yes = m_collecting->m_questions == Questions::Yes || byDefault == DefaultAnswer::Yes;
+        if (!yes)
+            m_collecting->m_declined << text;
+        return yes;
+    }
     return m_shown.askYesNo(caption, text, byDefault);
 }
 
 QString CollectingDialogs::askForText(const QString& caption, const QString& label, const QString& proposed)
 {
     return m_collecting ? QString() : m_shown.askForText(caption, label, proposed);
+}
+
+std::optional<qint64> CollectingDialogs::askForDuration(const QString& caption, qint64 proposedMs)
+{
+    return m_collecting ? std::nullopt : m_shown.askForDuration(caption, proposedMs);
 }
 
 QString CollectingDialogs::chooseSaveFile(const QString& title, const QString& defaultFile, const QString& filter)

@@ -1,6 +1,7 @@
 #include "ui/desktop/dialogs.h"
 
 #include "ui/desktop/notifications.h"
+#include "ui/timer/settimedialog.h"
 
 #include <QCoreApplication>
 #include <QDBusConnection>
@@ -85,6 +86,14 @@ QString StandardDialogs::askForText(const QString& title, const QString& label, 
     bool accepted = false;
     const QString text = QInputDialog::getText(m_owner, title, label, QLineEdit::Normal, proposed, &accepted);
     return accepted ? text : QString();
+}
+
+std::optional<qint64> StandardDialogs::askForDuration(const QString& caption, qint64 proposedMs)
+{
+    SetTimeDialog dialog(
+        caption, proposedMs, [] { return QDateTime::currentDateTime(); }, m_owner);
+    dialog.exec();
+    return dialog.acceptedReading();
 }
 
 QString StandardDialogs::chooseSaveFile(const QString& title, const QString& defaultFile, const QString& filter)

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QObject;
@@ -55,6 +56,10 @@ public:
     /// Asks for one line of text, label above the field, which holds proposed to begin with; the text as
     /// typed, or empty when cancelled.
     virtual QString askForText(const QString& caption, const QString& label, const QString& proposed) = 0;
+    /// Asks for a timer's reading (Set time…): a duration in any form timing::parseDuration takes, or the
+    /// time of day the timing started today; the field holds proposedMs to begin with. The milliseconds, or
+    /// nothing when cancelled.
+    virtual std::optional<qint64> askForDuration(const QString& caption, qint64 proposedMs) = 0;
     /// A save-file dialog that asks nothing before replacing a file and adds no extension; empty when
     /// cancelled. defaultFile is the folder to open in and the proposed name.
     virtual QString chooseSaveFile(const QString& title, const QString& defaultFile, const QString& filter) = 0;
@@ -89,6 +94,7 @@ public:
     bool askYesNo(const QString& caption, const QString& text, DefaultAnswer byDefault) override;
     TimeAway askAboutTimeAway(const QString& text, TimeAway byDefault = TimeAway::Keep) override;
     QString askForText(const QString& caption, const QString& label, const QString& proposed) override;
+    std::optional<qint64> askForDuration(const QString& caption, qint64 proposedMs) override;
     QString chooseSaveFile(const QString& title, const QString& defaultFile, const QString& filter) override;
     QString chooseOpenFile(const QString& title, const QString& defaultFile, const QString& filter) override;
     void openExternally(const QUrl& url, NoProgram whenNoProgram) override;

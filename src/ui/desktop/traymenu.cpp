@@ -60,6 +60,8 @@ TrayMenu::TrayMenu(TimerOperations& operations, const QIcon& programIcon)
         addTimer(index);
     }
     m_menu->addSeparator();
+    m_jobs = m_menu->addAction(tr("Jobs…"));
+    connect(m_jobs, &QAction::triggered, this, &TrayMenu::jobsRequested);
     m_summary = m_menu->addAction(tr("Summary…"));
     connect(m_summary, &QAction::triggered, this, &TrayMenu::summaryRequested);
     m_preferences = m_menu->addAction(tr("Preferences…"));
@@ -97,6 +99,11 @@ void TrayMenu::addTimer(int index)
         if (!windowIsWaiting())
             (void)operations->askAndSwitch(index);
     });
+    actions.setTime = m_menu->addAction(tr("Set Timer %1 to…").arg(index + 1));
+    connect(actions.setTime, &QAction::triggered, this, [operations, index] {
+        if (!windowIsWaiting())
+            (void)operations->askAndSetTime(index);
+    });
     const timing::TimerSlot* timer = m_timers[index];
     connect(timer, &timing::TimerSlot::stateChanged, this, &TrayMenu::timerChanged);
     connect(timer, &timing::TimerSlot::readingChanged, this, &TrayMenu::toolTipChanged);
@@ -125,6 +132,7 @@ void TrayMenu::showStates()
         actions.pause->setEnabled(buttons.pause && !waiting);
         actions.stop->setEnabled(buttons.stop && !waiting);
         actions.switchTo->setEnabled(buttons.switches && !waiting);
+        actions.setTime->setEnabled(buttons.setsTime && !waiting);
     }
 }
 

@@ -18,7 +18,8 @@ namespace ui {
 class TimerOperations;
 
 /// What the tray shows and offers, without the tray itself: the menu (Show Verdalo, Start or Resume,
-/// Pause, Stop and Switch to… for each timer, enabled as the window's buttons are, Summary… and Preferences…), the
+/// Pause, Stop, Switch to… and Set time… for each timer, enabled as the window's buttons are, Jobs…, Summary…
+/// and Preferences…), the
 /// tooltip with each timer that holds a timing, and the program's icon, marked while a timer runs. Its timer
 /// actions run the operations of the window's own buttons, with the same trace lines.
 class TrayMenu : public QObject {
@@ -36,6 +37,10 @@ public:
     QAction* stopAction(int index) const { return m_actions[index].stop; }
     /// Switch Timer N to…: asks for the reference, then switches.
     QAction* switchAction(int index) const { return m_actions[index].switchTo; }
+    /// Set Timer N to…: asks for the reading, then sets it.
+    QAction* setTimeAction(int index) const { return m_actions[index].setTime; }
+    /// Jobs…, before Summary….
+    QAction* jobsAction() const { return m_jobs; }
     /// Summary…, before Preferences….
     QAction* summaryAction() const { return m_summary; }
     /// Preferences…, last in the menu.
@@ -55,6 +60,8 @@ public:
 Q_SIGNALS:
     /// The user chose Show Verdalo.
     void showRequested();
+    /// The user chose Jobs….
+    void jobsRequested();
     /// The user chose Summary….
     void summaryRequested();
     /// The user chose Preferences….
@@ -70,6 +77,7 @@ private:
         QAction* pause = nullptr;
         QAction* stop = nullptr;
         QAction* switchTo = nullptr;
+        QAction* setTime = nullptr;
     };
 
     void addTimer(int index);
@@ -80,6 +88,7 @@ private:
     timing::TimerSlot* m_timers[2];
     std::unique_ptr<QMenu> m_menu;
     QAction* m_show = nullptr;
+    QAction* m_jobs = nullptr;
     QAction* m_summary = nullptr;
     QAction* m_preferences = nullptr;
     TimerActions m_actions[2];

@@ -74,12 +74,9 @@ void ListingAccessible::setCursorPosition(int position)
 
 QString ListingAccessible::text(int startOffset, int endOffset) const
 {
-    const qsizetype size = view()->text().size();
+    const qsizetype size = view()->textLength();
     const qsizetype start = std::clamp<qsizetype>(startOffset, 0, size);
-    const qsizetype end = std::clamp<qsizetype>(endOffset, start, size);
-    if (start == 0 && end == size)
-        return view()->text();
-    return view()->text().mid(start, end - start);
+    return view()->m_text.textBetween(start, std::clamp<qsizetype>(endOffset, start, size));
 }
 
 QString ListingAccessible::textAtOffset(int offset, QAccessible::TextBoundaryType boundaryType, int* startOffset,
@@ -110,7 +107,7 @@ QString ListingAccessible::textAfterOffset(int offset, QAccessible::TextBoundary
         return QAccessibleTextInterface::textAfterOffset(offset, boundaryType, startOffset, endOffset);
     const auto [start, end] = rowOf(offset);
     // Past the space a row wraps at, or the line break that ends it.
-    const bool lineBreak = end < characterCount() && view()->text().at(end) == u'\n';
+    const bool lineBreak = end < characterCount() && view()->m_text.at(end) == u'\n';
     const int next = int(view()->rowAt(start).second) + (lineBreak ? 1 : 0);
     if (next >= characterCount()) {
         *startOffset = *endOffset = -1;
@@ -121,7 +118,7 @@ QString ListingAccessible::textAfterOffset(int offset, QAccessible::TextBoundary
 
 int ListingAccessible::characterCount() const
 {
-    return int(view()->text().size());
+    return int(view()->textLength());
 }
 
 QRect ListingAccessible::characterRect(int offset) const
@@ -162,7 +159,7 @@ ListingView* ListingAccessible::view() const
 // The row on screen holding offset, ending before the space it wraps at.
 std::pair<qsizetype, qsizetype> ListingAccessible::rowOf(int offset) const
 {
-    return view()->rowAt(std::clamp<qsizetype>(offset, 0, view()->text().size()), true);
+    return view()->rowAt(std::clamp<qsizetype>(offset, 0, view()->textLength()), true);
 }
 
 QString ListingAccessible::rowText(int offset, int* startOffset, int* endOffset) const
@@ -170,7 +167,7 @@ QString ListingAccessible::rowText(int offset, int* startOffset, int* endOffset)
     const auto [start, end] = rowOf(offset);
     *startOffset = int(start);
     *endOffset = int(end);
-    return view()->text().mid(start, end - start);
+    return view()->m_text.textBetween(start, end);
 }
 
 QAccessibleInterface* accessibleListing(const QString& className, QObject* object)

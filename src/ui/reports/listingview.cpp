@@ -109,14 +109,15 @@ ListingView::~ListingView() = default;
 
 void ListingView::clear()
 {
-    const QString old = std::exchange(m_text, QString());
-    std::vector<qsizetype>().swap(m_starts);
+    const QString old = m_announced > 0 && QAccessible::isActive() ? m_text.textBetween(0, m_announced) : QString();
+    // Every page of the text goes back at once.
+    m_text.clear();
     m_anchor = m_cursor = 0;
     m_top = m_maxTop = Place{};
     m_dragging = false;
     m_dragScroll.stop();
-    if (m_announced > 0 && QAccessible::isActive()) {
-        QAccessibleTextRemoveEvent removed(this, 0, old.left(m_announced));
+    if (!old.isEmpty()) {
+        QAccessibleTextRemoveEvent removed(this, 0, old);
         QAccessible::updateAccessibility(&removed);
     }
     m_announced = 0;
@@ -126,39 +127,16 @@ void ListingView::clear()
 
 void ListingView::appendLine(QStringView line)
 {
-    if (!m_starts.empty())
-        m_text += u'\n';
-    m_starts.push_back(m_text.size());
-    const auto breakAt = std::find_if(line.begin(), line.end(), [](QChar c) { return isLineBreak(c.unicode()); });
-    if (breakAt == line.end()) {
-        m_text += line;
-    } else {
-        for (qsizetype i = 0; i < line.size(); ++i) {
-            const char16_t c = line[i].unicode();
-            if (!isLineBreak(c)) {
-                m_text += line[i];
-                continue;
-            }
-            if (c == u'\r' && i + 1 < line.size() && line[i + 1] == u'\n')
-                ++i;
-            m_text += u'\n';
-            m_starts.push_back(m_text.size());
-        }
+    for (;;) {
+        const auto breakAt = std::find_if(line.begin(), line.end(), [](QChar c) { return isLineBreak(c.unicode()); });
+        const qsizetype length = breakAt - line.begin();
+        m_text.appendLine(line.first(length));
+        if (breakAt == line.end())
+            break;
+        const bool crlf = *breakAt == u'\r' && length + 1 < line.size() && line[length + 1] == u'\n';
+        line = line.sliced(length + (crlf ? 2 : 1));
     }
     settleSoon();
-}
-
-qsizetype ListingView::lineEnd(qsizetype line) const
-{
-    return line + 1 < lineCount() ? lineStart(line + 1) - 1 : m_text.size();
-}
-
-qsizetype ListingView::lineOf(qsizetype offset) const
-{
-    if (m_starts.empty())
-        return 0;
-    const auto after = std::upper_bound(m_starts.begin(), m_starts.end(), offset);
-    return std::max<qsizetype>(0, qsizetype(after - m_starts.begin()) - 1);
 }
 
 qreal ListingView::wrapWidth() const
@@ -172,9 +150,7 @@ qreal ListingView::wrapWidth() const
 // unbroken line) is broken anywhere, which lays it out in one pass.
 std::unique_ptr<QTextLayout> ListingView::layoutOf(qsizetype line) const
 {
-    const qsizetype start = m_starts.empty() ? 0 : lineStart(line);
-    const qsizetype end = m_starts.empty() ? 0 : lineEnd(line);
-    auto layout = std::make_unique<QTextLayout>(m_text.mid(start, end - start), font(), viewport());
+    auto layout = std::make_unique<QTextLayout>(m_text.line(line), font(), viewport());
     QTextOption option;
     option.setWrapMode(wrapModeFor(layout->text()));
     layout->setTextOption(option);
@@ -211,17 +187,15 @@ void ListingView::settleSoon()
     QMetaObject::invokeMethod(this, &ListingView::settle, Qt::QueuedConnection);
 }
 
-// Once the lines have come: the buffers give back what they grew beyond the text, the scroll bar takes
-// the new length, and assistive technology hears of the text added.
+// Once the lines have come: the scroll bar takes the new length, and assistive technology hears of the
+// text added.
 void ListingView::settle()
 {
     m_settlePending = false;
-    m_text.squeeze();
-    m_starts.shrink_to_fit();
     updateScrollRange();
     viewport()->update();
     if (m_announced < m_text.size() && QAccessible::isActive()) {
-        QAccessibleTextInsertEvent inserted(this, int(m_announced), m_text.mid(m_announced));
+        QAccessibleTextInsertEvent inserted(this, int(m_announced), m_text.textBetween(m_announced, m_text.size()));
         QAccessible::updateAccessibility(&inserted);
     }
     m_announced = m_text.size();
@@ -232,7 +206,7 @@ void ListingView::updateScrollRange()
     // The furthest the listing scrolls: as many whole rows at the end as fit the viewport less its margin,
     // as a plain text field counts them.
     Place top;
-    if (!m_starts.empty()) {
+    if (m_text.lineCount() > 0) {
         const qreal room = viewport()->height() - margin - 1;
         auto layout = layoutOf(lineCount() - 1);
         Place place{lineCount() - 1, layout->lineCount() - 1};
@@ -307,7 +281,7 @@ void ListingView::scrollRows(int rows)
 
 qsizetype ListingView::offsetAt(QPointF point) const
 {
-    if (m_starts.empty())
+    if (m_text.lineCount() == 0)
         return 0;
     const qreal bottom = viewport()->height();
     point.setY(std::clamp(point.y(), qreal(0), bottom));
@@ -331,7 +305,7 @@ qsizetype ListingView::offsetAt(QPointF point) const
 
 QRect ListingView::characterRect(qsizetype offset) const
 {
-    if (m_starts.empty() || offset < 0 || offset > m_text.size())
+    if (m_text.lineCount() == 0 || offset < 0 || offset > m_text.size())
         return {};
     const qsizetype target = lineOf(offset);
     if (target < m_top.line)
@@ -356,7 +330,7 @@ QRect ListingView::characterRect(qsizetype offset) const
 
 std::pair<qsizetype, qsizetype> ListingView::rowAt(qsizetype offset, bool beforeWrapSpace) const
 {
-    if (m_starts.empty())
+    if (m_text.lineCount() == 0)
         return {0, 0};
     offset = std::clamp<qsizetype>(offset, 0, m_text.size());
     const qsizetype line = lineOf(offset);
@@ -372,7 +346,7 @@ std::pair<qsizetype, qsizetype> ListingView::rowAt(qsizetype offset, bool before
 
 void ListingView::ensureVisible(qsizetype offset)
 {
-    if (m_starts.empty())
+    if (m_text.lineCount() == 0)
         return;
     offset = std::clamp<qsizetype>(offset, 0, m_text.size());
     const qsizetype line = lineOf(offset);
@@ -423,7 +397,7 @@ void ListingView::selectionChanged()
 
 QString ListingView::selectedText() const
 {
-    return m_text.mid(selectionStart(), selectionEnd() - selectionStart());
+    return m_text.textBetween(selectionStart(), selectionEnd());
 }
 
 void ListingView::selectAll()
@@ -451,7 +425,7 @@ QMenu* ListingView::createContextMenu(QWidget* parent)
     menu->addSeparator();
     QAction* all = menu->addAction(tr("Select All") + shortcut(QKeySequence::SelectAll), this, [this] { selectAll(); });
     all->setObjectName(QStringLiteral("select-all"));
-    all->setEnabled(!m_text.isEmpty());
+    all->setEnabled(m_text.size() > 0);
     return menu;
 }
 
@@ -579,7 +553,7 @@ void ListingView::keyPressEvent(QKeyEvent* event)
         return;
     }
     // An empty listing has no line for the caret to move in.
-    if (m_starts.empty())
+    if (m_text.lineCount() == 0)
         return;
     const qsizetype at = m_cursor;
     const qsizetype line = lineOf(at);
@@ -677,13 +651,17 @@ void ListingView::mouseReleaseEvent(QMouseEvent* event)
 
 void ListingView::mouseDoubleClickEvent(QMouseEvent* event)
 {
-    if (event->button() != Qt::LeftButton || m_starts.empty())
+    if (event->button() != Qt::LeftButton || m_text.lineCount() == 0)
         return;
     const qsizetype at = offsetAt(event->position());
     const qsizetype line = lineOf(at);
     const qsizetype start = lineStart(line);
     const qsizetype end = lineEnd(line);
-    const auto isWordChar = [this](qsizetype i) { return m_text.at(i).isLetterOrNumber() || m_text.at(i) == u'_'; };
+    const QString text = m_text.line(line);
+    const auto isWordChar = [&](qsizetype i) {
+        const QChar c = text.at(i - start);
+        return c.isLetterOrNumber() || c == u'_';
+    };
     qsizetype from = at;
     qsizetype to = at;
     while (from > start && isWordChar(from - 1))

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/reports/listingtext.h"
+
 #include <QAbstractScrollArea>
 #include <QBasicTimer>
 #include <QString>
@@ -15,8 +17,9 @@ class QTextLayout;
 namespace ui {
 
 /// A read-only listing of many lines, word-wrapped at its width as a read-only QPlainTextEdit wraps them.
-/// It holds one text buffer and where each line starts; only the lines in sight are laid out and drawn,
-/// so a listing of a million lines fills in the time it takes to copy its text. It selects with the mouse
+/// It holds its text as bytes (ListingText) and where each line starts; only the lines in sight are made
+/// UTF-16, laid out and drawn, so a listing of a million lines fills in the time it takes to copy its
+/// text. Every offset counts UTF-16 units, as in a QString of the whole text. It selects with the mouse
 /// and the keyboard, copies (Ctrl+C, its context menu), and gives assistive technology its text through
 /// an accessible text interface (ListingAccessible), as a read-only text field does.
 class ListingView : public QAbstractScrollArea {
@@ -31,9 +34,11 @@ public:
     /// U+2029) starts another line.
     void appendLine(QStringView line);
     /// The whole listing, its lines joined by "\n".
-    const QString& text() const { return m_text; }
+    QString text() const { return m_text.text(); }
+    /// The length of text() in UTF-16 units.
+    qsizetype textLength() const { return m_text.size(); }
     /// How many lines the listing holds.
-    qsizetype lineCount() const { return qsizetype(m_starts.size()); }
+    qsizetype lineCount() const { return m_text.lineCount(); }
 
     /// The caret's text offset; keyboard selection moves it.
     qsizetype cursorPosition() const { return m_cursor; }
@@ -88,9 +93,9 @@ private:
         auto operator<=>(const Place&) const = default;
     };
 
-    qsizetype lineStart(qsizetype line) const { return m_starts[size_t(line)]; }
-    qsizetype lineEnd(qsizetype line) const;
-    qsizetype lineOf(qsizetype offset) const;
+    qsizetype lineStart(qsizetype line) const { return m_text.lineStart(line); }
+    qsizetype lineEnd(qsizetype line) const { return m_text.lineEnd(line); }
+    qsizetype lineOf(qsizetype offset) const { return m_text.lineOf(offset); }
     std::unique_ptr<QTextLayout> layoutOf(qsizetype line) const;
     qreal wrapWidth() const;
     qreal topY() const;
@@ -106,8 +111,7 @@ private:
     qsizetype rowMove(qsizetype offset, int rows) const;
     void selectionChanged();
 
-    QString m_text;
-    std::vector<qsizetype> m_starts; ///< where each line begins in m_text
+    ListingText m_text;
     qsizetype m_anchor = 0;
     qsizetype m_cursor = 0;
     Place m_top;

@@ -69,9 +69,14 @@ ReportsPage::ReportsPage(const QString& dateFormat, QWidget* parent) : QWidget(p
     const struct {
         QRadioButton* option;
         int room;
-    } options[] = {{m_unreported, 78}, {m_allRecords, 78}, {m_dateRange, 135}};
+    } options[] = {{m_unreported, 78}, {m_allRecords, 78}, {m_dateRange, 90}};
     for (const auto& o : options)
         o.option->resize(std::clamp(o.option->sizeHint().width(), o.option->width(), o.room), o.option->height());
+
+    // In the free space after the options; Date Range takes its room up to it.
+    auto* jobs = placeControl(this, Control::Jobs, {262, 31, 48, 21}, new QPushButton(tr("&Jobs")));
+    jobs->setToolTip(tr("See and correct the jobs of this reference"));
+    connect(jobs, &QPushButton::clicked, this, &ReportsPage::jobsRequested);
 
     // The one free place left on the page is at the end of the date fields' row, clear of them while they
     // show: too narrow for the word, so the button shows a small chart, its caption kept for its Alt letter,

@@ -60,6 +60,25 @@ enum class Control : int {
     // Controls the window gained since: numbered on from the last number in use (145, the About page's
     // logo).
     Preferences = 146,
+    // The Reports page's button that opens the Jobs window.
+    Jobs = 147,
+
+    // The Jobs window, a window of its own: its controls are numbered on after the main window's.
+    JobsWindow = 160,
+    JobsReference = 161,
+    JobsUnreported = 162,
+    JobsAllRecords = 163,
+    JobsDateRange = 164,
+    JobsDateFrom = 165,
+    JobsDateTo = 166,
+    JobsTable = 167,
+    JobsTotals = 168,
+    JobsAdd = 169,
+    JobsDelete = 170,
+    JobsUndo = 171,
+    JobsRedo = 172,
+    JobsDateFromLabel = 173,
+    JobsDateToLabel = 174,
     // The Reports page's button that opens the Summary window.
     Summary = 148,
 

@@ -8,6 +8,9 @@ namespace ui {
 
 QString moneyText(qint64 amount, const QString& symbol, const QLocale& locale)
 {
+    // The C locale (no language set) places a symbol after the digits; it reads as English.
+    if (locale.language() == QLocale::C)
+        return moneyText(amount, symbol, QLocale(QLocale::English, QLocale::UnitedStates));
     QString text = locale.toCurrencyString(amount, symbol);
     // A symbol of letters right against the digits ("CHF85") gets the no-break space the locales' currency
     // spacing puts there; "$85" and "85 €" stay as they are.

@@ -72,6 +72,7 @@ void TimerBinding::showButtons()
     m_page.setStartResumes(b.resumes);
     const TimerPage& p = m_page;
     p.switchAction()->setEnabled(b.switches);
+    p.setTimeAction()->setEnabled(b.setsTime);
     const struct {
         QWidget* button;
         bool shown;

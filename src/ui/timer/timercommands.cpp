@@ -1,5 +1,6 @@
 #include "ui/timer/timercommands.h"
 
+#include "timing/durationinput.h"
 #include "timing/timerslot.h"
 #include "ui/desktop/collectingdialogs.h"
 #include "ui/timer/timeroperations.h"
@@ -118,6 +119,23 @@ CommandOutcome TimerCommands::switchTo(int timer, const QString& reference, cons
         return refused;
     if (!m_operations.switchTo(timer - 1, reference, notes).done())
         return {false, tr("Timer %1 was not switched.").arg(timer)};
+    return {};
+}
+
+CommandOutcome TimerCommands::setElapsed(int timer, qint64 ms)
+{
+    const TimerState state = isTimer(timer) ? slot(timer).state() : TimerState::Idle;
+    CommandOutcome refused = refusalFor(timer, timing::buttonsFor(state).setsTime,
+                                        tr("Timer %1 has no timing to set: start it first.").arg(timer));
+    if (!refused.ok)
+        return refused;
+    // In the words a typed duration is refused with.
+    if (ms <= 0)
+        return {false, QCoreApplication::translate("Verdalo", "A duration must be more than 0")};
+    if (ms > timing::longestSetDurationMs)
+        return {false, QCoreApplication::translate("Verdalo", "A duration must be at most 10,000 hours")};
+    if (!m_operations.setElapsed(timer - 1, ms).done())
+        return {false, tr("Timer %1 was not set.").arg(timer)};
     return {};
 }
 

@@ -53,6 +53,9 @@ public:
     /// Running or Paused: Switch to reference, non-empty notes becoming the saved job's notes; refused with
     /// the window's words when it does not go through (a blank reference, a Save that failed).
     CommandOutcome switchTo(int timer, const QString& reference, const QString& notes);
+    /// Running, Paused or Stopped: Set time, the reading becoming ms milliseconds (more than 0, at most
+    /// timing::longestSetDurationMs), the state kept; refused for an idle timer or a reading out of range.
+    CommandOutcome setElapsed(int timer, qint64 ms);
 
     /// Whether timer is 1 or 2.
     static bool isTimer(int timer) { return timer == 1 || timer == 2; }

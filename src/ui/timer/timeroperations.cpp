@@ -67,6 +67,8 @@ timing::TimerOutcome TimerOperations::save(int index)
 {
     const timing::TimerOutcome outcome = timer(index).save(*m_db, m_settings, QDate::currentDate());
     tell(index, outcome);
+    if (outcome.done())
+        Q_EMIT jobSaved(index, m_db->lastInsertRowId());
     return outcome;
 }
 
@@ -75,6 +77,8 @@ timing::TimerOutcome TimerOperations::switchTo(int index, const QString& referen
     const timing::TimerOutcome outcome =
         timer(index).switchTo(*m_db, m_settings, QDate::currentDate(), reference, notes);
     tell(index, outcome);
+    if (outcome.done())
+        Q_EMIT jobSaved(index, m_db->lastInsertRowId());
     return outcome;
 }
 
@@ -89,6 +93,22 @@ timing::TimerOutcome TimerOperations::askAndSwitch(int index)
     if (reference.isEmpty())
         return {timing::TimerOutcome::NotOffered};
     return switchTo(index, reference);
+}
+
+timing::TimerOutcome TimerOperations::setElapsed(int index, qint64 ms)
+{
+    return timer(index).setElapsed(ms);
+}
+
+timing::TimerOutcome TimerOperations::askAndSetTime(int index)
+{
+    if (!timer(index).buttons().setsTime)
+        return {timing::TimerOutcome::NotOffered};
+    const std::optional<qint64> ms = m_dialogs.askForDuration(
+        QCoreApplication::translate("Verdalo", "Set Timer %1").arg(index + 1), timer(index).elapsed());
+    if (!ms)
+        return {timing::TimerOutcome::NotOffered};
+    return setElapsed(index, *ms);
 }
 
 void TimerOperations::tell(int index, const timing::TimerOutcome& outcome)
@@ -121,6 +141,7 @@ void TimerOperations::tell(int index, const timing::TimerOutcome& outcome)
     case timing::TimerOutcome::Done:
     case timing::TimerOutcome::NotOffered:
     case timing::TimerOutcome::Declined:
+    case timing::TimerOutcome::OutOfRange:
         break;
     }
     // A Switch whose Save failed may still have added its reference at the Stop.

@@ -46,6 +46,11 @@ public:
     /// Switch to…: asks for the reference to switch to, then switchTo(); nothing when the question is
     /// cancelled or the timer's state offers no Switch.
     timing::TimerOutcome askAndSwitch(int index);
+    /// Set time: the timer's reading becomes ms milliseconds, its state kept (TimerSlot::setElapsed).
+    timing::TimerOutcome setElapsed(int index, qint64 ms);
+    /// Set time…: asks for the reading (the one it shows proposed), then setElapsed(); nothing when the
+    /// question is cancelled or the timer is Idle.
+    timing::TimerOutcome askAndSetTime(int index);
     /// The user changed the timer's reference: its rate follows.
     void referenceEdited(int index);
 
@@ -53,6 +58,9 @@ Q_SIGNALS:
     /// Timer index added a reference: every list of references must be filled again, keeping what the
     /// other timer's list holds.
     void referenceAdded(int index);
+    /// Timer index saved a job (by Save or Switch) as row rowId of the jobs: an open listing of its
+    /// reference takes it in.
+    void jobSaved(int index, qint64 rowId);
 
 private:
     /// What the user reads when a Save or Switch did not go through; a reference added refills the lists.

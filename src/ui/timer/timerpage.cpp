@@ -8,8 +8,10 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 
 namespace ui {
@@ -38,6 +40,10 @@ TimerPage::TimerPage(int index, const QString& defaultRateText, QWidget* parent)
     m_display->addAction(m_switch);
     m_display->setContextMenuPolicy(Qt::ActionsContextMenu);
     connect(m_switch, &QAction::triggered, this, &TimerPage::switchRequested);
+    m_setTime = new QAction(tr("Set time…"), m_display);
+    m_setTime->setEnabled(false);
+    m_display->addAction(m_setTime);
+    connect(m_setTime, &QAction::triggered, this, &TimerPage::setTimeRequested);
 
     m_reference = placeControl(this, n.reference, {62, 50, 180, 21}, new QComboBox);
     m_reference->setEditable(true);
@@ -77,6 +83,15 @@ void TimerPage::setCurrency(const QString& symbol)
 {
     showMoneyCaption(*m_rateCaption, tr("Rate $"), symbol, m_rateCaptionRoom);
     m_rate->setAccessibleName(moneyCaption(tr("Rate $"), symbol));
+}
+
+void TimerPage::contextMenuEvent(QContextMenuEvent* event)
+{
+    if (event->reason() != QContextMenuEvent::Keyboard) {
+        QWidget::contextMenuEvent(event);
+        return;
+    }
+    QMenu::exec(m_display->actions(), m_display->mapToGlobal(m_display->rect().bottomLeft()), nullptr, this);
 }
 
 void TimerPage::setStartResumes(bool resumes)

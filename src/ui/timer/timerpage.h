@@ -29,6 +29,8 @@ public:
     QLabel* display() const { return m_display; }
     /// Switch to… on the display's context menu; enabled while the timer runs or is paused.
     QAction* switchAction() const { return m_switch; }
+    /// Set time… on the display's context menu; enabled while the timer holds a timing.
+    QAction* setTimeAction() const { return m_setTime; }
     QComboBox* reference() const { return m_reference; }
     QLineEdit* rate() const { return m_rate; }
     NotesField* notes() const { return m_notes; }
@@ -50,6 +52,13 @@ Q_SIGNALS:
     void referenceEdited();
     /// The user chose Switch to… on the display's context menu.
     void switchRequested();
+    /// The user chose Set time… on the display's context menu.
+    void setTimeRequested();
+
+protected:
+    /// The menu key (or Shift+F10) on a control of the page without a menu of its own opens the display's
+    /// menu: the display itself takes no focus.
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     int m_index;
@@ -60,6 +69,7 @@ private:
     QPushButton* m_save;
     QLabel* m_display;
     QAction* m_switch;
+    QAction* m_setTime;
     QComboBox* m_reference;
     QLineEdit* m_rate;
     QLabel* m_rateCaption;

@@ -1,0 +1,269 @@
+#include "maintenance/jobedits.h"
+
+#include "store/database.h"
+#include "tempdatahome.h"
+#include "timing/jobs.h"
+#include "tracecapture.h"
+
+#include <QTest>
+
+#include <functional>
+
+using namespace maintenance;
+
+namespace {
+// Values of every storage class where a hand-made or older file may hold them.
+const QString data = QStringLiteral("INSERT INTO refs VALUES ('Acme', 45);"
+                                    "INSERT INTO refs VALUES ('Bolt', 30);"
+                                    "INSERT INTO jobs VALUES (1, '20240101', 60000, 0, 'plain');"
+                                    "INSERT INTO jobs VALUES (1, NULL, '90 s', NULL, NULL);"
+                                    "INSERT INTO jobs VALUES ('x', '2024', 1.5, 'yes', X'00FF');"
+                                    "INSERT INTO jobs VALUES (2, '20240301', 120000, 1, 'reported');");
+
+struct Store {
+    Store()
+    {
+        QVERIFY(home.writeDatabase(currentSchemaSql(45, 15) + data));
+        QVERIFY(db.open(home.dataFolder() + QStringLiteral("timer.dat")));
+    }
+    // Every row with each value as SQLite spells it, so a type that changed shows ('5' against 5).
+    QStringList jobs() const
+    {
+        return home.rows(QStringLiteral("SELECT rowid, quote(refid), quote(datetime), quote(duration), "
+                                        "quote(checked), quote(desc) FROM jobs ORDER BY rowid;"));
+    }
+    std::vector<StoredJob> read(const std::vector<qint64>& ids)
+    {
+        const auto rows = readStoredJobs(db, ids);
+        if (!rows)
+            return {};
+        return *rows;
+    }
+
+    TempDataHome home;
+    store::Database db;
+    TraceCapture capture;
+};
+} // namespace
+
+class TestJobEdits : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void readsEveryType();
+    void manyRowsReadAsFew();
+    void applyRevertApply_data();
+    void applyRevertApply();
+    void revertFindsItsRowTakenSince();
+    void newJobIsWhatASaveWrites();
+    void referenceGoesAndComesWithItsChange();
+    void lockHeldElsewhereChangesNothing();
+    void failureHalfWayChangesNothing();
+};
+
+void TestJobEdits::readsEveryType()
+{
+    Store s;
+    const std::vector<StoredJob> rows = s.read({2, 3, 99});
+    QCOMPARE(rows.size(), size_t(2)); // 99 is not there
+    QCOMPARE(rows[0].rowId, 2);
+    QVERIFY(rows[0].dateTime.isNull());
+    QCOMPARE(rows[0].duration.metaType().id(), QMetaType::QString);
+    QVERIFY(rows[0].checked.isNull());
+    QCOMPARE(rows[1].refId, QVariant(QStringLiteral("x")));
+    QCOMPARE(rows[1].duration, QVariant(1.5));
+    QCOMPARE(rows[1].desc, QVariant(QByteArray("\x00\xff", 2)));
+}
+
+// Many rows are read in one pass over their range: the same rows, in the order asked, a missing one left out.
+void TestJobEdits::manyRowsReadAsFew()
+{
+    Store s;
+    QVERIFY(s.db.executeScript(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE "
+                                              "i < 100) INSERT INTO jobs SELECT 2, NULL, i, 0, 'n' || i FROM n;")));
+    std::vector<qint64> ids{200};
+    for (qint64 id = 104; id >= 1; id -= 1)
+        ids.push_back(id);
+    const std::vector<StoredJob> many = s.read(ids);
+    QCOMPARE(many.size(), size_t(104));
+    for (size_t i = 0; i < many.size(); ++i)
+        QVERIFY(many[i] == s.read({ids[i + 1]}).at(0));
+}
+
+using Edit = std::function<void(JobChange&)>;
+Q_DECLARE_METATYPE(Edit)
+
+void TestJobEdits::applyRevertApply_data()
+{
+    QTest::addColumn<std::vector<qint64>>("ids");
+    QTest::addColumn<Edit>("edit");
+    QTest::addColumn<QStringList>("changed");
+
+    QTest::newRow("one value") << std::vector<qint64>{1}
+                               << Edit([](JobChange& c) { c.after[0].duration = qlonglong(75000); })
+                               << QStringList{"1|1|'20240101'|75000|0|'plain'", "2|1|NULL|'90 s'|NULL|NULL",
+                                              "3|'x'|'2024'|1.5|'yes'|X'00FF'", "4|2|'20240301'|120000|1|'reported'"};
+    QTest::newRow("moved to another reference")
+        << std::vector<qint64>{2, 3} << Edit([](JobChange& c) {
+               for (StoredJob& row : c.after)
+                   row.refId = qlonglong(2);
+           })
+        << QStringList{"1|1|'20240101'|60000|0|'plain'", "2|2|NULL|'90 s'|NULL|NULL", "3|2|'2024'|1.5|'yes'|X'00FF'",
+                       "4|2|'20240301'|120000|1|'reported'"};
+    QTest::newRow("odd rows deleted") << std::vector<qint64>{2, 3} << Edit([](JobChange& c) {
+        c.after.clear();
+    }) << QStringList{"1|1|'20240101'|60000|0|'plain'", "4|2|'20240301'|120000|1|'reported'"};
+    QTest::newRow("added") << std::vector<qint64>{} << Edit([](JobChange& c) {
+        c.after.push_back(newJob(2, QDate(2024, 5, 6), 1000, QStringLiteral("new")));
+        c.after.back().rowId = 5;
+    })
+                           << QStringList{"1|1|'20240101'|60000|0|'plain'", "2|1|NULL|'90 s'|NULL|NULL",
+                                          "3|'x'|'2024'|1.5|'yes'|X'00FF'", "4|2|'20240301'|120000|1|'reported'",
+                                          "5|2|'20240506'|1000|0|'new'"};
+    QTest::newRow("nulls and blobs written")
+        << std::vector<qint64>{1} << Edit([](JobChange& c) {
+               c.after[0].dateTime = QVariant();
+               c.after[0].desc = QByteArray("\x01", 1);
+               c.after[0].checked = QStringLiteral("1");
+           })
+        << QStringList{"1|1|NULL|60000|1|X'01'", "2|1|NULL|'90 s'|NULL|NULL", "3|'x'|'2024'|1.5|'yes'|X'00FF'",
+                       "4|2|'20240301'|120000|1|'reported'"};
+}
+
+// Each change put on, taken off and put on again: the file each time exactly as before, row by row and type
+// by type.
+void TestJobEdits::applyRevertApply()
+{
+    QFETCH(std::vector<qint64>, ids);
+    QFETCH(Edit, edit);
+    QFETCH(QStringList, changed);
+    Store s;
+    const QStringList original = s.jobs();
+    JobChange change;
+    change.before = s.read(ids);
+    change.after = change.before;
+    edit(change);
+    RowIds rowIds;
+
+    QVERIFY(change.apply(s.db, rowIds));
+    QCOMPARE(s.jobs(), changed);
+    QVERIFY(change.revert(s.db, rowIds));
+    QCOMPARE(s.jobs(), original);
+    QVERIFY(change.apply(s.db, rowIds));
+    QCOMPARE(s.jobs(), changed);
+    for (const qint64 id : change.rowIds())
+        QCOMPARE(rowIds.current(id), id);
+}
+
+// A deleted job whose row id a Save has taken since comes back under a new one, and the change finds it there.
+void TestJobEdits::revertFindsItsRowTakenSince()
+{
+    Store s;
+    JobChange change;
+    change.before = s.read({4});
+    RowIds ids;
+    QVERIFY(change.apply(s.db, ids));
+    QVERIFY(timing::recordJob(s.db, 2, 5000, QStringLiteral("saved since"), QDate(2024, 6, 1)));
+    QCOMPARE(s.db.lastInsertRowId(), 4);
+
+    s.capture.lines.clear();
+    QVERIFY(change.revert(s.db, ids));
+    QCOMPARE(ids.current(4), 5);
+    QCOMPARE(s.jobs().mid(3),
+             (QStringList{"4|2|'20240601'|5000|0|'saved since'", "5|2|'20240301'|120000|1|'reported'"}));
+    QCOMPARE(s.capture.lines, (QStringList{"INSERT INTO jobs (refid, datetime, duration, checked, \"desc\") VALUES "
+                                           "(2,'20240301',120000,1,'reported');",
+                                           "Job 4 now at 5", "Jobs changed"}));
+    // The Save's job is another job: a change made now knows it by a key of its own.
+    const qint64 key = ids.keyOf(4);
+    QVERIFY(key < 0);
+    QCOMPARE(ids.current(key), 4);
+    QCOMPARE(ids.keyOf(5), 4);
+
+    QVERIFY(change.apply(s.db, ids));
+    QCOMPARE(s.jobs().mid(3), QStringList{"4|2|'20240601'|5000|0|'saved since'"});
+}
+
+void TestJobEdits::newJobIsWhatASaveWrites()
+{
+    Store s;
+    QVERIFY(timing::recordJob(s.db, 2, 3600000, QStringLiteral("12"), QDate(2024, 7, 8)));
+    StoredJob expected = newJob(2, QDate(2024, 7, 8), 3600000, QStringLiteral("12"));
+    expected.rowId = 5;
+    const std::vector<StoredJob> saved = s.read({5});
+    QCOMPARE(saved.size(), size_t(1));
+    QVERIFY(saved[0] == expected);
+    QCOMPARE(saved[0].desc.metaType().id(), QMetaType::QString);
+}
+
+// A job moved to a new name: the undo takes the reference away too, unless a job has used it since.
+void TestJobEdits::referenceGoesAndComesWithItsChange()
+{
+    Store s;
+    const QStringList refs = s.home.rows(QStringLiteral("SELECT rowid, quote(name), quote(rate) FROM refs;"));
+    QVERIFY(s.db.execute(QStringLiteral("INSERT INTO refs VALUES ('Cato', 60);")));
+    JobChange change;
+    change.addedReferences = *readReferences(s.db, {3});
+    change.before = s.read({1});
+    change.after = change.before;
+    change.after[0].refId = qlonglong(3);
+    RowIds ids;
+    QVERIFY(change.apply(s.db, ids));
+    const QStringList moved = s.jobs();
+
+    QVERIFY(change.revert(s.db, ids));
+    QCOMPARE(s.home.rows(QStringLiteral("SELECT rowid, quote(name), quote(rate) FROM refs;")), refs);
+    QVERIFY(change.apply(s.db, ids));
+    QCOMPARE(s.home.rows(QStringLiteral("SELECT rowid, quote(name), quote(rate) FROM refs;")),
+             refs + QStringList{"3|'Cato'|60"});
+    QCOMPARE(s.jobs(), moved);
+
+    QVERIFY(timing::recordJob(s.db, 3, 1000, QStringLiteral("since"), QDate(2024, 8, 1)));
+    QVERIFY(change.revert(s.db, ids));
+    QCOMPARE(s.home.rows(QStringLiteral("SELECT rowid, quote(name), quote(rate) FROM refs;")),
+             refs + QStringList{"3|'Cato'|60"});
+    QCOMPARE(s.jobs().first(), QStringLiteral("1|1|'20240101'|60000|0|'plain'"));
+    QVERIFY(change.apply(s.db, ids));
+    QCOMPARE(s.jobs().first(), QStringLiteral("1|3|'20240101'|60000|0|'plain'"));
+}
+
+void TestJobEdits::lockHeldElsewhereChangesNothing()
+{
+    Store s;
+    const QStringList original = s.jobs();
+    JobChange change;
+    change.before = s.read({1, 4});
+    change.after = change.before;
+    change.after[0].desc = QStringLiteral("changed");
+    change.after.pop_back();
+    store::Database other;
+    QVERIFY(other.open(s.home.dataFolder() + QStringLiteral("timer.dat")));
+    QVERIFY(other.execute(QStringLiteral("BEGIN IMMEDIATE;")));
+    s.db.setLockWaitMs(50);
+    RowIds ids;
+
+    QVERIFY(!change.apply(s.db, ids));
+    QVERIFY(store::isLockError(s.db.lastError()));
+    QVERIFY(s.capture.lines.contains(QStringLiteral("Error changing jobs!")));
+    QVERIFY(other.execute(QStringLiteral("ROLLBACK;")));
+    QCOMPARE(s.jobs(), original);
+    QVERIFY(change.apply(s.db, ids));
+    QCOMPARE(s.jobs().size(), 3);
+}
+
+// The second statement fails: the first is undone with it.
+void TestJobEdits::failureHalfWayChangesNothing()
+{
+    Store s;
+    QVERIFY(s.db.execute(QStringLiteral("CREATE TRIGGER keep BEFORE DELETE ON jobs WHEN old.rowid=4 "
+                                        "BEGIN SELECT RAISE(ABORT, 'kept'); END;")));
+    const QStringList original = s.jobs();
+    JobChange change;
+    change.before = s.read({1, 4});
+    RowIds ids;
+    QVERIFY(!change.apply(s.db, ids));
+    QCOMPARE(s.db.lastError().message, QStringLiteral("kept"));
+    QCOMPARE(s.jobs(), original);
+}
+
+QTEST_GUILESS_MAIN(TestJobEdits)
+#include "tst_jobedits.moc"

@@ -5,6 +5,8 @@
 #include "store/userconfig.h"
 #include "ui/desktop/idlesource.h"
 #include "ui/desktop/traymenu.h"
+#include "ui/jobs/jobsmodel.h"
+#include "ui/jobs/jobswindow.h"
 #include "ui/shared/money.h"
 #include "ui/summary/summarychart.h"
 #include "ui/summary/summarymodel.h"
@@ -103,6 +105,7 @@ private Q_SLOTS:
     void periods();
     void bucketsCanBeChosen();
     void doubleClickAsksForTheCellsJobs();
+    void doubleClickOpensTheJobsWindowOnTheRange();
     void currencyFollows();
     void exportsThroughTheFileDialog();
     void exportRefusesTheProgramsOwnFiles();
@@ -263,6 +266,26 @@ void TestSummaryWindow::doubleClickAsksForTheCellsJobs()
     QCOMPARE(wanted[1][2].toDate(), december31);
     doubleClick(window.model().totalRow(), 1); // the total row stands for no one reference
     QCOMPARE(wanted.size(), 2);
+}
+
+void TestSummaryWindow::doubleClickOpensTheJobsWindowOnTheRange()
+{
+    SummaryFixture s;
+    SummaryWindow& window = s.open();
+    Q_EMIT window.jobsWanted(QStringLiteral("Acme"), QDate(2026, 12, 7), QDate(2026, 12, 13));
+    ui::JobsWindow* jobs = s.f.program->jobsWindow();
+    QVERIFY(jobs);
+    QVERIFY(jobs->isVisible());
+    QCOMPARE(jobs->reference(), QStringLiteral("Acme"));
+    QCOMPARE(jobs->selection(), report::Selection::DateRange);
+    QCOMPARE(jobs->dateFrom(), QDate(2026, 12, 7));
+    QCOMPARE(jobs->dateTo(), QDate(2026, 12, 13));
+    // Acme's one job of that week.
+    QCOMPARE(s.f.program->jobsModel()->rowCount(), 1);
+    // Again on another range, with the window open.
+    Q_EMIT window.jobsWanted(QStringLiteral("Acme"), december1, december31);
+    QCOMPARE(jobs->dateFrom(), december1);
+    QCOMPARE(s.f.program->jobsModel()->rowCount(), 2);
 }
 
 void TestSummaryWindow::currencyFollows()

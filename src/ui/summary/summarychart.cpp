@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QToolTip>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -157,11 +158,15 @@ void SummaryChart::paintEvent(QPaintEvent*)
                 painter.setFont(font());
             }
         }
-        if (bar.bucket % every == 0)
-            painter.drawText(QRectF(bar.rect.center().x() - slot * double(every) / 2, area.bottom() + 2,
-                                    slot * double(every), metrics.height()),
-                             Qt::AlignHCenter | Qt::AlignTop,
-                             SummaryModel::bucketHeader(summary.buckets[bar.bucket], m_model.bucketKind()));
+        if (bar.bucket % every == 0) {
+            // Centred under its bar, kept inside the widget at its ends.
+            const QString name = SummaryModel::bucketHeader(summary.buckets[bar.bucket], m_model.bucketKind());
+            const double width = metrics.horizontalAdvance(name) + 2;
+            const double left =
+                std::clamp(bar.rect.center().x() - width / 2, 0.0, std::max(0.0, this->width() - width));
+            painter.drawText(QRectF(left, area.bottom() + 2, width, metrics.height()), Qt::AlignHCenter | Qt::AlignTop,
+                             name);
+        }
     }
 
     // The key.

@@ -108,7 +108,7 @@ SummaryWindow::SummaryWindow(store::Database& db, const store::Settings& setting
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(choices);
     layout->addWidget(split, 1);
-    resize(760, 560);
+    resize(780, 620);
 
     connect(m_period, &QComboBox::currentIndexChanged, this, [this] { periodChosen(); });
     for (QDateEdit* field : {m_from, m_to})

@@ -14,7 +14,7 @@ if [[ ! -f $build/CMakeCache.txt ]]; then
     cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release
 fi
 cmake --build "$build" -j "$(nproc)" --target verdalo bench_refill bench_report bench_rowformat bench_listing \
-    bench_pdfwindow bench_startup bench_bare_window bench_timer_display bench_summary
+    bench_pdfwindow bench_pdfwriter bench_startup bench_bare_window bench_timer_display bench_summary
 
 figures=$build/bench-figures.txt
 : >"$figures"
@@ -28,6 +28,7 @@ run "$build/bench/bench_listing"
 run "$build/bench/bench_listing" --reports
 run "$build/bench/bench_pdfwindow"
 run "$build/bench/bench_report"
+run "$build/bench/bench_pdfwriter"
 run "$build/bench/bench_startup"
 run "$build/bench/bench_timer_display"
 run "$build/bench/bench_rowformat"

@@ -15,10 +15,10 @@ set -euo pipefail
 # libxss-dev: the X11 session's idle time, for time away from the desk; libwayland-dev (libwayland-client
 # for the program, libwayland-server for the tests' stand-in compositor), libwayland-bin (wayland-scanner),
 # wayland-protocols (ext-idle-notify-v1's XML) and pkg-config, which finds them: the same on Wayland
-# compositors; zlib1g-dev: the PDF's compressed pages. qt6-l10n-tools (lupdate, lrelease) and qt6-tools-dev
-# (their CMake package) compile the translations; qt6-translations-l10n has Qt's own, for dialog buttons in
-# the user's language.
-build_packages=(build-essential cmake qt6-base-dev qt6-svg-dev zlib1g-dev libsqlite3-dev libxss-dev fonts-dejavu-core
+# compositors; libdeflate-dev: the PDF's compressed pages, also found through pkg-config (it has no CMake
+# package). qt6-l10n-tools (lupdate, lrelease) and qt6-tools-dev (their CMake package) compile the
+# translations; qt6-translations-l10n has Qt's own, for dialog buttons in the user's language.
+build_packages=(build-essential cmake qt6-base-dev qt6-svg-dev libdeflate-dev libsqlite3-dev libxss-dev fonts-dejavu-core
     libwayland-dev libwayland-bin wayland-protocols pkg-config qt6-l10n-tools qt6-tools-dev qt6-translations-l10n)
 # xauth: Xvfb recommends it; listed so a machine that skips recommends still gets the same X server setup.
 # desktop-file-utils, appstream: validate the desktop entry and the AppStream file that are installed;

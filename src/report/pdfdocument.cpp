@@ -44,7 +44,9 @@ float fromTop(double mm)
 } // namespace
 
 struct PdfDocument::State {
-    explicit State(const QString& fileName) : writer(fileName, QDateTime::currentDateTime()) {}
+    State(const QString& fileName, int packingThreads) : writer(fileName, QDateTime::currentDateTime(), packingThreads)
+    {
+    }
 
     PdfWriter writer;
     Style style = Style::Regular;
@@ -199,7 +201,10 @@ void PdfDocument::State::writeParagraph(double w, double h, const char* bytes, q
     writeLine(start, length);
 }
 
-PdfDocument::PdfDocument(const QString& fileName) : m_state(std::make_unique<State>(fileName)) {}
+PdfDocument::PdfDocument(const QString& fileName, int packingThreads)
+    : m_state(std::make_unique<State>(fileName, packingThreads))
+{
+}
 
 PdfDocument::~PdfDocument() = default;
 

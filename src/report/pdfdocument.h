@@ -25,8 +25,9 @@ public:
 
     /// A new document without a page yet, to be saved as fileName; it opens at page 1 fitted to its width,
     /// pages in one column. It is written to a temporary file beside fileName, which is left untouched until
-    /// save(); the document is not valid when that file cannot be made.
-    explicit PdfDocument(const QString& fileName);
+    /// save(); the document is not valid when that file cannot be made. The pages are compressed on
+    /// packingThreads threads, or by the cores there are when it is 0 (PdfWriter::packingThreadsByCores()).
+    explicit PdfDocument(const QString& fileName, int packingThreads = 0);
     ~PdfDocument();
     /// A moved-from document may only be assigned to or destroyed.
     PdfDocument(PdfDocument&&) noexcept;

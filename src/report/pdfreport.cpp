@@ -27,8 +27,9 @@ QString amountLine(const QString& currency, const ReportTotals& totals)
 }
 } // namespace
 
-PdfReport::PdfReport(OpenFile open, QString fileName, const QString& currency)
-    : m_open(std::move(open)), m_fileName(std::move(fileName)), m_currency(pdfCurrencyText(currency))
+PdfReport::PdfReport(OpenFile open, QString fileName, const QString& currency, int packingThreads)
+    : m_open(std::move(open)), m_fileName(std::move(fileName)), m_currency(pdfCurrencyText(currency)),
+      m_packingThreads(packingThreads)
 {
 }
 
@@ -36,7 +37,7 @@ Step PdfReport::begin(const ReportHeader& header)
 {
     // The document is written as it goes, into a temporary file beside report.pdf: a place that cannot be
     // written is found out here, before any work, and the old report stays as it is.
-    m_doc = std::make_unique<PdfDocument>(m_fileName);
+    m_doc = std::make_unique<PdfDocument>(m_fileName, m_packingThreads);
     if (!m_doc->isValid())
         return Step::Failed;
     PdfDocument& doc = *m_doc;
@@ -56,7 +57,9 @@ void PdfReport::row(const ReportJob& job)
 {
     PdfDocument& doc = *m_doc;
     doc.cell(dateWidth, rowHeight, job.displayDate);
-    doc.cell(timeWidth, rowHeight, store::durationText(job.roundedMs));
+    m_time.truncate(0);
+    store::appendDurationText(m_time, job.roundedMs);
+    doc.cell(timeWidth, rowHeight, m_time);
     doc.multiCell(descriptionWidth, rowHeight, job.description);
     // Empty: it exists to start a new page when the next row would not fit.
     doc.cell(descriptionWidth, rowHeight, QString());

@@ -4,16 +4,18 @@
 
 #include <QSaveFile>
 
-#include <zlib.h>
+#include <libdeflate.h>
 
 #include <algorithm>
 #include <array>
 #include <atomic>
 #include <condition_variable>
 #include <cstdlib>
+#include <cstring>
 #include <deque>
 #include <mutex>
 #include <string>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -29,10 +31,14 @@ constexpr std::size_t KidsPerNode = 64;
 // Deflate's fastest level: the page content is short, repetitive text, and the time counts more than the
 // last few percent of size.
 constexpr int CompressionLevel = 1;
-// Pages drawn but not yet written: drawing waits when the writing falls this far behind, and the writing
-// thread is woken only once a few are waiting, not for every page.
-constexpr std::size_t PagesQueued = 16;
-constexpr std::size_t PagesToWake = 4;
+// Packing is split over this many threads at most: with four, the pages are packed faster than they are drawn.
+constexpr unsigned MostPackingThreads = 4;
+// Pages drawn but not yet written, for each packing thread: drawing waits when the writing falls this far
+// behind. A packing thread is woken only once a few pages are waiting, not for every page.
+constexpr std::size_t PagesQueuedPerThread = 16;
+constexpr std::size_t PagesToWake = 8;
+// The file is written in pieces of about this size.
+constexpr std::size_t WriteSize = 64 * 1024;
 
 // Object numbers fixed at the start; the catalog is written last, once the root of the page tree is known.
 constexpr int CatalogObject = 1;
@@ -76,8 +82,8 @@ void appendInt(std::string& out, qint64 value)
 
 // The integer part is taken with a margin of half the last decimal and the fraction is cut at five
 // decimals, computed in single precision, with trailing zeros dropped: the numbers read exactly as the
-// earlier writer gave them.
-void appendReal(std::string& out, float value)
+// earlier writer gave them. Writes them into text (at least 24 bytes) and gives their length.
+std::size_t formatReal(float value, char* text)
 {
     if (!(value == value))
         value = 0;
@@ -89,11 +95,14 @@ void appendReal(std::string& out, float value)
     qint32 fraction = static_cast<qint32>(
         static_cast<float>(static_cast<double>(value - static_cast<float>(whole)) + 0.000005) * 100000.0f);
     fraction = std::max(fraction, 0);
-    char text[24];
-    char* end = text + 16;
-    char* p = digitsBefore(end, static_cast<quint64>(whole));
+    char wholeDigits[12];
+    char* const wholeEnd = wholeDigits + sizeof wholeDigits;
+    const char* first = digitsBefore(wholeEnd, static_cast<quint64>(whole));
+    char* at = text;
     if (negative)
-        *--p = '-';
+        *at++ = '-';
+    while (first != wholeEnd)
+        *at++ = *first++;
     char digits[5];
     for (int i = 4; i >= 0; --i) {
         digits[i] = static_cast<char>('0' + fraction % 10);
@@ -103,12 +112,49 @@ void appendReal(std::string& out, float value)
     while (kept > 0 && digits[kept - 1] == '0')
         --kept;
     if (kept > 0) {
-        *end++ = '.';
+        *at++ = '.';
         for (int i = 0; i < kept; ++i)
-            *end++ = digits[i];
+            *at++ = digits[i];
     }
-    out.append(p, static_cast<std::size_t>(end - p));
+    return static_cast<std::size_t>(at - text);
 }
+
+void appendReal(std::string& out, float value)
+{
+    char text[24];
+    out.append(text, formatReal(value, text));
+}
+
+// The text of the numbers written last: the cells of a row share their baseline and a column its left
+// edge, so most coordinates on a page repeat one written just before.
+class RecentReals {
+public:
+    void append(std::string& out, float value)
+    {
+        quint32 bits = 0;
+        std::memcpy(&bits, &value, sizeof bits);
+        for (Entry& entry : m_entries) {
+            if (entry.length > 0 && entry.bits == bits) {
+                out.append(entry.text, entry.length);
+                return;
+            }
+        }
+        Entry& entry = m_entries[m_next];
+        m_next = (m_next + 1) % m_entries.size();
+        entry.bits = bits;
+        entry.length = formatReal(value, entry.text);
+        out.append(entry.text, entry.length);
+    }
+
+private:
+    struct Entry {
+        quint32 bits = 0;
+        std::size_t length = 0;
+        char text[24];
+    };
+    std::array<Entry, 4> m_entries{};
+    std::size_t m_next = 0;
+};
 
 void appendPoint(std::string& out, float x, float y, const char* op)
 {
@@ -141,18 +187,58 @@ void appendReference(std::string& out, int number)
     out.append(" 0 R");
 }
 
-// A drawn page on its way to the file: its operators, and the resource name of each face in the order the
-// page first uses it (0 when it does not).
+// Compresses a page's content as a FlateDecode stream (zlib's format, by libdeflate: for these pages it takes
+// half zlib's time at its fastest level, and packs them a little smaller); each packing thread has one.
+class Packer {
+public:
+    Packer() : m_compressor(libdeflate_alloc_compressor(CompressionLevel)) {}
+    ~Packer()
+    {
+        if (m_compressor != nullptr)
+            libdeflate_free_compressor(m_compressor);
+    }
+    Packer(const Packer&) = delete;
+    Packer& operator=(const Packer&) = delete;
+
+    bool isReady() const { return m_compressor != nullptr; }
+    /// Gives the packed size, 0 when it failed.
+    std::size_t pack(const std::string& content, std::vector<unsigned char>& packed)
+    {
+        const std::size_t bound = libdeflate_zlib_compress_bound(m_compressor, content.size());
+        // Grown only: a vector that shrank and grew again would clear its bytes for every page.
+        if (packed.size() < bound)
+            packed.resize(bound);
+        return libdeflate_zlib_compress(m_compressor, content.data(), content.size(), packed.data(), packed.size());
+    }
+
+private:
+    libdeflate_compressor* m_compressor;
+};
+
+// A drawn page on its way to the file: its operators, then packed; the resource name of each face in the
+// order the page first uses it (0 when it does not); its place in the document, from 0.
 struct Page {
     std::string content;
+    std::vector<unsigned char> packed;
+    std::size_t packedSize = 0;
     std::array<int, 2> localName{};
     int localNames = 0;
+    qint64 number = 0;
 };
 
 } // namespace
 
+int PdfWriter::packingThreadsByCores()
+{
+    return static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1U, MostPackingThreads));
+}
+
+// The drawing thread hands each page to the queue; whichever packing thread is free packs it. Pages are
+// written in their order by one packing thread at a time: the one that packs the next page to be written
+// writes it, and every page after it that is packed by then, while the others pack on.
 struct PdfWriter::State {
-    // Owned by the writing thread while it runs, and by the drawing thread before and after.
+    // Owned by the thread that holds the writing turn (writerBusy) while the threads run, and by the drawing
+    // thread before and after.
     QSaveFile file;
     qint64 written = 0;
     // Where each object starts in the file, by object number; 0 while it is reserved but not written.
@@ -160,26 +246,35 @@ struct PdfWriter::State {
     // Object numbers of every page and of the nodes of the page tree's lowest level, 64 pages each.
     std::vector<int> pages;
     std::vector<int> leaves;
+    // Bytes not yet written: pages go out in writes of a good size rather than one each.
     std::string out;
-    std::vector<unsigned char> packed;
-    z_stream zip{};
-    bool zipReady = false;
 
     std::atomic<bool> failed = false;
 
     // Owned by the drawing thread.
     Page page;
+    RecentReals recentX;
+    RecentReals recentY;
     bool pageOpen = false;
     int pagesBegun = 0;
+    std::size_t inFlightLimit = 0;
 
-    // Shared, under the lock: pages to write, and emptied buffers handed back for the next pages.
+    // Shared, under the lock: pages to pack, packed pages waiting for their turn to be written (each at its
+    // number modulo inFlightLimit), and emptied pages handed back for the next ones.
     std::mutex lock;
-    std::condition_variable changed;
+    std::condition_variable work;
+    std::condition_variable room;
     std::deque<Page> queued;
-    std::vector<std::string> spare;
+    std::vector<Page> packed;
+    std::vector<char> isPacked;
+    std::vector<Page> spare;
+    std::size_t inFlight = 0; // handed over and not yet written
+    qint64 nextToWrite = 0;
+    int idle = 0;
+    bool writerBusy = false;
     bool closing = false;
     bool drawingWaits = false;
-    std::thread writing;
+    std::vector<std::thread> packing;
 
     explicit State(const QString& fileName) : file(fileName) {}
 
@@ -198,17 +293,24 @@ struct PdfWriter::State {
         }
         written += static_cast<qint64>(bytes.size());
     }
+    void flushOut()
+    {
+        write(out);
+        out.clear();
+    }
     void beginObject(int number)
     {
         offsets[static_cast<std::size_t>(number)] = written + static_cast<qint64>(out.size());
         appendInt(out, number);
         out.append(" 0 obj\n");
     }
+    void startPacking(int threads);
     void writeHead(const QDateTime& created);
-    void writeLoop();
-    void writePage(Page& done);
+    void packLoop();
+    void writeTurn(std::unique_lock<std::mutex>& held);
+    void writePage(const Page& done);
     void submitPage();
-    void stopWriting();
+    void stopPacking();
     int writePageTree();
     void writeEnd(int root);
 };
@@ -236,30 +338,80 @@ void PdfWriter::State::writeHead(const QDateTime& created)
         out.append(FontNames[face]);
         out.append("\n/Subtype /Type1\n/Encoding /WinAnsiEncoding\n>>\nendobj\n");
     }
-    write(out);
 }
 
-// Packing a page takes about as long as drawing it, so the two run side by side.
-void PdfWriter::State::writeLoop()
+void PdfWriter::State::startPacking(int threads)
 {
+    // Enough pages on their way for each thread to have some, and few enough that memory stays flat.
+    inFlightLimit = PagesQueuedPerThread * static_cast<std::size_t>(threads);
+    packed.resize(inFlightLimit);
+    isPacked.assign(inFlightLimit, 0);
+    packing.reserve(static_cast<std::size_t>(threads));
+    // A thread the system will not start leaves fewer to share the pages, and none fails the document.
+    try {
+        for (int thread = 0; thread < threads; ++thread)
+            packing.emplace_back([this] { packLoop(); });
+    } catch (const std::system_error&) {
+        if (packing.empty())
+            failed = true;
+    }
+}
+
+void PdfWriter::State::packLoop()
+{
+    Packer packer;
+    if (!packer.isReady())
+        failed = true;
     std::unique_lock<std::mutex> held(lock);
     while (true) {
-        changed.wait(held, [this] { return closing || queued.size() >= PagesToWake; });
+        ++idle;
+        work.wait(held, [this] { return closing || !queued.empty(); });
+        --idle;
         if (queued.empty())
             return;
         Page done = std::move(queued.front());
         queued.pop_front();
         held.unlock();
-        writePage(done);
-        done.content.clear();
+        // After a failure (or when the document is given up) the pages only go round to be reused.
+        if (!failed.load(std::memory_order_relaxed)) {
+            done.packedSize = packer.pack(done.content, done.packed);
+            if (done.packedSize == 0)
+                failed = true;
+        }
         held.lock();
-        spare.push_back(std::move(done.content));
-        if (drawingWaits)
-            changed.notify_all();
+        const std::size_t slot = static_cast<std::size_t>(done.number) % inFlightLimit;
+        packed[slot] = std::move(done);
+        isPacked[slot] = 1;
+        if (!writerBusy)
+            writeTurn(held);
     }
 }
 
-void PdfWriter::State::writePage(Page& done)
+// Writes the packed pages that are next in order, until the next one is still being packed; called and
+// left with the lock held, which is let go while a page is written.
+void PdfWriter::State::writeTurn(std::unique_lock<std::mutex>& held)
+{
+    writerBusy = true;
+    while (true) {
+        const std::size_t slot = static_cast<std::size_t>(nextToWrite) % inFlightLimit;
+        if (!isPacked[slot])
+            break;
+        Page done = std::move(packed[slot]);
+        isPacked[slot] = 0;
+        held.unlock();
+        writePage(done);
+        done.content.clear();
+        held.lock();
+        spare.push_back(std::move(done));
+        ++nextToWrite;
+        --inFlight;
+        if (drawingWaits && inFlight <= inFlightLimit / 2)
+            room.notify_one();
+    }
+    writerBusy = false;
+}
+
+void PdfWriter::State::writePage(const Page& done)
 {
     if (failed.load(std::memory_order_relaxed))
         return;
@@ -269,20 +421,6 @@ void PdfWriter::State::writePage(Page& done)
         leaves.push_back(reserve());
     pages.push_back(pageObject);
 
-    packed.resize(deflateBound(&zip, static_cast<uLong>(done.content.size())));
-    zip.next_in = reinterpret_cast<Bytef*>(done.content.data());
-    zip.avail_in = static_cast<uInt>(done.content.size());
-    zip.next_out = packed.data();
-    zip.avail_out = static_cast<uInt>(packed.size());
-    const int packedOk = deflate(&zip, Z_FINISH);
-    const std::size_t packedSize = packed.size() - zip.avail_out;
-    deflateReset(&zip);
-    if (packedOk != Z_STREAM_END) {
-        failed = true;
-        return;
-    }
-
-    out.clear();
     beginObject(pageObject);
     out.append("<<\n/Type /Page\n/MediaBox [ 0 0 ");
     appendPoint(out, PageWidth, PageHeight, " ]\n/Contents ");
@@ -308,11 +446,12 @@ void PdfWriter::State::writePage(Page& done)
     out.append("\n>>\nendobj\n");
     beginObject(contentObject);
     out.append("<<\n/Length ");
-    appendInt(out, static_cast<qint64>(packedSize));
+    appendInt(out, static_cast<qint64>(done.packedSize));
     out.append("\n/Filter /FlateDecode\n>>\nstream\r\n");
-    out.append(reinterpret_cast<const char*>(packed.data()), packedSize);
+    out.append(reinterpret_cast<const char*>(done.packed.data()), done.packedSize);
     out.append("\nendstream\nendobj\n");
-    write(out);
+    if (out.size() >= WriteSize)
+        flushOut();
 }
 
 void PdfWriter::State::submitPage()
@@ -320,37 +459,47 @@ void PdfWriter::State::submitPage()
     if (!pageOpen)
         return;
     pageOpen = false;
-    // Without a file there is no writing thread, and the page goes nowhere.
-    if (!writing.joinable()) {
+    // Without a file, or after a failure, there is nothing to write the page to.
+    if (packing.empty() || failed.load(std::memory_order_relaxed)) {
         page.content.clear();
         page.localName = {};
         page.localNames = 0;
         return;
     }
+    page.number = pagesBegun - 1;
     std::unique_lock<std::mutex> held(lock);
-    drawingWaits = true;
-    changed.wait(held, [this] { return queued.size() < PagesQueued; });
-    drawingWaits = false;
+    // Once the writing has fallen behind, drawing waits until it has caught up half-way, so that the two
+    // threads do not wake each other for every page.
+    if (inFlight >= inFlightLimit) {
+        drawingWaits = true;
+        room.wait(held, [this] { return inFlight <= inFlightLimit / 2; });
+        drawingWaits = false;
+    }
     queued.push_back(std::move(page));
+    ++inFlight;
     page = Page{};
     if (!spare.empty()) {
-        page.content = std::move(spare.back());
+        page = std::move(spare.back());
         spare.pop_back();
+        page.localName = {};
+        page.localNames = 0;
     }
-    if (queued.size() == PagesToWake)
-        changed.notify_all();
+    // A thread is woken only once a few pages wait, not for every page: one that is awake takes the
+    // next page without being told.
+    if (idle > 0 && queued.size() >= PagesToWake)
+        work.notify_one();
 }
 
-void PdfWriter::State::stopWriting()
+void PdfWriter::State::stopPacking()
 {
-    if (!writing.joinable())
-        return;
     {
         const std::lock_guard<std::mutex> held(lock);
         closing = true;
     }
-    changed.notify_all();
-    writing.join();
+    work.notify_all();
+    for (std::thread& thread : packing)
+        thread.join();
+    packing.clear();
 }
 
 // The tree is built from its leaves up; each level's nodes take at most 64 of the level below. Gives the
@@ -453,27 +602,27 @@ void PdfWriter::State::writeEnd(int root)
     write(out);
 }
 
-PdfWriter::PdfWriter(const QString& fileName, const QDateTime& created) : m_state(std::make_unique<State>(fileName))
+PdfWriter::PdfWriter(const QString& fileName, const QDateTime& created, int packingThreads)
+    : m_state(std::make_unique<State>(fileName))
 {
     State& s = *m_state;
     // The catalog, the information dictionary and the two fonts.
     for (int object = 0; object < 4; ++object)
         s.reserve();
-    if (!store::openWhole(s.file) || deflateInit(&s.zip, CompressionLevel) != Z_OK) {
+    if (!store::openWhole(s.file)) {
         s.failed = true;
         return;
     }
-    s.zipReady = true;
     s.writeHead(created);
-    s.writing = std::thread([&s] { s.writeLoop(); });
+    s.startPacking(packingThreads > 0 ? packingThreads : packingThreadsByCores());
 }
 
 PdfWriter::~PdfWriter()
 {
     State& s = *m_state;
-    s.stopWriting();
-    if (s.zipReady)
-        deflateEnd(&s.zip);
+    // Given up: the pages still queued are only handed round, and the threads end.
+    s.failed = true;
+    s.stopPacking();
     // A QSaveFile that is not committed removes its temporary file.
 }
 
@@ -532,7 +681,11 @@ void PdfWriter::setFont(Font font, float sizePoints)
 
 void PdfWriter::moveTextPos(float x, float y)
 {
-    appendPoint(m_state->page.content, x, y, " Td\n");
+    State& s = *m_state;
+    s.recentX.append(s.page.content, x);
+    s.page.content.push_back(' ');
+    s.recentY.append(s.page.content, y);
+    s.page.content.append(" Td\n");
 }
 
 void PdfWriter::showText(const char* bytes, qsizetype length)
@@ -559,11 +712,17 @@ void PdfWriter::endText()
     m_state->page.content.append("ET\n");
 }
 
+void PdfWriter::appendOperators(const char* bytes, qsizetype length)
+{
+    m_state->page.content.append(bytes, static_cast<std::size_t>(length));
+}
+
 bool PdfWriter::commit()
 {
     State& s = *m_state;
     s.submitPage();
-    s.stopWriting();
+    s.stopPacking();
+    s.flushOut();
     if (s.failed) {
         (void)store::commitWhole(s.file, false);
         return false;

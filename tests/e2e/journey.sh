@@ -290,9 +290,8 @@ status=0
 wait "$old_pid" || status=$?
 app_pid=
 ((status == 0)) || fail "the program exited with status $status after the restore"
-# The old process has ended, and its window with it: any window of that title is the new program's. Its X
-# id may be the old window's, as the server hands a departed client's ids to the next one.
-new_window=$(wait_for_window '^Verdalo$') || fail "the program did not come back after the restore"
+new_window=$(wait_for_window_of_other_process "$old_pid" '^Verdalo$') ||
+    fail "the program did not come back after the restore"
 new_pid=$(xdotool getwindowpid "$new_window") || fail "the new window names no process"
 [[ $new_pid != "$old_pid" ]] || fail "the window after the restore belongs to the old process"
 adopt_app "$new_pid"

@@ -19,6 +19,8 @@
 #                          $wait_seconds
 #   wait_for_window_other_than <id> <re>   the same, for a window other than <id> (a message box can
 #                          carry the main window's title)
+#   wait_for_window_of_other_process <pid> <re>   the same, for a window of a process other than <pid>
+#                          (a restarted instance, whose window may have the old one's id)
 #   window_exists <re>     whether a shown window's title matches <re> (window_absent: the opposite)
 #   press_return_in <id>   focuses the window and presses Return in it
 #   wait_until <what> <command...>   runs the command until it succeeds, fails after $wait_seconds
@@ -130,6 +132,23 @@ wait_for_window() {
             return 0
         fi
         sleep 0.1
+    done
+    return 1
+}
+
+# A window of another process than <pid>: after a restart the new instance's first window may be given the
+# very id the old one had, since the X server hands the ended client's ids out again.
+wait_for_window_of_other_process() {
+    local old_pid=$1 pattern=$2 tries=$((wait_seconds * 5)) id pid
+    while ((tries-- > 0)); do
+        for id in $(xdotool search --onlyvisible --name "$pattern" 2>/dev/null); do
+            pid=$(xdotool getwindowpid "$id" 2>/dev/null) || continue
+            if [[ -n $pid && $pid != "$old_pid" ]]; then
+                echo "$id"
+                return 0
+            fi
+        done
+        sleep 0.2
     done
     return 1
 }

@@ -61,6 +61,36 @@ QJsonValue resolved(const QJsonObject& objects, const QJsonValue& reference)
     return objects.value(QStringLiteral("obj:") + reference.toString()).toObject().value(QStringLiteral("value"));
 }
 
+// Numbers that change on every line keep the pages from packing small: some 1 KB each, 33 rows a page.
+void writeNumberedRows(PdfDocument& pdf, int rows)
+{
+    pdf.setFont(Style::Regular, 16);
+    for (int row = 0; row < rows; ++row)
+        pdf.cell(180, 8, QString::number(quint64(row) * 2654435761U % 1000000007U, 36).repeated(6), {}, Then::NextLine);
+}
+
+// Every operator the layer writes, on pages of different lengths: borders, centred and wrapped text, both faces
+// at two sizes, escapes.
+void writeEveryKindOfCell(PdfDocument& pdf, int rows)
+{
+    pdf.addPage();
+    for (int row = 0; row < rows; ++row) {
+        pdf.setFont(row % 5 == 0 ? Style::Bold : Style::Regular, row % 7 == 0 ? 8 : 16);
+        pdf.cell(30, 8, QString::number(row), Edge::Left | Edge::Bottom);
+        pdf.cell(30, 8, QStringLiteral("(%1) \\ é").arg(row * 37), Edge::Top, Then::Right, Align::Centre);
+        pdf.multiCell(142, 8, QStringLiteral("row %1 ").arg(row).repeated(row % 9 + 1) + QStringLiteral("\nend"));
+        pdf.lineBreak(row % 3);
+    }
+}
+
+// A row for each number of threads the pages are packed on: one, and more than one.
+void addThreadCounts()
+{
+    QTest::addColumn<int>("threads");
+    for (const int threads : {1, 2, 4})
+        QTest::addRow("%d thread(s)", threads) << threads;
+}
+
 } // namespace
 
 class TestPdfDocument : public QObject {
@@ -82,8 +112,11 @@ private Q_SLOTS:
     void textIsPrintedExactly();
     void operatorsAsWritten();
     void saveReplacesOnlyAWrittenFile();
+    void fullDiskKeepsTheEarlierFile_data();
     void fullDiskKeepsTheEarlierFile();
     void noPageLimit();
+    void pageContentsAsBefore_data();
+    void pageContentsAsBefore();
 
 private:
     QString path(const QString& name) const { return m_dir.filePath(name); }
@@ -578,9 +611,16 @@ void TestPdfDocument::saveReplacesOnlyAWrittenFile()
     QCOMPARE(pdfLines(readPdf(elsewhere).words).last().text, QStringLiteral("Saved 99"));
 }
 
-// Pages that no longer fit on the disk fail the save, and the earlier report is left whole.
+void TestPdfDocument::fullDiskKeepsTheEarlierFile_data()
+{
+    addThreadCounts();
+}
+
+// Pages that no longer fit on the disk fail the document while it is drawn and then the save, and the
+// earlier report is left whole, however many threads pack the pages.
 void TestPdfDocument::fullDiskKeepsTheEarlierFile()
 {
+    QFETCH(int, threads);
     SmallDisk disk(1024);
     if (!disk.mounted())
         QSKIP("mounting a small tmpfs needs root");
@@ -591,12 +631,10 @@ void TestPdfDocument::fullDiskKeepsTheEarlierFile()
     old.close();
     disk.fill(64 * 1024);
 
-    PdfDocument pdf(file);
+    PdfDocument pdf(file, threads);
     QVERIFY(pdf.isValid());
-    pdf.setFont(Style::Regular, 16);
-    // Numbers that change on every line keep the pages from packing small: some 1 KB each.
-    for (int row = 0; row < 200 * 25; ++row)
-        pdf.cell(180, 8, QString::number(quint64(row) * 2654435761U % 1000000007U, 36).repeated(6), {}, Then::NextLine);
+    // Some 400 KB: far more than the pages on their way to the file.
+    writeNumberedRows(pdf, 400 * 33);
     QVERIFY(!pdf.isValid());
     QVERIFY(!pdf.save());
 
@@ -653,6 +691,47 @@ void TestPdfDocument::noPageLimit()
         QVERIFY(value.value(QStringLiteral("/Kids")).toArray().size() <= 64);
     }
     QVERIFY(nodes > pages / 64);
+}
+
+void TestPdfDocument::pageContentsAsBefore_data()
+{
+    QTest::addColumn<bool>("numbered"); // else every kind of cell
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<int>("threads");
+    QTest::addColumn<int>("pages");
+    QTest::addColumn<QByteArray>("digest");
+
+    for (const int threads : {1, 2, 4}) {
+        QTest::addRow("every kind of cell, %d thread(s)", threads)
+            << false << 400 << threads << 30
+            << QByteArray("a0a44795fac46b1495de05857ac96cfb0f0db56dfe6cc73502e539681cd31f90");
+        QTest::addRow("152 pages of numbers, %d thread(s)", threads)
+            << true << 5000 << threads << 152
+            << QByteArray("a088d0507ece5a44c9c31e901444890b4c795eeaf82ee1512c431b4f1109c3bc");
+    }
+}
+
+// The pages' operators byte for byte as they have always been, in order, however many threads pack them.
+void TestPdfDocument::pageContentsAsBefore()
+{
+    QFETCH(bool, numbered);
+    QFETCH(int, rows);
+    QFETCH(int, threads);
+    QFETCH(int, pages);
+    QFETCH(QByteArray, digest);
+
+    const QString file = path(QStringLiteral("contents.pdf"));
+    PdfDocument pdf(file, threads);
+    if (numbered)
+        writeNumberedRows(pdf, rows);
+    else
+        writeEveryKindOfCell(pdf, rows);
+    QVERIFY(pdf.save());
+    const QList<QByteArray> contents = pdfPageContents(file);
+    QCOMPARE(contents.size(), pages);
+    QCOMPARE(pageContentsDigest(contents), digest);
+    QString problems;
+    QVERIFY2(qpdfCheck(file, &problems), qPrintable(problems));
 }
 
 QTEST_GUILESS_MAIN(TestPdfDocument)

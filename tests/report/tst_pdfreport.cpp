@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
@@ -59,7 +60,8 @@ struct PdfRun {
     }
     ReportOutcome go()
     {
-        PdfReport output([this](const QString& path) { opened << path; }, QStringLiteral("report.pdf"), currency);
+        PdfReport output([this](const QString& path) { opened << path; }, QStringLiteral("report.pdf"), currency,
+                         threads);
         const ReportOutcome outcome =
             runReport(db, request, output, [this](const QString& line) { listing << line; }).outcome;
         if (QFileInfo(file()).isFile()) {
@@ -108,6 +110,7 @@ struct PdfRun {
     QStringList listing;
     PdfContents contents;
     QList<PdfLine> lines;
+    int threads = 0; // packing the pages; 0: by the cores
 };
 
 // How thick a horizontal line through (x, y) mm is, summed down across it in mm.
@@ -136,6 +139,24 @@ QString mainSql()
            jobSql(QStringLiteral("20240321"), 600000, QStringLiteral("After empty"));
 }
 
+// Acme with that many jobs of one line each, notes that change on every line so that the pages do not pack
+// small: 3000 jobs fill 116 pages.
+QString numberedJobsSql(int jobs)
+{
+    QString sql = QStringLiteral("BEGIN;") + referenceSql(QStringLiteral("Acme"), 45);
+    for (int job = 0; job < jobs; ++job)
+        sql += jobSql(QStringLiteral("20240315"), 600000 + job, QString::number(quint64(job) * 2654435761U, 36));
+    return sql + QStringLiteral("COMMIT;");
+}
+
+// A row for each number of threads the pages are packed on: one, and more than one.
+void addThreadCounts()
+{
+    QTest::addColumn<int>("threads");
+    for (const int threads : {1, 2, 4})
+        QTest::addRow("%d thread(s)", threads) << threads;
+}
+
 } // namespace
 
 class TestPdfReport : public QObject {
@@ -160,7 +181,12 @@ private Q_SLOTS:
     void textAsTyped();
     void unwritableReportFailsAtBegin();
     void aFifoInTheReportsPlaceIsReplaced();
+    void fullDiskFailsAndMarksNothing_data();
     void fullDiskFailsAndMarksNothing();
+    void givenUpHalfWayKeepsTheEarlierReport_data();
+    void givenUpHalfWayKeepsTheEarlierReport();
+    void pageContentsAsBefore_data();
+    void pageContentsAsBefore();
 
 private:
     std::unique_ptr<PdfRun> m_main;
@@ -497,10 +523,16 @@ void TestPdfReport::aFifoInTheReportsPlaceIsReplaced()
     QCOMPARE(run.opened, QStringList{QStringLiteral("report.pdf")});
 }
 
+void TestPdfReport::fullDiskFailsAndMarksNothing_data()
+{
+    addThreadCounts();
+}
+
 // Pages are written as the jobs are read: a disk that fills up half-way fails the report, the earlier
-// report stays whole, nothing is opened and no job is marked.
+// report stays whole, nothing is opened and no job is marked, however many threads pack the pages.
 void TestPdfReport::fullDiskFailsAndMarksNothing()
 {
+    QFETCH(int, threads);
     SmallDisk disk(512);
     if (!disk.mounted())
         QSKIP("mounting a small tmpfs needs root");
@@ -511,19 +543,80 @@ void TestPdfReport::fullDiskFailsAndMarksNothing()
     old.close();
     disk.fill(32 * 1024);
 
-    QString sql = QStringLiteral("BEGIN;") + referenceSql(QStringLiteral("Acme"), 45);
-    for (int job = 0; job < 3000; ++job)
-        sql += jobSql(QStringLiteral("20240315"), 600000 + job, QString::number(quint64(job) * 2654435761U, 36));
-    PdfRun run(sql + QStringLiteral("COMMIT;"));
+    PdfRun run(numberedJobsSql(3000));
     run.request.selection = Selection::Unreported;
     QStringList opened;
-    PdfReport output([&opened](const QString& path) { opened << path; }, file);
+    PdfReport output([&opened](const QString& path) { opened << path; }, file, QStringLiteral("$"), threads);
     QCOMPARE(runReport(run.db, run.request, output, [](const QString&) {}).outcome, ReportOutcome::OutputFailed);
     QVERIFY(opened.isEmpty());
     QCOMPARE(run.home.rows(QStringLiteral("SELECT count(*) FROM jobs WHERE checked=1;")), QStringList{"0"});
     QVERIFY(old.open(QIODevice::ReadOnly));
     QCOMPARE(old.readAll(), QByteArray("an older report"));
     QCOMPARE(QDir(disk.path()).entryList(QDir::Files), (QStringList{"filler", "report.pdf"}));
+}
+
+void TestPdfReport::givenUpHalfWayKeepsTheEarlierReport_data()
+{
+    addThreadCounts();
+}
+
+// A report that ends before its total (a read that failed half-way) leaves the earlier report as it was and
+// nothing beside it; its threads end with it.
+void TestPdfReport::givenUpHalfWayKeepsTheEarlierReport()
+{
+    QFETCH(int, threads);
+    QTemporaryDir folder;
+    const QString file = folder.filePath(QStringLiteral("report.pdf"));
+    QFile old(file);
+    QVERIFY(old.open(QIODevice::WriteOnly));
+    QCOMPARE(old.write("an older report"), qint64(15));
+    old.close();
+    {
+        QStringList opened;
+        PdfReport output([&opened](const QString& path) { opened << path; }, file, QStringLiteral("$"), threads);
+        QCOMPARE(output.begin({QStringLiteral("Acme"), 45}), Step::Go);
+        for (int job = 0; job < 3000; ++job)
+            output.row({QStringLiteral("15/03/24"), 600000 + job, QString::number(quint64(job) * 2654435761U, 36)});
+        QVERIFY(opened.isEmpty());
+    }
+    QVERIFY(old.open(QIODevice::ReadOnly));
+    QCOMPARE(old.readAll(), QByteArray("an older report"));
+    QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList{QStringLiteral("report.pdf")});
+}
+
+void TestPdfReport::pageContentsAsBefore_data()
+{
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<int>("threads");
+    QTest::addColumn<int>("pages");
+    QTest::addColumn<QByteArray>("digest");
+
+    for (const int threads : {1, 2, 4}) {
+        QTest::addRow("one page of every kind of row, %d thread(s)", threads)
+            << mainSql() << threads << 1
+            << QByteArray("bcaa6e18744e62a879a35d4a7e2b97d7566393dc8b8e96bbe2787b36a2e64d7b");
+        QTest::addRow("116 pages of 3000 jobs, %d thread(s)", threads)
+            << numberedJobsSql(3000) << threads << 116
+            << QByteArray("d0f3ac17ce6b6dcbe08dd06e602aad603ec5209f4721a8c1a5c1f946b7153327");
+    }
+}
+
+// The pages' operators byte for byte as reports have always had them, in order, however many threads pack them.
+void TestPdfReport::pageContentsAsBefore()
+{
+    QFETCH(QString, sql);
+    QFETCH(int, threads);
+    QFETCH(int, pages);
+    QFETCH(QByteArray, digest);
+
+    PdfRun run(sql);
+    run.threads = threads;
+    QCOMPARE(run.go(), ReportOutcome::Done);
+    const QList<QByteArray> contents = pdfPageContents(run.file());
+    QCOMPARE(contents.size(), pages);
+    QCOMPARE(pageContentsDigest(contents), digest);
+    QString problems;
+    QVERIFY2(qpdfCheck(run.file(), &problems), qPrintable(problems));
 }
 
 QTEST_GUILESS_MAIN(TestPdfReport)

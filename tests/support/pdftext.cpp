@@ -1,5 +1,6 @@
 #include "pdftext.h"
 
+#include <QCryptographicHash>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -166,6 +167,44 @@ QJsonObject qpdfObjects(const QString& fileName)
         .toArray()
         .at(1)
         .toObject();
+}
+
+QList<QByteArray> pdfPageContents(const QString& fileName)
+{
+    QProcess qpdf;
+    qpdf.start(QStringLiteral("qpdf"),
+               {QStringLiteral("--json=2"), QStringLiteral("--json-key=pages"), QStringLiteral("--json-key=qpdf"),
+                QStringLiteral("--json-stream-data=inline"), QStringLiteral("--decode-level=generalized"), fileName});
+    if (!qpdf.waitForFinished(60000) || qpdf.exitStatus() != QProcess::NormalExit || qpdf.exitCode() != 0)
+        return {};
+    const QJsonObject document = QJsonDocument::fromJson(qpdf.readAllStandardOutput()).object();
+    const QJsonObject objects = document.value(QStringLiteral("qpdf")).toArray().at(1).toObject();
+    QList<QByteArray> contents;
+    for (const QJsonValue& page : document.value(QStringLiteral("pages")).toArray()) {
+        QByteArray content;
+        for (const QJsonValue& part : page.toObject().value(QStringLiteral("contents")).toArray()) {
+            const QJsonObject stream = objects.value(QStringLiteral("obj:") + part.toString())
+                                           .toObject()
+                                           .value(QStringLiteral("stream"))
+                                           .toObject();
+            // qpdf leaves the filter in the dictionary of a stream it could not decode.
+            if (!stream.value(QStringLiteral("dict")).toObject().value(QStringLiteral("/Filter")).isUndefined())
+                return {};
+            content += QByteArray::fromBase64(stream.value(QStringLiteral("data")).toString().toLatin1());
+        }
+        contents.append(content);
+    }
+    return contents;
+}
+
+QByteArray pageContentsDigest(const QList<QByteArray>& contents)
+{
+    QCryptographicHash digest(QCryptographicHash::Sha256);
+    for (const QByteArray& content : contents) {
+        digest.addData(content);
+        digest.addData(QByteArrayView("\0", 1));
+    }
+    return digest.result().toHex();
 }
 
 bool qpdfCheck(const QString& fileName, QString* output)

@@ -73,5 +73,13 @@ PdfRaster renderPdfPage(const QString& fileName, int page);
 /// empty when qpdf cannot read the file.
 QJsonObject qpdfObjects(const QString& fileName);
 
+/// The content stream of each page, decompressed by qpdf, in the document's page order; empty when qpdf cannot
+/// read the file or a page's content cannot be decoded.
+QList<QByteArray> pdfPageContents(const QString& fileName);
+
+/// The SHA-256 (in hex) of the pages' contents, each followed by a NUL byte: one value that pins the pages of a
+/// document byte for byte, and their order.
+QByteArray pageContentsDigest(const QList<QByteArray>& contents);
+
 /// Runs qpdf --check on a file; true when it finds no problem. The tool's output goes into output.
 bool qpdfCheck(const QString& fileName, QString* output = nullptr);

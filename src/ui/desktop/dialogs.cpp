@@ -88,10 +88,10 @@ QString StandardDialogs::askForText(const QString& title, const QString& label, 
     return accepted ? text : QString();
 }
 
-std::optional<qint64> StandardDialogs::askForDuration(const QString& caption, qint64 proposedMs)
+std::optional<qint64> StandardDialogs::askForDuration(const QString& title, qint64 proposedMs)
 {
     SetTimeDialog dialog(
-        caption, proposedMs, [] { return QDateTime::currentDateTime(); }, m_owner);
+        title, proposedMs, [] { return QDateTime::currentDateTime(); }, m_owner);
     dialog.exec();
     return dialog.acceptedReading();
 }

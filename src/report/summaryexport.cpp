@@ -287,8 +287,10 @@ double drawChart(Sheet& sheet, const Summary& summary, BucketKind kind, double t
             sheet.hatched(segment.rect, segment.series, layout.series[segment.series].others);
         const double middle = bar.rect.center().x();
         if (bar.totalMs > 0) {
-            const QString total = summaryDuration(bar.totalMs).section(u':', 0, 1);
-            if (Sheet::width(total, false, small) <= slot)
+            // "3:20": the hours and minutes, where they fit their slot with room to spare.
+            const qint64 minutes = bar.totalMs / 60000;
+            const QString total = QStringLiteral("%1:%2").arg(minutes / 60).arg(minutes % 60, 2, 10, QChar(u'0'));
+            if (Sheet::width(total, false, small) + 1 <= slot)
                 sheet.text(middle - Sheet::width(total, false, small) / 2, bar.rect.top() - 1, total, false, small);
         }
         if (bar.bucket % every == 0) {

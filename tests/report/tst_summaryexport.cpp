@@ -179,7 +179,11 @@ void TestSummaryExport::pdfReadBack()
     QVERIFY(
         lines.contains(QStringLiteral("Say \"hi\" 00:00:00 00:00:00 02:00:00 00:00:00 00:00:00 02:00:00 02:00:00")));
     // The bars' totals above them and the key.
-    QVERIFY(lines.join(u' ').contains(QStringLiteral("00:40")));
+    QStringList words;
+    for (const PdfWord& word : pdf.words)
+        words << word.text;
+    QVERIFY(words.contains(QStringLiteral("0:40")));
+    QVERIFY(words.contains(QStringLiteral("2:00")));
     QVERIFY(lines.join(u' ').contains(QStringLiteral("Acme Beta")) ||
             lines.join(u' ').contains(QStringLiteral("Say \"hi\" Acme Beta")));
 }

@@ -97,7 +97,7 @@ SummaryWindow::SummaryWindow(store::Database& db, const store::Settings& setting
     // Every row holds two lines, so the rows take a fixed height instead of each being measured; the columns
     // fit the widest of their first rows (a year of 10,000 references would be measured cell by cell).
     m_table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    m_table->verticalHeader()->setDefaultSectionSize(2 * m_table->fontMetrics().lineSpacing() + 6);
+    m_table->verticalHeader()->setDefaultSectionSize(2 * m_table->fontMetrics().lineSpacing() + 3);
     m_table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     m_table->horizontalHeader()->setResizeContentsPrecision(100);
     m_table->horizontalHeader()->setStretchLastSection(false);

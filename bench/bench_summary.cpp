@@ -1,12 +1,17 @@
 // Times the summary of a year by month over 1,000,000 jobs of 10,000 references, beside the sqlite3 tool
 // scanning the same rows of the same file (target: at most 1.5 times the sqlite3 time), and the peak memory
-// of the summary's process before and after (it should not grow with the jobs).
+// of the summary's process before and after (it should not grow with the jobs). Then the same year shown in
+// the Summary window (offscreen): chosen until its chart and table are painted, beside sqlite3 again.
 //
 //   bench_summary [jobs [references]]
 #include "peakmemory.h"
+#include "quietdialogs.h"
 #include "report/summary.h"
 #include "store/database.h"
+#include "store/settings.h"
+#include "ui/summary/summarywindow.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -80,7 +85,10 @@ double runSqlite(const QString& database)
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    // The window's part paints offscreen, so the benchmark runs without a display.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     const QStringList args = QCoreApplication::arguments().mid(1);
     const int jobs = args.size() > 0 ? args[0].toInt() : 1000000;
     const int references = args.size() > 1 ? args[1].toInt() : 10000;
@@ -125,5 +133,33 @@ int main(int argc, char** argv)
                 qPrintable(scanSql), theirs, ours / theirs);
     std::printf("peak memory: %.1f MiB before the summaries, %.1f MiB after\n", double(peakBefore) / 1024.0,
                 double(bench::peakMemoryKib()) / 1024.0);
+
+    // The window: the year chosen (read, model reset, chart laid out) until both are painted.
+    store::Database db;
+    if (!db.open(path))
+        return 1;
+    store::Settings settings;
+    settings.defaultRate = 60;
+    settings.roundingStep = 15;
+    QuietDialogs dialogs;
+    ui::SummaryWindow window(db, settings, dialogs);
+    window.show();
+    std::vector<double> windowMs;
+    std::vector<double> windowSqliteMs;
+    for (int i = 0; i < runsEach; ++i) {
+        // From another period, so each run reads and shows the year anew.
+        window.chooseRange(QDate(2024, 1, 1), QDate(2024, 1, 7));
+        (void)window.grab();
+        clock.restart();
+        window.chooseRange(QDate(2024, 1, 1), QDate(2024, 12, 31));
+        (void)window.grab();
+        windowMs.push_back(double(clock.nsecsElapsed()) / 1e6);
+        windowSqliteMs.push_back(runSqlite(path));
+    }
+    const double shown = median(windowMs);
+    const double scanned = median(windowSqliteMs);
+    std::printf("the Summary window showing 2024 by month (chart and table painted): median %.0f ms, best %.0f ms; "
+                "sqlite3 %.0f ms; ratio %.2f (target <= 1.50)\n",
+                shown, *std::min_element(windowMs.begin(), windowMs.end()), scanned, shown / scanned);
     return 0;
 }

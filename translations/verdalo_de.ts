@@ -570,6 +570,28 @@ Befehle für die gespeicherten Aufträge (sie starten Verdalo, wenn es nicht lä
 Jeder endet mit 0, oder mit 1 und dem Grund.
 </translation>
     </message>
+    <message>
+        <source>
+  verdalo summary [--week | --last-week | --month | --last-month | --year |
+                  --from YYYY-MM-DD --to YYYY-MM-DD] [--by day|week|month]
+        Prints where the time went across references over the period (this
+        month when none is given), separated by tabs: a header line with the
+        buckets&apos; first days, then each reference&apos;s rounded time per bucket,
+        its total, amount and unreported time, and a Total line. The buckets
+        follow the period unless --by chooses them. Starts Verdalo when it
+        does not run; exits with status 0, or 1 and the reason.
+</source>
+        <translation>
+  verdalo summary [--week | --last-week | --month | --last-month | --year |
+                  --from JJJJ-MM-TT --to JJJJ-MM-TT] [--by day|week|month]
+        Gibt aus, wohin die Zeit über alle Referenzen im Zeitraum ging (ohne
+        Angabe der laufende Monat), durch Tabulatoren getrennt: eine Kopfzeile
+        mit den ersten Tagen der Abschnitte, dann je Referenz die gerundete Zeit
+        je Abschnitt, Summe, Betrag und nicht abgerechnete Zeit, und Total.
+        Die Abschnitte folgen dem Zeitraum, wenn --by sie nicht wählt. Startet
+        Verdalo, wenn es nicht läuft; endet mit Status 0, oder 1 und dem Grund.
+</translation>
+    </message>
 </context>
 <context>
     <name>app::JobsCommand</name>
@@ -588,6 +610,37 @@ Jeder endet mit 0, oder mit 1 und dem Grund.
     <message>
         <source>unknown option &apos;%1&apos;; %2</source>
         <translation>unbekannte Option „%1“; %2</translation>
+    </message>
+</context>
+<context>
+    <name>app::SummaryCommand</name>
+    <message>
+        <source>usage: verdalo summary [--week | --last-week | --month | --last-month | --year | --from YYYY-MM-DD --to YYYY-MM-DD] [--by day|week|month]</source>
+        <translation>Aufruf: verdalo summary [--week | --last-week | --month | --last-month | --year | --from JJJJ-MM-TT --to JJJJ-MM-TT] [--by day|week|month]</translation>
+    </message>
+    <message>
+        <source>%1 needs a value.</source>
+        <translation>%1 braucht einen Wert.</translation>
+    </message>
+    <message>
+        <source>--by takes day, week or month, not &quot;%1&quot;.</source>
+        <translation>--by nimmt day, week oder month, nicht „%1“.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is no option of summary.</source>
+        <translation>„%1“ ist keine Option von summary.</translation>
+    </message>
+    <message>
+        <source>--from and --to go together.</source>
+        <translation>--from und --to gehören zusammen.</translation>
+    </message>
+    <message>
+        <source>Give one period at most.</source>
+        <translation>Höchstens einen Zeitraum angeben.</translation>
+    </message>
+    <message>
+        <source>The period ends before it begins.</source>
+        <translation>Der Zeitraum endet, bevor er beginnt.</translation>
     </message>
 </context>
 <context>
@@ -1145,6 +1198,14 @@ Es wurde nichts geändert.</translation>
         <source>See and correct the jobs of this reference</source>
         <translation>Die Aufträge dieser Referenz ansehen und berichtigen</translation>
     </message>
+    <message>
+        <source>Su&amp;mmary</source>
+        <translation>Ü&amp;bersicht</translation>
+    </message>
+    <message>
+        <source>Summary: where the time went across references</source>
+        <translation>Übersicht: wohin die Zeit über alle Referenzen ging</translation>
+    </message>
 </context>
 <context>
     <name>ui::SetTimeDialog</name>
@@ -1212,6 +1273,170 @@ Es wurde nichts geändert.</translation>
             <numerusform>Sie waren %n Minute abwesend (der Computer schlief). Diese Minute auf %1 behalten oder abziehen?</numerusform>
             <numerusform>Sie waren %n Minuten abwesend (der Computer schlief). Diese Minuten auf %1 behalten oder abziehen?</numerusform>
         </translation>
+    </message>
+</context>
+<context>
+    <name>ui::SummaryChart</name>
+    <message>
+        <source>Chart of the summary</source>
+        <translation>Diagramm der Übersicht</translation>
+    </message>
+    <message>
+        <source>The time of each period stacked by reference; the table below holds the same times and money, cell by cell.</source>
+        <translation>Die Zeit jedes Abschnitts, nach Referenzen gestapelt; die Tabelle darunter enthält dieselben Zeiten und Beträge, Zelle für Zelle.</translation>
+    </message>
+    <message>
+        <source>Others</source>
+        <translation>Andere</translation>
+    </message>
+    <message>
+        <source>No jobs in this period.</source>
+        <translation>Keine Aufträge in diesem Zeitraum.</translation>
+    </message>
+    <message>
+        <source>%1, %2: %3</source>
+        <translation>%1, %2: %3</translation>
+    </message>
+    <message>
+        <source>%1: %2 in all</source>
+        <translation>%1: %2 insgesamt</translation>
+    </message>
+</context>
+<context>
+    <name>ui::SummaryCommands</name>
+    <message>
+        <source>The period ends on %1, before it begins on %2.</source>
+        <translation>Der Zeitraum endet am %1, bevor er am %2 beginnt.</translation>
+    </message>
+    <message>
+        <source>There are no buckets &quot;%1&quot;; they are day, week or month.</source>
+        <translation>Es gibt keine Abschnitte „%1“; sie sind day, week oder month.</translation>
+    </message>
+    <message>
+        <source>The summary could not be read.</source>
+        <translation>Die Übersicht konnte nicht gelesen werden.</translation>
+    </message>
+</context>
+<context>
+    <name>ui::SummaryModel</name>
+    <message>
+        <source>Total</source>
+        <translation>Summe</translation>
+    </message>
+    <message>
+        <source>%1 at %2 per hour</source>
+        <translation>%1 zu %2 pro Stunde</translation>
+    </message>
+    <message>
+        <source>%1, %2 to %3: double-click for its jobs</source>
+        <translation>%1, %2 bis %3: Doppelklick für die Aufträge</translation>
+    </message>
+    <message>
+        <source>Reference</source>
+        <translation>Referenz</translation>
+    </message>
+    <message>
+        <source>Unreported</source>
+        <translation>Nicht abgerechnet</translation>
+    </message>
+</context>
+<context>
+    <name>ui::SummaryWindow</name>
+    <message>
+        <source>Summary</source>
+        <translation>Übersicht</translation>
+    </message>
+    <message>
+        <source>This week</source>
+        <translation>Diese Woche</translation>
+    </message>
+    <message>
+        <source>Last week</source>
+        <translation>Letzte Woche</translation>
+    </message>
+    <message>
+        <source>This month</source>
+        <translation>Dieser Monat</translation>
+    </message>
+    <message>
+        <source>Last month</source>
+        <translation>Letzter Monat</translation>
+    </message>
+    <message>
+        <source>This year</source>
+        <translation>Dieses Jahr</translation>
+    </message>
+    <message>
+        <source>Date range</source>
+        <translation>Zeitraum</translation>
+    </message>
+    <message>
+        <source>Period</source>
+        <translation>Zeitraum</translation>
+    </message>
+    <message>
+        <source>Date from</source>
+        <translation>Von</translation>
+    </message>
+    <message>
+        <source>Date to</source>
+        <translation>Bis</translation>
+    </message>
+    <message>
+        <source>Days</source>
+        <translation>Tage</translation>
+    </message>
+    <message>
+        <source>Weeks</source>
+        <translation>Wochen</translation>
+    </message>
+    <message>
+        <source>Months</source>
+        <translation>Monate</translation>
+    </message>
+    <message>
+        <source>By</source>
+        <translation>Einteilung</translation>
+    </message>
+    <message>
+        <source>&amp;CSV…</source>
+        <translation>&amp;CSV…</translation>
+    </message>
+    <message>
+        <source>Save the summary as a CSV file</source>
+        <translation>Die Übersicht als CSV-Datei speichern</translation>
+    </message>
+    <message>
+        <source>&amp;PDF…</source>
+        <translation>&amp;PDF…</translation>
+    </message>
+    <message>
+        <source>Save the summary with its chart as a PDF file</source>
+        <translation>Die Übersicht mit ihrem Diagramm als PDF-Datei speichern</translation>
+    </message>
+    <message>
+        <source>P&amp;eriod</source>
+        <translation>&amp;Zeitraum</translation>
+    </message>
+    <message>
+        <source>&amp;From</source>
+        <translation>&amp;Von</translation>
+    </message>
+    <message>
+        <source>&amp;To</source>
+        <translation>B&amp;is</translation>
+    </message>
+    <message>
+        <source>&amp;By</source>
+        <translation>&amp;Einteilung</translation>
+    </message>
+    <message>
+        <source>The summary could not be read: %1</source>
+        <translation>Die Übersicht konnte nicht gelesen werden: %1</translation>
+    </message>
+    <message>
+        <source>PDF documents (*.pdf)</source>
+        <translation>PDF-Dokumente (*.pdf)</translation>
     </message>
 </context>
 <context>
@@ -1390,6 +1615,10 @@ Verdalo versucht es bei jeder Änderung erneut.
     <message>
         <source>Jobs…</source>
         <translation>Aufträge…</translation>
+    </message>
+    <message>
+        <source>Summary…</source>
+        <translation>Übersicht…</translation>
     </message>
 </context>
 <context>

@@ -570,6 +570,28 @@ Commandes pour les tâches enregistrées (elles lancent Verdalo s’il ne tourne
 Chacune finit avec le statut 0, ou 1 et la raison.
 </translation>
     </message>
+    <message>
+        <source>
+  verdalo summary [--week | --last-week | --month | --last-month | --year |
+                  --from YYYY-MM-DD --to YYYY-MM-DD] [--by day|week|month]
+        Prints where the time went across references over the period (this
+        month when none is given), separated by tabs: a header line with the
+        buckets&apos; first days, then each reference&apos;s rounded time per bucket,
+        its total, amount and unreported time, and a Total line. The buckets
+        follow the period unless --by chooses them. Starts Verdalo when it
+        does not run; exits with status 0, or 1 and the reason.
+</source>
+        <translation>
+  verdalo summary [--week | --last-week | --month | --last-month | --year |
+                  --from AAAA-MM-JJ --to AAAA-MM-JJ] [--by day|week|month]
+        Affiche où le temps est allé, toutes références confondues, sur la
+        période (le mois en cours sans autre choix), séparé par des tabulations&#xa0;:
+        un en-tête avec le premier jour de chaque tranche, puis par référence
+        son temps arrondi par tranche, son total, son montant, son temps non
+        facturé, et une ligne Total. Les tranches suivent la période sauf si
+        --by les choisit. Démarre Verdalo au besoin&#xa0;; statut 0, ou 1 et la raison.
+</translation>
+    </message>
 </context>
 <context>
     <name>app::JobsCommand</name>
@@ -588,6 +610,37 @@ Chacune finit avec le statut 0, ou 1 et la raison.
     <message>
         <source>unknown option &apos;%1&apos;; %2</source>
         <translation>option inconnue «&#xa0;%1&#xa0;»&#xa0;; %2</translation>
+    </message>
+</context>
+<context>
+    <name>app::SummaryCommand</name>
+    <message>
+        <source>usage: verdalo summary [--week | --last-week | --month | --last-month | --year | --from YYYY-MM-DD --to YYYY-MM-DD] [--by day|week|month]</source>
+        <translation>usage&#xa0;: verdalo summary [--week | --last-week | --month | --last-month | --year | --from AAAA-MM-JJ --to AAAA-MM-JJ] [--by day|week|month]</translation>
+    </message>
+    <message>
+        <source>%1 needs a value.</source>
+        <translation>%1 demande une valeur.</translation>
+    </message>
+    <message>
+        <source>--by takes day, week or month, not &quot;%1&quot;.</source>
+        <translation>--by prend day, week ou month, pas «&#xa0;%1&#xa0;».</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is no option of summary.</source>
+        <translation>«&#xa0;%1&#xa0;» n’est pas une option de summary.</translation>
+    </message>
+    <message>
+        <source>--from and --to go together.</source>
+        <translation>--from et --to vont ensemble.</translation>
+    </message>
+    <message>
+        <source>Give one period at most.</source>
+        <translation>Donnez une période au plus.</translation>
+    </message>
+    <message>
+        <source>The period ends before it begins.</source>
+        <translation>La période finit avant de commencer.</translation>
     </message>
 </context>
 <context>
@@ -1145,6 +1198,14 @@ Rien n’a été modifié.</translation>
         <source>See and correct the jobs of this reference</source>
         <translation>Voir et corriger les tâches de cette référence</translation>
     </message>
+    <message>
+        <source>Su&amp;mmary</source>
+        <translation>&amp;Synthèse</translation>
+    </message>
+    <message>
+        <source>Summary: where the time went across references</source>
+        <translation>Synthèse&#xa0;: où le temps est allé, toutes références confondues</translation>
+    </message>
 </context>
 <context>
     <name>ui::SetTimeDialog</name>
@@ -1212,6 +1273,170 @@ Rien n’a été modifié.</translation>
             <numerusform>%n minute d’absence (l’ordinateur était en veille). La garder sur %1 ou la retirer&#xa0;?</numerusform>
             <numerusform>%n minutes d’absence (l’ordinateur était en veille). Les garder sur %1 ou les retirer&#xa0;?</numerusform>
         </translation>
+    </message>
+</context>
+<context>
+    <name>ui::SummaryChart</name>
+    <message>
+        <source>Chart of the summary</source>
+        <translation>Graphique de la synthèse</translation>
+    </message>
+    <message>
+        <source>The time of each period stacked by reference; the table below holds the same times and money, cell by cell.</source>
+        <translation>Le temps de chaque tranche, empilé par référence&#xa0;; le tableau en dessous contient les mêmes temps et montants, cellule par cellule.</translation>
+    </message>
+    <message>
+        <source>Others</source>
+        <translation>Autres</translation>
+    </message>
+    <message>
+        <source>No jobs in this period.</source>
+        <translation>Aucune tâche sur cette période.</translation>
+    </message>
+    <message>
+        <source>%1, %2: %3</source>
+        <translation>%1, %2&#xa0;: %3</translation>
+    </message>
+    <message>
+        <source>%1: %2 in all</source>
+        <translation>%1&#xa0;: %2 en tout</translation>
+    </message>
+</context>
+<context>
+    <name>ui::SummaryCommands</name>
+    <message>
+        <source>The period ends on %1, before it begins on %2.</source>
+        <translation>La période finit le %1, avant de commencer le %2.</translation>
+    </message>
+    <message>
+        <source>There are no buckets &quot;%1&quot;; they are day, week or month.</source>
+        <translation>Il n’y a pas de tranches «&#xa0;%1&#xa0;»&#xa0;; elles sont day, week ou month.</translation>
+    </message>
+    <message>
+        <source>The summary could not be read.</source>
+        <translation>La synthèse n’a pas pu être lue.</translation>
+    </message>
+</context>
+<context>
+    <name>ui::SummaryModel</name>
+    <message>
+        <source>Total</source>
+        <translation>Total</translation>
+    </message>
+    <message>
+        <source>%1 at %2 per hour</source>
+        <translation>%1 à %2 de l’heure</translation>
+    </message>
+    <message>
+        <source>%1, %2 to %3: double-click for its jobs</source>
+        <translation>%1, du %2 au %3&#xa0;: double-cliquez pour ses tâches</translation>
+    </message>
+    <message>
+        <source>Reference</source>
+        <translation>Référence</translation>
+    </message>
+    <message>
+        <source>Unreported</source>
+        <translation>Non facturé</translation>
+    </message>
+</context>
+<context>
+    <name>ui::SummaryWindow</name>
+    <message>
+        <source>Summary</source>
+        <translation>Synthèse</translation>
+    </message>
+    <message>
+        <source>This week</source>
+        <translation>Cette semaine</translation>
+    </message>
+    <message>
+        <source>Last week</source>
+        <translation>La semaine dernière</translation>
+    </message>
+    <message>
+        <source>This month</source>
+        <translation>Ce mois-ci</translation>
+    </message>
+    <message>
+        <source>Last month</source>
+        <translation>Le mois dernier</translation>
+    </message>
+    <message>
+        <source>This year</source>
+        <translation>Cette année</translation>
+    </message>
+    <message>
+        <source>Date range</source>
+        <translation>Période choisie</translation>
+    </message>
+    <message>
+        <source>Period</source>
+        <translation>Période</translation>
+    </message>
+    <message>
+        <source>Date from</source>
+        <translation>Du</translation>
+    </message>
+    <message>
+        <source>Date to</source>
+        <translation>Au</translation>
+    </message>
+    <message>
+        <source>Days</source>
+        <translation>Jours</translation>
+    </message>
+    <message>
+        <source>Weeks</source>
+        <translation>Semaines</translation>
+    </message>
+    <message>
+        <source>Months</source>
+        <translation>Mois</translation>
+    </message>
+    <message>
+        <source>By</source>
+        <translation>Grouper par</translation>
+    </message>
+    <message>
+        <source>&amp;CSV…</source>
+        <translation>&amp;CSV…</translation>
+    </message>
+    <message>
+        <source>Save the summary as a CSV file</source>
+        <translation>Enregistrer la synthèse en fichier CSV</translation>
+    </message>
+    <message>
+        <source>&amp;PDF…</source>
+        <translation>&amp;PDF…</translation>
+    </message>
+    <message>
+        <source>Save the summary with its chart as a PDF file</source>
+        <translation>Enregistrer la synthèse et son graphique en fichier PDF</translation>
+    </message>
+    <message>
+        <source>P&amp;eriod</source>
+        <translation>Pé&amp;riode</translation>
+    </message>
+    <message>
+        <source>&amp;From</source>
+        <translation>&amp;Du</translation>
+    </message>
+    <message>
+        <source>&amp;To</source>
+        <translation>&amp;Au</translation>
+    </message>
+    <message>
+        <source>&amp;By</source>
+        <translation>&amp;Grouper par</translation>
+    </message>
+    <message>
+        <source>The summary could not be read: %1</source>
+        <translation>La synthèse n’a pas pu être lue&#xa0;: %1</translation>
+    </message>
+    <message>
+        <source>PDF documents (*.pdf)</source>
+        <translation>Documents PDF (*.pdf)</translation>
     </message>
 </context>
 <context>
@@ -1390,6 +1615,10 @@ Verdalo réessaie à chaque changement.
     <message>
         <source>Jobs…</source>
         <translation>Tâches…</translation>
+    </message>
+    <message>
+        <source>Summary…</source>
+        <translation>Synthèse…</translation>
     </message>
 </context>
 <context>

@@ -267,7 +267,8 @@ int run(int argc, char** argv)
     ui::TimerKeeper& keeper = program.keeper();
     shownDialogs.setOwner(&window);
     answerSecondStarts(instance, window);
-    BusService bus(program.commands(), program.jobsCommands(), dialogs, [&window] { raise(window); });
+    BusService bus(program.commands(), program.jobsCommands(), program.summaryCommands(), dialogs,
+                   [&window] { raise(window); });
     bus.publish();
     // A restore has started the program again on the restored data. exit(), not quit(): quit() asks the
     // window to close, which would save the settings again.

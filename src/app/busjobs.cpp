@@ -2,6 +2,7 @@
 
 #include "jobsadaptor.h"
 #include "ui/jobs/jobscommands.h"
+#include "ui/summary/summarycommands.h"
 
 #include <QCoreApplication>
 #include <QDBusConnection>
@@ -11,8 +12,9 @@
 
 namespace app {
 
-BusJobs::BusJobs(ui::JobsCommands& commands, ui::CollectingDialogs& dialogs, QObject* parent)
-    : QObject(parent), m_commands(commands), m_dialogs(dialogs)
+BusJobs::BusJobs(ui::JobsCommands& commands, const ui::SummaryCommands& summary, ui::CollectingDialogs& dialogs,
+                 QObject* parent)
+    : QObject(parent), m_commands(commands), m_summary(summary), m_dialogs(dialogs)
 {
     new JobsAdaptor(this);
 }
@@ -77,6 +79,14 @@ void BusJobs::Move(qlonglong rowId, const QString& reference)
 {
     if (callerMayUse())
         answer(m_commands.move(m_dialogs, rowId, reference));
+}
+
+QString BusJobs::Summary(const QString& from, const QString& to, const QString& bucket)
+{
+    if (!callerMayUse())
+        return {};
+    const ui::SummaryTable summary = m_summary.table(from, to, bucket);
+    return answer(summary.outcome) ? summary.table : QString();
 }
 
 } // namespace app

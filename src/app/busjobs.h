@@ -9,6 +9,7 @@ namespace ui {
 class CollectingDialogs;
 struct CommandOutcome;
 class JobsCommands;
+class SummaryCommands;
 } // namespace ui
 
 namespace app {
@@ -19,7 +20,8 @@ namespace app {
 class BusJobs : public QObject, protected QDBusContext {
     Q_OBJECT
 public:
-    BusJobs(ui::JobsCommands& commands, ui::CollectingDialogs& dialogs, QObject* parent = nullptr);
+    BusJobs(ui::JobsCommands& commands, const ui::SummaryCommands& summary, ui::CollectingDialogs& dialogs,
+            QObject* parent = nullptr);
 
     // The interface's methods, called by its adaptor.
     BusJobList List(const QString& reference, const QString& selection, const QString& from, const QString& to);
@@ -27,6 +29,7 @@ public:
     void Update(qlonglong rowId, const QString& storedDate, qlonglong durationMs, const QString& notes, bool reported);
     void Remove(qlonglong rowId);
     void Move(qlonglong rowId, const QString& reference);
+    QString Summary(const QString& from, const QString& to, const QString& bucket);
 
 private:
     bool callerMayUse();
@@ -34,6 +37,7 @@ private:
     bool answer(const ui::CommandOutcome& outcome);
 
     ui::JobsCommands& m_commands;
+    const ui::SummaryCommands& m_summary;
     ui::CollectingDialogs& m_dialogs;
 };
 

@@ -25,9 +25,10 @@ void BusWindow::Raise()
     m_raise();
 }
 
-BusService::BusService(ui::TimerCommands& commands, ui::JobsCommands& jobs, ui::CollectingDialogs& dialogs,
-                       std::function<void()> raiseWindow, QObject* parent)
-    : QObject(parent), m_commands(commands), m_dialogs(dialogs), m_window(std::move(raiseWindow)), m_jobs(jobs, dialogs)
+BusService::BusService(ui::TimerCommands& commands, ui::JobsCommands& jobs, const ui::SummaryCommands& summary,
+                       ui::CollectingDialogs& dialogs, std::function<void()> raiseWindow, QObject* parent)
+    : QObject(parent), m_commands(commands), m_dialogs(dialogs), m_window(std::move(raiseWindow)),
+      m_jobs(jobs, summary, dialogs)
 {
     new TimersAdaptor(this);
     connect(&m_commands, &ui::TimerCommands::stateChanged, this, [this](int timer) {

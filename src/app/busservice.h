@@ -12,6 +12,7 @@ namespace ui {
 class CollectingDialogs;
 struct CommandOutcome;
 class JobsCommands;
+class SummaryCommands;
 class TimerCommands;
 } // namespace ui
 
@@ -35,8 +36,8 @@ private:
 class BusService : public QObject, protected QDBusContext {
     Q_OBJECT
 public:
-    BusService(ui::TimerCommands& commands, ui::JobsCommands& jobs, ui::CollectingDialogs& dialogs,
-               std::function<void()> raiseWindow, QObject* parent = nullptr);
+    BusService(ui::TimerCommands& commands, ui::JobsCommands& jobs, const ui::SummaryCommands& summary,
+               ui::CollectingDialogs& dialogs, std::function<void()> raiseWindow, QObject* parent = nullptr);
     ~BusService() override;
 
     /// Puts the objects on the session bus, then takes the name. False, with one trace line saying why,

@@ -2,6 +2,7 @@
 
 #include "app/buscommand.h"
 #include "app/jobscommand.h"
+#include "app/summarycommand.h"
 #include "ui/desktop/debugconsole.h"
 #include "ui/desktop/translations.h"
 
@@ -74,7 +75,7 @@ void holdMessage(QtMsgType type, const QMessageLogContext& context, const QStrin
 
 StartChoice chooseStart(const QStringList& arguments)
 {
-    if (isBusCommand(arguments) || isJobsCommand(arguments))
+    if (isBusCommand(arguments) || isJobsCommand(arguments) || isSummaryCommand(arguments))
         return StartChoice::BusCommand;
     if (isUnknownCommand(arguments))
         return StartChoice::UnknownCommand;
@@ -148,11 +149,26 @@ QString jobsHelpText()
                                        "        backslash as \\t, \\n and \\\\).\n"
                                        "Each exits with status 0, or 1 and the reason.\n");
 }
+
+// The summary's command, after the jobs' ones.
+QString summaryHelpText()
+{
+    return QCoreApplication::translate("app::CommandLine",
+                                       "\n"
+                                       "  verdalo summary [--week | --last-week | --month | --last-month | --year |\n"
+                                       "                  --from YYYY-MM-DD --to YYYY-MM-DD] [--by day|week|month]\n"
+                                       "        Prints where the time went across references over the period (this\n"
+                                       "        month when none is given), separated by tabs: a header line with the\n"
+                                       "        buckets' first days, then each reference's rounded time per bucket,\n"
+                                       "        its total, amount and unreported time, and a Total line. The buckets\n"
+                                       "        follow the period unless --by chooses them. Starts Verdalo when it\n"
+                                       "        does not run; exits with status 0, or 1 and the reason.\n");
+}
 } // namespace
 
 QString helpText()
 {
-    return timersHelpText() + jobsHelpText();
+    return timersHelpText() + jobsHelpText() + summaryHelpText();
 }
 
 QString unknownCommandMessage(const QString& word)
@@ -195,6 +211,8 @@ std::optional<int> runWithoutWindow(int& argc, char** argv, const QStringList& a
         writeLine(stdout, QStringLiteral("verdalo ") + QCoreApplication::applicationVersion());
         return 0;
     case StartChoice::BusCommand:
+        if (isSummaryCommand(arguments))
+            return runSummaryCommand(arguments);
         return isJobsCommand(arguments) ? runJobsCommand(arguments) : runBusCommand(arguments);
     case StartChoice::UnknownCommand:
         writeLine(stderr, unknownCommandMessage(arguments.at(1)));

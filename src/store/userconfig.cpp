@@ -173,4 +173,36 @@ bool writeJobsWindowPlace(const QString& path, const WindowPlace& place, QString
                      why);
 }
 
+namespace {
+QStringList placeKeys(const QString& group)
+{
+    return {group + QStringLiteral("/Left"), group + QStringLiteral("/Top"), group + QStringLiteral("/Width"),
+            group + QStringLiteral("/Height")};
+}
+} // namespace
+
+std::optional<QRect> readWindowPlace(const QString& path, const QString& group)
+{
+    const QSettings config(path, QSettings::IniFormat);
+    const QStringList keys = placeKeys(group);
+    int values[4] = {};
+    for (int i = 0; i < 4; ++i) {
+        bool ok = false;
+        values[i] = config.value(keys[i]).toString().trimmed().toInt(&ok);
+        if (!ok)
+            return std::nullopt;
+    }
+    if (values[2] < 1 || values[3] < 1)
+        return std::nullopt;
+    return QRect(values[0], values[1], values[2], values[3]);
+}
+
+bool writeWindowPlace(const QString& path, const QString& group, const QRect& place, QString* why)
+{
+    const QStringList keys = placeKeys(group);
+    return writeKeys(
+        path, {{keys[0], place.left()}, {keys[1], place.top()}, {keys[2], place.width()}, {keys[3], place.height()}},
+        why);
+}
+
 } // namespace store

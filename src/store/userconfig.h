@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QRect>
 #include <QString>
 
 #include <optional>
@@ -63,5 +64,13 @@ std::optional<WindowPlace> readJobsWindowPlace(const QString& path);
 /// Keeps the Jobs window's place in the file at path, as writeUserPreferences writes (every other key kept,
 /// the file whole or not at all); false with why when it could not be written.
 [[nodiscard]] bool writeJobsWindowPlace(const QString& path, const WindowPlace& place, QString* why = nullptr);
+/// Where a window of its own was last, kept in the group of the file at path (the Summary window's in
+/// "SummaryWindow"): its outer top-left corner and size. Nothing when the group holds none, or no usable one
+/// (a size below 1 pixel or a value that is no whole number).
+std::optional<QRect> readWindowPlace(const QString& path, const QString& group);
+/// Keeps a window's place in the group, as writeUserPreferences writes (every other key kept, the file whole
+/// or not at all); false with why when it could not be written.
+[[nodiscard]] bool writeWindowPlace(const QString& path, const QString& group, const QRect& place,
+                                    QString* why = nullptr);
 
 } // namespace store

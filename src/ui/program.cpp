@@ -18,6 +18,7 @@
 #include "ui/desktop/reminder.h"
 #include "ui/desktop/sleepwatch.h"
 #include "ui/desktop/traymenu.h"
+#include "ui/desktop/windowplacement.h"
 #include "ui/jobs/addjobdialog.h"
 #include "ui/jobs/jobscommands.h"
 #include "ui/jobs/jobshistory.h"
@@ -34,6 +35,8 @@
 #include "ui/shared/money.h"
 #include "ui/shared/referencelists.h"
 #include "ui/shared/referencemodels.h"
+#include "ui/summary/summarycommands.h"
+#include "ui/summary/summarywindow.h"
 #include "ui/timer/timerbinding.h"
 #include "ui/timer/timercommands.h"
 #include "ui/timer/timerkeeper.h"
@@ -42,7 +45,12 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDateEdit>
+#include <QGuiApplication>
 #include <QInputDialog>
+#include <QRadioButton>
+#include <QScreen>
+#include <QSignalBlocker>
 #include <QTableView>
 #include <QTimer>
 #include <QUndoStack>
@@ -52,6 +60,9 @@
 namespace ui {
 
 namespace {
+// The group of verdalo.conf that keeps the Summary window's place.
+const QString summaryPlaceGroup = QStringLiteral("SummaryWindow");
+
 // Marks an action of the window's own controls while it runs.
 class WindowAction {
 public:
@@ -94,15 +105,20 @@ Program::Program(store::Settings& settings, std::future<ReferencesRead> referenc
             [this](const QString&, bool whileTyping) { tellKeepingFailed(whileTyping || m_windowActions > 0); });
     connect(m_keeper.get(), &TimerKeeper::keptAgain, this, [this] { m_trayMenu->setProblem(QString()); });
     m_jobsCommands = std::make_unique<JobsCommands>(*m_jobsOperations);
+    m_summaryCommands = std::make_unique<SummaryCommands>(settings);
 }
 
 // The window silences its pages first thing as it goes, so nothing it tears down reaches an operation. A
 // read not taken by start() may still run on the connection the caller closes next: the future of a read
-// on a thread of its own waits for it as it goes. An open Jobs window keeps its place for the next run.
+// on a thread of its own waits for it as it goes. An open Jobs or Summary window keeps its place for the next
+// run.
 Program::~Program()
 {
     if (m_jobsWindow && m_jobsWindow->isVisible())
         keepJobsWindowPlace();
+    if (m_summaryWindow && m_summaryWindow->isVisible())
+        keepSummaryPlace();
+    m_summaryWindow.reset();
     m_jobsWindow.reset();
     m_jobsModel.reset();
 }
@@ -112,6 +128,7 @@ void Program::start(store::Database& db)
     m_db = &db;
     m_operations->setDatabase(db);
     m_jobsOperations->setDatabase(&db);
+    m_summaryCommands->setDatabase(&db);
     // Connected before anything is filled in or taken up, as when they were connected with the window.
     connectPages(db);
     if (!fillLists(*m_window, m_references.get(), KeepNone, &db))
@@ -318,11 +335,69 @@ void Program::connectPages(store::Database& db)
     connect(&window.aboutPage(), &AboutPage::linkActivated, this,
             [&dialogs] { dialogs.openExternally(productWebPage(), {}); });
     connect(&setup, &SetupPage::preferencesPressed, this, &Program::openPreferences);
+    connect(&reports, &ReportsPage::summaryRequested, this, &Program::openSummary);
+    connect(m_trayMenu.get(), &TrayMenu::summaryRequested, this, [this] { openSummary(); });
     // From the tray the window comes to the front first, so the dialog is not left behind it.
     connect(m_trayMenu.get(), &TrayMenu::preferencesRequested, this, [this] {
         Q_EMIT m_trayMenu->showRequested();
         openPreferences();
     });
+}
+
+// The Summary window: made when first asked for, in the place it was last; its place is kept in
+// verdalo.conf whenever it is closed. A double-click on a reference's cell opens the Jobs window on that
+// reference's jobs over the cell's days.
+void Program::openSummary()
+{
+    if (!m_db)
+        return;
+    if (!m_summaryWindow) {
+        m_summaryWindow = std::make_unique<SummaryWindow>(*m_db, m_settings, m_dialogs);
+        SummaryWindow& summary = *m_summaryWindow;
+        summary.setWindowIcon(m_window->programIcon());
+        summary.setCurrency(m_currency);
+        connect(this, &Program::currencyChanged, &summary, &SummaryWindow::setCurrency);
+        if (const auto place = store::readWindowPlace(configPath(), summaryPlaceGroup)) {
+            summary.resize(place->size());
+            QList<QRect> screens;
+            for (const QScreen* screen : QGuiApplication::screens())
+                screens << screen->availableGeometry();
+            summary.move(reachablePosition(*place, assumedTitleHeight, screens));
+        }
+        connect(&summary, &SummaryWindow::hidden, this, &Program::keepSummaryPlace);
+        connect(&summary, &SummaryWindow::jobsWanted, this, &Program::openJobsWithin);
+    }
+    m_summaryWindow->show();
+    m_summaryWindow->raise();
+    m_summaryWindow->activateWindow();
+}
+
+void Program::openJobsWithin(const QString& reference, const QDate& from, const QDate& to)
+{
+    // The range is set before the window reads its rows, so they are read once, for it.
+    const auto chooseRange = [this, from, to] {
+        const QSignalBlocker quiet(m_jobsWindow.get());
+        m_jobsWindow->dateFromField()->setDate(from);
+        m_jobsWindow->dateToField()->setDate(to);
+        m_jobsWindow->dateRange()->setChecked(true);
+    };
+    if (m_jobsWindow)
+        chooseRange();
+    openJobs(reference);
+    if (m_jobsWindow && m_jobsWindow->selection() != report::Selection::DateRange) {
+        chooseRange();
+        loadJobs();
+    }
+}
+
+void Program::keepSummaryPlace()
+{
+    const QRect place(m_summaryWindow->frameGeometry().topLeft(), m_summaryWindow->size());
+    if (store::readWindowPlace(configPath(), summaryPlaceGroup) == place)
+        return;
+    QString why;
+    if (!store::writeWindowPlace(configPath(), summaryPlaceGroup, place, &why))
+        store::trace(QStringLiteral("Error writing verdalo.conf: ") + why);
 }
 
 bool Program::withinDoubleClick(std::optional<qint64> since) const

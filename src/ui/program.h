@@ -4,6 +4,7 @@
 #include "timing/references.h"
 #include "timing/stopwatch.h"
 
+#include <QDate>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -31,6 +32,8 @@ class JobsModel;
 class JobsOperations;
 class JobsWindow;
 class SleepWatch;
+class SummaryCommands;
+class SummaryWindow;
 class MainWindow;
 class PreferencesDialog;
 class Reminder;
@@ -104,6 +107,14 @@ public:
     /// The rows the Jobs window shows; nullptr before it is first opened.
     JobsModel* jobsModel() const { return m_jobsModel.get(); }
 
+    /// Opens the Summary window (made the first time, in its kept place; raised when open), as Summary on the
+    /// Reports page and Summary… in the tray do.
+    void openSummary();
+    /// The Summary window once it has been opened; nullptr before.
+    SummaryWindow* summaryWindow() const { return m_summaryWindow.get(); }
+    /// The summary for D-Bus and the command line.
+    SummaryCommands& summaryCommands() const { return *m_summaryCommands; }
+
     MainWindow& window() const { return *m_window; }
     timing::TimerSlot& timer(int index) const { return *m_timers[std::size_t(index)]; }
     /// What the timers' buttons do, whoever presses them.
@@ -134,6 +145,10 @@ Q_SIGNALS:
 
 private:
     void connectPages(store::Database& db);
+    /// Keeps the Summary window's place in verdalo.conf.
+    void keepSummaryPlace();
+    /// The Jobs window on reference's jobs from from to to (a Date Range selection).
+    void openJobsWithin(const QString& reference, const QDate& from, const QDate& to);
     void referenceAdded(int index);
     void tellKeepingFailed(bool fromWindow);
     /// Whether the steady clock is still within the desktop's double-click interval of since.
@@ -160,6 +175,7 @@ private:
     void jobSaved(qint64 rowId);
     /// After references were deleted: a Jobs window whose reference has gone is closed, another reloaded.
     void followDeletion();
+    /// verdalo.conf: the one followPreferences was given, else the user's.
     QString configPath() const;
 
     store::Settings& m_settings;
@@ -195,6 +211,8 @@ private:
     std::unique_ptr<JobsModel> m_jobsModel;
     std::unique_ptr<JobsWindow> m_jobsWindow;
     std::unique_ptr<JobsCommands> m_jobsCommands;
+    std::unique_ptr<SummaryWindow> m_summaryWindow;
+    std::unique_ptr<SummaryCommands> m_summaryCommands;
     timing::SleepClock m_sleepClock;
 };
 

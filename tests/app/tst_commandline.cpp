@@ -1,6 +1,7 @@
 #include "app/buscommand.h"
 #include "app/commandline.h"
 #include "app/jobscommand.h"
+#include "app/summarycommand.h"
 #include "timing/durationinput.h"
 
 #include <QDBusError>
@@ -24,6 +25,8 @@ private Q_SLOTS:
     void commandArguments();
     void jobsArguments_data();
     void jobsArguments();
+    void summaryArguments_data();
+    void summaryArguments();
     void jobLines_data();
     void jobLines();
     void timerLines_data();
@@ -71,6 +74,8 @@ void TestCommandLine::whatAStartDoes_data()
     row("add", {"add", "Acme", "1:30"}, StartChoice::BusCommand);
     row("jobs", {"jobs", "Acme"}, StartChoice::BusCommand);
     row("jobs with nothing else is still the command", {"jobs"}, StartChoice::BusCommand);
+    row("summary", {"summary", "--year"}, StartChoice::BusCommand);
+    row("summary alone", {"summary"}, StartChoice::BusCommand);
 }
 
 void TestCommandLine::whatAStartDoes()
@@ -260,6 +265,66 @@ void TestCommandLine::jobsArguments()
 }
 
 // A script splits the lines at tabs and line breaks: the notes must hold neither, and read back exactly.
+void TestCommandLine::summaryArguments_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QDate>("from"); // invalid: refused
+    QTest::addColumn<QDate>("to");
+    QTest::addColumn<QString>("bucket");
+    QTest::addColumn<QString>("error");
+    const QString usage = QStringLiteral("usage: verdalo summary [--week | --last-week | --month | --last-month | "
+                                         "--year | --from YYYY-MM-DD --to YYYY-MM-DD] [--by day|week|month]");
+    // Today is Wednesday 16 December 2026, weeks begin on Monday.
+    const auto row = [&usage](const char* name, QStringList arguments, QDate from, QDate to, const char* bucket,
+                              const char* error) {
+        arguments.prepend(QStringLiteral("summary"));
+        arguments.prepend(QStringLiteral("verdalo"));
+        QTest::newRow(name) << arguments << from << to << QString::fromLatin1(bucket)
+                            << (*error ? QString::fromUtf8(error) + u'\n' + usage : QString());
+    };
+    const QDate none;
+    row("nothing: this month", {}, QDate(2026, 12, 1), QDate(2026, 12, 31), "", "");
+    row("this week", {"--week"}, QDate(2026, 12, 14), QDate(2026, 12, 20), "", "");
+    row("last week", {"--last-week"}, QDate(2026, 12, 7), QDate(2026, 12, 13), "", "");
+    row("last month", {"--last-month"}, QDate(2026, 11, 1), QDate(2026, 11, 30), "", "");
+    row("this year by week", {"--year", "--by", "week"}, QDate(2026, 1, 1), QDate(2026, 12, 31), "week", "");
+    row("a range, --by first", {"--by", "day", "--from", "2026-02-01", "--to", "2026-03-15"}, QDate(2026, 2, 1),
+        QDate(2026, 3, 15), "day", "");
+    row("a range of one day", {"--from", "2026-02-01", "--to", "2026-02-01"}, QDate(2026, 2, 1), QDate(2026, 2, 1), "",
+        "");
+    row("--from alone", {"--from", "2026-02-01"}, none, none, "", "--from and --to go together.");
+    row("a range backwards", {"--from", "2026-02-02", "--to", "2026-02-01"}, none, none, "",
+        "The period ends before it begins.");
+    row("two periods", {"--week", "--month"}, none, none, "", "Give one period at most.");
+    row("a period and a range", {"--week", "--from", "2026-02-01", "--to", "2026-02-02"}, none, none, "",
+        "Give one period at most.");
+    row("no such day", {"--from", "2026-02-30", "--to", "2026-03-01"}, none, none, "",
+        "\"2026-02-30\" is no date; give a day as YYYY-MM-DD.");
+    row("a day without its zeros", {"--from", "2026-2-1", "--to", "2026-03-01"}, none, none, "",
+        "\"2026-2-1\" is no date; give a day as YYYY-MM-DD.");
+    row("another bucket", {"--by", "year"}, none, none, "", "--by takes day, week or month, not \"year\".");
+    row("--by without its value", {"--by"}, none, none, "", "--by needs a value.");
+    row("an unknown option", {"--quarter"}, none, none, "", "\"--quarter\" is no option of summary.");
+}
+
+void TestCommandLine::summaryArguments()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QDate, from);
+    QFETCH(QDate, to);
+    QFETCH(QString, bucket);
+    QFETCH(QString, error);
+    QVERIFY(app::isSummaryCommand(arguments));
+    const app::ParsedSummaryCommand parsed = app::parseSummaryCommand(arguments, QDate(2026, 12, 16), Qt::Monday);
+    QCOMPARE(parsed.error, error);
+    QCOMPARE(parsed.command.has_value(), from.isValid());
+    if (parsed.command) {
+        QCOMPARE(parsed.command->from, from);
+        QCOMPARE(parsed.command->to, to);
+        QCOMPARE(parsed.command->bucket, bucket);
+    }
+}
+
 void TestCommandLine::jobLines_data()
 {
     QTest::addColumn<qint64>("rowId");
@@ -402,7 +467,9 @@ void TestCommandLine::helpListsTheCommands()
                               "verdalo stop <1|2>", "verdalo save <1|2> [notes]",
                               "verdalo switch <1|2> <reference> [notes]", "verdalo set <1|2> <duration>",
                               "verdalo status", "verdalo add <reference> <duration> [notes] [--date YYYY-MM-DD]",
-                              "verdalo jobs <reference> [--all | --from YYYY-MM-DD --to YYYY-MM-DD]"})
+                              "verdalo jobs <reference> [--all | --from YYYY-MM-DD --to YYYY-MM-DD]",
+                              "verdalo summary [--week | --last-week | --month | --last-month | --year |",
+                              "--from YYYY-MM-DD --to YYYY-MM-DD] [--by day|week|month]"})
         QVERIFY2(help.contains(QLatin1String(usage)), usage);
 }
 

@@ -64,8 +64,9 @@ wait_until "Timer 1 runs" grep -q '"state": "Running"' "$state"
 wait_until "the icon is marked" icon_marked
 
 echo "Preferences… in the tray's menu opens the dialog; Enter writes verdalo.conf"
-# Enabled now: Show Verdalo, Pause, Stop, Switch and Set Timer 1, Start Timer 2, Jobs…, then Preferences….
-choose_in_tray_menu 8
+# Enabled now: Show Verdalo, Pause, Stop, Switch and Set Timer 1, Start Timer 2, Jobs…, Summary…, then
+# Preferences….
+choose_in_tray_menu 9
 preferences=$(wait_for_window '^Preferences$') || fail "no Preferences dialog"
 timeout "$wait_seconds" xdotool windowactivate --sync "$preferences" >/dev/null || fail "could not focus it"
 # The first field has the focus: the minutes of time away.

@@ -121,6 +121,7 @@ void TestKeyboard::altLetterPressesTheButton_data()
                                         << "Unreported";
     QTest::newRow("Reports All records") << QList<int>{} << Control::AllRecords << Qt::Key_A << "All records";
     QTest::newRow("Reports Date Range") << QList<int>{} << Control::DateRange << Qt::Key_D << "Date Range";
+    QTest::newRow("Reports Summary") << QList<int>{} << Control::Summary << Qt::Key_M << "Summary";
     QTest::newRow("Data Delete Ticked") << QList<int>{} << Control::DeleteTicked << Qt::Key_T << "Delete Ticked";
     QTest::newRow("Data Delete All") << QList<int>{} << Control::DeleteAll << Qt::Key_A << "Delete All";
     QTest::newRow("Data Before") << QList<int>{} << Control::DeleteBefore << Qt::Key_B << "Before";

@@ -196,6 +196,9 @@ void TestMainWindow::controlIsBuiltAsLaidOut_data()
                                         << "Unreported" << none << false;
     QTest::newRow("Reports All records") << Control::AllRecords << Kind::OptionButton << 2 << QRect(90, 35, 67, 15)
                                          << "All records" << none << false;
+    // Its caption is drawn as a small chart, kept for its Alt letter and assistive technology.
+    QTest::newRow("Reports Summary") << Control::Summary << Kind::Button << 2 << QRect(284, 51, 26, 22) << "Summary"
+                                     << "Summary: where the time went across references" << false;
     QTest::newRow("Reports Date Range") << Control::DateRange << Kind::OptionButton << 2 << QRect(170, 35, 77, 15)
                                         << "Date Range" << none << false;
     QTest::newRow("Reports Date from label")
@@ -575,7 +578,7 @@ void TestMainWindow::tabVisitsControlsInCreationOrder_data()
                              << numbers({Control::Start2, Control::Reference2, Control::Rate2, Control::Notes2});
     QTest::newRow("Reports") << ui::Page::Reports << Qt::Key_Tab
                              << numbers({Control::ReportListing, Control::ReportReference, Control::Pdf, Control::Csv,
-                                         Control::Unreported, Control::Jobs});
+                                         Control::Unreported, Control::Jobs, Control::Summary});
     QTest::newRow("Data") << ui::Page::Data << Qt::Key_Tab
                           << numbers({Control::ReferenceTable, Control::DeleteTicked, Control::DeleteAll,
                                       Control::DeleteBefore, Control::BeforeDate});

@@ -62,6 +62,8 @@ TrayMenu::TrayMenu(TimerOperations& operations, const QIcon& programIcon)
     m_menu->addSeparator();
     m_jobs = m_menu->addAction(tr("Jobs…"));
     connect(m_jobs, &QAction::triggered, this, &TrayMenu::jobsRequested);
+    m_summary = m_menu->addAction(tr("Summary…"));
+    connect(m_summary, &QAction::triggered, this, &TrayMenu::summaryRequested);
     m_preferences = m_menu->addAction(tr("Preferences…"));
     connect(m_preferences, &QAction::triggered, this, &TrayMenu::preferencesRequested);
     // The enabled states are set again as the menu opens: a question may have opened since.

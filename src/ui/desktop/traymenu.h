@@ -18,8 +18,8 @@ namespace ui {
 class TimerOperations;
 
 /// What the tray shows and offers, without the tray itself: the menu (Show Verdalo, Start or Resume,
-/// Pause, Stop, Switch to… and Set time… for each timer, enabled as the window's buttons are, Jobs… and
-/// Preferences…), the
+/// Pause, Stop, Switch to… and Set time… for each timer, enabled as the window's buttons are, Jobs…, Summary…
+/// and Preferences…), the
 /// tooltip with each timer that holds a timing, and the program's icon, marked while a timer runs. Its timer
 /// actions run the operations of the window's own buttons, with the same trace lines.
 class TrayMenu : public QObject {
@@ -39,8 +39,10 @@ public:
     QAction* switchAction(int index) const { return m_actions[index].switchTo; }
     /// Set Timer N to…: asks for the reading, then sets it.
     QAction* setTimeAction(int index) const { return m_actions[index].setTime; }
-    /// Jobs…, before Preferences….
+    /// Jobs…, before Summary….
     QAction* jobsAction() const { return m_jobs; }
+    /// Summary…, before Preferences….
+    QAction* summaryAction() const { return m_summary; }
     /// Preferences…, last in the menu.
     QAction* preferencesAction() const { return m_preferences; }
 
@@ -60,6 +62,8 @@ Q_SIGNALS:
     void showRequested();
     /// The user chose Jobs….
     void jobsRequested();
+    /// The user chose Summary….
+    void summaryRequested();
     /// The user chose Preferences….
     void preferencesRequested();
     /// The tooltip's text may have changed: once a second while a timer runs, and at every change of state.
@@ -85,6 +89,7 @@ private:
     std::unique_ptr<QMenu> m_menu;
     QAction* m_show = nullptr;
     QAction* m_jobs = nullptr;
+    QAction* m_summary = nullptr;
     QAction* m_preferences = nullptr;
     TimerActions m_actions[2];
     QIcon m_programIcon;

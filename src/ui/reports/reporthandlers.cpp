@@ -40,12 +40,13 @@ report::Selection selectionOf(const ReportsPage& page)
     return report::Selection::AllRecords;
 }
 
+} // namespace
+
 QString documentsFolder()
 {
     return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
 }
 
-// Every file of the data folder (the current directory) that the program keeps: no export may replace one.
 QStringList ownDataFiles()
 {
     const QDir folder = QDir::current();
@@ -58,7 +59,6 @@ QStringList ownDataFiles()
         files << folder.absoluteFilePath(name);
     return files;
 }
-} // namespace
 
 void makeReport(ReportKind kind, ReportsPage& page, timing::TimerSlot& timer1, timing::TimerSlot& timer2,
                 store::Database& db, store::Settings& settings, Dialogs& dialogs, const QString& currency)

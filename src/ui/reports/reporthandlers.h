@@ -3,6 +3,8 @@
 #include "store/forward.h"
 #include "ui/reports/reportspage.h"
 
+#include <QStringList>
+
 namespace timing {
 class TimerSlot;
 }
@@ -10,6 +12,11 @@ class TimerSlot;
 namespace ui {
 
 class Dialogs;
+
+/// The folder a file dialog proposes to save an export in: the user's Documents.
+QString documentsFolder();
+/// Every file of the data folder (the current directory) that the program keeps: no export may replace one.
+QStringList ownDataFiles();
 
 /// Pdf or Csv on the Reports page: pauses running timers, lists the chosen reference's jobs and writes
 /// them as report.pdf or a CSV file the user chooses, opened in its program. Tells the user when the

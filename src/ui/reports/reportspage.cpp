@@ -10,10 +10,40 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyleOptionButton>
+#include <QStylePainter>
 
 #include <algorithm>
 
 namespace ui {
+
+namespace {
+// A push button that shows three bars of a chart in the button text's colour, whatever the palette, in
+// place of its caption, which it keeps for its Alt letter and for assistive technology.
+class ChartButton : public QPushButton {
+public:
+    using QPushButton::QPushButton;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QStylePainter painter(this);
+        QStyleOptionButton option;
+        initStyleOption(&option);
+        option.text.clear();
+        painter.drawControl(QStyle::CE_PushButton, option);
+        const QColor ink = palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText);
+        const int side = std::min(width(), height()) - 8;
+        const int left = (width() - side) / 2;
+        const int bottom = (height() + side) / 2;
+        const int bar = std::max(2, side / 4);
+        const int heights[] = {side / 2, side, side * 3 / 4};
+        for (int i = 0; i < 3; ++i)
+            painter.fillRect(QRect(left + i * (side - bar) / 2, bottom - heights[i], bar, heights[i]), ink);
+        painter.fillRect(QRect(left - 1, bottom, side + 2, 1), ink);
+    }
+};
+} // namespace
 
 ReportsPage::ReportsPage(const QString& dateFormat, QWidget* parent) : QWidget(parent)
 {
@@ -47,6 +77,13 @@ ReportsPage::ReportsPage(const QString& dateFormat, QWidget* parent) : QWidget(p
     auto* jobs = placeControl(this, Control::Jobs, {262, 31, 48, 21}, new QPushButton(tr("&Jobs")));
     jobs->setToolTip(tr("See and correct the jobs of this reference"));
     connect(jobs, &QPushButton::clicked, this, &ReportsPage::jobsRequested);
+
+    // The one free place left on the page is at the end of the date fields' row, clear of them while they
+    // show: too narrow for the word, so the button shows a small chart, its caption kept for its Alt letter,
+    // assistive technology and its tooltip.
+    auto* summary = placeControl(this, Control::Summary, {284, 51, 26, 22}, new ChartButton(tr("Su&mmary")));
+    summary->setToolTip(tr("Summary: where the time went across references"));
+    connect(summary, &QPushButton::clicked, this, &ReportsPage::summaryRequested);
 
     QLabel* fromLabel = placeControl(this, Control::DateFromLabel, {10, 54, 52, 15}, plainLabel(tr("Date from")));
     m_dateFrom = placeControl(this, Control::DateFrom, {65, 52, 82, 20}, datePicker(dateFormat));

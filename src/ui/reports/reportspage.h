@@ -15,8 +15,8 @@ class ListingView;
 enum class ReportKind { Pdf, Csv };
 
 /// The Reports page: the reference to report on, which of its jobs (unreported, all, or a date range
-/// whose fields show only while it is chosen), Pdf and Csv, the listing of the last report, and Jobs, which
-/// opens the Jobs window.
+/// whose fields show only while it is chosen), Pdf and Csv, the listing of the last report, Jobs, which
+/// opens the Jobs window, and Summary, which opens the Summary window.
 class ReportsPage : public QWidget {
     Q_OBJECT
 public:
@@ -34,6 +34,8 @@ Q_SIGNALS:
     void reportRequested(ui::ReportKind kind);
     /// Jobs: the Jobs window for the chosen reference.
     void jobsRequested();
+    /// Summary: the Summary window across references.
+    void summaryRequested();
 
 private:
     ListingView* m_listing;

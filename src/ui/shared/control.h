@@ -79,6 +79,19 @@ enum class Control : int {
     JobsRedo = 172,
     JobsDateFromLabel = 173,
     JobsDateToLabel = 174,
+    // The Reports page's button that opens the Summary window.
+    Summary = 148,
+
+    // The Summary window, a window of its own: its controls are numbered on after the main window's.
+    SummaryWindow = 180,
+    SummaryPeriod = 181,
+    SummaryFrom = 182,
+    SummaryTo = 183,
+    SummaryBuckets = 184,
+    SummaryChart = 185,
+    SummaryTable = 186,
+    SummaryCsv = 187,
+    SummaryPdf = 188,
 };
 
 /// The object name a control carries: its number in decimal.

@@ -134,8 +134,6 @@ bool writeKeys(const QString& path, const QList<std::pair<QString, QVariant>>& k
     return writeFileWhole(path, text, why);
 }
 
-const QString jobsPlaceKeys[] = {QStringLiteral("JobsWindow/Left"), QStringLiteral("JobsWindow/Top"),
-                                 QStringLiteral("JobsWindow/Width"), QStringLiteral("JobsWindow/Height")};
 } // namespace
 
 bool writeUserPreferences(const QString& path, const UserPreferences& preferences, QString* why)
@@ -145,31 +143,6 @@ bool writeUserPreferences(const QString& path, const UserPreferences& preference
                      {{idleKey, preferences.idleMinutes},
                       {remindKey, preferences.remindMinutes},
                       {currencyKey, preferences.currency}},
-                     why);
-}
-
-std::optional<WindowPlace> readJobsWindowPlace(const QString& path)
-{
-    const QSettings config(path, QSettings::IniFormat);
-    int values[4] = {};
-    for (int i = 0; i < 4; ++i) {
-        bool ok = false;
-        values[i] = config.value(jobsPlaceKeys[i]).toString().trimmed().toInt(&ok);
-        if (!ok)
-            return std::nullopt;
-    }
-    if (values[2] < 1 || values[3] < 1)
-        return std::nullopt;
-    return WindowPlace{values[0], values[1], values[2], values[3]};
-}
-
-bool writeJobsWindowPlace(const QString& path, const WindowPlace& place, QString* why)
-{
-    return writeKeys(path,
-                     {{jobsPlaceKeys[0], place.left},
-                      {jobsPlaceKeys[1], place.top},
-                      {jobsPlaceKeys[2], place.width},
-                      {jobsPlaceKeys[3], place.height}},
                      why);
 }
 

@@ -53,20 +53,9 @@ UserPreferences readUserPreferences(const QString& path);
 [[nodiscard]] bool writeUserPreferences(const QString& path, const UserPreferences& preferences,
                                         QString* why = nullptr);
 
-/// Where the Jobs window was last: its outer top-left corner and its size, in the JobsWindow group.
-struct WindowPlace {
-    int left = 0, top = 0, width = 0, height = 0;
-    bool operator==(const WindowPlace&) const = default;
-};
-/// The Jobs window's place kept in the file at path; nothing when it holds none (or no usable one: a size
-/// below 1 pixel or a value that is no whole number).
-std::optional<WindowPlace> readJobsWindowPlace(const QString& path);
-/// Keeps the Jobs window's place in the file at path, as writeUserPreferences writes (every other key kept,
-/// the file whole or not at all); false with why when it could not be written.
-[[nodiscard]] bool writeJobsWindowPlace(const QString& path, const WindowPlace& place, QString* why = nullptr);
-/// Where a window of its own was last, kept in the group of the file at path (the Summary window's in
-/// "SummaryWindow"): its outer top-left corner and size. Nothing when the group holds none, or no usable one
-/// (a size below 1 pixel or a value that is no whole number).
+/// Where a window of its own was last, kept in the group of the file at path (the Jobs window's in "JobsWindow",
+/// the Summary window's in "SummaryWindow"): its outer top-left corner and size. Nothing when the group holds none, or
+/// no usable one (a size below 1 pixel or a value that is no whole number).
 std::optional<QRect> readWindowPlace(const QString& path, const QString& group);
 /// Keeps a window's place in the group, as writeUserPreferences writes (every other key kept, the file whole
 /// or not at all); false with why when it could not be written.

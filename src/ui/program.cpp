@@ -61,6 +61,7 @@ namespace ui {
 
 namespace {
 // The group of verdalo.conf that keeps the Summary window's place.
+const QString jobsPlaceGroup = QStringLiteral("JobsWindow");
 const QString summaryPlaceGroup = QStringLiteral("SummaryWindow");
 
 // Marks an action of the window's own controls while it runs.
@@ -357,13 +358,7 @@ void Program::openSummary()
         summary.setWindowIcon(m_window->programIcon());
         summary.setCurrency(m_currency);
         connect(this, &Program::currencyChanged, &summary, &SummaryWindow::setCurrency);
-        if (const auto place = store::readWindowPlace(configPath(), summaryPlaceGroup)) {
-            summary.resize(place->size());
-            QList<QRect> screens;
-            for (const QScreen* screen : QGuiApplication::screens())
-                screens << screen->availableGeometry();
-            summary.move(reachablePosition(*place, assumedTitleHeight, screens));
-        }
+        placeWindow(summary, store::readWindowPlace(configPath(), summaryPlaceGroup));
         connect(&summary, &SummaryWindow::hidden, this, &Program::keepSummaryPlace);
         connect(&summary, &SummaryWindow::jobsWanted, this, &Program::openJobsWithin);
     }
@@ -392,11 +387,17 @@ void Program::openJobsWithin(const QString& reference, const QDate& from, const 
 
 void Program::keepSummaryPlace()
 {
-    const QRect place(m_summaryWindow->frameGeometry().topLeft(), m_summaryWindow->size());
-    if (store::readWindowPlace(configPath(), summaryPlaceGroup) == place)
+    keepPlace(*m_summaryWindow, summaryPlaceGroup);
+}
+
+// A place already kept is not written again: closing a window that did not move touches no file.
+void Program::keepPlace(const QWidget& window, const QString& group)
+{
+    const QRect place = keptPlaceOf(window);
+    if (store::readWindowPlace(configPath(), group) == place)
         return;
     QString why;
-    if (!store::writeWindowPlace(configPath(), summaryPlaceGroup, place, &why))
+    if (!store::writeWindowPlace(configPath(), group, place, &why))
         store::trace(QStringLiteral("Error writing verdalo.conf: ") + why);
 }
 
@@ -462,7 +463,7 @@ void Program::openJobs(const QString& reference)
     if (!m_jobsWindow) {
         m_jobsWindow = std::make_unique<JobsWindow>(m_window->referenceNames(), m_settings.dateFormat);
         m_jobsWindow->setWindowIcon(m_window->programIcon());
-        m_jobsWindow->restorePlace(store::readJobsWindowPlace(configPath()));
+        placeWindow(*m_jobsWindow, store::readWindowPlace(configPath(), jobsPlaceGroup));
         connect(m_jobsWindow.get(), &JobsWindow::closed, this, &Program::keepJobsWindowPlace);
         connect(m_jobsWindow.get(), &JobsWindow::referenceChosen, this, &Program::loadJobs);
         connect(m_jobsWindow.get(), &JobsWindow::selectionChanged, this, &Program::loadJobs);
@@ -580,9 +581,7 @@ void Program::jobSaved(qint64 rowId)
 
 void Program::keepJobsWindowPlace()
 {
-    QString why;
-    if (!store::writeJobsWindowPlace(configPath(), m_jobsWindow->place(), &why))
-        store::trace(QStringLiteral("Error writing verdalo.conf: ") + why);
+    keepPlace(*m_jobsWindow, jobsPlaceGroup);
 }
 
 void Program::followDeletion()

@@ -169,6 +169,7 @@ private:
     /// The row ids of the rows chosen in the Jobs window.
     std::vector<qint64> chosenJobs() const;
     void keepJobsWindowPlace();
+    void keepPlace(const QWidget& window, const QString& group);
     /// Connects the Jobs window's asks to the jobs' operations.
     void connectJobsWindow();
     /// A Save wrote the job rowId: the Jobs window takes it in when it lists its reference.

@@ -250,14 +250,14 @@ void TestUserConfig::jobsWindowPlace()
         QVERIFY(out.open(QIODevice::WriteOnly));
         out.write(file);
     }
-    QCOMPARE(store::readJobsWindowPlace(path).has_value(), read);
+    QCOMPARE(store::readWindowPlace(path, QStringLiteral("JobsWindow")).has_value(), read);
     const int idleBefore = store::readIdleMinutes(path);
-    const store::WindowPlace place{-40, 1900, 720, 430};
-    QVERIFY(store::writeJobsWindowPlace(path, place));
-    QCOMPARE(store::readJobsWindowPlace(path), std::optional(place));
+    const QRect place(-40, 1900, 720, 430);
+    QVERIFY(store::writeWindowPlace(path, QStringLiteral("JobsWindow"), place));
+    QCOMPARE(store::readWindowPlace(path, QStringLiteral("JobsWindow")), std::optional(place));
     QCOMPARE(store::readIdleMinutes(path), idleBefore);
     QVERIFY(store::writeUserPreferences(path, {7, 0}));
-    QCOMPARE(store::readJobsWindowPlace(path), std::optional(place));
+    QCOMPARE(store::readWindowPlace(path, QStringLiteral("JobsWindow")), std::optional(place));
 }
 
 QTEST_GUILESS_MAIN(TestUserConfig)

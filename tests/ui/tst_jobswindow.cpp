@@ -2,6 +2,7 @@
 #include "store/datetext.h"
 #include "store/userconfig.h"
 #include "ui/desktop/traymenu.h"
+#include "ui/desktop/windowplacement.h"
 #include "ui/jobs/addjobdialog.h"
 #include "ui/jobs/jobsdelegate.h"
 #include "ui/jobs/jobshistory.h"
@@ -231,15 +232,15 @@ void TestJobsWindow::keepsItsPlaceInTheConfigFile()
     QVERIFY(QTest::qWaitForWindowExposed(jobs));
     jobs->resize(700, 380);
     jobs->move(120, 90);
-    const store::WindowPlace place = jobs->place();
+    const QRect place = ui::keptPlaceOf(*jobs);
     jobs->close();
-    QCOMPARE(store::readJobsWindowPlace(store::userConfigPath()), std::optional(place));
+    QCOMPARE(store::readWindowPlace(store::userConfigPath(), QStringLiteral("JobsWindow")), std::optional(place));
 
     f.reopen();
     f.program->openJobs(QStringLiteral("Acme"));
     QVERIFY(QTest::qWaitForWindowExposed(f.program->jobsWindow()));
     QCOMPARE(f.program->jobsWindow()->size(), QSize(700, 380));
-    QCOMPARE(f.program->jobsWindow()->place(), place);
+    QCOMPARE(ui::keptPlaceOf(*f.program->jobsWindow()), place);
 }
 
 void TestJobsWindow::deletedReferenceClosesTheWindow()

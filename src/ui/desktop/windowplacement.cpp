@@ -1,5 +1,9 @@
 #include "ui/desktop/windowplacement.h"
 
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWidget>
+
 #include <algorithm>
 #include <limits>
 
@@ -41,6 +45,29 @@ QPoint reachablePosition(const QRect& frame, int titleHeight, const QList<QRect>
     const int x = std::max(nearest->left(), std::min(frame.left(), nearest->right() + 1 - frame.width()));
     const int y = std::max(nearest->top(), std::min(frame.top(), nearest->bottom() + 1 - frame.height()));
     return {x, y};
+}
+
+void placeWindow(QWidget& window, const std::optional<QRect>& kept)
+{
+    if (!kept) {
+        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+            QRect frame(QPoint(), window.size() + QSize(0, assumedTitleHeight));
+            frame.moveCenter(screen->availableGeometry().center());
+            window.move(frame.topLeft());
+        }
+        return;
+    }
+    window.resize(kept->size());
+    QList<QRect> screens;
+    for (const QScreen* screen : QGuiApplication::screens())
+        screens << screen->availableGeometry();
+    const QRect frame(kept->topLeft(), kept->size() + QSize(0, assumedTitleHeight));
+    window.move(reachablePosition(frame, assumedTitleHeight, screens));
+}
+
+QRect keptPlaceOf(const QWidget& window)
+{
+    return QRect(window.frameGeometry().topLeft(), window.size());
 }
 
 } // namespace ui

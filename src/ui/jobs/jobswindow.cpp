@@ -263,31 +263,6 @@ std::vector<int> JobsWindow::selectedRows() const
     return chosen;
 }
 
-store::WindowPlace JobsWindow::place() const
-{
-    const QRect frame = frameGeometry();
-    return {frame.left(), frame.top(), width(), height()};
-}
-
-void JobsWindow::restorePlace(const std::optional<store::WindowPlace>& place)
-{
-    if (!place) {
-        // The first time, in the middle of the screen.
-        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-            QRect frame(QPoint(), size() + QSize(0, assumedTitleHeight));
-            frame.moveCenter(screen->availableGeometry().center());
-            move(frame.topLeft());
-        }
-        return;
-    }
-    resize(place->width, place->height);
-    QList<QRect> screens;
-    for (const QScreen* screen : QGuiApplication::screens())
-        screens << screen->availableGeometry();
-    const QRect frame(QPoint(place->left, place->top), QSize(place->width, place->height + assumedTitleHeight));
-    move(reachablePosition(frame, assumedTitleHeight, screens));
-}
-
 void JobsWindow::showAndRaise()
 {
     if (isMinimized())

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "report/reportrun.h"
-#include "store/userconfig.h"
 
 #include <QDate>
 #include <QWidget>
@@ -73,10 +72,6 @@ public:
     /// The model rows chosen in the table, ascending.
     std::vector<int> selectedRows() const;
 
-    /// The window's place for verdalo.conf, and putting it back (a title bar off every screen is brought
-    /// back onto one; with none kept, the window is centred on the primary screen).
-    store::WindowPlace place() const;
-    void restorePlace(const std::optional<store::WindowPlace>& place);
     /// Shows the window, or raises it when it is open.
     void showAndRaise();
 

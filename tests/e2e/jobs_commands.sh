@@ -25,6 +25,8 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 
 # shellcheck source-path=SCRIPTDIR source=x11session.sh
 source "$here/x11session.sh"
+# shellcheck source-path=SCRIPTDIR source=jobsdriver.sh
+source "$here/jobsdriver.sh"
 skip_without_xvfb
 require_tools sqlite3 dbus-run-session dbus-send gdbus
 
@@ -35,41 +37,6 @@ start_x11_session
 set_session_var DBUS_SESSION_BUS_ADDRESS "$DBUS_SESSION_BUS_ADDRESS"
 database=$session_dir/data/timer/timer.dat
 
-# run <expected status> <command...>: runs the binary with the session's environment; its standard output
-# goes to $out, its standard error to $err. A command that outlives its timeout fails the test.
-out=
-err=
-run() {
-    local expected=$1 status=0
-    shift
-    timeout "$wait_seconds" env -i "${session_vars[@]}" "$app" "$@" >"$session_dir/out" 2>"$session_dir/err" ||
-        status=$?
-    out=$(cat "$session_dir/out")
-    err=$(cat "$session_dir/err")
-    ((status == expected)) || fail "verdalo $* ended with $status, not $expected (out: '$out', err: '$err')"
-}
-
-# call <expected status> <method> <arguments...>: a method of org.verdalo.Jobs through gdbus, the answer in
-# $out, the error in $err.
-call() {
-    local expected=$1 method=$2 status=0
-    shift 2
-    timeout "$wait_seconds" gdbus call --session --dest org.verdalo.Verdalo --object-path /Jobs \
-        --method "org.verdalo.Jobs.$method" -- "$@" >"$session_dir/out" 2>"$session_dir/err" || status=$?
-    out=$(cat "$session_dir/out")
-    err=$(cat "$session_dir/err")
-    if ((expected == 0)); then
-        ((status == 0)) || fail "$method $* failed: $err"
-    else
-        ((status != 0)) || fail "$method $* succeeded: $out"
-    fi
-}
-
-bus_owner_pid() {
-    dbus-send --session --print-reply=literal --dest=org.freedesktop.DBus /org/freedesktop/DBus \
-        org.freedesktop.DBus.GetConnectionUnixProcessID string:org.verdalo.Verdalo 2>/dev/null | awk '{print $2}'
-}
-
 main_windows() {
     xdotool search --onlyvisible --name '^Verdalo$' 2>/dev/null | wc -l
 }
@@ -77,10 +44,6 @@ main_windows() {
 job_row() {
     sqlite3 "$database" "SELECT refs.name, jobs.datetime, jobs.duration, jobs.checked, jobs.desc FROM jobs
         LEFT JOIN refs ON refs.rowid = jobs.refid WHERE jobs.rowid = $1;"
-}
-
-refused_with() {
-    grep -qF "org.verdalo.Timers.Error.Refused: $1" "$session_dir/err" || fail "the refusal was not '$1': $err"
 }
 
 echo "add and list"

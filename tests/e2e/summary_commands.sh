@@ -18,76 +18,16 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 
 # shellcheck source-path=SCRIPTDIR source=x11session.sh
 source "$here/x11session.sh"
+# shellcheck source-path=SCRIPTDIR source=jobsdriver.sh
+source "$here/jobsdriver.sh"
 skip_without_xvfb
 require_tools sqlite3 dbus-run-session dbus-send gdbus
 
-# The rest of the script runs on a private bus of its own, which starts nothing by itself.
-if [[ -z ${VERDALO_E2E_BUS_DIR:-} ]]; then
-    bus_dir=$(mktemp -d "${TMPDIR:-/tmp}/verdalo-bus.XXXXXX")
-    mkdir "$bus_dir/services"
-    cat >"$bus_dir/session.conf" <<CONF
-<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
- "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
-<busconfig>
-  <type>session</type>
-  <listen>unix:dir=$bus_dir</listen>
-  <servicedir>$bus_dir/services</servicedir>
-  <policy context="default">
-    <allow send_destination="*" eavesdrop="true"/>
-    <allow eavesdrop="true"/>
-    <allow own="*"/>
-  </policy>
-</busconfig>
-CONF
-    status=0
-    VERDALO_E2E_BUS_DIR=$bus_dir dbus-run-session --config-file="$bus_dir/session.conf" -- \
-        "$BASH" "${BASH_SOURCE[0]}" "$@" || status=$?
-    rm -rf "$bus_dir"
-    exit "$status"
-fi
+run_on_own_bus "$@"
 
 start_x11_session
 set_session_var DBUS_SESSION_BUS_ADDRESS "$DBUS_SESSION_BUS_ADDRESS"
 database=$session_dir/data/timer/timer.dat
-# run <expected status> <command...>: runs the binary with the session's environment; its standard output
-# goes to $out, its standard error to $err. A command that outlives its timeout fails the test.
-out=
-err=
-run() {
-    local expected=$1 status=0
-    shift
-    timeout "$wait_seconds" env -i "${session_vars[@]}" "$app" "$@" >"$session_dir/out" 2>"$session_dir/err" ||
-        status=$?
-    out=$(cat "$session_dir/out")
-    err=$(cat "$session_dir/err")
-    ((status == expected)) || fail "verdalo $* ended with $status, not $expected (out: '$out', err: '$err')"
-}
-
-# call <expected status> <method> <arguments...>: a method of org.verdalo.Jobs through gdbus, the answer in
-# $out, the error in $err.
-call() {
-    local expected=$1 method=$2 status=0
-    shift 2
-    timeout "$wait_seconds" gdbus call --session --dest org.verdalo.Verdalo --object-path /Jobs \
-        --method "org.verdalo.Jobs.$method" -- "$@" >"$session_dir/out" 2>"$session_dir/err" || status=$?
-    out=$(cat "$session_dir/out")
-    err=$(cat "$session_dir/err")
-    if ((expected == 0)); then
-        ((status == 0)) || fail "$method $* failed: $err"
-    else
-        ((status != 0)) || fail "$method $* succeeded: $out"
-    fi
-}
-
-bus_owner_pid() {
-    dbus-send --session --print-reply=literal --dest=org.freedesktop.DBus /org/freedesktop/DBus \
-        org.freedesktop.DBus.GetConnectionUnixProcessID string:org.verdalo.Verdalo 2>/dev/null | awk '{print $2}'
-}
-
-refused_with() {
-    grep -qF "org.verdalo.Timers.Error.Refused: $1" "$session_dir/err" || fail "the refusal was not '$1': $err"
-}
-
 tab=$'\t'
 
 echo "summary of jobs added"

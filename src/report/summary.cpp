@@ -6,6 +6,7 @@
 #include "store/saturating.h"
 #include "store/trace.h"
 #include "store/wholenumber.h"
+#include "timing/references.h"
 #include "timing/rounding.h"
 
 #include <QHash>
@@ -149,9 +150,14 @@ std::optional<Summary> summarize(store::Database& db, const SummaryRequest& requ
 
     // Read after the jobs: a reference deleted meanwhile takes its jobs with it, and one added meanwhile
     // has none of the jobs read.
-    store::Query refs(db, QStringLiteral("SELECT rowid, name, rate FROM refs order by upper(name);"));
-    while (refs.next()) {
-        const qint64 referenceId = refs.int64(0);
+    // In the lists' order, by the lists' own reading.
+    const std::optional<std::vector<timing::Reference>> references = timing::listReferences(db);
+    if (!references) {
+        db.traceLastError();
+        return std::nullopt;
+    }
+    for (const timing::Reference& listed : *references) {
+        const qint64 referenceId = listed.rowId;
         const auto at = indexOf.constFind(referenceId);
         if (at == indexOf.constEnd())
             continue;
@@ -160,9 +166,9 @@ std::optional<Summary> summarize(store::Database& db, const SummaryRequest& requ
         indexOf.erase(at);
         SummaryRow row;
         row.referenceId = referenceId;
-        row.name = refs.text(1);
+        row.name = listed.name;
         // As a report takes the rate: the reference's own when above 0.
-        const int ownRate = store::wholeNumber32(refs.text(2));
+        const int ownRate = store::wholeNumber32(listed.rate);
         row.rate = ownRate > 0 ? ownRate : request.defaultRate;
         row.bucketAmounts.resize(bucketCount);
         for (std::size_t i = 0; i < bucketCount; ++i) {
@@ -180,10 +186,6 @@ std::optional<Summary> summarize(store::Database& db, const SummaryRequest& requ
         summary.unreportedMs = store::saturatingAdd(summary.unreportedMs, row.unreportedMs);
         summary.unreportedAmount = store::saturatingAdd(summary.unreportedAmount, row.unreportedAmount);
         summary.rows.push_back(std::move(row));
-    }
-    if (!refs.isValid() || refs.failed()) {
-        db.traceLastError();
-        return std::nullopt;
     }
     return summary;
 }

@@ -17,16 +17,20 @@ set -euo pipefail
 # wayland-protocols (ext-idle-notify-v1's XML) and pkg-config, which finds them: the same on Wayland
 # compositors; libdeflate-dev: the PDF's compressed pages, also found through pkg-config (it has no CMake
 # package). qt6-l10n-tools (lupdate, lrelease) and qt6-tools-dev (their CMake package) compile the
-# translations; qt6-translations-l10n has Qt's own, for dialog buttons in the user's language.
+# translations; qt6-translations-l10n has Qt's own, for dialog buttons in the user's language. libpq-dev: the
+# client of a shared PostgreSQL database, built as a module the program opens only when one is set.
 build_packages=(build-essential cmake qt6-base-dev qt6-svg-dev libdeflate-dev libsqlite3-dev libxss-dev fonts-dejavu-core
-    libwayland-dev libwayland-bin wayland-protocols pkg-config qt6-l10n-tools qt6-tools-dev qt6-translations-l10n)
+    libwayland-dev libwayland-bin wayland-protocols pkg-config qt6-l10n-tools qt6-tools-dev qt6-translations-l10n
+    libpq-dev)
 # xauth: Xvfb recommends it; listed so a machine that skips recommends still gets the same X server setup.
 # desktop-file-utils, appstream: validate the desktop entry and the AppStream file that are installed;
 # appstream-compose: builds a software centre's catalogue from the install tree; man-db: reads the manual
 # page as man does; lintian: checks the Debian package; dbus-daemon, dbus-bin: a private session bus
-# (dbus-run-session) and dbus-send, for the D-Bus tests.
+# (dbus-run-session) and dbus-send, for the D-Bus tests. postgresql-15: the shared database's tests start a
+# server of their own (tests/support/pgserver.sh); postgresql-client-15: psql, to check what they wrote.
 test_packages=(xvfb xauth xdotool x11-utils poppler-utils qpdf imagemagick libpoppler-cpp-dev sqlite3 clang-format
-    desktop-file-utils appstream appstream-compose man-db lintian dbus-daemon dbus-bin)
+    desktop-file-utils appstream appstream-compose man-db lintian dbus-daemon dbus-bin postgresql-15
+    postgresql-client-15)
 # A window manager, so a close request reaches the program as a user's would. Its recommends (themes,
 # menus, a session manager) are not needed for that. trayer: a plain XEmbed tray for the tray's test.
 # clang: a second compiler, whose warnings differ from GCC's; it recommends LLVM's development files

@@ -3,6 +3,7 @@
 #include "store/database.h"
 
 #include <QString>
+#include <QStringList>
 
 namespace store {
 
@@ -16,6 +17,9 @@ inline const QString lockFileName = QStringLiteral("verdalo.lock");
 
 /// The data folder: appDataBase (the per-user data folder, possibly empty) followed by "timer/".
 QString dataFolderPath(const QString& appDataBase);
+
+/// The statements that give a new timer.dat its three tables (refs, jobs, system), as start-up runs them.
+const QStringList& fileTableStatements();
 
 enum class StartupOutcome {
     Ready,         ///< the database is open, set up and loaded

@@ -93,7 +93,9 @@ bool forEveryId(store::Database& db, const QString& head, const QVariantList& he
         while (end < ids.size() && ids[end] == ids[end - 1] + 1)
             ++end;
         if (end - first >= shortestRange) {
-            if (!traced(db, head + db.sqlFor(QStringLiteral("rowid BETWEEN ? AND ?;"), QStringLiteral("id BETWEEN ? AND ?;")),
+            if (!traced(db,
+                        head +
+                            db.sqlFor(QStringLiteral("rowid BETWEEN ? AND ?;"), QStringLiteral("id BETWEEN ? AND ?;")),
                         headValues + QVariantList{ids[first], ids[end - 1]}))
                 return false;
         } else {
@@ -245,8 +247,9 @@ bool write(store::Database& db, RowIds& ids, const std::vector<StoredJob>& from,
             break;
         done = traced(
             db,
-            db.sqlFor(QStringLiteral("DELETE FROM refs WHERE rowid=? AND NOT EXISTS (SELECT 1 FROM jobs WHERE refid=?);"),
-                      QStringLiteral("DELETE FROM refs WHERE id=? AND NOT EXISTS (SELECT 1 FROM jobs WHERE refid=?);")),
+            db.sqlFor(
+                QStringLiteral("DELETE FROM refs WHERE rowid=? AND NOT EXISTS (SELECT 1 FROM jobs WHERE refid=?);"),
+                QStringLiteral("DELETE FROM refs WHERE id=? AND NOT EXISTS (SELECT 1 FROM jobs WHERE refid=?);")),
             {reference.rowId, reference.rowId});
     }
     done = done && action.commit();
@@ -333,8 +336,9 @@ std::optional<std::vector<AddedReference>> readReferences(store::Database& db, c
 
 std::optional<std::vector<StoredJob>> readStoredJobs(store::Database& db, const std::vector<qint64>& rowIds)
 {
-    const QString columns = db.sqlFor(QStringLiteral("SELECT rowid, refid, datetime, duration, checked, \"desc\" FROM jobs "),
-                                      QStringLiteral("SELECT id, refid, datetime, duration, checked, \"desc\" FROM jobs "));
+    const QString columns =
+        db.sqlFor(QStringLiteral("SELECT rowid, refid, datetime, duration, checked, \"desc\" FROM jobs "),
+                  QStringLiteral("SELECT id, refid, datetime, duration, checked, \"desc\" FROM jobs "));
     const auto stored = [](const store::Query& row) {
         return StoredJob{row.int64(0), row.value(1), row.value(2), row.value(3), row.value(4), row.value(5)};
     };
@@ -366,7 +370,8 @@ std::optional<std::vector<StoredJob>> readStoredJobs(store::Database& db, const 
         return ordered;
     }
     for (const qint64 id : rowIds) {
-        store::Query row(db, columns + db.sqlFor(QStringLiteral("WHERE rowid=?;"), QStringLiteral("WHERE id=?;")), {id});
+        store::Query row(db, columns + db.sqlFor(QStringLiteral("WHERE rowid=?;"), QStringLiteral("WHERE id=?;")),
+                         {id});
         const bool there = row.next();
         if (!row.isValid() || row.failed())
             return std::nullopt;

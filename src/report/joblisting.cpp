@@ -56,7 +56,8 @@ constexpr qint64 splitFrom = 65536;
 std::optional<JobListing::More> readSplit(store::Database& db, qint64 referenceId, const JobSelection& selection,
                                           qint64 after)
 {
-    store::Query last(db, db.sqlFor(QStringLiteral("SELECT max(rowid) FROM jobs;"), QStringLiteral("SELECT max(id) FROM jobs;")));
+    store::Query last(
+        db, db.sqlFor(QStringLiteral("SELECT max(rowid) FROM jobs;"), QStringLiteral("SELECT max(id) FROM jobs;")));
     if (!last.next() || last.failed())
         return std::nullopt;
     const qint64 lastId = last.int64(0);
@@ -85,7 +86,8 @@ std::optional<JobListing::More> readSplit(store::Database& db, qint64 referenceI
             const QString sql =
                 own.sqlFor(QStringLiteral("SELECT rowid, duration FROM jobs WHERE refid=? AND rowid BETWEEN ? AND ?"),
                            QStringLiteral("SELECT id, duration FROM jobs WHERE refid=? AND id BETWEEN ? AND ?")) +
-                selectionFilter(own, selection, values) + own.sqlFor(QStringLiteral(";"), QStringLiteral(" ORDER BY id;"));
+                selectionFilter(own, selection, values) +
+                own.sqlFor(QStringLiteral(";"), QStringLiteral(" ORDER BY id;"));
             store::Query rows(own, sql, values);
             if (!rows.isValid())
                 return;
@@ -213,12 +215,13 @@ std::optional<std::vector<ListedJob>> JobListing::fetch(store::Database& db, qsi
     jobs.reserve(size_t(count));
     // One range of the table's b-tree; the listing's ids say which of its rows are listed (a job changed
     // since is shown as it now is until the listing follows the change).
-    store::Query rows(db,
-                      db.sqlFor(QStringLiteral("SELECT rowid, datetime, duration, checked IS 1, \"desc\" FROM jobs "
-                                               "WHERE rowid BETWEEN ? AND ? AND refid=?;"),
-                                QStringLiteral("SELECT id, datetime, duration, checked IS NOT DISTINCT FROM 1, \"desc\" "
-                                               "FROM jobs WHERE id BETWEEN ? AND ? AND refid=? ORDER BY id;")),
-                      {rowIdAt(first), rowIdAt(first + count - 1), m_referenceId});
+    store::Query rows(
+        db,
+        db.sqlFor(QStringLiteral("SELECT rowid, datetime, duration, checked IS 1, \"desc\" FROM jobs "
+                                 "WHERE rowid BETWEEN ? AND ? AND refid=?;"),
+                  QStringLiteral("SELECT id, datetime, duration, checked IS NOT DISTINCT FROM 1, \"desc\" "
+                                 "FROM jobs WHERE id BETWEEN ? AND ? AND refid=? ORDER BY id;")),
+        {rowIdAt(first), rowIdAt(first + count - 1), m_referenceId});
     if (!rows.isValid())
         return std::nullopt;
     const auto begin = m_rowIds.begin() + first;

@@ -56,11 +56,11 @@ bool markReported(store::Database& db, qint64 referenceId, qint64 lastRowIdRead)
 {
     QString statement;
     // The reference's id is bound as text, as the statement has always quoted it.
-    const bool marked =
-        db.execute(db.sqlFor(QStringLiteral("UPDATE jobs set checked=1 where refid=? AND checked IS NOT 1 AND rowid<=?;"),
-                             QStringLiteral("UPDATE jobs set checked=1 where refid=? AND checked IS DISTINCT FROM 1 "
-                                            "AND id<=?;")),
-                   {QString::number(referenceId), lastRowIdRead}, &statement);
+    const bool marked = db.execute(
+        db.sqlFor(QStringLiteral("UPDATE jobs set checked=1 where refid=? AND checked IS NOT 1 AND rowid<=?;"),
+                  QStringLiteral("UPDATE jobs set checked=1 where refid=? AND checked IS DISTINCT FROM 1 "
+                                 "AND id<=?;")),
+        {QString::number(referenceId), lastRowIdRead}, &statement);
     store::trace(statement);
     store::trace(marked ? QStringLiteral("Jobs to checked") : QStringLiteral("Error updating!"));
     if (!marked)

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <mutex>
 
 namespace store {
 
@@ -69,8 +70,7 @@ QString filledIn(const QString& sql, const QVariantList& values)
 }
 
 // The statement with each "?" or "?N" outside quotes replaced by what placeholder(index from 0) gives.
-template <typename Placeholder>
-QString withPlaceholders(const QString& sql, Placeholder&& placeholder)
+template <typename Placeholder> QString withPlaceholders(const QString& sql, Placeholder&& placeholder)
 {
     QString out;
     out.reserve(sql.size() + 16);
@@ -137,34 +137,32 @@ struct SharedModule {
     QString problem; ///< why it could not be loaded
 };
 
-// Loaded once, on the first shared connection, and kept for the program's life.
-const SharedModule& sharedModule()
+// Loaded on the first shared connection and kept for the program's life; a failure is tried again next time.
+SharedModule sharedModule()
 {
-    static const SharedModule module = [] {
-        SharedModule found;
-        QStringList problems;
-        for (const QString& candidate : sharedModuleCandidates()) {
-            if (!QFileInfo::exists(candidate)) {
-                problems << candidate + QStringLiteral(": no such file");
-                continue;
-            }
-            QLibrary library(candidate);
-            library.setLoadHints(QLibrary::ResolveAllSymbolsHint);
-            if (!library.load()) {
-                problems << library.errorString();
-                continue;
-            }
-            found.factory =
-                reinterpret_cast<VerdaloSharedConnectionFactory>(library.resolve("verdalo_shared_connection"));
-            if (found.factory)
-                return found;
-            problems << library.errorString();
+    static std::mutex loading;
+    static VerdaloSharedConnectionFactory loaded = nullptr;
+    const std::lock_guard lock(loading);
+    if (loaded)
+        return {loaded, {}};
+    QStringList problems;
+    for (const QString& candidate : sharedModuleCandidates()) {
+        if (!QFileInfo::exists(candidate)) {
+            problems << candidate + QStringLiteral(": no such file");
+            continue;
         }
-        found.problem = QStringLiteral("the PostgreSQL module could not be loaded (") +
-                        problems.join(QStringLiteral("; ")) + u')';
-        return found;
-    }();
-    return module;
+        QLibrary library(candidate);
+        if (!library.load()) {
+            problems << library.errorString();
+            continue;
+        }
+        loaded = reinterpret_cast<VerdaloSharedConnectionFactory>(library.resolve("verdalo_shared_connection"));
+        if (loaded)
+            return {loaded, {}};
+        problems << library.errorString();
+    }
+    return {nullptr,
+            QStringLiteral("the PostgreSQL module could not be loaded (") + problems.join(QStringLiteral("; ")) + u')'};
 }
 
 // The SQLite code nearest to a server's SQLSTATE, for what looks at the code alone.
@@ -321,7 +319,7 @@ bool Database::openShared(const QString& connection)
 {
     close();
     m_fileName.clear();
-    const SharedModule& module = sharedModule();
+    const SharedModule module = sharedModule();
     if (!module.factory) {
         m_lastError = {SQLITE_CANTOPEN, module.problem, 0, {}, {}, {}};
         return false;
@@ -561,8 +559,7 @@ qint64 Database::lastInsertRowId() const
     return m_db ? sqlite3_last_insert_rowid(m_db) : 0;
 }
 
-Query::Query(Database& db, const QString& sql, const QVariantList& values, QString* expandedSql)
-    : m_owner(&db)
+Query::Query(Database& db, const QString& sql, const QVariantList& values, QString* expandedSql) : m_owner(&db)
 {
     if (db.m_shared)
         m_rows = db.sharedQuery(sql, values, expandedSql);
@@ -587,7 +584,11 @@ bool Query::next()
         m_failed = step < 0;
         if (m_failed) {
             const shared::Failure failure = m_rows->failure();
-            m_owner->m_lastError = {nearestCode(failure.sqlState), failure.message, 0, {}, failure.sqlState,
+            m_owner->m_lastError = {nearestCode(failure.sqlState),
+                                    failure.message,
+                                    0,
+                                    {},
+                                    failure.sqlState,
                                     m_owner->m_shared ? m_owner->m_shared->host() : QString()};
         }
         m_exhausted = !m_hasRow;
@@ -680,9 +681,10 @@ Transaction::Transaction(Database& db, Isolation isolation)
         m_db.m_actionDeadline = steadyMs() + m_db.m_lockWaitMs;
     if (m_outermost) {
         // SQLite's transactions are serializable already; IMMEDIATE takes the write lock at the start.
-        m_active = m_db.execute(!m_db.isShared()                        ? QStringLiteral("BEGIN IMMEDIATE;")
-                                : isolation == Isolation::Serializable ? QStringLiteral("BEGIN ISOLATION LEVEL SERIALIZABLE;")
-                                                                       : QStringLiteral("BEGIN;"));
+        m_active =
+            m_db.execute(!m_db.isShared()                       ? QStringLiteral("BEGIN IMMEDIATE;")
+                         : isolation == Isolation::Serializable ? QStringLiteral("BEGIN ISOLATION LEVEL SERIALIZABLE;")
+                                                                : QStringLiteral("BEGIN;"));
     } else {
         m_savepoint = QStringLiteral("action%1").arg(m_db.m_transactionDepth);
         m_active = m_db.execute(QStringLiteral("SAVEPOINT %1;").arg(m_savepoint));

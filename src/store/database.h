@@ -19,8 +19,8 @@ class Rows;
 
 /// What SQLite, or the server of a shared database, said when an operation on a connection failed.
 struct DbError {
-    int code = 0;        ///< SQLite's extended result code (for a server's failure, the nearest one); 0 when nothing failed
-    QString message;     ///< SQLite's or the server's own text for it, in English (its first line)
+    int code = 0;    ///< SQLite's extended result code (for a server's failure, the nearest one); 0 when nothing failed
+    QString message; ///< SQLite's or the server's own text for it, in English (its first line)
     int systemErrno = 0; ///< the system's error number behind it (errno), 0 when none
     QString fileName;    ///< the database file's name without its folder
     QString sqlState;    ///< a shared database's SQLSTATE ("08006": not reached or lost); empty for SQLite
@@ -111,9 +111,9 @@ public:
     /// statement as it reads while a narrower one runs in its place.
     QString expandedSql(const QString& sql, const QVariantList& values = {});
 
-    /// Copies the database (a file only), as this connection reads it (its -wal included), page for page into a new file at
-    /// fileName, waiting up to the lock budget for a lock held elsewhere. False when it could not be read
-    /// whole or fileName could not be written; a file left then is incomplete.
+    /// Copies the database (a file only), as this connection reads it (its -wal included), page for page into a new
+    /// file at fileName, waiting up to the lock budget for a lock held elsewhere. False when it could not be read whole
+    /// or fileName could not be written; a file left then is incomplete.
     [[nodiscard]] bool copyTo(const QString& fileName);
 
     /// The row id of the last row inserted on this connection, 0 when none. On a shared database, the id

@@ -57,4 +57,4 @@ public:
 } // namespace store::shared
 
 /// The module's one entry: a new connection, or null when the module was built for another interfaceVersion.
-extern "C" using VerdaloSharedConnectionFactory = store::shared::Connection* (*)(int interfaceVersion);
+extern "C" using VerdaloSharedConnectionFactory = store::shared::Connection * (*)(int interfaceVersion);

@@ -58,8 +58,8 @@ Found findReference(store::Database& db, const QString& name)
 bool storeRate(store::Database& db, qint64 rowId, int rate)
 {
     const bool updated = db.execute(db.sqlFor(QStringLiteral("UPDATE refs SET rate=? WHERE rowid=?;"),
-                                                QStringLiteral("UPDATE refs SET rate=? WHERE id=?;")),
-                                      {rate, rowId});
+                                              QStringLiteral("UPDATE refs SET rate=? WHERE id=?;")),
+                                    {rate, rowId});
     store::trace(updated ? QStringLiteral("Updated rate") : QStringLiteral("Error updating rate!"));
     if (!updated)
         db.traceLastError();

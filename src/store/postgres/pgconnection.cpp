@@ -141,9 +141,9 @@ public:
         m_connection = connection.toUtf8();
         m_host = hostOf(m_connection);
         // The URI's own settings come after ours and win over them.
-        const char* keys[] = {"connect_timeout", "keepalives",       "keepalives_idle",          "keepalives_interval",
-                              "keepalives_count", "tcp_user_timeout", "fallback_application_name", "dbname",
-                              nullptr};
+        const char* keys[] = {"connect_timeout",           "keepalives",       "keepalives_idle",
+                              "keepalives_interval",       "keepalives_count", "tcp_user_timeout",
+                              "fallback_application_name", "dbname",           nullptr};
         const char* values[] = {"5", "1", "5", "2", "2", "10000", "verdalo", m_connection.constData(), nullptr};
         m_conn = PQconnectdbParams(keys, values, 1);
         if (PQstatus(m_conn) != CONNECTION_OK) {
@@ -419,6 +419,13 @@ public:
         }
         if (!m_session->ready())
             return false;
+        // The server ends an aborted transaction's COMMIT as a rollback: that is a failure, and its cause is
+        // the failure that aborted it.
+        if (PQtransactionStatus(m_session->m_conn) == PQTRANS_INERROR) {
+            const QByteArray word = text.trimmed().left(7).toUpper();
+            if (word.startsWith("COMMIT") || word.startsWith("RELEASE"))
+                return false;
+        }
         PGresult* result = m_session->run(text, values);
         const ExecStatusType status = PQresultStatus(result);
         const bool ok = status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK;

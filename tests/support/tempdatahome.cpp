@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 
 TempDataHome::TempDataHome()
     : m_oldCwd(QDir::currentPath()), m_oldXdg(qgetenv("XDG_DATA_HOME")), m_oldHome(qgetenv("HOME"))
@@ -44,12 +45,28 @@ QByteArray TempDataHome::readFile(const QString& name) const
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+namespace {
+// Fixture SQL written for timer.dat as the shared database reads it: the tables' own columns named where a
+// file's statements leave them out, "id" for "rowid", the quoted "desc".
+QString inSharedDialect(QString sql)
+{
+    if (!onSharedBackend())
+        return sql;
+    sql.replace(QStringLiteral("INSERT INTO refs VALUES ("), QStringLiteral("INSERT INTO refs (name, rate) VALUES ("));
+    sql.replace(QStringLiteral("INSERT INTO jobs VALUES ("),
+                QStringLiteral("INSERT INTO jobs (refid, datetime, duration, checked, \"desc\") VALUES ("));
+    sql.replace(QRegularExpression(QStringLiteral("\\browid\\b")), QStringLiteral("id"));
+    sql.replace(QRegularExpression(QStringLiteral("(?<![\\w\"])desc(?![\\w\"])")), QStringLiteral("\"desc\""));
+    return sql;
+}
+} // namespace
+
 bool TempDataHome::writeDatabase(const QString& sql) const
 {
     store::Database db;
     if (onSharedBackend()) {
         QDir().mkpath(dataFolder());
-        return openDatabase(db) && db.executeScript(sql);
+        return openDatabase(db) && db.executeScript(inSharedDialect(sql));
     }
     if (!writeFile(QStringLiteral("timer.dat"), {}))
         return false;
@@ -78,7 +95,7 @@ QStringList TempDataHome::rows(const QString& sql) const
     QStringList out;
     if (!openDatabase(db))
         return out;
-    store::Query rows(db, sql);
+    store::Query rows(db, inSharedDialect(sql));
     while (rows.next()) {
         QStringList columns;
         for (int c = 0; c < rows.columnCount(); ++c)

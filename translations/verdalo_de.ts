@@ -369,6 +369,14 @@ Nothing was changed.</source>
         <translation>Fehler beim Wiederholen von „%1“!
 Es wurde nichts geändert.</translation>
     </message>
+    <message>
+        <source>The shared database was set up by a newer version of Verdalo; this version cannot use it.</source>
+        <translation>Die gemeinsame Datenbank wurde von einer neueren Version von Verdalo eingerichtet; diese Version kann sie nicht verwenden.</translation>
+    </message>
+    <message>
+        <source>The shared database at %1 cannot be reached: %2</source>
+        <translation>Die gemeinsame Datenbank auf %1 ist nicht erreichbar: %2</translation>
+    </message>
 </context>
 <context>
     <name>app::BusCommand</name>

@@ -369,6 +369,14 @@ Nothing was changed.</source>
         <translation>Erreur en rétablissant «&#xa0;%1&#xa0;»&#xa0;!
 Rien n’a été modifié.</translation>
     </message>
+    <message>
+        <source>The shared database was set up by a newer version of Verdalo; this version cannot use it.</source>
+        <translation>La base de données partagée a été créée par une version plus récente de Verdalo&#xa0;; cette version ne peut pas l’utiliser.</translation>
+    </message>
+    <message>
+        <source>The shared database at %1 cannot be reached: %2</source>
+        <translation>La base de données partagée sur %1 est injoignable&#xa0;: %2</translation>
+    </message>
 </context>
 <context>
     <name>app::BusCommand</name>

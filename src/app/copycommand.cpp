@@ -45,8 +45,8 @@ ParsedCopyCommand parseCopyCommand(const QStringList& arguments, const QString& 
     command.toShared = arguments.at(1) == QStringLiteral("--copy-to");
     const QStringList rest = arguments.mid(2);
     if (rest.isEmpty() || rest.first().isEmpty()) {
-        parsed.error = tr("%1 needs the shared database's connection (a postgresql:// URI or service=name)")
-                           .arg(arguments.at(1));
+        parsed.error =
+            tr("%1 needs the shared database's connection (a postgresql:// URI or service=name)").arg(arguments.at(1));
         return parsed;
     }
     command.connection = rest.first();
@@ -89,14 +89,10 @@ int runCopyCommand(const CopyCommand& command)
     }
     if (!outcome.copied)
         return refused(store::withCause(outcome.problem, outcome.error));
-    const QString done = command.toShared
-                             ? tr("Copied %1 references and %2 jobs to the shared database.")
-                                   .arg(outcome.references)
-                                   .arg(outcome.jobs)
-                             : tr("Copied %1 references and %2 jobs to %3.")
-                                   .arg(outcome.references)
-                                   .arg(outcome.jobs)
-                                   .arg(command.file);
+    const QString done =
+        command.toShared
+            ? tr("Copied %1 references and %2 jobs to the shared database.").arg(outcome.references).arg(outcome.jobs)
+            : tr("Copied %1 references and %2 jobs to %3.").arg(outcome.references).arg(outcome.jobs).arg(command.file);
     writeLine(stdout, done);
     return 0;
 }

@@ -142,8 +142,7 @@ bool refsHaveRate(Database& file, bool* readFailed)
 // Starts each identity column after the highest id copied, so the next saved job takes a new one.
 bool moveIdentitiesOn(Database& shared)
 {
-    return shared.execute(
-               QStringLiteral("SELECT setval(pg_get_serial_sequence('refs', 'id'), max(id)) FROM refs;")) &&
+    return shared.execute(QStringLiteral("SELECT setval(pg_get_serial_sequence('refs', 'id'), max(id)) FROM refs;")) &&
            shared.execute(QStringLiteral("SELECT setval(pg_get_serial_sequence('jobs', 'id'), max(id)) FROM jobs;"));
 }
 } // namespace
@@ -199,14 +198,13 @@ CopyOutcome copyFileToShared(const QString& fileName, Database& shared)
     // gives them when it upgrades such a file.
     QVariant defaultRate;
     QVariantList settings;
-    const bool settingsRead =
-        eachRow(file, QStringLiteral("SELECT rate, rnding, datefmt, username, pref FROM system WHERE rowid=1;"),
-                [&](const Query& row) {
-                    defaultRate = wholeValue(row, 0);
-                    settings = {defaultRate, wholeValue(row, 1), textValue(row, 2), textValue(row, 3),
-                                textValue(row, 4)};
-                    return true;
-                });
+    const bool settingsRead = eachRow(
+        file, QStringLiteral("SELECT rate, rnding, datefmt, username, pref FROM system WHERE rowid=1;"),
+        [&](const Query& row) {
+            defaultRate = wholeValue(row, 0);
+            settings = {defaultRate, wholeValue(row, 1), textValue(row, 2), textValue(row, 3), textValue(row, 4)};
+            return true;
+        });
     if (!settingsRead)
         return failedWith(file, tr("%1 could not be read, so nothing was copied.").arg(fileName));
     if (!settings.isEmpty() &&
@@ -226,8 +224,8 @@ CopyOutcome copyFileToShared(const QString& fileName, Database& shared)
     if (!refsRead)
         return failedWith(file, tr("%1 could not be read, so nothing was copied.").arg(fileName));
 
-    BatchInsert jobs(shared, QStringLiteral("INSERT INTO jobs (id, refid, datetime, duration, checked, \"desc\") VALUES "),
-                     6);
+    BatchInsert jobs(shared,
+                     QStringLiteral("INSERT INTO jobs (id, refid, datetime, duration, checked, \"desc\") VALUES "), 6);
     const bool jobsRead = eachRow(
         file, QStringLiteral("SELECT rowid, refid, datetime, duration, checked, \"desc\" FROM jobs ORDER BY rowid;"),
         [&](const Query& row) {
@@ -246,7 +244,9 @@ CopyOutcome copyFileToShared(const QString& fileName, Database& shared)
     outcome.copied = true;
     outcome.references = refs.written();
     outcome.jobs = jobs.written();
-    trace(QStringLiteral("Copied %1 references and %2 jobs to the shared database").arg(outcome.references).arg(outcome.jobs));
+    trace(QStringLiteral("Copied %1 references and %2 jobs to the shared database")
+              .arg(outcome.references)
+              .arg(outcome.jobs));
     return outcome;
 }
 
@@ -296,12 +296,13 @@ bool writeFileFrom(Database& shared, const QString& building, const QString& not
     if (!refsRead)
         return fail(shared);
 
-    BatchInsert jobs(file, QStringLiteral("INSERT INTO jobs (rowid, refid, datetime, duration, checked, \"desc\") VALUES "),
-                     6);
+    BatchInsert jobs(
+        file, QStringLiteral("INSERT INTO jobs (rowid, refid, datetime, duration, checked, \"desc\") VALUES "), 6);
     const bool jobsRead = eachRow(
         shared, QStringLiteral("SELECT id, refid, datetime, duration, checked, \"desc\" FROM jobs ORDER BY id;"),
         [&](const Query& row) {
-            writeFailed = !jobs.add({row.value(0), row.value(1), row.value(2), row.value(3), row.value(4), row.value(5)});
+            writeFailed =
+                !jobs.add({row.value(0), row.value(1), row.value(2), row.value(3), row.value(4), row.value(5)});
             return !writeFailed;
         });
     if (writeFailed || (jobsRead && !jobs.flush()) || !writing.commit())

@@ -52,7 +52,8 @@ const QStringList& fileTableStatements()
 {
     static const QStringList statements{
         QStringLiteral("CREATE TABLE refs (name VARCHAR(255), rate INT);"),
-        QStringLiteral("CREATE TABLE jobs (refid INT,datetime VARCHAR(255),duration INT,checked INT,desc VARCHAR(255));"),
+        QStringLiteral(
+            "CREATE TABLE jobs (refid INT,datetime VARCHAR(255),duration INT,checked INT,desc VARCHAR(255));"),
         QStringLiteral("CREATE TABLE system (rate INT, rnding int,datefmt VARCHAR(255), username VARCHAR(255), pref "
                        "VARCHAR(255));"),
     };
@@ -84,7 +85,7 @@ bool createTablesIfNew(Database& db, const Settings& settings)
     return true;
 }
 
-enum class SharedSchema { Created, Present, Newer, Failed };
+} // namespace
 
 // The shared database's tables, made in one transaction under an advisory lock, so that of two first starts
 // at once one creates them and the other finds them. No foreign keys: jobs of reference 0 and of deleted
@@ -145,6 +146,7 @@ SharedSchema createSharedTablesIfNew(Database& db, const Settings& settings)
     return SharedSchema::Created;
 }
 
+namespace {
 enum class RefsUpgrade { UpToDate, Upgraded, Failed };
 
 // Adds the rate column to a refs table of the older layout and gives every reference defaultRate.

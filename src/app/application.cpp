@@ -7,6 +7,7 @@
 #include "app/singleinstance.h"
 #include "store/database.h"
 #include "store/settings.h"
+#include "store/shareddatabase.h"
 #include "store/startup.h"
 #include "store/timerini.h"
 #include "store/trace.h"
@@ -147,6 +148,11 @@ std::unique_ptr<ui::TrayIcon> showTray(ui::Program& program)
     return tray;
 }
 
+ui::SettingsOwner settingsOwner(const ui::Program& program)
+{
+    return program.isShared() ? ui::SettingsOwner::Team : ui::SettingsOwner::ThisComputer;
+}
+
 // The session manager may ask at any time (also just to take a checkpoint, and a logout may still be
 // cancelled), so this keeps everything on disk without a question and goes on running.
 void keepEverythingWhenTheSessionAsks(QGuiApplication& application, ui::Program& program, store::Database& db,
@@ -157,7 +163,7 @@ void keepEverythingWhenTheSessionAsks(QGuiApplication& application, ui::Program&
             return;
         manager.setRestartHint(QSessionManager::RestartNever);
         program.keeper().writeNow();
-        (void)ui::saveSetupSettings(program.window(), db, settings);
+        (void)ui::saveSetupSettings(program.window(), db, settings, settingsOwner(program));
         store::writePreferences(store::timerIniName, settings, true);
     };
     QObject::connect(&application, &QGuiApplication::commitDataRequest, &program.window(), keepEverything);
@@ -247,10 +253,14 @@ int run(int argc, char** argv)
             return *ended;
     }
 
+    // The command line's choice is for this run alone; verdalo.conf keeps the lasting one.
+    const QString sharedDatabase = databaseOption(arguments).value_or(store::readDatabase(store::userConfigPath()));
+    if (!sharedDatabase.isEmpty())
+        store::trace(QStringLiteral("Shared database: ") + store::withPasswordMasked(sharedDatabase));
     store::Settings settings;
     store::Database db;
     const store::StartupResult started =
-        store::startUp(appDataBase, QLocale::system().dateFormat(QLocale::ShortFormat), db, settings);
+        store::startUp(appDataBase, QLocale::system().dateFormat(QLocale::ShortFormat), db, settings, sharedDatabase);
     if (!folderExisted) {
         if (const std::optional<int> ended = claimDataFolder(instance, restarted, dialogs))
             return *ended;
@@ -263,6 +273,7 @@ int run(int argc, char** argv)
     ui::Program program(
         settings, ui::readReferencesAside(db), dialogs, timing::steadyClock(),
         [] { return QDateTime::currentMSecsSinceEpoch(); }, timing::systemSleepClock());
+    program.useSharedDatabase(sharedDatabase);
     ui::MainWindow& window = program.window();
     ui::TimerKeeper& keeper = program.keeper();
     shownDialogs.setOwner(&window);
@@ -314,9 +325,11 @@ int run(int argc, char** argv)
     // The exit sequence. The timers first: nothing timed may wait on a question.
     if (!keeper.writeNow() && keeper.holdsTiming() && endQuietly)
         tellTimingLost(keeper, dialogs);
-    const ui::SetupSave saved = ui::saveSetupSettings(window, db, settings);
-    // The backup copies timer.dat whole, so nothing may hold it open from here on.
-    db.close();
+    const ui::SetupSave saved = ui::saveSetupSettings(window, db, settings, settingsOwner(program));
+    // The backup copies timer.dat whole, so nothing may hold it open from here on; a shared database's
+    // copy is read through the connection.
+    if (!program.isShared())
+        db.close();
     if (saved == ui::SetupSave::RateZero && !endQuietly)
         dialogs.showError(ui::rateZeroMessage(settings.storedRate));
     // Looked at again: a signal may have come while the message was open.
@@ -324,8 +337,11 @@ int run(int argc, char** argv)
         store::trace(QStringLiteral("Backup not offered: ended by %1")
                          .arg(endingSignal ? QStringLiteral("signal %1").arg(endingSignal)
                                            : QStringLiteral("the session manager")));
+    else if (program.isShared())
+        ui::offerSharedBackup(store::withPasswordMasked(sharedDatabase), db, settings, dialogs);
     else
         ui::offerBackup(settings, dialogs);
+    db.close();
     QString why;
     if (store::writePreferences(store::timerIniName, settings, true, &why)) {
         store::trace(settings.csvPath);

@@ -15,12 +15,24 @@ enum class StartChoice {
     /// A first argument of lowercase letters alone that is no command, without DEBUG after it: a misspelt
     /// command, told on standard error with status 2 instead of opening the window.
     UnknownCommand,
+    /// --database without its value, or with one that is no connection: told on standard error with
+    /// status 1.
+    BadDatabase,
 };
 
 /// Reads the arguments (the program's name first). Options Qt itself takes (-platform, -reverse, ...) and
 /// anything else unknown are left for the window, as before, except a word that can only be a misspelt
 /// command.
 StartChoice chooseStart(const QStringList& arguments);
+
+/// The database this run works on, from --database URI (or --database=URI) over verdalo.conf's Database:
+/// a libpq connection, or empty for this computer's timer.dat. nullopt when the option is not given, or
+/// given without a value.
+std::optional<QString> databaseOption(const QStringList& arguments);
+
+/// Why the --database of a BadDatabase start cannot be taken, as the line to print: "verdalo: --database
+/// needs a value.", or the value (its password masked) is no connection.
+QString badDatabaseMessage(const QStringList& arguments);
 
 /// The --help text: usage, options and the commands, the jobs' ones last.
 QString helpText();

@@ -107,8 +107,10 @@ RefsUpgrade upgradeRefs(Database& db, int defaultRate)
 }
 } // namespace
 
-StartupResult startUp(const QString& appDataBase, const QString& shortDatePattern, Database& db, Settings& settings)
+StartupResult startUp(const QString& appDataBase, const QString& shortDatePattern, Database& db, Settings& settings,
+                      const QString& sharedDatabase)
 {
+    Q_UNUSED(sharedDatabase)
     StartupResult result;
     const QString dataFolder = dataFolderPath(appDataBase);
     trace(dataFolder + databaseFileName);

@@ -35,7 +35,8 @@ struct StartupResult {
 /// the folder the current directory, decides the date format from the short-date pattern, opens the
 /// database, creates the tables and the default row when it is new, loads the system row and timer.ini,
 /// and upgrades an older refs table. Traces each step and the cause of each failure; shows nothing.
+/// sharedDatabase names the team's database (a libpq connection); empty is timer.dat.
 [[nodiscard]] StartupResult startUp(const QString& appDataBase, const QString& shortDatePattern, Database& db,
-                                    Settings& settings);
+                                    Settings& settings, const QString& sharedDatabase = {});
 
 } // namespace store

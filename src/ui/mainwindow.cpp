@@ -205,6 +205,13 @@ void MainWindow::selectPage(Page page)
     m_tabs->setCurrentIndex(int(page));
 }
 
+void MainWindow::showSharedDatabase(const QString& shownName)
+{
+    // The title says whose data a user bills from; the Setup page says which database it is.
+    setWindowTitle(shownName.isEmpty() ? QStringLiteral("Verdalo") : tr("Verdalo — shared"));
+    m_setupPage->showSharedDatabase(shownName);
+}
+
 void MainWindow::applyTimerFont()
 {
     QFont timerFont(QStringLiteral("Quartz MS"), 18, QFont::Bold);

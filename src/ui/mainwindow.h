@@ -64,6 +64,11 @@ public:
     /// Shows the tab panel's page.
     void selectPage(Page page);
 
+    /// Says that the data is the team's, in the shared database shownName (its password masked already):
+    /// the title reads "Verdalo — shared" and the Setup page names the database. Empty: timer.dat, the
+    /// title "Verdalo".
+    void showSharedDatabase(const QString& shownName);
+
     /// Gives the two elapsed-time displays and the product name the timer font, and the displays their
     /// colours.
     void applyTimerFont();

@@ -3,6 +3,7 @@
 #include "store/database.h"
 #include "store/datetext.h"
 #include "store/settings.h"
+#include "store/shareddatabase.h"
 #include "store/trace.h"
 #include "store/userconfig.h"
 #include "timing/references.h"
@@ -137,6 +138,12 @@ void Program::start(store::Database& db)
     m_keeper->restoreAndKeep(db);
 }
 
+void Program::useSharedDatabase(const QString& database)
+{
+    m_sharedDatabase = database;
+    m_window->showSharedDatabase(store::withPasswordMasked(database));
+}
+
 void Program::watchIdleTime(std::unique_ptr<IdleSource> source, int idleMinutes)
 {
     m_idleWatch = std::make_unique<IdleWatch>(*m_timers[0], *m_timers[1], m_dialogs, std::move(source), idleMinutes,
@@ -215,6 +222,9 @@ void Program::applyPreferences(const QString& configPath, const store::UserPrefe
                      .arg(configPath));
     if (preferences.currency != m_currency)
         store::trace(QStringLiteral("Currency=%1 into %2").arg(preferences.currency, configPath));
+    if (preferences.database != store::readDatabase(configPath))
+        store::trace(QStringLiteral("Database=%1 into %2, for the next start")
+                         .arg(store::withPasswordMasked(preferences.database), configPath));
     QString why;
     if (store::writeUserPreferences(configPath, preferences, &why)) {
         store::trace(QStringLiteral("Updated verdalo.conf"));
@@ -322,6 +332,11 @@ void Program::connectPages(store::Database& db)
     });
     SetupPage& setup = window.setupPage();
     connect(&setup, &SetupPage::restorePressed, this, [this, &window, &db, &settings, &dialogs] {
+        if (isShared()) {
+            store::trace(QStringLiteral("Restore refused: the data is in a shared database"));
+            dialogs.showError(sharedRestoreMessage());
+            return;
+        }
         if (restoreBackup(window, db, settings, dialogs, m_keeper.get())) {
             m_endNow = true;
             Q_EMIT endNowRequested();

@@ -1,7 +1,7 @@
 #include "store/userconfig.h"
 
+#include "store/connectiontext.h"
 #include "store/filewrite.h"
-#include "store/shareddatabase.h"
 #include "store/trace.h"
 
 #include <QCoreApplication>

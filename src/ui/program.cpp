@@ -1,9 +1,9 @@
 #include "ui/program.h"
 
+#include "store/connectiontext.h"
 #include "store/database.h"
 #include "store/datetext.h"
 #include "store/settings.h"
-#include "store/shareddatabase.h"
 #include "store/trace.h"
 #include "store/userconfig.h"
 #include "timing/references.h"

@@ -1,7 +1,7 @@
 #include "ui/setup/preferencesdialog.h"
 
 #include "report/currency.h"
-#include "store/shareddatabase.h"
+#include "store/connectiontext.h"
 #include "ui/desktop/idlesource.h"
 
 #include <QDialogButtonBox>

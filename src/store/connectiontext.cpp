@@ -1,4 +1,4 @@
-#include "store/shareddatabase.h"
+#include "store/connectiontext.h"
 
 #include <QList>
 #include <QUrl>

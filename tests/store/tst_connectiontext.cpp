@@ -1,15 +1,15 @@
-#include "store/shareddatabase.h"
+#include "store/connectiontext.h"
 
 #include <QTest>
 
-class TestSharedDatabase : public QObject {
+class TestConnectionText : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void connectionTexts_data();
     void connectionTexts();
 };
 
-void TestSharedDatabase::connectionTexts_data()
+void TestConnectionText::connectionTexts_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("connection");
@@ -61,7 +61,7 @@ void TestSharedDatabase::connectionTexts_data()
 
 // What the Preferences dialog takes, what it refuses for holding a password, and what a trace or the
 // window shows of it: libpq's two forms, each place a password can hide in them.
-void TestSharedDatabase::connectionTexts()
+void TestConnectionText::connectionTexts()
 {
     QFETCH(QString, text);
     QFETCH(bool, connection);
@@ -73,5 +73,5 @@ void TestSharedDatabase::connectionTexts()
     QVERIFY(!store::withPasswordMasked(text).contains(QLatin1String("s3cret")));
 }
 
-QTEST_GUILESS_MAIN(TestSharedDatabase)
-#include "tst_shareddatabase.moc"
+QTEST_GUILESS_MAIN(TestConnectionText)
+#include "tst_connectiontext.moc"

@@ -1,9 +1,10 @@
 #include "app/buscommand.h"
 
+#include "app/windowprogram.h"
 #include "store/datetext.h"
 #include "timersproxy.h"
 #include "timing/durationinput.h"
-#include "timing/timerslot.h"
+#include "timing/statewords.h"
 
 #include <QCoreApplication>
 #include <QDBusConnection>
@@ -120,7 +121,7 @@ bool startProgram(QDBusConnection& bus, QString& whyNot)
     if (activatable.isValid() && activatable.value().contains(service))
         return true; // the call itself makes the bus start it
     QProcess process;
-    process.setProgram(QCoreApplication::applicationFilePath());
+    process.setProgram(windowProgramFor(QCoreApplication::applicationFilePath()));
     process.setStandardInputFile(QProcess::nullDevice());
     process.setStandardOutputFile(QProcess::nullDevice());
     process.setStandardErrorFile(QProcess::nullDevice());

@@ -192,12 +192,16 @@ QString noDisplayMessage()
 std::optional<int> runWithoutWindow(int& argc, char** argv, const QStringList& arguments)
 {
     const StartChoice choice = chooseStart(arguments);
-    if (choice == StartChoice::Window) {
-        if (displayNamed(arguments))
-            return std::nullopt;
-        writeLine(stderr, noDisplayMessage());
-        return 1;
-    }
+    if (choice != StartChoice::Window)
+        return runCommandLine(argc, argv, choice, arguments);
+    if (displayNamed(arguments))
+        return std::nullopt;
+    writeLine(stderr, noDisplayMessage());
+    return 1;
+}
+
+int runCommandLine(int& argc, char** argv, StartChoice choice, const QStringList& arguments)
+{
     QCoreApplication core(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("verdalo"));
     QCoreApplication::setApplicationVersion(QStringLiteral(VERDALO_VERSION));
@@ -220,7 +224,7 @@ std::optional<int> runWithoutWindow(int& argc, char** argv, const QStringList& a
     case StartChoice::Window:
         break;
     }
-    return std::nullopt;
+    return 1;
 }
 
 void holdMessagesWhileOpeningDisplay()

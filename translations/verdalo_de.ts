@@ -644,6 +644,13 @@ Jeder endet mit 0, oder mit 1 und dem Grund.
     </message>
 </context>
 <context>
+    <name>app::WindowProgram</name>
+    <message>
+        <source>verdalo: the window program %1 cannot be started: %2</source>
+        <translation>verdalo: Das Fensterprogramm %1 kann nicht gestartet werden: %2</translation>
+    </message>
+</context>
+<context>
     <name>ui::AboutPage</name>
     <message>
         <source>Verdalo logo</source>

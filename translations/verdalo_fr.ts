@@ -644,6 +644,13 @@ Chacune finit avec le statut 0, ou 1 et la raison.
     </message>
 </context>
 <context>
+    <name>app::WindowProgram</name>
+    <message>
+        <source>verdalo: the window program %1 cannot be started: %2</source>
+        <translation>verdalo&#xa0;: impossible de lancer le programme de la fenêtre %1&#xa0;: %2</translation>
+    </message>
+</context>
+<context>
     <name>ui::AboutPage</name>
     <message>
         <source>Verdalo logo</source>

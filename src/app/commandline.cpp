@@ -3,7 +3,7 @@
 #include "app/buscommand.h"
 #include "app/jobscommand.h"
 #include "app/summarycommand.h"
-#include "ui/desktop/debugconsole.h"
+#include "ui/desktop/debugargument.h"
 #include "ui/desktop/translations.h"
 
 #include <QCommandLineParser>

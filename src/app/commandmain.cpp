@@ -13,5 +13,6 @@ int main(int argc, char** argv)
     const app::StartChoice choice = app::chooseStart(arguments);
     if (choice == app::StartChoice::Window)
         return app::execWindowProgram(argc, argv);
+    app::useQtEventDispatcher();
     return app::runCommandLine(argc, argv, choice, arguments);
 }

@@ -14,6 +14,9 @@
 namespace app {
 
 namespace {
+const char noGlib[] = "QT_NO_GLIB";
+bool noGlibAdded = false;
+
 bool runnable(const QString& path)
 {
     const QFileInfo file(path);
@@ -58,6 +61,21 @@ int execWindowProgram(int argc, char** argv)
             .arg(program, QString::fromLocal8Bit(std::strerror(cause)));
     std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
     return 1;
+}
+
+void useQtEventDispatcher()
+{
+    if (qEnvironmentVariableIsSet(noGlib))
+        return;
+    noGlibAdded = qputenv(noGlib, "1");
+}
+
+QProcessEnvironment windowProgramEnvironment()
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    if (noGlibAdded)
+        environment.remove(QString::fromLatin1(noGlib));
+    return environment;
 }
 
 } // namespace app

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QProcessEnvironment>
 #include <QString>
 
 namespace app {
@@ -17,5 +18,13 @@ QString ownProgramPath();
 /// window sees exactly the arguments it was started with. Returns only when that failed: the reason is
 /// printed on standard error ("verdalo: " first) and the exit status, 1, is given.
 [[nodiscard]] int execWindowProgram(int argc, char** argv);
+
+/// For a command before its QCoreApplication: Qt's own event dispatcher instead of GLib's, which takes a few
+/// milliseconds more to set up for the one call a command makes (QT_NO_GLIB, unless the user set it).
+void useQtEventDispatcher();
+
+/// The environment to start the window program with: this process's, without what useQtEventDispatcher()
+/// added, so the window runs as it would have.
+QProcessEnvironment windowProgramEnvironment();
 
 } // namespace app

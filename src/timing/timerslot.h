@@ -2,8 +2,8 @@
 
 #include "store/forward.h"
 #include "timing/keptstate.h"
-#include "timing/statewords.h"
 #include "timing/stopwatch.h"
+#include "timing/timerstate.h"
 
 #include <QDate>
 #include <QObject>

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "timing/stopwatch.h"
-
 #include <QString>
 
 namespace timing {
+
+enum class TimerState { Idle, Running, Paused, Stopped };
 
 /// The state's name in commands and their answers: "idle", "running", "paused" or "stopped".
 QString stateName(TimerState state);

@@ -1,4 +1,4 @@
-#include "timing/statewords.h"
+#include "timing/timerstate.h"
 
 #include <QCoreApplication>
 

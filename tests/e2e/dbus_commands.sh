@@ -15,8 +15,9 @@
 #   4. with the service file installed beside the binary, start brings Verdalo up by bus activation, the
 #      window program started by the bus itself, with the timers as kept;
 #      switch 1 Other "notes" saves the job and runs Timer 1 on Other; a stopped timer is not switched;
-#   5. a command other than start with nothing running says Verdalo is not running; set with a duration it
-#      refuses says why and starts nothing, a good one starts Verdalo and sets the timing it kept;
+#   5. a command other than start with nothing running says Verdalo is not running (status too, though the
+#      bus could start it); set with a duration it refuses says why and starts nothing, a good one starts
+#      Verdalo and sets the timing it kept;
 #   6. without a session bus the window runs as before and the trace says so once.
 #
 #   tests/e2e/dbus_commands.sh <path-to-verdalo>    bin/verdalo of an installed tree (cmake --install)
@@ -280,6 +281,10 @@ close_app
 echo "a command with nothing running"
 run 1 pause 1
 [[ $err == "verdalo: Verdalo is not running." ]] || fail "pause with nothing running: '$err'"
+# The bus could start Verdalo now (its service file is there), but status asks the running one alone.
+run 1 status
+[[ $err == "verdalo: Verdalo is not running." && -z $out ]] || fail "status with nothing running: '$err'"
+[[ -z $(bus_owner_pid) ]] || fail "status started Verdalo"
 # A duration the program would refuse is refused before anything is called: nothing is started for it.
 run 1 set 2 1:75
 [[ $err == "verdalo: Minutes and seconds after a colon take two digits, 00 to 59" ]] || fail "set 2 1:75: '$err'"

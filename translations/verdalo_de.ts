@@ -672,6 +672,13 @@ ein unbekannter Befehl endet mit 2.
     </message>
 </context>
 <context>
+    <name>app::WindowProgram</name>
+    <message>
+        <source>verdalo: the window program %1 cannot be started: %2</source>
+        <translation>verdalo: Das Fensterprogramm %1 kann nicht gestartet werden: %2</translation>
+    </message>
+</context>
+<context>
     <name>ui::AboutPage</name>
     <message>
         <source>Verdalo logo</source>

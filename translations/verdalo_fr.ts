@@ -672,6 +672,13 @@ une commande inconnue sort avec le code 2.
     </message>
 </context>
 <context>
+    <name>app::WindowProgram</name>
+    <message>
+        <source>verdalo: the window program %1 cannot be started: %2</source>
+        <translation>verdalo&#xa0;: impossible de lancer le programme de la fenêtre %1&#xa0;: %2</translation>
+    </message>
+</context>
+<context>
     <name>ui::AboutPage</name>
     <message>
         <source>Verdalo logo</source>

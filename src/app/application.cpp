@@ -213,6 +213,8 @@ int run(int argc, char** argv)
         arguments << QString::fromLocal8Bit(argv[i]);
     if (const std::optional<int> ended = runWithoutWindow(argc, argv, arguments))
         return *ended;
+    // The window program's file has a name of its own; the program keeps the one Qt would take from it.
+    QCoreApplication::setApplicationName(QStringLiteral("verdalo"));
     holdMessagesWhileOpeningDisplay();
     QApplication application(argc, argv);
     passOnHeldMessages();

@@ -4,7 +4,7 @@
 #include "app/jobscommand.h"
 #include "app/summarycommand.h"
 #include "store/connectiontext.h"
-#include "ui/desktop/debugconsole.h"
+#include "ui/desktop/debugargument.h"
 #include "ui/desktop/translations.h"
 
 #include <QCommandLineParser>
@@ -231,12 +231,16 @@ QString noDisplayMessage()
 std::optional<int> runWithoutWindow(int& argc, char** argv, const QStringList& arguments)
 {
     const StartChoice choice = chooseStart(arguments);
-    if (choice == StartChoice::Window) {
-        if (displayNamed(arguments))
-            return std::nullopt;
-        writeLine(stderr, noDisplayMessage());
-        return 1;
-    }
+    if (choice != StartChoice::Window)
+        return runCommandLine(argc, argv, choice, arguments);
+    if (displayNamed(arguments))
+        return std::nullopt;
+    writeLine(stderr, noDisplayMessage());
+    return 1;
+}
+
+int runCommandLine(int& argc, char** argv, StartChoice choice, const QStringList& arguments)
+{
     QCoreApplication core(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("verdalo"));
     QCoreApplication::setApplicationVersion(QStringLiteral(VERDALO_VERSION));
@@ -262,7 +266,7 @@ std::optional<int> runWithoutWindow(int& argc, char** argv, const QStringList& a
     case StartChoice::Window:
         break;
     }
-    return std::nullopt;
+    return 1;
 }
 
 void holdMessagesWhileOpeningDisplay()

@@ -52,6 +52,10 @@ QString noDisplayMessage();
 /// when the window may start.
 std::optional<int> runWithoutWindow(int& argc, char** argv, const QStringList& arguments);
 
+/// Answers a start that chooseStart() found to be no Window: help, version, a command or an unknown
+/// command, each with its output and exit code, in the desktop's language. Makes the QCoreApplication.
+int runCommandLine(int& argc, char** argv, StartChoice choice, const QStringList& arguments);
+
 /// From now until passOnHeldMessages(), Qt's messages are held back, and a fatal one (Qt could not open
 /// the display: its platform plugin ends the process) prints the no-display line and ends the process
 /// with status 1 instead of aborting.

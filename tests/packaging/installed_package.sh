@@ -80,6 +80,7 @@ done
 expected=$(
     {
         echo ./usr/bin/verdalo
+        echo ./usr/libexec/verdalo/verdalo-window
         echo ./usr/share/applications/$id.desktop
         echo ./usr/share/dbus-1/interfaces/org.verdalo.Jobs.xml
         echo ./usr/share/dbus-1/interfaces/org.verdalo.Timers.xml
@@ -104,9 +105,12 @@ dpkg-deb -x "$deb" "$work/unpacked"
 # The files themselves are checked in detail on the install tree (install_tree.sh); here only that the
 # package's copies are the same as a desktop reads them.
 appstreamcli validate-tree --no-net "$work/unpacked" || fail "appstreamcli rejects the packaged files"
-# The session bus starts the packaged binary, not the one of the prefix the package was built with.
-grep -qx 'Exec=/usr/bin/verdalo' "$work/unpacked/usr/share/dbus-1/services/$id.service" ||
-    fail "the bus's service file does not start /usr/bin/verdalo"
+# The session bus and the desktop entry start the packaged window program, not the one of the prefix the
+# package was built with.
+grep -qx 'Exec=/usr/libexec/verdalo/verdalo-window' "$work/unpacked/usr/share/dbus-1/services/$id.service" ||
+    fail "the bus's service file does not start /usr/libexec/verdalo/verdalo-window"
+grep -qx 'Exec=/usr/libexec/verdalo/verdalo-window' "$work/unpacked/usr/share/applications/$id.desktop" ||
+    fail "the desktop entry does not start /usr/libexec/verdalo/verdalo-window"
 
 # apt-get takes a local package only as a path; copied where its unprivileged download user can read it,
 # rather than having it fall back to reading the file as root with a notice.
@@ -128,7 +132,7 @@ echo "newly installed: $(installed_packages | comm -13 "$work/before" - | tr '\n
 
 [[ $(dpkg-query -W -f='${Version}' verdalo) == "$version" ]] || fail "dpkg does not list verdalo $version"
 [[ -x /usr/bin/verdalo ]] || fail "/usr/bin/verdalo is not installed"
-missing=$(ldd /usr/bin/verdalo | grep 'not found' || true)
+missing=$(ldd /usr/bin/verdalo /usr/libexec/verdalo/verdalo-window | grep 'not found' || true)
 [[ -z $missing ]] || fail "the installed program misses libraries: $missing"
 
 # Asked for its version with no display at all, the program answers without one.

@@ -41,9 +41,12 @@ trap 'rm -rf "$work"' EXIT
 prefix=$work/usr
 cmake --install "$build" --prefix "$prefix" --strip >/dev/null
 
+# The shared database's module, where the program looks for it beside bin/.
+libdir=$(sed -n 's/^CMAKE_INSTALL_LIBDIR:PATH=//p' "$build/CMakeCache.txt")
 expected=$(
     {
         echo bin/verdalo
+        echo "$libdir/verdalo/verdalo-postgres.so"
         echo share/applications/$id.desktop
         echo share/dbus-1/interfaces/org.verdalo.Jobs.xml
         echo share/dbus-1/interfaces/org.verdalo.Timers.xml
@@ -64,6 +67,12 @@ installed=$(cd "$prefix" && find . -type f -printf '%P\n' | sort)
 [[ $installed == "$expected" ]] || fail "installed files differ from the expected ones:
 $(diff <(echo "$expected") <(echo "$installed") || true)"
 [[ -x $prefix/bin/verdalo ]] || fail "bin/verdalo is not executable"
+# libpq is the module's alone: the program loads it only when a shared database is set.
+if readelf -d "$prefix/bin/verdalo" | grep -q 'libpq'; then
+    fail "bin/verdalo links libpq itself"
+fi
+readelf -d "$prefix/$libdir/verdalo/verdalo-postgres.so" | grep -q 'libpq\.so' ||
+    fail "verdalo-postgres.so does not link libpq"
 
 # --strip installs the program stripped; a plain install leaves it as built, for a distribution's packaging
 # to strip and keep the symbols its own way. The build keeps the symbols apart in verdalo.debug, which gdb

@@ -128,7 +128,7 @@ QStringList sharedModuleCandidates()
     if (!fromEnvironment.isEmpty())
         return {fromEnvironment};
     const QString programFolder = QFileInfo(QFile::symLinkTarget(QStringLiteral("/proc/self/exe"))).absolutePath();
-    const QString inLibDir = QStringLiteral(VERDALO_INSTALL_LIBDIR "/verdalo/verdalo-postgres.so");
+    const QString inLibDir = QStringLiteral(VERDALO_MODULE_DIR "/verdalo-postgres.so");
     return {programFolder + QStringLiteral("/../") + inLibDir, programFolder + u'/' + inLibDir};
 }
 

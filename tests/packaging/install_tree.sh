@@ -41,12 +41,15 @@ trap 'rm -rf "$work"' EXIT
 prefix=$work/usr
 cmake --install "$build" --prefix "$prefix" --strip >/dev/null
 
-# The shared database's module, where the program looks for it beside bin/.
-libdir=$(sed -n 's/^CMAKE_INSTALL_LIBDIR:PATH=//p' "$build/CMakeCache.txt")
+# The shared database's module, where the program looks for it beside bin/: a folder of its own in the
+# (architecture's) library folder.
+module_file=$(cd "$prefix" && find . -name verdalo-postgres.so -printf '%P\n')
+[[ $module_file =~ ^lib/([a-z0-9_]+-[a-z0-9_]+-[a-z0-9_]+/)?verdalo/verdalo-postgres\.so$ ]] ||
+    fail "the PostgreSQL module is installed as '$module_file', not in lib/verdalo/ or lib/<arch>/verdalo/"
 expected=$(
     {
         echo bin/verdalo
-        echo "$libdir/verdalo/verdalo-postgres.so"
+        echo "$module_file"
         echo share/applications/$id.desktop
         echo share/dbus-1/interfaces/org.verdalo.Jobs.xml
         echo share/dbus-1/interfaces/org.verdalo.Timers.xml
@@ -71,7 +74,7 @@ $(diff <(echo "$expected") <(echo "$installed") || true)"
 if readelf -d "$prefix/bin/verdalo" | grep -q 'libpq'; then
     fail "bin/verdalo links libpq itself"
 fi
-readelf -d "$prefix/$libdir/verdalo/verdalo-postgres.so" | grep -q 'libpq\.so' ||
+readelf -d "$prefix/$module_file" | grep -q 'libpq\.so' ||
     fail "verdalo-postgres.so does not link libpq"
 
 # --strip installs the program stripped; a plain install leaves it as built, for a distribution's packaging

@@ -77,9 +77,9 @@ for needed in fonts-dejavu-core libqt6widgets6 libqt6svg6 libqt6dbus6 libdeflate
 done
 
 # Exactly the installed tree, under /usr, as files a package may own.
-# The shared database's module, in the library folder under /usr/lib the build names.
-module_file=$(dpkg-deb -c "$deb" | awk '{ print $6 }' | grep '^\./usr/lib/\(.*/\)\?verdalo/verdalo-postgres\.so$' || true)
-[[ -n $module_file ]] || fail "the package holds no verdalo-postgres.so under /usr/lib"
+# The shared database's module, in a folder of its own in the architecture's library folder.
+module_file=$(dpkg-deb -c "$deb" | awk '{ print $6 }' | grep '^\./usr/lib/[^/]*/verdalo/verdalo-postgres\.so$' || true)
+[[ -n $module_file ]] || fail "the package holds no verdalo-postgres.so in /usr/lib/<arch>/verdalo/"
 expected=$(
     {
         echo ./usr/bin/verdalo

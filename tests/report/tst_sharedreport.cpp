@@ -1,7 +1,9 @@
 #include "report/joblisting.h"
 #include "report/reportrun.h"
+#include "report/summary.h"
 
 #include "maintenance/deletion.h"
+#include "maintenance/jobedits.h"
 #include "store/database.h"
 #include "store/settings.h"
 #include "store/startup.h"
@@ -52,6 +54,8 @@ private Q_SLOTS:
     void reportReadsInSavingOrderAndMarksWhatItRead();
     void listingReadsALongTableOnSeveralConnections();
     void referencesSortAsOnSQLiteAndGoWithTheirJobs();
+    void jobEditsPutRowsBackWithTheirIdsAndTypes();
+    void summaryCountsTheUnreported();
 };
 
 void TestSharedReport::reportReadsInSavingOrderAndMarksWhatItRead()
@@ -139,6 +143,52 @@ void TestSharedReport::referencesSortAsOnSQLiteAndGoWithTheirJobs()
     QCOMPARE(s.home.rows(QStringLiteral("SELECT refid, \"desc\" FROM jobs;")), QStringList{"1|kept?"});
     QVERIFY(maintenance::deleteJobsBefore(s.db, QDate(2024, 3, 2)));
     QCOMPARE(s.home.rows(QStringLiteral("SELECT count(*) FROM jobs;")), QStringList{"0"});
+}
+
+void TestSharedReport::jobEditsPutRowsBackWithTheirIdsAndTypes()
+{
+    Started s;
+    QCOMPARE(timing::addReference(s.db, QStringLiteral("Acme"), 45), qint64(1));
+    for (const char* notes : {"one", "two", "three"})
+        QVERIFY(timing::recordJob(s.db, 1, 600000, QString::fromLatin1(notes), QDate(2024, 3, 1)));
+    const auto stored = maintenance::readStoredJobs(s.db, {1, 2, 3});
+    QVERIFY(stored);
+    QCOMPARE(stored->size(), size_t(3));
+    QCOMPARE(stored->at(1).duration, QVariant(qlonglong(600000)));
+    QCOMPARE(stored->at(1).desc, QVariant(QStringLiteral("two")));
+
+    // The first and last deleted, the second's duration changed: undone, each comes back under its own id.
+    maintenance::JobChange change;
+    change.before = *stored;
+    maintenance::StoredJob edited = stored->at(1);
+    edited.duration = qlonglong(7000);
+    change.after = {edited};
+    maintenance::RowIds ids;
+    QVERIFY(change.apply(s.db, ids));
+    QCOMPARE(s.home.rows(QStringLiteral("SELECT id, duration FROM jobs ORDER BY id;")), QStringList{"2|7000"});
+    QVERIFY(change.revert(s.db, ids));
+    QCOMPARE(maintenance::readStoredJobs(s.db, {1, 2, 3}), stored);
+    QVERIFY(change.apply(s.db, ids));
+    // The server's ids go on past those put back.
+    QVERIFY(timing::recordJob(s.db, 1, 1000, QStringLiteral("four"), QDate(2024, 3, 2)));
+    QCOMPARE(s.db.lastInsertRowId(), qint64(4));
+}
+
+void TestSharedReport::summaryCountsTheUnreported()
+{
+    Started s;
+    QCOMPARE(timing::addReference(s.db, QStringLiteral("Acme"), 60), qint64(1));
+    QVERIFY(timing::recordJob(s.db, 1, 3600000, QStringLiteral("a"), QDate(2024, 3, 1)));
+    QVERIFY(timing::recordJob(s.db, 1, 1800000, QStringLiteral("b"), QDate(2024, 3, 2)));
+    QVERIFY(s.db.execute(QStringLiteral("UPDATE jobs SET checked=1 WHERE id=1;")));
+    QVERIFY(s.db.execute(QStringLiteral("UPDATE jobs SET checked=NULL WHERE id=2;")));
+    const auto summary =
+        summarize(s.db, SummaryRequest{{QDate(2024, 3, 1), QDate(2024, 3, 31)}, BucketKind::Day, Qt::Monday, 60, 0});
+    QVERIFY(summary);
+    QCOMPARE(summary->rows.size(), size_t(1));
+    QCOMPARE(summary->rows[0].totalMs, qint64(5400000));
+    QCOMPARE(summary->rows[0].unreportedMs, qint64(1800000));
+    QCOMPARE(summary->rows[0].amount, qint64(90));
 }
 
 QTEST_GUILESS_MAIN(TestSharedReport)

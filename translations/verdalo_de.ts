@@ -379,6 +379,14 @@ To move a backup&apos;s data into a new shared database, use verdalo --copy-to.<
         <translation>Einspielen ist mit einer gemeinsamen Datenbank nicht möglich: Es würde die Daten aller ersetzen.
 Um die Daten einer Sicherung in eine neue gemeinsame Datenbank zu übernehmen, verwenden Sie verdalo --copy-to.</translation>
     </message>
+    <message>
+        <source>The shared database was set up by a newer version of Verdalo; this version cannot use it.</source>
+        <translation>Die gemeinsame Datenbank wurde von einer neueren Version von Verdalo eingerichtet; diese Version kann sie nicht verwenden.</translation>
+    </message>
+    <message>
+        <source>The shared database at %1 cannot be reached: %2</source>
+        <translation>Die gemeinsame Datenbank auf %1 ist nicht erreichbar: %2</translation>
+    </message>
 </context>
 <context>
     <name>app::BusCommand</name>

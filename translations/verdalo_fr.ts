@@ -379,6 +379,14 @@ To move a backup&apos;s data into a new shared database, use verdalo --copy-to.<
         <translation>Restaurer n’est pas possible avec une base partagée&#xa0;: cela remplacerait les données de tous.
 Pour reprendre les données d’une sauvegarde dans une nouvelle base partagée, utilisez verdalo --copy-to.</translation>
     </message>
+    <message>
+        <source>The shared database was set up by a newer version of Verdalo; this version cannot use it.</source>
+        <translation>La base de données partagée a été créée par une version plus récente de Verdalo&#xa0;; cette version ne peut pas l’utiliser.</translation>
+    </message>
+    <message>
+        <source>The shared database at %1 cannot be reached: %2</source>
+        <translation>La base de données partagée sur %1 est injoignable&#xa0;: %2</translation>
+    </message>
 </context>
 <context>
     <name>app::BusCommand</name>

@@ -65,6 +65,10 @@ void showStartupOutcome(const store::StartupResult& result, ui::Dialogs& dialogs
             QCoreApplication::translate("Verdalo", "timer.dat is locked by another program, so Verdalo cannot start."),
             result.error));
         return;
+    case store::StartupOutcome::NewerSchema:
+        dialogs.showError(QCoreApplication::translate(
+            "Verdalo", "The shared database was set up by a newer version of Verdalo; this version cannot use it."));
+        return;
     case store::StartupOutcome::Ready:
         break;
     }

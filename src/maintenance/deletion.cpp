@@ -11,7 +11,10 @@ bool deleteReference(store::Database& db, qint64 rowId)
     // One transaction: a failure half-way never leaves jobs without their reference.
     // The lines that say what went are written only once it has gone for good.
     store::Transaction transaction(db);
-    if (!transaction.isActive() || !db.execute(QStringLiteral("DELETE FROM refs WHERE rowid=?;"), {rowId}) ||
+    if (!transaction.isActive() ||
+        !db.execute(db.sqlFor(QStringLiteral("DELETE FROM refs WHERE rowid=?;"),
+                              QStringLiteral("DELETE FROM refs WHERE id=?;")),
+                    {rowId}) ||
         !db.execute(QStringLiteral("DELETE FROM jobs WHERE refid=?;"), {rowId}) || !transaction.commit()) {
         store::trace(QStringLiteral("Error deleting!"));
         db.traceLastError();

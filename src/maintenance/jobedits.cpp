@@ -78,7 +78,7 @@ bool forEveryId(store::Database& db, const QString& head, const QVariantList& he
     const auto writeListed = [&] {
         if (listed.empty())
             return true;
-        QString sql = head + QStringLiteral("rowid IN (");
+        QString sql = head + db.sqlFor(QStringLiteral("rowid IN ("), QStringLiteral("id IN ("));
         QVariantList values = headValues;
         values.reserve(values.size() + qsizetype(listed.size()));
         for (size_t i = 0; i < listed.size(); ++i) {
@@ -93,7 +93,9 @@ bool forEveryId(store::Database& db, const QString& head, const QVariantList& he
         while (end < ids.size() && ids[end] == ids[end - 1] + 1)
             ++end;
         if (end - first >= shortestRange) {
-            if (!traced(db, head + QStringLiteral("rowid BETWEEN ? AND ?;"),
+            if (!traced(db,
+                        head +
+                            db.sqlFor(QStringLiteral("rowid BETWEEN ? AND ?;"), QStringLiteral("id BETWEEN ? AND ?;")),
                         headValues + QVariantList{ids[first], ids[end - 1]}))
                 return false;
         } else {
@@ -130,7 +132,9 @@ bool write(store::Database& db, RowIds& ids, const std::vector<StoredJob>& from,
             break;
         // Still there (a job kept it at the undo): nothing to put back. A row id another reference has taken
         // since is refused by the insert, with the cause.
-        store::Query there(db, QStringLiteral("SELECT 1 FROM refs WHERE rowid=? AND name IS ?;"),
+        store::Query there(db,
+                           db.sqlFor(QStringLiteral("SELECT 1 FROM refs WHERE rowid=? AND name IS ?;"),
+                                     QStringLiteral("SELECT 1 FROM refs WHERE id=? AND name IS NOT DISTINCT FROM ?;")),
                            {reference.rowId, reference.name});
         const bool isThere = there.next();
         if (!there.isValid() || there.failed()) {
@@ -138,7 +142,9 @@ bool write(store::Database& db, RowIds& ids, const std::vector<StoredJob>& from,
             break;
         }
         if (!isThere)
-            done = traced(db, QStringLiteral("INSERT INTO refs (rowid, name, rate) VALUES (?,?,?);"),
+            done = traced(db,
+                          db.sqlFor(QStringLiteral("INSERT INTO refs (rowid, name, rate) VALUES (?,?,?);"),
+                                    QStringLiteral("INSERT INTO refs (id, name, rate) VALUES (?,?,?);")),
                           {reference.rowId, reference.name, reference.rate});
     }
     if (forward) {
@@ -200,12 +206,17 @@ bool write(store::Database& db, RowIds& ids, const std::vector<StoredJob>& from,
         const qint64 id = next.current(row.rowId);
         if (fromKeys.contains(row.rowId)) {
             done = traced(db,
-                          QStringLiteral("UPDATE jobs SET refid=?, datetime=?, duration=?, checked=?, \"desc\"=? "
-                                         "WHERE rowid=?;"),
+                          db.sqlFor(QStringLiteral("UPDATE jobs SET refid=?, datetime=?, duration=?, checked=?, "
+                                                   "\"desc\"=? WHERE rowid=?;"),
+                                    QStringLiteral("UPDATE jobs SET refid=?, datetime=?, duration=?, checked=?, "
+                                                   "\"desc\"=? WHERE id=?;")),
                           columnValues(row) << id);
             continue;
         }
-        store::Query taken(db, QStringLiteral("SELECT 1 FROM jobs WHERE rowid=?;"), {id});
+        store::Query taken(db,
+                           db.sqlFor(QStringLiteral("SELECT 1 FROM jobs WHERE rowid=?;"),
+                                     QStringLiteral("SELECT 1 FROM jobs WHERE id=?;")),
+                           {id});
         const bool isTaken = taken.next();
         if (!taken.isValid() || taken.failed()) {
             done = false;
@@ -213,13 +224,17 @@ bool write(store::Database& db, RowIds& ids, const std::vector<StoredJob>& from,
         }
         if (!isTaken) {
             done = traced(db,
-                          QStringLiteral("INSERT INTO jobs (rowid, refid, datetime, duration, checked, \"desc\") "
-                                         "VALUES (?,?,?,?,?,?);"),
+                          db.sqlFor(QStringLiteral("INSERT INTO jobs (rowid, refid, datetime, duration, checked, "
+                                                   "\"desc\") VALUES (?,?,?,?,?,?);"),
+                                    QStringLiteral("INSERT INTO jobs (id, refid, datetime, duration, checked, "
+                                                   "\"desc\") VALUES (?,?,?,?,?,?);")),
                           QVariantList{id} + columnValues(row));
         } else {
             done = traced(db,
-                          QStringLiteral("INSERT INTO jobs (refid, datetime, duration, checked, \"desc\") "
-                                         "VALUES (?,?,?,?,?);"),
+                          db.sqlFor(QStringLiteral("INSERT INTO jobs (refid, datetime, duration, checked, \"desc\") "
+                                                   "VALUES (?,?,?,?,?);"),
+                                    QStringLiteral("INSERT INTO jobs (refid, datetime, duration, checked, \"desc\") "
+                                                   "VALUES (?,?,?,?,?) RETURNING id;")),
                           columnValues(row));
             if (done) {
                 next.moved(id, db.lastInsertRowId());
@@ -231,7 +246,10 @@ bool write(store::Database& db, RowIds& ids, const std::vector<StoredJob>& from,
         if (!done || forward)
             break;
         done = traced(
-            db, QStringLiteral("DELETE FROM refs WHERE rowid=? AND NOT EXISTS (SELECT 1 FROM jobs WHERE refid=?);"),
+            db,
+            db.sqlFor(
+                QStringLiteral("DELETE FROM refs WHERE rowid=? AND NOT EXISTS (SELECT 1 FROM jobs WHERE refid=?);"),
+                QStringLiteral("DELETE FROM refs WHERE id=? AND NOT EXISTS (SELECT 1 FROM jobs WHERE refid=?);")),
             {reference.rowId, reference.rowId});
     }
     done = done && action.commit();
@@ -303,7 +321,10 @@ std::optional<std::vector<AddedReference>> readReferences(store::Database& db, c
 {
     std::vector<AddedReference> rows;
     for (const qint64 id : rowIds) {
-        store::Query row(db, QStringLiteral("SELECT rowid, name, rate FROM refs WHERE rowid=?;"), {id});
+        store::Query row(db,
+                         db.sqlFor(QStringLiteral("SELECT rowid, name, rate FROM refs WHERE rowid=?;"),
+                                   QStringLiteral("SELECT id, name, rate FROM refs WHERE id=?;")),
+                         {id});
         const bool found = row.next();
         if (!row.isValid() || row.failed())
             return std::nullopt;
@@ -315,7 +336,9 @@ std::optional<std::vector<AddedReference>> readReferences(store::Database& db, c
 
 std::optional<std::vector<StoredJob>> readStoredJobs(store::Database& db, const std::vector<qint64>& rowIds)
 {
-    const QString columns = QStringLiteral("SELECT rowid, refid, datetime, duration, checked, \"desc\" FROM jobs ");
+    const QString columns =
+        db.sqlFor(QStringLiteral("SELECT rowid, refid, datetime, duration, checked, \"desc\" FROM jobs "),
+                  QStringLiteral("SELECT id, refid, datetime, duration, checked, \"desc\" FROM jobs "));
     const auto stored = [](const store::Query& row) {
         return StoredJob{row.int64(0), row.value(1), row.value(2), row.value(3), row.value(4), row.value(5)};
     };
@@ -326,7 +349,10 @@ std::optional<std::vector<StoredJob>> readStoredJobs(store::Database& db, const 
         const auto [low, high] = std::minmax_element(rowIds.begin(), rowIds.end());
         const std::unordered_set<qint64> wanted(rowIds.begin(), rowIds.end());
         std::unordered_map<qint64, size_t> found;
-        store::Query range(db, columns + QStringLiteral("WHERE rowid BETWEEN ? AND ?;"), {*low, *high});
+        store::Query range(db,
+                           columns + db.sqlFor(QStringLiteral("WHERE rowid BETWEEN ? AND ?;"),
+                                               QStringLiteral("WHERE id BETWEEN ? AND ?;")),
+                           {*low, *high});
         while (range.next())
             if (wanted.contains(range.int64(0))) {
                 found.emplace(range.int64(0), rows.size());
@@ -344,7 +370,8 @@ std::optional<std::vector<StoredJob>> readStoredJobs(store::Database& db, const 
         return ordered;
     }
     for (const qint64 id : rowIds) {
-        store::Query row(db, columns + QStringLiteral("WHERE rowid=?;"), {id});
+        store::Query row(db, columns + db.sqlFor(QStringLiteral("WHERE rowid=?;"), QStringLiteral("WHERE id=?;")),
+                         {id});
         const bool there = row.next();
         if (!row.isValid() || row.failed())
             return std::nullopt;

@@ -12,9 +12,9 @@
 namespace report {
 
 namespace {
-QString selectionFilter(const JobSelection& selection, QVariantList& values)
+QString selectionFilter(const store::Database& db, const JobSelection& selection, QVariantList& values)
 {
-    return filterText(selection.selection, selection.from, selection.to, values);
+    return filterText(db, selection.selection, selection.from, selection.to, values);
 }
 
 bool readIds(store::Database& db, qint64 referenceId, const JobSelection& selection, qint64 after, qsizetype limit,
@@ -24,12 +24,16 @@ bool readIds(store::Database& db, qint64 referenceId, const JobSelection& select
     // order, the order of the table the report reads them in. A later part starts in the table's b-tree
     // after the last row read.
     QVariantList values{referenceId};
-    QString sql = QStringLiteral("SELECT rowid, duration FROM jobs WHERE refid=?");
+    QString sql = db.sqlFor(QStringLiteral("SELECT rowid, duration FROM jobs WHERE refid=?"),
+                            QStringLiteral("SELECT id, duration FROM jobs WHERE refid=?"));
     if (after > 0) {
-        sql += QStringLiteral(" AND rowid>?");
+        sql += db.sqlFor(QStringLiteral(" AND rowid>?"), QStringLiteral(" AND id>?"));
         values << after;
     }
-    sql += selectionFilter(selection, values);
+    sql += selectionFilter(db, selection, values);
+    // The server keeps no row order of its own.
+    if (db.isShared())
+        sql += QStringLiteral(" ORDER BY id");
     if (limit >= 0) {
         sql += QStringLiteral(" LIMIT ?");
         values << qint64(limit);
@@ -52,14 +56,15 @@ constexpr qint64 splitFrom = 65536;
 std::optional<JobListing::More> readSplit(store::Database& db, qint64 referenceId, const JobSelection& selection,
                                           qint64 after)
 {
-    store::Query last(db, QStringLiteral("SELECT max(rowid) FROM jobs;"));
+    store::Query last(
+        db, db.sqlFor(QStringLiteral("SELECT max(rowid) FROM jobs;"), QStringLiteral("SELECT max(id) FROM jobs;")));
     if (!last.next() || last.failed())
         return std::nullopt;
     const qint64 lastId = last.int64(0);
-    const QString path = db.path();
+    const store::DatabaseAddress address = db.address();
     const unsigned cores = std::max(1U, std::thread::hardware_concurrency());
     const qint64 parts = std::min<qint64>(std::min(4U, cores), (lastId - after) / splitFrom);
-    if (parts < 2 || path.isEmpty())
+    if (parts < 2 || address.isEmpty())
         return std::nullopt;
     struct Part {
         qint64 from, to;
@@ -72,15 +77,17 @@ std::optional<JobListing::More> readSplit(store::Database& db, qint64 referenceI
         split[size_t(i)] = {after + 1 + i * span, std::min(lastId, after + (i + 1) * span), {}, {}, false};
     std::vector<std::thread> threads;
     for (Part& part : split)
-        threads.emplace_back([&part, &path, referenceId, &selection, lockWait = db.lockWaitMs()] {
+        threads.emplace_back([&part, &address, referenceId, &selection, lockWait = db.lockWaitMs()] {
             store::Database own;
-            if (!own.openReadOnly(path))
+            if (!own.openReadOnly(address))
                 return;
             own.setLockWaitMs(lockWait);
             QVariantList values{referenceId, part.from, part.to};
             const QString sql =
-                QStringLiteral("SELECT rowid, duration FROM jobs WHERE refid=? AND rowid BETWEEN ? AND ?") +
-                selectionFilter(selection, values) + u';';
+                own.sqlFor(QStringLiteral("SELECT rowid, duration FROM jobs WHERE refid=? AND rowid BETWEEN ? AND ?"),
+                           QStringLiteral("SELECT id, duration FROM jobs WHERE refid=? AND id BETWEEN ? AND ?")) +
+                selectionFilter(own, selection, values) +
+                own.sqlFor(QStringLiteral(";"), QStringLiteral(" ORDER BY id;"));
             store::Query rows(own, sql, values);
             if (!rows.isValid())
                 return;
@@ -208,10 +215,13 @@ std::optional<std::vector<ListedJob>> JobListing::fetch(store::Database& db, qsi
     jobs.reserve(size_t(count));
     // One range of the table's b-tree; the listing's ids say which of its rows are listed (a job changed
     // since is shown as it now is until the listing follows the change).
-    store::Query rows(db,
-                      QStringLiteral("SELECT rowid, datetime, duration, checked IS 1, \"desc\" FROM jobs "
-                                     "WHERE rowid BETWEEN ? AND ? AND refid=?;"),
-                      {rowIdAt(first), rowIdAt(first + count - 1), m_referenceId});
+    store::Query rows(
+        db,
+        db.sqlFor(QStringLiteral("SELECT rowid, datetime, duration, checked IS 1, \"desc\" FROM jobs "
+                                 "WHERE rowid BETWEEN ? AND ? AND refid=?;"),
+                  QStringLiteral("SELECT id, datetime, duration, checked IS NOT DISTINCT FROM 1, \"desc\" "
+                                 "FROM jobs WHERE id BETWEEN ? AND ? AND refid=? ORDER BY id;")),
+        {rowIdAt(first), rowIdAt(first + count - 1), m_referenceId});
     if (!rows.isValid())
         return std::nullopt;
     const auto begin = m_rowIds.begin() + first;
@@ -296,8 +306,9 @@ void JobListing::removed(qint64 rowId)
 std::optional<JobListing::Standing> JobListing::standing(store::Database& db, qint64 rowId) const
 {
     QVariantList values{rowId, m_referenceId};
-    const QString sql = QStringLiteral("SELECT duration FROM jobs WHERE rowid=? AND refid=?") +
-                        selectionFilter(m_selection, values) + u';';
+    const QString sql = db.sqlFor(QStringLiteral("SELECT duration FROM jobs WHERE rowid=? AND refid=?"),
+                                  QStringLiteral("SELECT duration FROM jobs WHERE id=? AND refid=?")) +
+                        selectionFilter(db, m_selection, values) + u';';
     store::Query row(db, sql, values);
     const bool listed = row.next();
     if (!row.isValid() || row.failed())
@@ -313,8 +324,10 @@ bool JobListing::refresh(store::Database& db, const std::vector<qint64>& rowIds)
         // Many: one pass over their row-id range finds those the reference and the selection take.
         const auto [low, high] = std::minmax_element(rowIds.begin(), rowIds.end());
         QVariantList values{*low, *high, m_referenceId};
-        const QString sql = QStringLiteral("SELECT rowid, duration FROM jobs WHERE rowid BETWEEN ? AND ? AND refid=?") +
-                            selectionFilter(m_selection, values) + u';';
+        const QString sql =
+            db.sqlFor(QStringLiteral("SELECT rowid, duration FROM jobs WHERE rowid BETWEEN ? AND ? AND refid=?"),
+                      QStringLiteral("SELECT id, duration FROM jobs WHERE id BETWEEN ? AND ? AND refid=?")) +
+            selectionFilter(db, m_selection, values) + u';';
         std::unordered_map<qint64, qint64> listed;
         store::Query rows(db, sql, values);
         while (rows.next())

@@ -17,12 +17,13 @@
 
 namespace report {
 
-QString filterText(Selection selection, const QDate& from, const QDate& to, QVariantList& values)
+QString filterText(const store::Database& db, Selection selection, const QDate& from, const QDate& to,
+                   QVariantList& values)
 {
     switch (selection) {
     case Selection::Unreported:
         // Anything but a 1 counts as unreported, a NULL or a stray text too, in the listing and the marking.
-        return QStringLiteral(" AND checked IS NOT 1");
+        return db.sqlFor(QStringLiteral(" AND checked IS NOT 1"), QStringLiteral(" AND checked IS DISTINCT FROM 1"));
     case Selection::DateRange:
         values << store::storedDateOf(from) << store::storedDateOf(to);
         return QStringLiteral(" AND datetime BETWEEN ? AND ?");
@@ -55,9 +56,11 @@ bool markReported(store::Database& db, qint64 referenceId, qint64 lastRowIdRead)
 {
     QString statement;
     // The reference's id is bound as text, as the statement has always quoted it.
-    const bool marked =
-        db.execute(QStringLiteral("UPDATE jobs set checked=1 where refid=? AND checked IS NOT 1 AND rowid<=?;"),
-                   {QString::number(referenceId), lastRowIdRead}, &statement);
+    const bool marked = db.execute(
+        db.sqlFor(QStringLiteral("UPDATE jobs set checked=1 where refid=? AND checked IS NOT 1 AND rowid<=?;"),
+                  QStringLiteral("UPDATE jobs set checked=1 where refid=? AND checked IS DISTINCT FROM 1 "
+                                 "AND id<=?;")),
+        {QString::number(referenceId), lastRowIdRead}, &statement);
     store::trace(statement);
     store::trace(marked ? QStringLiteral("Jobs to checked") : QStringLiteral("Error updating!"));
     if (!marked)
@@ -92,14 +95,22 @@ struct Columns {
 constexpr Columns narrowColumns{0, 1, 2, 3};
 constexpr Columns everyColumn{1, 2, 4, 5};
 
-ReportQuery reportQuery(qint64 referenceId, const ReportRequest& request)
+ReportQuery reportQuery(const store::Database& db, qint64 referenceId, const ReportRequest& request)
 {
     ReportQuery query;
     QVariantList filterValues;
-    const QString filter = filterText(request.selection, request.from, request.to, filterValues) + u';';
-    query.sql = QStringLiteral("SELECT datetime, duration, \"desc\", rowid FROM jobs where refid=?") + filter;
+    const QString filter = filterText(db, request.selection, request.from, request.to, filterValues);
     query.values = QVariantList{referenceId} + filterValues;
-    query.tracedSql = QStringLiteral("SELECT *, rowid FROM jobs where refid=?") + filter;
+    if (db.isShared()) {
+        // The server keeps no row order of its own: the report's order is the row ids'.
+        query.sql = QStringLiteral("SELECT datetime, duration, \"desc\", id FROM jobs where refid=?") + filter +
+                    QStringLiteral(" ORDER BY id;");
+        query.tracedSql = query.sql;
+        query.tracedValues = query.values;
+        return query;
+    }
+    query.sql = QStringLiteral("SELECT datetime, duration, \"desc\", rowid FROM jobs where refid=?") + filter + u';';
+    query.tracedSql = QStringLiteral("SELECT *, rowid FROM jobs where refid=?") + filter + u';';
     query.tracedValues = QVariantList{QString::number(referenceId)} + filterValues;
     return query;
 }
@@ -133,7 +144,7 @@ ReportResult runReport(store::Database& db, const ReportRequest& request, Report
     const auto ended = [](Step step) {
         return ReportResult{step == Step::Failed ? ReportOutcome::OutputFailed : ReportOutcome::Cancelled, {}};
     };
-    const ReportQuery query = reportQuery(referenceId, request);
+    const ReportQuery query = reportQuery(db, referenceId, request);
     qint64 totalMs = 0;
     qint64 lastRowId = 0;
     bool anyJob = false;
@@ -145,7 +156,7 @@ ReportResult runReport(store::Database& db, const ReportRequest& request, Report
             store::trace(db.expandedSql(query.tracedSql, query.tracedValues));
         auto rows = std::make_unique<store::Query>(db, query.sql, query.values);
         Columns columns = narrowColumns;
-        if (!rows->isValid()) {
+        if (!rows->isValid() && !db.isShared()) {
             // A jobs table whose columns are named otherwise (a file put in place by hand) is read by
             // position, as it always was.
             rows = std::make_unique<store::Query>(db, query.tracedSql, query.tracedValues);

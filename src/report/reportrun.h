@@ -15,7 +15,8 @@ enum class Selection { Unreported, AllRecords, DateRange };
 
 /// The selection's condition on jobs (" AND ..."), its values appended to values: a stored date is bound as
 /// text, so a traced statement reads as it always did. Empty for all records.
-QString filterText(Selection selection, const QDate& from, const QDate& to, QVariantList& values);
+QString filterText(const store::Database& db, Selection selection, const QDate& from, const QDate& to,
+                   QVariantList& values);
 
 /// The stored duration in column as a whole number: an integer as it is, anything else read from its text.
 qint64 storedDuration(const store::Query& jobs, int column);

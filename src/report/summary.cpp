@@ -47,8 +47,11 @@ std::optional<Summary> summarize(store::Database& db, const SummaryRequest& requ
     {
         // "checked IS NOT 1" is left to SQLite, so a job counts as unreported exactly when an Unreported
         // report would take it.
-        const QString sql = QStringLiteral(
-            "SELECT refid, datetime, duration, checked IS NOT 1 FROM jobs WHERE datetime BETWEEN ? AND ?;");
+        const QString sql = db.sqlFor(
+            QStringLiteral(
+                "SELECT refid, datetime, duration, checked IS NOT 1 FROM jobs WHERE datetime BETWEEN ? AND ?;"),
+            QStringLiteral("SELECT refid, datetime, duration, checked IS DISTINCT FROM 1 FROM jobs WHERE datetime "
+                           "BETWEEN ? AND ?;"));
         const QVariantList values{starts.front(), store::storedDateOf(request.period.to)};
         if (store::traceEnabled())
             store::trace(db.expandedSql(sql, values));

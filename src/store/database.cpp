@@ -1,15 +1,19 @@
 #include "store/database.h"
 
+#include "store/sharedbackend.h"
 #include "store/trace.h"
 
 #include <sqlite3.h>
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QFileInfo>
+#include <QLibrary>
 
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <mutex>
 
 namespace store {
 
@@ -65,6 +69,122 @@ QString filledIn(const QString& sql, const QVariantList& values)
     return out;
 }
 
+// The statement with each "?" or "?N" outside quotes replaced by what placeholder(index from 0) gives.
+template <typename Placeholder> QString withPlaceholders(const QString& sql, Placeholder&& placeholder)
+{
+    QString out;
+    out.reserve(sql.size() + 16);
+    int next = 0;
+    QChar quote;
+    for (qsizetype i = 0; i < sql.size(); ++i) {
+        const QChar c = sql[i];
+        if (!quote.isNull()) {
+            if (c == quote)
+                quote = QChar();
+            out += c;
+            continue;
+        }
+        if (c == u'\'' || c == u'"') {
+            quote = c;
+            out += c;
+            continue;
+        }
+        if (c != u'?') {
+            out += c;
+            continue;
+        }
+        qsizetype end = i + 1;
+        while (end < sql.size() && sql[end].isDigit())
+            ++end;
+        // As SQLite numbers them: "?" takes the number after the largest so far.
+        const int index = end > i + 1 ? sql.mid(i + 1, end - i - 1).toInt() - 1 : next;
+        next = std::max(next, index + 1);
+        i = end - 1;
+        out += placeholder(index);
+    }
+    return out;
+}
+
+// A value as the server reads it in a statement's text, for the trace.
+QString sharedLiteral(const QVariantList& values, int index)
+{
+    if (index < 0 || index >= values.size() || values.at(index).isNull())
+        return QStringLiteral("NULL");
+    const QVariant& v = values.at(index);
+    if (isInteger(v))
+        return QString::number(v.toLongLong());
+    if (v.typeId() == QMetaType::Double)
+        return QString::number(v.toDouble(), 'g', 17);
+    if (v.typeId() == QMetaType::QByteArray)
+        return QStringLiteral("'\\x") + QString::fromLatin1(v.toByteArray().toHex()) + u'\'';
+    return u'\'' + v.toString().replace(u'\'', QStringLiteral("''")) + u'\'';
+}
+
+// Where the shared-database module is: VERDALO_POSTGRES_MODULE when set, else beside the program as it is
+// installed (libexec/verdalo/ and lib/<arch>/verdalo/, or bin/ for a program run from there) or built (the
+// build folder's lib/<arch>/verdalo/).
+QStringList sharedModuleCandidates()
+{
+    const QString fromEnvironment = qEnvironmentVariable("VERDALO_POSTGRES_MODULE");
+    if (!fromEnvironment.isEmpty())
+        return {fromEnvironment};
+    const QString programFolder = QFileInfo(QFile::symLinkTarget(QStringLiteral("/proc/self/exe"))).absolutePath();
+    const QString inLibDir = QStringLiteral(VERDALO_MODULE_DIR "/verdalo-postgres.so");
+    return {programFolder + QStringLiteral("/../../") + inLibDir, programFolder + QStringLiteral("/../") + inLibDir,
+            programFolder + u'/' + inLibDir};
+}
+
+struct SharedModule {
+    VerdaloSharedConnectionFactory factory = nullptr;
+    QString problem; ///< why it could not be loaded
+};
+
+// Loaded on the first shared connection and kept for the program's life; a failure is tried again next time.
+SharedModule sharedModule()
+{
+    static std::mutex loading;
+    static VerdaloSharedConnectionFactory loaded = nullptr;
+    const std::lock_guard lock(loading);
+    if (loaded)
+        return {loaded, {}};
+    QStringList problems;
+    for (const QString& candidate : sharedModuleCandidates()) {
+        if (!QFileInfo::exists(candidate)) {
+            problems << candidate + QStringLiteral(": no such file");
+            continue;
+        }
+        QLibrary library(candidate);
+        if (!library.load()) {
+            problems << library.errorString();
+            continue;
+        }
+        loaded = reinterpret_cast<VerdaloSharedConnectionFactory>(library.resolve("verdalo_shared_connection"));
+        if (loaded)
+            return {loaded, {}};
+        problems << library.errorString();
+    }
+    return {nullptr,
+            QStringLiteral("the PostgreSQL module could not be loaded (") + problems.join(QStringLiteral("; ")) + u')'};
+}
+
+// The SQLite code nearest to a server's SQLSTATE, for what looks at the code alone.
+int nearestCode(const QString& sqlState)
+{
+    if (sqlState == QLatin1String("55P03"))
+        return SQLITE_BUSY;
+    if (sqlState == QLatin1String("53100"))
+        return SQLITE_FULL;
+    if (sqlState == QLatin1String("25006"))
+        return SQLITE_READONLY;
+    return SQLITE_ERROR;
+}
+
+bool isUnreachable(const DbError& error)
+{
+    return error.sqlState.startsWith(QLatin1String("08")) || error.sqlState == QLatin1String("57P01") ||
+           error.sqlState == QLatin1String("57P02") || error.sqlState == QLatin1String("57P03");
+}
+
 bool bindValues(sqlite3_stmt* stmt, const QVariantList& values)
 {
     for (int i = 0; i < values.size(); ++i) {
@@ -93,6 +213,8 @@ bool bindValues(sqlite3_stmt* stmt, const QVariantList& values)
 
 bool isLockError(const DbError& error)
 {
+    if (!error.sqlState.isEmpty())
+        return error.sqlState == QLatin1String("55P03");
     return (error.code & 0xff) == SQLITE_BUSY || (error.code & 0xff) == SQLITE_LOCKED;
 }
 
@@ -100,6 +222,18 @@ QString causeText(const DbError& error)
 {
     if (error.code == SQLITE_OK)
         return {};
+    if (!error.sqlState.isEmpty()) {
+        if (isUnreachable(error))
+            return QCoreApplication::translate("Verdalo", "The shared database at %1 cannot be reached: %2")
+                .arg(error.host, error.message);
+        if (error.sqlState == QLatin1String("55P03"))
+            return QCoreApplication::translate("Verdalo", "Another program holds a lock on %1.").arg(error.host);
+        if (error.sqlState == QLatin1String("53100"))
+            return QCoreApplication::translate("Verdalo", "The disk is full.");
+        if (error.sqlState == QLatin1String("25006"))
+            return QCoreApplication::translate("Verdalo", "%1 or its folder is read-only.").arg(error.host);
+        return error.message;
+    }
     switch (error.code & 0xff) {
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
@@ -136,8 +270,12 @@ QString withCause(const QString& message, const DbError& error)
 QString errorTraceLine(const DbError& error)
 {
     // Joined, not arg()-filled: SQLite's message may quote a name holding "%1".
+    if (!error.sqlState.isEmpty())
+        return QStringLiteral("PostgreSQL error ") + error.sqlState + QStringLiteral(" (") + error.message + u')';
     return QStringLiteral("SQLite error ") + QString::number(error.code) + QStringLiteral(" (") + error.message + u')';
 }
+
+Database::Database() = default;
 
 Database::~Database()
 {
@@ -152,9 +290,15 @@ void Database::keepError(sqlite3* handle)
     m_lastError.fileName = m_fileName;
 }
 
+void Database::keepSharedError()
+{
+    const shared::Failure failure = m_shared->lastFailure();
+    m_lastError = {nearestCode(failure.sqlState), failure.message, 0, {}, failure.sqlState, m_shared->host()};
+}
+
 void Database::keepNoConnection()
 {
-    m_lastError = {SQLITE_MISUSE, QStringLiteral("the database is not open"), 0, m_fileName};
+    m_lastError = {SQLITE_MISUSE, QStringLiteral("the database is not open"), 0, m_fileName, {}, {}};
 }
 
 void Database::traceLastError() const
@@ -173,6 +317,63 @@ bool Database::openReadOnly(const QString& fileName)
     return openWith(fileName, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX);
 }
 
+bool Database::openShared(const QString& connection)
+{
+    close();
+    m_fileName.clear();
+    const SharedModule module = sharedModule();
+    if (!module.factory) {
+        m_lastError = {SQLITE_CANTOPEN, module.problem, 0, {}, {}, {}};
+        return false;
+    }
+    std::unique_ptr<shared::Connection> opened(module.factory(shared::interfaceVersion));
+    if (!opened) {
+        m_lastError = {SQLITE_CANTOPEN, QStringLiteral("the PostgreSQL module is of another version"), 0, {}, {}, {}};
+        return false;
+    }
+    m_shared = std::move(opened);
+    if (!m_shared->open(connection)) {
+        keepSharedError();
+        m_shared.reset();
+        return false;
+    }
+    m_shared->setLockTimeout(m_lockWaitMs);
+    m_connection = connection;
+    m_lastError = {};
+    return true;
+}
+
+bool Database::openReadOnly(const DatabaseAddress& address)
+{
+    return address.shared ? openShared(address.target) : openReadOnly(address.target);
+}
+
+DatabaseAddress Database::address() const
+{
+    if (m_shared)
+        return {m_connection, true};
+    return {path(), false};
+}
+
+void Database::setLockWaitMs(int ms)
+{
+    m_lockWaitMs = ms;
+    if (m_shared)
+        m_shared->setLockTimeout(ms);
+}
+
+std::unique_ptr<shared::Rows> Database::sharedQuery(const QString& sql, const QVariantList& values,
+                                                    QString* expandedSql)
+{
+    if (expandedSql)
+        *expandedSql = withPlaceholders(sql, [&](int index) { return sharedLiteral(values, index); });
+    const QString text = withPlaceholders(sql, [](int index) { return u'$' + QString::number(index + 1); });
+    std::unique_ptr<shared::Rows> rows = m_shared->query(text, values);
+    if (!rows)
+        keepSharedError();
+    return rows;
+}
+
 bool Database::openWith(const QString& fileName, int flags)
 {
     close();
@@ -184,7 +385,7 @@ bool Database::openWith(const QString& fileName, int flags)
         if (db)
             keepError(db);
         else
-            m_lastError = {rc, QString::fromUtf8(sqlite3_errstr(rc)), 0, m_fileName};
+            m_lastError = {rc, QString::fromUtf8(sqlite3_errstr(rc)), 0, m_fileName, {}, {}};
         sqlite3_close(db);
         return false;
     }
@@ -200,6 +401,8 @@ bool Database::openWith(const QString& fileName, int flags)
 
 void Database::close()
 {
+    m_shared.reset();
+    m_connection.clear();
     if (m_db) {
         // A Query still alive keeps the connection until it is finalized.
         sqlite3_close_v2(m_db);
@@ -222,7 +425,7 @@ sqlite3_stmt* Database::prepare(const QString& sql, const QVariantList& values, 
         if (rc != SQLITE_OK)
             keepError(m_db);
         else
-            m_lastError = {SQLITE_MISUSE, QStringLiteral("no statement in the text"), 0, m_fileName};
+            m_lastError = {SQLITE_MISUSE, QStringLiteral("no statement in the text"), 0, m_fileName, {}, {}};
         sqlite3_finalize(stmt);
         return nullptr;
     }
@@ -242,6 +445,19 @@ sqlite3_stmt* Database::prepare(const QString& sql, const QVariantList& values, 
 
 bool Database::execute(const QString& sql, const QVariantList& values, QString* expandedSql)
 {
+    if (m_shared) {
+        if (expandedSql)
+            *expandedSql = withPlaceholders(sql, [&](int index) { return sharedLiteral(values, index); });
+        const QString text = withPlaceholders(sql, [](int index) { return u'$' + QString::number(index + 1); });
+        qint64 id = 0;
+        if (!m_shared->execute(text, values, &id)) {
+            keepSharedError();
+            return false;
+        }
+        if (id != 0)
+            m_sharedInsertId = id;
+        return true;
+    }
     sqlite3_stmt* stmt = prepare(sql, values, expandedSql);
     if (!stmt)
         return false;
@@ -257,6 +473,8 @@ bool Database::execute(const QString& sql, const QVariantList& values, QString* 
 
 QString Database::expandedSql(const QString& sql, const QVariantList& values)
 {
+    if (m_shared)
+        return withPlaceholders(sql, [&](int index) { return sharedLiteral(values, index); });
     QString expanded;
     sqlite3_finalize(prepare(sql, values, &expanded));
     return expanded;
@@ -264,6 +482,12 @@ QString Database::expandedSql(const QString& sql, const QVariantList& values)
 
 bool Database::executeScript(const QString& sql)
 {
+    if (m_shared) {
+        if (m_shared->executeScript(sql))
+            return true;
+        keepSharedError();
+        return false;
+    }
     if (!m_db) {
         keepNoConnection();
         return false;
@@ -290,6 +514,10 @@ int Database::onBusy(void* self, int attempt)
 
 bool Database::copyTo(const QString& fileName)
 {
+    if (m_shared) {
+        m_lastError = {SQLITE_MISUSE, QStringLiteral("a shared database is not copied page for page"), 0, {}, {}, {}};
+        return false;
+    }
     if (!m_db) {
         keepError(nullptr);
         return false;
@@ -328,22 +556,46 @@ QString Database::path() const
 
 qint64 Database::lastInsertRowId() const
 {
+    if (m_shared)
+        return m_sharedInsertId;
     return m_db ? sqlite3_last_insert_rowid(m_db) : 0;
 }
 
-Query::Query(Database& db, const QString& sql, const QVariantList& values, QString* expandedSql)
-    : m_owner(&db), m_stmt(db.prepare(sql, values, expandedSql))
+Query::Query(Database& db, const QString& sql, const QVariantList& values, QString* expandedSql) : m_owner(&db)
 {
+    if (db.m_shared)
+        m_rows = db.sharedQuery(sql, values, expandedSql);
+    else
+        m_stmt = db.prepare(sql, values, expandedSql);
 }
 
 Query::~Query()
 {
-    sqlite3_finalize(m_stmt);
+    if (m_stmt)
+        sqlite3_finalize(m_stmt);
 }
 
 bool Query::next()
 {
     // SQLite would restart a finished query on a further step; a finished query stays finished.
+    if (m_rows) {
+        if (m_exhausted)
+            return false;
+        const int step = m_rows->next();
+        m_hasRow = step > 0;
+        m_failed = step < 0;
+        if (m_failed) {
+            const shared::Failure failure = m_rows->failure();
+            m_owner->m_lastError = {nearestCode(failure.sqlState),
+                                    failure.message,
+                                    0,
+                                    {},
+                                    failure.sqlState,
+                                    m_owner->m_shared ? m_owner->m_shared->host() : QString()};
+        }
+        m_exhausted = !m_hasRow;
+        return m_hasRow;
+    }
     if (!m_stmt || m_exhausted)
         return false;
     const int rc = sqlite3_step(m_stmt);
@@ -357,6 +609,8 @@ bool Query::next()
 
 QString Query::text(int column) const
 {
+    if (m_rows)
+        return m_hasRow ? m_rows->text(column) : QString();
     if (!m_stmt || !m_hasRow)
         return {};
     const auto* chars = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, column));
@@ -367,6 +621,8 @@ QString Query::text(int column) const
 
 qint64 Query::int64(int column) const
 {
+    if (m_rows)
+        return m_hasRow ? m_rows->int64(column) : 0;
     if (!m_stmt || !m_hasRow)
         return 0;
     return sqlite3_column_int64(m_stmt, column);
@@ -374,11 +630,15 @@ qint64 Query::int64(int column) const
 
 bool Query::isInteger(int column) const
 {
+    if (m_rows)
+        return m_hasRow && m_rows->isInteger(column);
     return m_stmt && m_hasRow && sqlite3_column_type(m_stmt, column) == SQLITE_INTEGER;
 }
 
 QVariant Query::value(int column) const
 {
+    if (m_rows)
+        return m_hasRow ? m_rows->value(column) : QVariant();
     if (!m_stmt || !m_hasRow)
         return {};
     switch (sqlite3_column_type(m_stmt, column)) {
@@ -399,6 +659,8 @@ QVariant Query::value(int column) const
 
 int Query::columnCount() const
 {
+    if (m_rows)
+        return m_rows->columnCount();
     return m_stmt ? sqlite3_column_count(m_stmt) : 0;
 }
 
@@ -414,13 +676,17 @@ LockBudget::~LockBudget()
         m_db.m_actionDeadline = 0;
 }
 
-Transaction::Transaction(Database& db)
+Transaction::Transaction(Database& db, Isolation isolation)
     : m_db(db), m_outermost(db.m_transactionDepth == 0), m_ownsDeadline(m_outermost && db.m_actionDeadline == 0)
 {
     if (m_ownsDeadline)
         m_db.m_actionDeadline = steadyMs() + m_db.m_lockWaitMs;
     if (m_outermost) {
-        m_active = m_db.execute(QStringLiteral("BEGIN IMMEDIATE;"));
+        // SQLite's transactions are serializable already; IMMEDIATE takes the write lock at the start.
+        m_active =
+            m_db.execute(!m_db.isShared()                       ? QStringLiteral("BEGIN IMMEDIATE;")
+                         : isolation == Isolation::Serializable ? QStringLiteral("BEGIN ISOLATION LEVEL SERIALIZABLE;")
+                                                                : QStringLiteral("BEGIN;"));
     } else {
         m_savepoint = QStringLiteral("action%1").arg(m_db.m_transactionDepth);
         m_active = m_db.execute(QStringLiteral("SAVEPOINT %1;").arg(m_savepoint));
@@ -435,7 +701,8 @@ Transaction::~Transaction()
 {
     // A full disk or an I/O error makes SQLite roll the whole transaction back itself: there is nothing
     // left to roll back, and the failure that did it stays the one to tell.
-    if (m_active && m_db.m_db && !sqlite3_get_autocommit(m_db.m_db)) {
+    const bool open = m_db.m_shared ? m_db.m_shared->inTransaction() : m_db.m_db && !sqlite3_get_autocommit(m_db.m_db);
+    if (m_active && open) {
         const DbError cause = m_db.m_lastError;
         const bool rolledBack = m_outermost ? m_db.execute(QStringLiteral("ROLLBACK;"))
                                             : m_db.execute(QStringLiteral("ROLLBACK TO %1;").arg(m_savepoint)) &&

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QVariantList>
 
+#include <memory>
+
 struct sqlite3;
 struct sqlite3_stmt;
 
@@ -10,17 +12,25 @@ namespace store {
 
 class Query;
 
-/// What SQLite said when an operation on a connection failed.
+namespace shared {
+class Connection;
+class Rows;
+} // namespace shared
+
+/// What SQLite, or the server of a shared database, said when an operation on a connection failed.
 struct DbError {
-    int code = 0;        ///< SQLite's extended result code; 0 when nothing failed
-    QString message;     ///< SQLite's own text for it, in English
+    int code = 0;    ///< SQLite's extended result code (for a server's failure, the nearest one); 0 when nothing failed
+    QString message; ///< SQLite's or the server's own text for it, in English (its first line)
     int systemErrno = 0; ///< the system's error number behind it (errno), 0 when none
     QString fileName;    ///< the database file's name without its folder
+    QString sqlState;    ///< a shared database's SQLSTATE ("08006": not reached or lost); empty for SQLite
+    QString host;        ///< a shared database's host as the connection names it, or its socket folder
 };
 
 /// The cause of error in the user's words: one short sentence, translated in the "Verdalo" context, for a
 /// lock held elsewhere, a full disk, a read-only file or folder, a damaged file or a read or write error of
-/// the disk; SQLite's own message for anything else. Empty when nothing failed.
+/// the disk, a shared database that cannot be reached; SQLite's or the server's own message for anything
+/// else. Empty when nothing failed.
 QString causeText(const DbError& error);
 
 /// Whether error is a lock held by another connection that did not clear within the budget.
@@ -29,17 +39,28 @@ bool isLockError(const DbError& error);
 /// message with the cause of error on a line of its own after it; message alone when nothing failed.
 QString withCause(const QString& message, const DbError& error);
 
-/// The trace line for error: "SQLite error <code> (<message>)", e.g. "SQLite error 5 (database is locked)".
+/// The trace line for error: "SQLite error <code> (<message>)", e.g. "SQLite error 5 (database is locked)",
+/// or "PostgreSQL error <SQLSTATE> (<message>)" for a shared database.
 QString errorTraceLine(const DbError& error);
 
-/// The one connection to timer.dat, used by one thread at a time (SQLite takes no lock of its own around each
-/// call on it; another thread opens a Database of its own). Values are bound to a statement's placeholders in order:
-/// integer variants as integers, a null variant as NULL, a double as a real, a
-/// QByteArray as a blob, everything else as text. Statements run in autocommit mode
-/// unless a Transaction is open; queries are Query objects, as many alive at once as needed.
+/// Where a Database is open, for another thread to open a connection of its own to the same database.
+struct DatabaseAddress {
+    QString target; ///< the file's full path, or the shared database's connection string
+    bool shared = false;
+    bool isEmpty() const { return target.isEmpty(); }
+};
+
+/// The one connection to timer.dat, or to a shared database on a PostgreSQL server (openShared), used by one
+/// thread at a time (SQLite takes no lock of its own around each call on it; another thread opens a Database
+/// of its own). Values are bound to a statement's placeholders in order: integer variants as integers, a
+/// null variant as NULL, a double as a real, a QByteArray as a blob (bytea), everything else as text.
+/// Statements run in autocommit mode unless a Transaction is open; queries are Query objects, as many alive
+/// at once as needed. A shared database's statements use "?" and "?N" placeholders too (sqlFor() gives
+/// the text for the backend in use); its results read as SQLite's would (integers and booleans as integers,
+/// floating and numeric as reals, bytea as blobs, the rest as text).
 class Database {
 public:
-    Database() = default;
+    Database();
     ~Database();
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;
@@ -55,10 +76,29 @@ public:
     /// working on it until it goes.
     void close();
 
-    bool isOpen() const { return m_db != nullptr; }
+    /// Connects to a shared database on a PostgreSQL server: connection is a libpq connection URI or
+    /// "service=name". Loads the shared-database module first (a missing one fails with its reason as the last
+    /// error). Reaching the server takes at most 5 s unless connection sets connect_timeout. Closes any
+    /// earlier connection first.
+    [[nodiscard]] bool openShared(const QString& connection);
 
-    /// The open file's full path, for another thread's connection to the same file; empty when not open.
+    /// Opens another connection to the database at address (read-only for a file).
+    [[nodiscard]] bool openReadOnly(const DatabaseAddress& address);
+
+    bool isOpen() const { return m_db != nullptr || m_shared != nullptr; }
+
+    /// Whether the connection is to a shared database.
+    bool isShared() const { return m_shared != nullptr; }
+
+    /// sqlite, or postgresql on a shared database: a statement in the dialect of the backend in use.
+    QString sqlFor(const QString& sqlite, const QString& postgresql) const { return m_shared ? postgresql : sqlite; }
+
+    /// The open file's full path, for another thread's connection to the same file; empty when not open or
+    /// shared.
     QString path() const;
+
+    /// Where the connection is open, for another thread's connection (openReadOnly); empty when not open.
+    DatabaseAddress address() const;
 
     /// Runs one statement to completion. When expandedSql is given it receives the statement with its
     /// values filled in (the plain text when it could not be prepared).
@@ -71,12 +111,13 @@ public:
     /// statement as it reads while a narrower one runs in its place.
     QString expandedSql(const QString& sql, const QVariantList& values = {});
 
-    /// Copies the database, as this connection reads it (its -wal included), page for page into a new file at
-    /// fileName, waiting up to the lock budget for a lock held elsewhere. False when it could not be read
-    /// whole or fileName could not be written; a file left then is incomplete.
+    /// Copies the database (a file only), as this connection reads it (its -wal included), page for page into a new
+    /// file at fileName, waiting up to the lock budget for a lock held elsewhere. False when it could not be read whole
+    /// or fileName could not be written; a file left then is incomplete.
     [[nodiscard]] bool copyTo(const QString& fileName);
 
-    /// The row id of the last row inserted on this connection, 0 when none.
+    /// The row id of the last row inserted on this connection, 0 when none. On a shared database, the id
+    /// the last statement run by execute() returned (an INSERT's "RETURNING id").
     qint64 lastInsertRowId() const;
 
     /// The last failure of an open, prepare, bind, step or exec on this connection, its queries' and
@@ -92,7 +133,7 @@ public:
 
     /// How long one statement, or one Transaction with everything in it, waits for a lock held by
     /// another connection before it fails: 20000 ms unless a test sets less.
-    void setLockWaitMs(int ms) { m_lockWaitMs = ms; }
+    void setLockWaitMs(int ms);
     int lockWaitMs() const { return m_lockWaitMs; }
 
 private:
@@ -104,8 +145,13 @@ private:
     sqlite3_stmt* prepare(const QString& sql, const QVariantList& values, QString* expandedSql);
     void keepError(sqlite3* handle);
     void keepNoConnection();
+    void keepSharedError();
+    std::unique_ptr<shared::Rows> sharedQuery(const QString& sql, const QVariantList& values, QString* expandedSql);
 
     sqlite3* m_db = nullptr;
+    std::unique_ptr<shared::Connection> m_shared;
+    QString m_connection; ///< the shared database's connection string
+    qint64 m_sharedInsertId = 0;
     QString m_fileName;
     DbError m_lastError;
     int m_lockWaitMs = 20000;
@@ -125,7 +171,7 @@ public:
     Query(const Query&) = delete;
     Query& operator=(const Query&) = delete;
 
-    bool isValid() const { return m_stmt != nullptr; }
+    bool isValid() const { return m_stmt != nullptr || m_rows != nullptr; }
 
     /// Moves to the next row; false when there are no more rows, the query is not valid, or the step
     /// failed (see failed()). A query that has run out stays so.
@@ -156,6 +202,7 @@ public:
 private:
     Database* m_owner;
     sqlite3_stmt* m_stmt = nullptr;
+    std::unique_ptr<shared::Rows> m_rows; ///< a shared database's rows, instead of m_stmt
     bool m_hasRow = false;
     bool m_exhausted = false;
     bool m_failed = false;
@@ -183,7 +230,12 @@ private:
 /// error as the failure that caused it.
 class Transaction {
 public:
-    explicit Transaction(Database& db);
+    enum class Isolation {
+        Default,      ///< SQLite's, which is serializable; a shared database's read committed
+        Serializable, ///< what a report needs: every read sees one state of the data
+    };
+
+    explicit Transaction(Database& db, Isolation isolation = Isolation::Default);
     ~Transaction();
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;

@@ -8,7 +8,8 @@ namespace store {
 
 SystemRowLoad loadSystemRow(Database& db, Settings& settings)
 {
-    Query row(db, QStringLiteral("SELECT * FROM system WHERE rowid=1;"));
+    Query row(db, db.sqlFor(QStringLiteral("SELECT * FROM system WHERE rowid=1;"),
+                            QStringLiteral("SELECT rate, rnding, datefmt, username, pref FROM system LIMIT 1;")));
     if (!row.isValid()) {
         db.traceLastError();
         return SystemRowLoad::QueryFailed;
@@ -40,7 +41,8 @@ bool storeSettings(Database& db, const QString& rateText, const QString& roundin
     bool ran = false;
     if (isPlainDigits(rateText) && isPlainDigits(roundingText) && wholeNumber(rateText) != 0) {
         QString statement;
-        saved = db.execute(QStringLiteral("UPDATE system SET rate=?1, rnding=?2, datefmt=?3 WHERE rowid=1;"),
+        saved = db.execute(db.sqlFor(QStringLiteral("UPDATE system SET rate=?1, rnding=?2, datefmt=?3 WHERE rowid=1;"),
+                                     QStringLiteral("UPDATE system SET rate=?, rnding=?, datefmt=?;")),
                            {wholeNumber(rateText), wholeNumber(roundingText), dateFormat}, &statement);
         ran = true;
         trace(statement);

@@ -22,7 +22,11 @@ enum class StartupOutcome {
     DatabaseError, ///< the database could not be opened or its system row is missing
     UpgradeError,  ///< the older refs table could not be given its rate column
     Locked,        ///< another program held a lock on the database for longer than the budget; nothing written
+    NewerSchema,   ///< the shared database was set up by a newer version of the program; nothing written
 };
+
+/// The version of the shared database's tables this program sets up and uses.
+inline constexpr int sharedSchemaVersion = 1;
 
 struct StartupResult {
     StartupOutcome outcome = StartupOutcome::Ready;
@@ -35,7 +39,10 @@ struct StartupResult {
 /// the folder the current directory, decides the date format from the short-date pattern, opens the
 /// database, creates the tables and the default row when it is new, loads the system row and timer.ini,
 /// and upgrades an older refs table. Traces each step and the cause of each failure; shows nothing.
-/// sharedDatabase names the team's database (a libpq connection); empty is timer.dat.
+/// With sharedDatabase (a connection URI or "service=name") the data folder is still made and becomes the
+/// current directory (timer.ini and the other files stay per user), but the database is the shared one: a
+/// first connection to an empty database creates its tables, default row and schema version in one
+/// transaction, once however many start at the same time; one of a newer version is refused.
 [[nodiscard]] StartupResult startUp(const QString& appDataBase, const QString& shortDatePattern, Database& db,
                                     Settings& settings, const QString& sharedDatabase = {});
 

@@ -8,7 +8,10 @@ namespace timing {
 
 std::optional<bool> jobIsThere(store::Database& db, qint64 rowId, qint64 durationMs)
 {
-    store::Query row(db, QStringLiteral("SELECT duration FROM jobs WHERE rowid=?;"), {rowId});
+    store::Query row(db,
+                     db.sqlFor(QStringLiteral("SELECT duration FROM jobs WHERE rowid=?;"),
+                               QStringLiteral("SELECT duration FROM jobs WHERE id=?;")),
+                     {rowId});
     if (!row.isValid())
         return std::nullopt;
     if (!row.next())
@@ -22,7 +25,9 @@ bool recordJob(store::Database& db, qint64 refId, qint64 durationMs, const QStri
     // notes are kept exactly as typed: bound, they need no cleaning, and they end up on an invoice.
     QString statement;
     const bool added = db.execute(
-        QStringLiteral("INSERT INTO jobs VALUES (?,?,?,?,?);"),
+        db.sqlFor(QStringLiteral("INSERT INTO jobs VALUES (?,?,?,?,?);"),
+                  QStringLiteral("INSERT INTO jobs (refid, datetime, duration, checked, \"desc\") VALUES (?,?,?,?,?) "
+                                 "RETURNING id;")),
         {QString::number(refId), store::storedDateOf(day), QString::number(durationMs), QStringLiteral("0"), notes},
         &statement);
     store::trace(statement);

@@ -10,7 +10,11 @@ namespace timing {
 
 std::optional<std::vector<Reference>> listReferences(store::Database& db)
 {
-    store::Query rows(db, QStringLiteral("SELECT name,rate, rowid FROM refs order by upper(name);"));
+    // The server sorts as SQLite does: ASCII letters folded, then byte by byte.
+    store::Query rows(db, db.sqlFor(QStringLiteral("SELECT name,rate, rowid FROM refs order by upper(name);"),
+                                    QStringLiteral("SELECT name,rate, id FROM refs order by "
+                                                   "translate(name COLLATE \"C\", 'abcdefghijklmnopqrstuvwxyz', "
+                                                   "'ABCDEFGHIJKLMNOPQRSTUVWXYZ') COLLATE \"C\", id;")));
     // The caller traces the failure, then its cause.
     if (!rows.isValid())
         return std::nullopt;
@@ -35,7 +39,10 @@ std::optional<std::vector<Reference>> listReferences(store::Database& db)
 Found findReference(store::Database& db, const QString& name)
 {
     Found found;
-    store::Query rows(db, QStringLiteral("SELECT rowid, rate FROM refs WHERE name=?;"), {name});
+    store::Query rows(db,
+                      db.sqlFor(QStringLiteral("SELECT rowid, rate FROM refs WHERE name=?;"),
+                                QStringLiteral("SELECT id, rate FROM refs WHERE name=?;")),
+                      {name});
     while (rows.next()) {
         found.exists = true;
         found.rowId = store::wholeNumber(rows.text(0));
@@ -50,7 +57,9 @@ Found findReference(store::Database& db, const QString& name)
 
 bool storeRate(store::Database& db, qint64 rowId, int rate)
 {
-    const bool updated = db.execute(QStringLiteral("UPDATE refs SET rate=? WHERE rowid=?;"), {rate, rowId});
+    const bool updated = db.execute(db.sqlFor(QStringLiteral("UPDATE refs SET rate=? WHERE rowid=?;"),
+                                              QStringLiteral("UPDATE refs SET rate=? WHERE id=?;")),
+                                    {rate, rowId});
     store::trace(updated ? QStringLiteral("Updated rate") : QStringLiteral("Error updating rate!"));
     if (!updated)
         db.traceLastError();
@@ -59,7 +68,9 @@ bool storeRate(store::Database& db, qint64 rowId, int rate)
 
 qint64 addReference(store::Database& db, const QString& name, int rate)
 {
-    if (!db.execute(QStringLiteral("INSERT INTO refs VALUES (?,?);"), {name, qint64(rate)})) {
+    if (!db.execute(db.sqlFor(QStringLiteral("INSERT INTO refs VALUES (?,?);"),
+                              QStringLiteral("INSERT INTO refs (name, rate) VALUES (?,?) RETURNING id;")),
+                    {name, qint64(rate)})) {
         store::trace(QStringLiteral("Error adding to Refs, illegal characters in ") + name);
         db.traceLastError();
         return 0;

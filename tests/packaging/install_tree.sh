@@ -42,9 +42,15 @@ trap 'rm -rf "$work"' EXIT
 prefix=$work/usr
 cmake --install "$build" --prefix "$prefix" --strip >/dev/null
 
+# The shared database's module, where the program looks for it beside bin/: a folder of its own in the
+# (architecture's) library folder.
+module_file=$(cd "$prefix" && find . -name verdalo-postgres.so -printf '%P\n')
+[[ $module_file =~ ^lib/([a-z0-9_]+-[a-z0-9_]+-[a-z0-9_]+/)?verdalo/verdalo-postgres\.so$ ]] ||
+    fail "the PostgreSQL module is installed as '$module_file', not in lib/verdalo/ or lib/<arch>/verdalo/"
 expected=$(
     {
         echo bin/verdalo
+        echo "$module_file"
         echo libexec/verdalo/verdalo-window
         echo share/applications/$id.desktop
         echo share/dbus-1/interfaces/org.verdalo.Jobs.xml
@@ -98,6 +104,12 @@ cp "$prefix/bin/verdalo" "$work/verdalo"
 answer=$(run_installed "$work/verdalo") && fail "a start without the window program succeeded: $answer"
 [[ $answer == "verdalo: the window program $(dirname "$work")/libexec/verdalo/verdalo-window cannot be started: "* ]] ||
     fail "bin/verdalo without its window program answered: $answer"
+# libpq is the module's alone: the program loads it only when a shared database is set.
+if readelf -d "$window" | grep -q 'libpq'; then
+    fail "the window program links libpq itself"
+fi
+readelf -d "$prefix/$module_file" | grep -q 'libpq\.so' ||
+    fail "verdalo-postgres.so does not link libpq"
 
 # --strip installs the program stripped; a plain install leaves it as built, for a distribution's packaging
 # to strip and keep the symbols its own way. The build keeps the symbols apart in verdalo.debug, which gdb

@@ -71,15 +71,19 @@ field() {
 [[ $(field Package) == verdalo ]] || fail "the package is named '$(field Package)', not verdalo"
 [[ $(field Version) == "$version" ]] || fail "the package's version is '$(field Version)', not $version"
 depends=$(field Depends)
-for needed in fonts-dejavu-core libqt6widgets6 libqt6svg6 libqt6dbus6 libdeflate0 libsqlite3-0 libwayland-client0; do
+for needed in fonts-dejavu-core libqt6widgets6 libqt6svg6 libqt6dbus6 libdeflate0 libsqlite3-0 libwayland-client0 libpq5; do
     [[ ", $depends," == *", $needed "* || ", $depends," == *", $needed,"* ]] ||
         fail "the package does not depend on $needed (Depends: $depends)"
 done
 
 # Exactly the installed tree, under /usr, as files a package may own.
+# The shared database's module, in a folder of its own in the architecture's library folder.
+module_file=$(dpkg-deb -c "$deb" | awk '{ print $6 }' | grep '^\./usr/lib/[^/]*/verdalo/verdalo-postgres\.so$' || true)
+[[ -n $module_file ]] || fail "the package holds no verdalo-postgres.so in /usr/lib/<arch>/verdalo/"
 expected=$(
     {
         echo ./usr/bin/verdalo
+        echo "$module_file"
         echo ./usr/libexec/verdalo/verdalo-window
         echo ./usr/share/applications/$id.desktop
         echo ./usr/share/dbus-1/interfaces/org.verdalo.Jobs.xml
@@ -134,6 +138,10 @@ echo "newly installed: $(installed_packages | comm -13 "$work/before" - | tr '\n
 [[ -x /usr/bin/verdalo ]] || fail "/usr/bin/verdalo is not installed"
 missing=$(ldd /usr/bin/verdalo /usr/libexec/verdalo/verdalo-window | grep 'not found' || true)
 [[ -z $missing ]] || fail "the installed program misses libraries: $missing"
+module=$(dpkg -L verdalo | grep '/verdalo/verdalo-postgres\.so$' || true)
+[[ -n $module ]] || fail "the package holds no verdalo-postgres.so"
+missing=$(ldd "$module" | grep 'not found' || true)
+[[ -z $missing ]] || fail "the PostgreSQL module misses libraries: $missing"
 
 # Asked for its version with no display at all, the program answers without one.
 status=0

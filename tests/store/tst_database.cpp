@@ -2,6 +2,7 @@
 
 #include "smalldisk.h"
 #include "tempdatahome.h"
+#include "testserver.h"
 #include "tracecapture.h"
 
 #include <QFile>
@@ -32,6 +33,8 @@ private Q_SLOTS:
 
 void TestDatabase::openNeverCreatesTheFile()
 {
+    if (onSharedBackend())
+        QSKIP("about a timer.dat file");
     TempDataHome home;
     Database db;
     QVERIFY(!db.open(home.dataFolder() + QStringLiteral("timer.dat")));
@@ -45,23 +48,30 @@ void TestDatabase::valuesAreBoundNotSpliced()
     TempDataHome home;
     QVERIFY(home.writeDatabase(currentSchemaSql()));
     Database db;
-    QVERIFY(db.open(home.dataFolder() + QStringLiteral("timer.dat")));
+    QVERIFY(home.openDatabase(db));
 
     const QString hostile = QStringLiteral("x'); DROP TABLE refs; --");
     QString expanded;
-    QVERIFY(db.execute(QStringLiteral("INSERT INTO refs VALUES (?1, ?2);"), {hostile, qint64(40)}, &expanded));
-    QCOMPARE(expanded, QStringLiteral("INSERT INTO refs VALUES ('x''); DROP TABLE refs; --', 40);"));
+    const QString returning = db.sqlFor({}, QStringLiteral(" RETURNING id"));
+    QVERIFY(db.execute(QStringLiteral("INSERT INTO refs (name, rate) VALUES (?1, ?2)") + returning + u';',
+                       {hostile, qint64(40)}, &expanded));
+    QCOMPARE(expanded, QStringLiteral("INSERT INTO refs (name, rate) VALUES ('x''); DROP TABLE refs; --', 40)") +
+                           returning + u';');
     QCOMPARE(db.lastInsertRowId(), qint64(1));
-    QCOMPARE(home.rows(QStringLiteral("SELECT name, rate, typeof(rate) FROM refs;")),
-             QStringList{hostile + QStringLiteral("|40|integer")});
+    Query stored(db, QStringLiteral("SELECT name, rate FROM refs;"));
+    QVERIFY(stored.next());
+    QCOMPARE(stored.text(0), hostile);
+    QVERIFY(stored.isInteger(1));
+    QCOMPARE(stored.value(1), QVariant(qlonglong(40)));
+    QVERIFY(!stored.next());
 }
 
 void TestDatabase::columnText()
 {
     TempDataHome home;
-    QVERIFY(home.writeDatabase(currentSchemaSql() + QStringLiteral("INSERT INTO refs VALUES (NULL, 7);")));
+    QVERIFY(home.writeDatabase(currentSchemaSql() + QStringLiteral("INSERT INTO refs (name, rate) VALUES (NULL, 7);")));
     Database db;
-    QVERIFY(db.open(home.dataFolder() + QStringLiteral("timer.dat")));
+    QVERIFY(home.openDatabase(db));
     Query rows(db, QStringLiteral("SELECT name, rate FROM refs;"));
     QVERIFY(rows.isValid());
     QCOMPARE(rows.text(0), QString()); // before the first row
@@ -76,13 +86,14 @@ void TestDatabase::columnText()
 void TestDatabase::queriesLiveSideBySide()
 {
     TempDataHome home;
-    QVERIFY(home.writeDatabase(currentSchemaSql() + QStringLiteral("INSERT INTO refs VALUES ('a', 1);"
-                                                                   "INSERT INTO refs VALUES ('b', 2);")));
+    QVERIFY(home.writeDatabase(currentSchemaSql() + QStringLiteral("INSERT INTO refs (name, rate) VALUES ('a', 1);"
+                                                                   "INSERT INTO refs (name, rate) VALUES ('b', 2);")));
     Database db;
-    QVERIFY(db.open(home.dataFolder() + QStringLiteral("timer.dat")));
+    QVERIFY(home.openDatabase(db));
     Query names(db, QStringLiteral("SELECT name FROM refs ORDER BY name;"));
     QVERIFY(names.next());
-    QVERIFY(db.execute(QStringLiteral("INSERT INTO jobs VALUES (1, '20240101', 5, 0, '');")));
+    QVERIFY(db.execute(QStringLiteral("INSERT INTO jobs (refid, datetime, duration, checked, \"desc\") "
+                                      "VALUES (1, '20240101', 5, 0, '');")));
     QCOMPARE(names.text(0), QStringLiteral("a"));
     {
         // A second query while the first is half read: each keeps its own place.
@@ -107,7 +118,7 @@ void TestDatabase::closedDatabaseFails()
     TempDataHome home;
     QVERIFY(home.writeDatabase(currentSchemaSql()));
     Database db;
-    QVERIFY(db.open(home.dataFolder() + QStringLiteral("timer.dat")));
+    QVERIFY(home.openDatabase(db));
     {
         // A query alive at the close still finishes its work, and goes without harm afterwards.
         Query system(db, QStringLiteral("SELECT rate FROM system;"));
@@ -126,15 +137,15 @@ void TestDatabase::transactionRollsBackUnlessCommitted()
     TempDataHome home;
     QVERIFY(home.writeDatabase(currentSchemaSql()));
     Database db;
-    QVERIFY(db.open(home.dataFolder() + QStringLiteral("timer.dat")));
+    QVERIFY(home.openDatabase(db));
     {
         Transaction t(db);
         QVERIFY(t.isActive());
-        QVERIFY(db.execute(QStringLiteral("INSERT INTO refs VALUES ('lost', 1);")));
+        QVERIFY(db.execute(QStringLiteral("INSERT INTO refs (name, rate) VALUES ('lost', 1);")));
     }
     {
         Transaction t(db);
-        QVERIFY(db.execute(QStringLiteral("INSERT INTO refs VALUES ('kept', 2);")));
+        QVERIFY(db.execute(QStringLiteral("INSERT INTO refs (name, rate) VALUES ('kept', 2);")));
         QVERIFY(t.commit());
     }
     QCOMPARE(home.rows(QStringLiteral("SELECT name FROM refs;")), QStringList{QStringLiteral("kept")});
@@ -142,26 +153,40 @@ void TestDatabase::transactionRollsBackUnlessCommitted()
     // Inside another, a transaction undoes only its own statements.
     {
         Transaction outer(db);
-        QVERIFY(db.execute(QStringLiteral("INSERT INTO refs VALUES ('outer', 3);")));
+        QVERIFY(db.execute(QStringLiteral("INSERT INTO refs (name, rate) VALUES ('outer', 3);")));
         {
             Transaction inner(db);
             QVERIFY(inner.isActive());
-            QVERIFY(db.execute(QStringLiteral("INSERT INTO refs VALUES ('inner', 4);")));
+            QVERIFY(db.execute(QStringLiteral("INSERT INTO refs (name, rate) VALUES ('inner', 4);")));
         }
         {
             Transaction inner(db);
-            QVERIFY(db.execute(QStringLiteral("INSERT INTO refs VALUES ('inner kept', 5);")));
+            QVERIFY(db.execute(QStringLiteral("INSERT INTO refs (name, rate) VALUES ('inner kept', 5);")));
             QVERIFY(inner.commit());
         }
         QVERIFY(outer.commit());
     }
-    QCOMPARE(home.rows(QStringLiteral("SELECT name FROM refs ORDER BY rowid;")),
+    QCOMPARE(home.rows(db.sqlFor(QStringLiteral("SELECT name FROM refs ORDER BY rowid;"),
+                                 QStringLiteral("SELECT name FROM refs ORDER BY id;"))),
              (QStringList{"kept", "outer", "inner kept"}));
 
-    // A write lock held elsewhere: the transaction cannot begin, and says so once its wait is over.
     db.setLockWaitMs(50);
     Database elsewhere;
-    QVERIFY(elsewhere.open(home.dataFolder() + QStringLiteral("timer.dat")));
+    QVERIFY(home.openDatabase(elsewhere));
+    if (db.isShared()) {
+        // The server locks what a statement touches: the statement that meets the lock fails once its wait is
+        // over, as a lock, and the transaction is rolled back.
+        QVERIFY(elsewhere.execute(QStringLiteral("BEGIN;")));
+        QVERIFY(elsewhere.execute(QStringLiteral("LOCK TABLE refs;")));
+        Transaction blocked(db);
+        QVERIFY(blocked.isActive());
+        QVERIFY(!db.execute(QStringLiteral("INSERT INTO refs (name, rate) VALUES ('blocked', 6);")));
+        QVERIFY(isLockError(db.lastError()));
+        QCOMPARE(db.lastError().sqlState, QStringLiteral("55P03"));
+        QVERIFY(!blocked.commit());
+        return;
+    }
+    // A write lock held elsewhere: the transaction cannot begin, and says so once its wait is over.
     QVERIFY(elsewhere.execute(QStringLiteral("BEGIN IMMEDIATE;")));
     Transaction blocked(db);
     QVERIFY(!blocked.isActive());
@@ -193,6 +218,8 @@ void TestDatabase::failureKeepsItsCause_data()
 // statements that succeed after it, and is named in the user's words and in the trace.
 void TestDatabase::failureKeepsItsCause()
 {
+    if (onSharedBackend())
+        QSKIP("about a timer.dat file");
     QFETCH(Condition, condition);
     QFETCH(int, code);
     QFETCH(QString, message);

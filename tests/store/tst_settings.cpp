@@ -3,6 +3,7 @@
 #include "store/database.h"
 #include "store/trace.h"
 #include "tempdatahome.h"
+#include "testserver.h"
 #include "tracecapture.h"
 
 #include <QTest>
@@ -47,7 +48,7 @@ void TestSettings::save()
     TempDataHome home;
     QVERIFY(home.writeDatabase(currentSchemaSql(60, 10)));
     Database db;
-    QVERIFY(db.open(home.dataFolder() + QStringLiteral("timer.dat")));
+    QVERIFY(home.openDatabase(db));
     TraceCapture capture;
     const bool result = saveSettings(db, rate, rounding, monthFirstFormat);
     capture.stop();
@@ -56,9 +57,10 @@ void TestSettings::save()
     QCOMPARE(result, saved);
     QVERIFY(!db.isOpen());
     if (saved) {
-        QCOMPARE(lines, (QStringList{QStringLiteral("UPDATE system SET rate=%1, rnding=%2, datefmt='mm/dd/yy' "
-                                                    "WHERE rowid=1;")
-                                         .arg(rate, rounding),
+        // The shared database's one system row needs no row id.
+        const QString where = onSharedBackend() ? QString() : QStringLiteral(" WHERE rowid=1");
+        QCOMPARE(lines, (QStringList{QStringLiteral("UPDATE system SET rate=%1, rnding=%2, datefmt='mm/dd/yy'%3;")
+                                         .arg(rate, rounding, where),
                                      QStringLiteral("Updated system")}));
         QCOMPARE(home.rows(QStringLiteral("SELECT rate, rnding, datefmt FROM system;")),
                  QStringList{rate + u'|' + rounding + QStringLiteral("|mm/dd/yy")});
@@ -74,7 +76,7 @@ void TestSettings::loadKeepsStepsOutsideTheList()
     TempDataHome home;
     QVERIFY(home.writeDatabase(currentSchemaSql(45, 20)));
     Database db;
-    QVERIFY(db.open(home.dataFolder() + QStringLiteral("timer.dat")));
+    QVERIFY(home.openDatabase(db));
     Settings settings;
     QCOMPARE(loadSystemRow(db, settings), SystemRowLoad::Loaded);
     QCOMPARE(settings.defaultRate, 45);

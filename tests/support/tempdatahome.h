@@ -3,9 +3,14 @@
 #include <QString>
 #include <QTemporaryDir>
 
+namespace store {
+class Database;
+}
+
 /// A fresh per-user data folder for one test: XDG_DATA_HOME and HOME point into a temporary folder
 /// that is removed afterwards, so no test touches a real data folder. The working directory is put
-/// back on destruction, since start-up moves into the data folder.
+/// back on destruction, since start-up moves into the data folder. On the shared backend (onSharedBackend())
+/// its database is a fresh schema on the executable's test server instead of timer.dat.
 class TempDataHome {
 public:
     TempDataHome();
@@ -17,13 +22,18 @@ public:
     QString base() const;
     /// The program's data folder inside it, ending in "/" (it may not exist yet).
     QString dataFolder() const;
-    /// Creates the data folder and a timer.dat built from the given SQL statements.
+    /// Creates the data folder and a timer.dat (on the shared backend: the test's shared database) built from
+    /// the given SQL statements.
     bool writeDatabase(const QString& sql) const;
+    /// Opens the database writeDatabase() wrote, timer.dat or the shared one.
+    bool openDatabase(store::Database& db) const;
+    /// The test's shared database's connection string (a fresh schema, made on first use); empty on SQLite.
+    QString sharedDatabase() const;
     /// Creates the data folder and a file in it with the given bytes.
     bool writeFile(const QString& name, const QByteArray& bytes) const;
     /// The bytes of a file in the data folder, empty when it cannot be read.
     QByteArray readFile(const QString& name) const;
-    /// Runs a query on the data folder's timer.dat and gives each row as its columns joined by "|".
+    /// Runs a query on the test's database and gives each row as its columns joined by "|".
     QStringList rows(const QString& sql) const;
 
 private:
@@ -31,7 +41,9 @@ private:
     QString m_oldCwd;
     QByteArray m_oldXdg;
     QByteArray m_oldHome;
+    mutable QString m_shared;
 };
 
-/// SQL that builds the current layout with the default system row, as a first run leaves it.
+/// SQL that builds the current layout with the default system row, as a first run leaves it; on the shared
+/// backend, the shared database's tables as start-up makes them (without their triggers).
 QString currentSchemaSql(int defaultRate = 60, int roundingStep = 10);

@@ -3,6 +3,7 @@
 #include "store/database.h"
 #include "store/trace.h"
 #include "tempdatahome.h"
+#include "testserver.h"
 #include "tracecapture.h"
 
 #include <QTest>
@@ -14,7 +15,7 @@ struct OpenDatabase {
     explicit OpenDatabase(const QString& extraSql)
     {
         QVERIFY(home.writeDatabase(currentSchemaSql() + extraSql));
-        QVERIFY(db.open(home.dataFolder() + QStringLiteral("timer.dat")));
+        QVERIFY(home.openDatabase(db));
     }
     TempDataHome home;
     store::Database db;
@@ -112,8 +113,9 @@ void TestReferences::namesAreBoundNotSpliced()
     (void)t.db.execute(QStringLiteral("DROP TABLE refs;"));
     t.traces.clear();
     QCOMPARE(addReference(t.db, QStringLiteral("Acme"), 5), qint64(0));
-    QCOMPARE(t.traces,
-             (QStringList{"Error adding to Refs, illegal characters in Acme", "SQLite error 1 (no such table: refs)"}));
+    QCOMPARE(t.traces, (QStringList{"Error adding to Refs, illegal characters in Acme",
+                                    onSharedBackend() ? "PostgreSQL error 42P01 (relation \"refs\" does not exist)"
+                                                      : "SQLite error 1 (no such table: refs)"}));
     QVERIFY(findReference(t.db, QStringLiteral("Acme")).failed);
 }
 
@@ -127,8 +129,12 @@ void TestReferences::lockedLookUpIsAFailureNotAMiss()
 
     o.db.setLockWaitMs(50);
     store::Database elsewhere;
-    QVERIFY(elsewhere.open(o.home.dataFolder() + QStringLiteral("timer.dat")));
-    QVERIFY(elsewhere.execute(QStringLiteral("BEGIN EXCLUSIVE;")));
+    QVERIFY(o.home.openDatabase(elsewhere));
+    // On the server a lock is a table's: one that keeps readers out too.
+    if (onSharedBackend())
+        QVERIFY(elsewhere.execute(QStringLiteral("BEGIN;")) && elsewhere.execute(QStringLiteral("LOCK TABLE refs;")));
+    else
+        QVERIFY(elsewhere.execute(QStringLiteral("BEGIN EXCLUSIVE;")));
     const Found locked = findReference(o.db, QStringLiteral("Acme"));
     QVERIFY(locked.failed);
     QVERIFY(!locked.exists);

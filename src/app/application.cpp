@@ -36,6 +36,7 @@
 #include <QLocale>
 #include <QSessionManager>
 #include <QStandardPaths>
+#include <QTimer>
 
 #include <cstdio>
 #include <functional>
@@ -49,6 +50,8 @@ namespace {
 // How long the program a restore starts waits for the one that started it to let the data folder go.
 constexpr int restartWaitMs = 10000;
 constexpr int raiseTimeoutMs = 5000;
+// How long after the window is shown its bus name and tray icon wait for its first paint at most.
+constexpr int reachableAfterMs = 500;
 
 void showStartupOutcome(const store::StartupResult& result, ui::Dialogs& dialogs)
 {
@@ -286,7 +289,6 @@ int run(int argc, char** argv)
     answerSecondStarts(instance, window);
     BusService bus(program.commands(), program.jobsCommands(), program.summaryCommands(), dialogs,
                    [&window] { raise(window); });
-    bus.publish();
     // A restore has started the program again on the restored data. exit(), not quit(): quit() asks the
     // window to close, which would save the settings again.
     QObject::connect(&program, &ui::Program::endNowRequested, &window, [] { QCoreApplication::exit(0); });
@@ -305,12 +307,29 @@ int run(int argc, char** argv)
     keepEverythingWhenTheSessionAsks(application, program, db, settings);
 
     watchIdleTime(program);
-    std::unique_ptr<ui::TrayIcon> tray = showTray(program);
+    // The bus name and the tray come just after the window's first paint, which they would otherwise
+    // delay (the session bus's library and connection, the tray's look for a tray), or a moment after the
+    // window is shown should no paint come. Meanwhile a second start finds this one by the data folder's
+    // lock and asks it over the local socket.
+    std::unique_ptr<ui::TrayIcon> tray;
+    QTimer unpainted;
+    unpainted.setSingleShot(true);
+    const auto becomeReachable = [&] {
+        unpainted.stop();
+        QObject::disconnect(&window, &ui::MainWindow::firstPainted, &unpainted, nullptr);
+        if (tray)
+            return;
+        bus.publish();
+        tray = showTray(program);
+    };
+    QObject::connect(&window, &ui::MainWindow::firstPainted, &unpainted, becomeReachable);
+    QObject::connect(&unpainted, &QTimer::timeout, &unpainted, becomeReachable);
 
     program.start(db);
     window.selectPage(started.firstRun ? ui::Page::Setup : ui::Page::Timer1);
     window.place(settings);
     window.show();
+    unpainted.start(reachableAfterMs);
     if (started.firstRun && !endQuietly)
         dialogs.showInformation(QCoreApplication::translate("Verdalo", "Welcome to Verdalo"),
                                 QCoreApplication::translate("Verdalo", "Please set your hourly rate & timer rounding\n"
@@ -319,7 +338,10 @@ int run(int argc, char** argv)
     // A signal that came while the welcome box was open has already asked for the end.
     if (!endQuietly)
         QApplication::exec();
-    // Nothing more comes from the tray or asks about time away while the program ends.
+    // Nothing more comes from the tray or asks about time away while the program ends; a bus name not yet
+    // taken is not taken now.
+    unpainted.stop();
+    QObject::disconnect(&window, &ui::MainWindow::firstPainted, &unpainted, nullptr);
     tray.reset();
     stopWatchingIdleTime(program);
     // The exit sequence's questions must find the timers as they were kept.

@@ -92,8 +92,9 @@ Program::Program(store::Settings& settings, std::future<ReferencesRead> referenc
                  timing::Clock steadyClock, timing::Clock wallClock, timing::SleepClock sleepClock)
     : m_settings(settings), m_dialogs(dialogs), m_steadyClock(std::move(steadyClock)),
       m_references(std::move(references)),
-      m_window(std::make_unique<MainWindow>(settings)), m_timers{std::make_unique<timing::TimerSlot>(0, m_steadyClock),
-                                                                 std::make_unique<timing::TimerSlot>(1, m_steadyClock)},
+      m_window(std::make_unique<MainWindow>(settings, nullptr, PageControls::WhenNeeded)),
+      m_timers{std::make_unique<timing::TimerSlot>(0, m_steadyClock),
+               std::make_unique<timing::TimerSlot>(1, m_steadyClock)},
       m_bindings{std::make_unique<TimerBinding>(*m_timers[0], m_window->timerPage(0), *m_window),
                  std::make_unique<TimerBinding>(*m_timers[1], m_window->timerPage(1), *m_window)},
       m_operations(std::make_unique<TimerOperations>(*m_timers[0], *m_timers[1], settings, dialogs)),

@@ -13,7 +13,7 @@ build=${1:-$root/build-bench}
 if [[ ! -f $build/CMakeCache.txt ]]; then
     cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release
 fi
-cmake --build "$build" -j "$(nproc)" --target verdalo bench_refill bench_report bench_rowformat bench_listing \
+cmake --build "$build" -j "$(nproc)" --target verdalo verdalo_window bench_refill bench_report bench_rowformat bench_listing \
     bench_pdfwindow bench_pdfwriter bench_startup bench_bare_window bench_timer_display bench_summary
 
 figures=$build/bench-figures.txt
@@ -37,5 +37,10 @@ if command -v Xvfb >/dev/null; then
     run "$root/bench/timer_cost.sh" "$build/verdalo"
 else
     echo "timer_cost.sh skipped: Xvfb is not installed (scripts/deps.sh --test)" | tee -a "$figures"
+fi
+if command -v gdbus >/dev/null && command -v dbus-run-session >/dev/null; then
+    run "$root/bench/cli_status.sh" "$build/verdalo"
+else
+    echo "cli_status.sh skipped: gdbus or dbus-run-session is not installed" | tee -a "$figures"
 fi
 echo "figures in $figures"

@@ -370,6 +370,16 @@ Nothing was changed.</source>
 Es wurde nichts geändert.</translation>
     </message>
     <message>
+        <source>A database password is not kept in verdalo.conf.</source>
+        <translation>Ein Datenbankpasswort wird nicht in verdalo.conf gespeichert.</translation>
+    </message>
+    <message>
+        <source>Restore is not available with a shared database: it would replace everyone&apos;s data.
+To move a backup&apos;s data into a new shared database, use verdalo --copy-to.</source>
+        <translation>Einspielen ist mit einer gemeinsamen Datenbank nicht möglich: Es würde die Daten aller ersetzen.
+Um die Daten einer Sicherung in eine neue gemeinsame Datenbank zu übernehmen, verwenden Sie verdalo --copy-to.</translation>
+    </message>
+    <message>
         <source>The shared database was set up by a newer version of Verdalo; this version cannot use it.</source>
         <translation>Die gemeinsame Datenbank wurde von einer neueren Version von Verdalo eingerichtet; diese Version kann sie nicht verwenden.</translation>
     </message>
@@ -475,82 +485,6 @@ Es wurde nichts geändert.</translation>
         <translation>verdalo: unbekannter Befehl „%1“ (siehe verdalo --help)</translation>
     </message>
     <message>
-        <source>Usage: verdalo [--help | --version]
-       verdalo [anything DEBUG]
-       verdalo start|pause|stop|save|switch|set|status ...
-
-Verdalo times work for people who bill by the hour: two stopwatches,
-references with hourly rates, and reports of the jobs as PDF or CSV.
-
-Options:
-  -h, --help     Prints this help and exits.
-  -v, --version  Prints the version and exits.
-
-The window:
-  verdalo          Opens the window, or brings the running one to the front.
-  verdalo - DEBUG  The same, with a trace of every step printed to the
-                   terminal: a second argument DEBUG in any letter case
-                   (the first argument is ignored).
-
-Commands for the running Verdalo, over D-Bus (they need no display):
-  verdalo start &lt;1|2&gt; [reference]  Types the reference into the timer and
-                                   presses Start (or Resume); starts Verdalo
-                                   first when it does not run.
-  verdalo pause &lt;1|2&gt;              Presses Pause.
-  verdalo stop &lt;1|2&gt;               Presses Stop.
-  verdalo save &lt;1|2&gt; [notes]       Puts the notes into the timer and
-                                   presses Save.
-  verdalo switch &lt;1|2&gt; &lt;reference&gt; [notes]
-                                   Saves the running or paused timing with
-                                   the notes, as Save does, and starts the
-                                   timer again on the reference.
-  verdalo set &lt;1|2&gt; &lt;duration&gt;     Sets the running, paused or stopped
-                                   timer&apos;s time to the duration (1:30, 90m,
-                                   1h30m or 9:15-11:40); starts Verdalo
-                                   first when it does not run.
-  verdalo status                   Prints both timers: state, time, reference.
-Each prints one line and exits with status 0, or 1 and the reason;
-an unknown command exits with status 2.
-</source>
-        <translation>Aufruf: verdalo [--help | --version]
-        verdalo [beliebig DEBUG]
-        verdalo start|pause|stop|save|switch|set|status ...
-
-Verdalo misst die Zeit aller, die nach Stunden abrechnen: zwei Stoppuhren,
-Referenzen mit Stundensätzen und Berichte der Aufträge als PDF oder CSV.
-
-Optionen:
-  -h, --help     Zeigt diese Hilfe und beendet sich.
-  -v, --version  Zeigt die Version und beendet sich.
-
-Das Fenster:
-  verdalo          Öffnet das Fenster oder holt das laufende nach vorn.
-  verdalo - DEBUG  Ebenso, und jeder Schritt wird im Terminal protokolliert:
-                   ein zweites Argument DEBUG in beliebiger Schreibweise
-                   (das erste Argument wird ignoriert).
-
-Befehle an das laufende Verdalo über D-Bus (ohne grafische Anzeige):
-  verdalo start &lt;1|2&gt; [Referenz]   Trägt die Referenz in den Timer ein und
-                                   drückt Start (oder Weiter); startet Verdalo
-                                   zuerst, wenn es nicht läuft.
-  verdalo pause &lt;1|2&gt;              Drückt Pause.
-  verdalo stop &lt;1|2&gt;               Drückt Stopp.
-  verdalo save &lt;1|2&gt; [Notizen]     Trägt die Notizen in den Timer ein und
-                                   drückt Speichern.
-  verdalo switch &lt;1|2&gt; &lt;Referenz&gt; [Notizen]
-                                   Speichert die laufende oder pausierte
-                                   Zeitmessung mit den Notizen wie Speichern
-                                   und startet den Timer mit der Referenz neu.
-  verdalo set &lt;1|2&gt; &lt;Dauer&gt;        Stellt die Zeit des laufenden, pausierten
-                                   oder gestoppten Timers auf die Dauer (1:30,
-                                   90m, 1h30m oder 9:15-11:40); startet
-                                   Verdalo zuerst, wenn es nicht läuft.
-  verdalo status                   Zeigt beide Timer: Zustand, Zeit, Referenz.
-Jeder Befehl gibt eine Zeile aus und endet mit 0, oder mit 1 und dem Grund;
-ein unbekannter Befehl endet mit 2.
-</translation>
-    </message>
-    <message>
         <source>
 Commands for the saved jobs (they start Verdalo when it does not run):
   verdalo add &lt;reference&gt; &lt;duration&gt; [notes] [--date YYYY-MM-DD]
@@ -598,6 +532,100 @@ Jeder endet mit 0, oder mit 1 und dem Grund.
         je Abschnitt, Summe, Betrag und nicht abgerechnete Zeit, und Total.
         Die Abschnitte folgen dem Zeitraum, wenn --by sie nicht wählt. Startet
         Verdalo, wenn es nicht läuft; endet mit Status 0, oder 1 und dem Grund.
+</translation>
+    </message>
+    <message>
+        <source>%1 needs a value.</source>
+        <translation>%1 braucht einen Wert.</translation>
+    </message>
+    <message>
+        <source>--database takes a connection such as postgresql://you@host:5432/dbname or service=name, not &quot;%1&quot;.</source>
+        <translation>--database erwartet eine Verbindung wie postgresql://you@host:5432/dbname oder service=name, nicht „%1“.</translation>
+    </message>
+    <message>
+        <source>Usage: verdalo [--help | --version]
+       verdalo [anything DEBUG] [--database URI]
+       verdalo start|pause|stop|save|switch|set|status ...
+
+Verdalo times work for people who bill by the hour: two stopwatches,
+references with hourly rates, and reports of the jobs as PDF or CSV.
+
+Options:
+  -h, --help      Prints this help and exits.
+  -v, --version   Prints the version and exits.
+  --database URI  Works on the shared database URI for this run, over the
+                  one the Preferences name: a PostgreSQL connection URI
+                  (postgresql://user@host:5432/dbname) or service=name;
+                  the password comes from ~/.pgpass. --database &quot;&quot; is
+                  this computer&apos;s timer.dat.
+
+The window:
+  verdalo          Opens the window, or brings the running one to the front.
+  verdalo - DEBUG  The same, with a trace of every step printed to the
+                   terminal: a second argument DEBUG in any letter case
+                   (the first argument is ignored).
+
+Commands for the running Verdalo, over D-Bus (they need no display):
+  verdalo start &lt;1|2&gt; [reference]  Types the reference into the timer and
+                                   presses Start (or Resume); starts Verdalo
+                                   first when it does not run.
+  verdalo pause &lt;1|2&gt;              Presses Pause.
+  verdalo stop &lt;1|2&gt;               Presses Stop.
+  verdalo save &lt;1|2&gt; [notes]       Puts the notes into the timer and
+                                   presses Save.
+  verdalo switch &lt;1|2&gt; &lt;reference&gt; [notes]
+                                   Saves the running or paused timing with
+                                   the notes, as Save does, and starts the
+                                   timer again on the reference.
+  verdalo set &lt;1|2&gt; &lt;duration&gt;     Sets the running, paused or stopped
+                                   timer&apos;s time to the duration (1:30, 90m,
+                                   1h30m or 9:15-11:40); starts Verdalo
+                                   first when it does not run.
+  verdalo status                   Prints both timers: state, time, reference.
+Each prints one line and exits with status 0, or 1 and the reason;
+an unknown command exits with status 2.
+</source>
+        <translation>Aufruf: verdalo [--help | --version]
+        verdalo [beliebig DEBUG] [--database URI]
+        verdalo start|pause|stop|save|switch|set|status ...
+
+Verdalo misst die Zeit aller, die nach Stunden abrechnen: zwei Stoppuhren,
+Referenzen mit Stundensätzen und Berichte der Aufträge als PDF oder CSV.
+
+Optionen:
+  -h, --help      Zeigt diese Hilfe und beendet sich.
+  -v, --version   Zeigt die Version und beendet sich.
+  --database URI  Arbeitet in diesem Lauf mit der gemeinsamen Datenbank URI
+                  statt der in den Einstellungen genannten: eine PostgreSQL-
+                  Verbindungs-URI (postgresql://user@host:5432/dbname) oder
+                  service=name; das Passwort kommt aus ~/.pgpass.
+                  --database &quot;&quot; ist die timer.dat dieses Computers.
+
+Das Fenster:
+  verdalo          Öffnet das Fenster oder holt das laufende nach vorn.
+  verdalo - DEBUG  Ebenso, und jeder Schritt wird im Terminal protokolliert:
+                   ein zweites Argument DEBUG in beliebiger Schreibweise
+                   (das erste Argument wird ignoriert).
+
+Befehle an das laufende Verdalo über D-Bus (ohne grafische Anzeige):
+  verdalo start &lt;1|2&gt; [Referenz]   Trägt die Referenz in den Timer ein und
+                                   drückt Start (oder Weiter); startet Verdalo
+                                   zuerst, wenn es nicht läuft.
+  verdalo pause &lt;1|2&gt;              Drückt Pause.
+  verdalo stop &lt;1|2&gt;               Drückt Stopp.
+  verdalo save &lt;1|2&gt; [Notizen]     Trägt die Notizen in den Timer ein und
+                                   drückt Speichern.
+  verdalo switch &lt;1|2&gt; &lt;Referenz&gt; [Notizen]
+                                   Speichert die laufende oder pausierte
+                                   Zeitmessung mit den Notizen wie Speichern
+                                   und startet den Timer mit der Referenz neu.
+  verdalo set &lt;1|2&gt; &lt;Dauer&gt;        Stellt die Zeit des laufenden, pausierten
+                                   oder gestoppten Timers auf die Dauer (1:30,
+                                   90m, 1h30m oder 9:15-11:40); startet
+                                   Verdalo zuerst, wenn es nicht läuft.
+  verdalo status                   Zeigt beide Timer: Zustand, Zeit, Referenz.
+Jeder Befehl gibt eine Zeile aus und endet mit 0, oder mit 1 und dem Grund;
+ein unbekannter Befehl endet mit 2.
 </translation>
     </message>
 </context>
@@ -649,6 +677,13 @@ Jeder endet mit 0, oder mit 1 und dem Grund.
     <message>
         <source>The period ends before it begins.</source>
         <translation>Der Zeitraum endet, bevor er beginnt.</translation>
+    </message>
+</context>
+<context>
+    <name>app::WindowProgram</name>
+    <message>
+        <source>verdalo: the window program %1 cannot be started: %2</source>
+        <translation>verdalo: Das Fensterprogramm %1 kann nicht gestartet werden: %2</translation>
     </message>
 </context>
 <context>
@@ -1050,6 +1085,10 @@ Es wurde nichts geändert.</translation>
         <source>About</source>
         <translation>Über</translation>
     </message>
+    <message>
+        <source>Verdalo — shared</source>
+        <translation>Verdalo — gemeinsam</translation>
+    </message>
 </context>
 <context>
     <name>ui::NotesField</name>
@@ -1099,6 +1138,26 @@ Es wurde nichts geändert.</translation>
     <message>
         <source>The PDF report cannot show %1: type its three-letter code instead, such as INR.</source>
         <translation>Der PDF-Bericht kann %1 nicht darstellen: Geben Sie stattdessen den Code aus drei Buchstaben ein, etwa INR.</translation>
+    </message>
+    <message>
+        <source>A PostgreSQL database the team shares, such as postgresql://you@host:5432/dbname or service=name; its password goes in ~/.pgpass. A change takes effect when Verdalo starts next.</source>
+        <translation>Eine PostgreSQL-Datenbank, die das Team teilt, etwa postgresql://you@host:5432/dbname oder service=name; ihr Passwort gehört in ~/.pgpass. Eine Änderung gilt ab dem nächsten Start von Verdalo.</translation>
+    </message>
+    <message>
+        <source>this computer&apos;s timer.dat</source>
+        <translation>timer.dat dieses Computers</translation>
+    </message>
+    <message>
+        <source>Shared database</source>
+        <translation>Gemeinsame Datenbank</translation>
+    </message>
+    <message>
+        <source>A password is not kept here: put it in ~/.pgpass (or a service file) and type the database without it.</source>
+        <translation>Ein Passwort wird hier nicht gespeichert: Legen Sie es in ~/.pgpass (oder einer Dienstdatei) ab und geben Sie die Datenbank ohne Passwort ein.</translation>
+    </message>
+    <message>
+        <source>Type a connection such as postgresql://you@host:5432/dbname, or service=name.</source>
+        <translation>Geben Sie eine Verbindung wie postgresql://you@host:5432/dbname oder service=name ein.</translation>
     </message>
 </context>
 <context>
@@ -1271,6 +1330,10 @@ Es wurde nichts geändert.</translation>
     <message>
         <source>&amp;Preferences…</source>
         <translation>Ein&amp;stellungen…</translation>
+    </message>
+    <message>
+        <source>Shared database:</source>
+        <translation>Gemeinsame Datenbank:</translation>
     </message>
 </context>
 <context>

@@ -370,6 +370,16 @@ Nothing was changed.</source>
 Rien n’a été modifié.</translation>
     </message>
     <message>
+        <source>A database password is not kept in verdalo.conf.</source>
+        <translation>Un mot de passe de base de données n’est jamais gardé dans verdalo.conf.</translation>
+    </message>
+    <message>
+        <source>Restore is not available with a shared database: it would replace everyone&apos;s data.
+To move a backup&apos;s data into a new shared database, use verdalo --copy-to.</source>
+        <translation>Restaurer n’est pas possible avec une base partagée&#xa0;: cela remplacerait les données de tous.
+Pour reprendre les données d’une sauvegarde dans une nouvelle base partagée, utilisez verdalo --copy-to.</translation>
+    </message>
+    <message>
         <source>The shared database was set up by a newer version of Verdalo; this version cannot use it.</source>
         <translation>La base de données partagée a été créée par une version plus récente de Verdalo&#xa0;; cette version ne peut pas l’utiliser.</translation>
     </message>
@@ -475,82 +485,6 @@ Rien n’a été modifié.</translation>
         <translation>verdalo&#xa0;: commande inconnue «&#xa0;%1&#xa0;» (voir verdalo --help)</translation>
     </message>
     <message>
-        <source>Usage: verdalo [--help | --version]
-       verdalo [anything DEBUG]
-       verdalo start|pause|stop|save|switch|set|status ...
-
-Verdalo times work for people who bill by the hour: two stopwatches,
-references with hourly rates, and reports of the jobs as PDF or CSV.
-
-Options:
-  -h, --help     Prints this help and exits.
-  -v, --version  Prints the version and exits.
-
-The window:
-  verdalo          Opens the window, or brings the running one to the front.
-  verdalo - DEBUG  The same, with a trace of every step printed to the
-                   terminal: a second argument DEBUG in any letter case
-                   (the first argument is ignored).
-
-Commands for the running Verdalo, over D-Bus (they need no display):
-  verdalo start &lt;1|2&gt; [reference]  Types the reference into the timer and
-                                   presses Start (or Resume); starts Verdalo
-                                   first when it does not run.
-  verdalo pause &lt;1|2&gt;              Presses Pause.
-  verdalo stop &lt;1|2&gt;               Presses Stop.
-  verdalo save &lt;1|2&gt; [notes]       Puts the notes into the timer and
-                                   presses Save.
-  verdalo switch &lt;1|2&gt; &lt;reference&gt; [notes]
-                                   Saves the running or paused timing with
-                                   the notes, as Save does, and starts the
-                                   timer again on the reference.
-  verdalo set &lt;1|2&gt; &lt;duration&gt;     Sets the running, paused or stopped
-                                   timer&apos;s time to the duration (1:30, 90m,
-                                   1h30m or 9:15-11:40); starts Verdalo
-                                   first when it does not run.
-  verdalo status                   Prints both timers: state, time, reference.
-Each prints one line and exits with status 0, or 1 and the reason;
-an unknown command exits with status 2.
-</source>
-        <translation>Usage&#xa0;: verdalo [--help | --version]
-        verdalo [quelconque DEBUG]
-        verdalo start|pause|stop|save|switch|set|status ...
-
-Verdalo chronomètre le travail facturé à l’heure&#xa0;: deux chronomètres,
-des références avec leur taux horaire, et des rapports des tâches en PDF ou CSV.
-
-Options&#xa0;:
-  -h, --help     Affiche cette aide et quitte.
-  -v, --version  Affiche la version et quitte.
-
-La fenêtre&#xa0;:
-  verdalo          Ouvre la fenêtre, ou met au premier plan celle déjà ouverte.
-  verdalo - DEBUG  Idem, avec une trace de chaque étape dans le terminal&#xa0;:
-                   un second argument DEBUG, en majuscules ou minuscules
-                   (le premier argument est ignoré).
-
-Commandes pour le Verdalo lancé, via D-Bus (sans besoin d’affichage)&#xa0;:
-  verdalo start &lt;1|2&gt; [référence]  Saisit la référence dans le chrono et
-                                   appuie sur Démarrer (ou Reprendre)&#xa0;;
-                                   lance d’abord Verdalo s’il ne tourne pas.
-  verdalo pause &lt;1|2&gt;              Appuie sur Pause.
-  verdalo stop &lt;1|2&gt;               Appuie sur Arrêter.
-  verdalo save &lt;1|2&gt; [notes]       Met les notes dans le chrono et appuie
-                                   sur Enregistrer.
-  verdalo switch &lt;1|2&gt; &lt;référence&gt; [notes]
-                                   Enregistre le chronométrage en cours ou
-                                   en pause avec les notes, comme Enregistrer,
-                                   et relance le chrono sur la référence.
-  verdalo set &lt;1|2&gt; &lt;durée&gt;        Règle le temps du chrono en cours, en pause
-                                   ou arrêté sur la durée (1:30, 90m, 1h30m
-                                   ou 9:15-11:40)&#xa0;; lance d’abord Verdalo
-                                   s’il ne tourne pas.
-  verdalo status                   Les deux chronos&#xa0;: état, temps, référence.
-Chacune affiche une ligne et sort avec le code 0, ou 1 et la raison&#xa0;;
-une commande inconnue sort avec le code 2.
-</translation>
-    </message>
-    <message>
         <source>
 Commands for the saved jobs (they start Verdalo when it does not run):
   verdalo add &lt;reference&gt; &lt;duration&gt; [notes] [--date YYYY-MM-DD]
@@ -598,6 +532,100 @@ Chacune finit avec le statut 0, ou 1 et la raison.
         son temps arrondi par tranche, son total, son montant, son temps non
         facturé, et une ligne Total. Les tranches suivent la période sauf si
         --by les choisit. Démarre Verdalo au besoin&#xa0;; statut 0, ou 1 et la raison.
+</translation>
+    </message>
+    <message>
+        <source>%1 needs a value.</source>
+        <translation>%1 demande une valeur.</translation>
+    </message>
+    <message>
+        <source>--database takes a connection such as postgresql://you@host:5432/dbname or service=name, not &quot;%1&quot;.</source>
+        <translation>--database attend une connexion comme postgresql://you@host:5432/dbname ou service=nom, pas «&#xa0;%1&#xa0;».</translation>
+    </message>
+    <message>
+        <source>Usage: verdalo [--help | --version]
+       verdalo [anything DEBUG] [--database URI]
+       verdalo start|pause|stop|save|switch|set|status ...
+
+Verdalo times work for people who bill by the hour: two stopwatches,
+references with hourly rates, and reports of the jobs as PDF or CSV.
+
+Options:
+  -h, --help      Prints this help and exits.
+  -v, --version   Prints the version and exits.
+  --database URI  Works on the shared database URI for this run, over the
+                  one the Preferences name: a PostgreSQL connection URI
+                  (postgresql://user@host:5432/dbname) or service=name;
+                  the password comes from ~/.pgpass. --database &quot;&quot; is
+                  this computer&apos;s timer.dat.
+
+The window:
+  verdalo          Opens the window, or brings the running one to the front.
+  verdalo - DEBUG  The same, with a trace of every step printed to the
+                   terminal: a second argument DEBUG in any letter case
+                   (the first argument is ignored).
+
+Commands for the running Verdalo, over D-Bus (they need no display):
+  verdalo start &lt;1|2&gt; [reference]  Types the reference into the timer and
+                                   presses Start (or Resume); starts Verdalo
+                                   first when it does not run.
+  verdalo pause &lt;1|2&gt;              Presses Pause.
+  verdalo stop &lt;1|2&gt;               Presses Stop.
+  verdalo save &lt;1|2&gt; [notes]       Puts the notes into the timer and
+                                   presses Save.
+  verdalo switch &lt;1|2&gt; &lt;reference&gt; [notes]
+                                   Saves the running or paused timing with
+                                   the notes, as Save does, and starts the
+                                   timer again on the reference.
+  verdalo set &lt;1|2&gt; &lt;duration&gt;     Sets the running, paused or stopped
+                                   timer&apos;s time to the duration (1:30, 90m,
+                                   1h30m or 9:15-11:40); starts Verdalo
+                                   first when it does not run.
+  verdalo status                   Prints both timers: state, time, reference.
+Each prints one line and exits with status 0, or 1 and the reason;
+an unknown command exits with status 2.
+</source>
+        <translation>Usage&#xa0;: verdalo [--help | --version]
+        verdalo [quelconque DEBUG] [--database URI]
+        verdalo start|pause|stop|save|switch|set|status ...
+
+Verdalo chronomètre le travail facturé à l’heure&#xa0;: deux chronomètres,
+des références avec leur taux horaire, et des rapports des tâches en PDF ou CSV.
+
+Options&#xa0;:
+  -h, --help      Affiche cette aide et quitte.
+  -v, --version   Affiche la version et quitte.
+  --database URI  Travaille pendant cette exécution sur la base partagée URI
+                  au lieu de celle des Préférences&#xa0;: une URI de connexion
+                  PostgreSQL (postgresql://user@host:5432/dbname) ou
+                  service=nom&#xa0;; le mot de passe vient de ~/.pgpass.
+                  --database &quot;&quot; est le timer.dat de cet ordinateur.
+
+La fenêtre&#xa0;:
+  verdalo          Ouvre la fenêtre, ou met au premier plan celle déjà ouverte.
+  verdalo - DEBUG  Idem, avec une trace de chaque étape dans le terminal&#xa0;:
+                   un second argument DEBUG, en majuscules ou minuscules
+                   (le premier argument est ignoré).
+
+Commandes pour le Verdalo lancé, via D-Bus (sans besoin d’affichage)&#xa0;:
+  verdalo start &lt;1|2&gt; [référence]  Saisit la référence dans le chrono et
+                                   appuie sur Démarrer (ou Reprendre)&#xa0;;
+                                   lance d’abord Verdalo s’il ne tourne pas.
+  verdalo pause &lt;1|2&gt;              Appuie sur Pause.
+  verdalo stop &lt;1|2&gt;               Appuie sur Arrêter.
+  verdalo save &lt;1|2&gt; [notes]       Met les notes dans le chrono et appuie
+                                   sur Enregistrer.
+  verdalo switch &lt;1|2&gt; &lt;référence&gt; [notes]
+                                   Enregistre le chronométrage en cours ou
+                                   en pause avec les notes, comme Enregistrer,
+                                   et relance le chrono sur la référence.
+  verdalo set &lt;1|2&gt; &lt;durée&gt;        Règle le temps du chrono en cours, en pause
+                                   ou arrêté sur la durée (1:30, 90m, 1h30m
+                                   ou 9:15-11:40)&#xa0;; lance d’abord Verdalo
+                                   s’il ne tourne pas.
+  verdalo status                   Les deux chronos&#xa0;: état, temps, référence.
+Chacune affiche une ligne et sort avec le code 0, ou 1 et la raison&#xa0;;
+une commande inconnue sort avec le code 2.
 </translation>
     </message>
 </context>
@@ -649,6 +677,13 @@ Chacune finit avec le statut 0, ou 1 et la raison.
     <message>
         <source>The period ends before it begins.</source>
         <translation>La période finit avant de commencer.</translation>
+    </message>
+</context>
+<context>
+    <name>app::WindowProgram</name>
+    <message>
+        <source>verdalo: the window program %1 cannot be started: %2</source>
+        <translation>verdalo&#xa0;: impossible de lancer le programme de la fenêtre %1&#xa0;: %2</translation>
     </message>
 </context>
 <context>
@@ -1050,6 +1085,10 @@ Rien n’a été modifié.</translation>
         <source>About</source>
         <translation>Infos</translation>
     </message>
+    <message>
+        <source>Verdalo — shared</source>
+        <translation>Verdalo — partagé</translation>
+    </message>
 </context>
 <context>
     <name>ui::NotesField</name>
@@ -1099,6 +1138,26 @@ Rien n’a été modifié.</translation>
     <message>
         <source>The PDF report cannot show %1: type its three-letter code instead, such as INR.</source>
         <translation>Le rapport PDF ne peut pas afficher %1&#xa0;: saisissez plutôt son code de trois lettres, par exemple INR.</translation>
+    </message>
+    <message>
+        <source>A PostgreSQL database the team shares, such as postgresql://you@host:5432/dbname or service=name; its password goes in ~/.pgpass. A change takes effect when Verdalo starts next.</source>
+        <translation>Une base PostgreSQL que l’équipe partage, comme postgresql://you@host:5432/dbname ou service=nom&#xa0;; son mot de passe va dans ~/.pgpass. Un changement prend effet au prochain démarrage de Verdalo.</translation>
+    </message>
+    <message>
+        <source>this computer&apos;s timer.dat</source>
+        <translation>le timer.dat de cet ordinateur</translation>
+    </message>
+    <message>
+        <source>Shared database</source>
+        <translation>Base de données partagée</translation>
+    </message>
+    <message>
+        <source>A password is not kept here: put it in ~/.pgpass (or a service file) and type the database without it.</source>
+        <translation>Aucun mot de passe n’est gardé ici&#xa0;: mettez-le dans ~/.pgpass (ou un fichier de service) et saisissez la base sans lui.</translation>
+    </message>
+    <message>
+        <source>Type a connection such as postgresql://you@host:5432/dbname, or service=name.</source>
+        <translation>Saisissez une connexion comme postgresql://you@host:5432/dbname, ou service=nom.</translation>
     </message>
 </context>
 <context>
@@ -1271,6 +1330,10 @@ Rien n’a été modifié.</translation>
     <message>
         <source>&amp;Preferences…</source>
         <translation>&amp;Préférences…</translation>
+    </message>
+    <message>
+        <source>Shared database:</source>
+        <translation>Base de données partagée&#xa0;:</translation>
     </message>
 </context>
 <context>

@@ -5,6 +5,7 @@
 #include "app/commandline.h"
 #include "app/quitsignals.h"
 #include "app/singleinstance.h"
+#include "store/connectiontext.h"
 #include "store/database.h"
 #include "store/settings.h"
 #include "store/startup.h"
@@ -35,6 +36,7 @@
 #include <QLocale>
 #include <QSessionManager>
 #include <QStandardPaths>
+#include <QTimer>
 
 #include <cstdio>
 #include <functional>
@@ -48,6 +50,8 @@ namespace {
 // How long the program a restore starts waits for the one that started it to let the data folder go.
 constexpr int restartWaitMs = 10000;
 constexpr int raiseTimeoutMs = 5000;
+// How long after the window is shown its bus name and tray icon wait for its first paint at most.
+constexpr int reachableAfterMs = 500;
 
 void showStartupOutcome(const store::StartupResult& result, ui::Dialogs& dialogs)
 {
@@ -151,6 +155,11 @@ std::unique_ptr<ui::TrayIcon> showTray(ui::Program& program)
     return tray;
 }
 
+ui::SettingsOwner settingsOwner(const ui::Program& program)
+{
+    return program.isShared() ? ui::SettingsOwner::Team : ui::SettingsOwner::ThisComputer;
+}
+
 // The session manager may ask at any time (also just to take a checkpoint, and a logout may still be
 // cancelled), so this keeps everything on disk without a question and goes on running.
 void keepEverythingWhenTheSessionAsks(QGuiApplication& application, ui::Program& program, store::Database& db,
@@ -161,7 +170,7 @@ void keepEverythingWhenTheSessionAsks(QGuiApplication& application, ui::Program&
             return;
         manager.setRestartHint(QSessionManager::RestartNever);
         program.keeper().writeNow();
-        (void)ui::saveSetupSettings(program.window(), db, settings);
+        (void)ui::saveSetupSettings(program.window(), db, settings, settingsOwner(program));
         store::writePreferences(store::timerIniName, settings, true);
     };
     QObject::connect(&application, &QGuiApplication::commitDataRequest, &program.window(), keepEverything);
@@ -211,6 +220,8 @@ int run(int argc, char** argv)
         arguments << QString::fromLocal8Bit(argv[i]);
     if (const std::optional<int> ended = runWithoutWindow(argc, argv, arguments))
         return *ended;
+    // The window program's file has a name of its own; the program keeps the one Qt would take from it.
+    QCoreApplication::setApplicationName(QStringLiteral("verdalo"));
     holdMessagesWhileOpeningDisplay();
     QApplication application(argc, argv);
     passOnHeldMessages();
@@ -251,10 +262,14 @@ int run(int argc, char** argv)
             return *ended;
     }
 
+    // The command line's choice is for this run alone; verdalo.conf keeps the lasting one.
+    const QString sharedDatabase = databaseOption(arguments).value_or(store::readDatabase(store::userConfigPath()));
+    if (!sharedDatabase.isEmpty())
+        store::trace(QStringLiteral("Shared database: ") + store::withPasswordMasked(sharedDatabase));
     store::Settings settings;
     store::Database db;
     const store::StartupResult started =
-        store::startUp(appDataBase, QLocale::system().dateFormat(QLocale::ShortFormat), db, settings);
+        store::startUp(appDataBase, QLocale::system().dateFormat(QLocale::ShortFormat), db, settings, sharedDatabase);
     if (!folderExisted) {
         if (const std::optional<int> ended = claimDataFolder(instance, restarted, dialogs))
             return *ended;
@@ -267,13 +282,13 @@ int run(int argc, char** argv)
     ui::Program program(
         settings, ui::readReferencesAside(db), dialogs, timing::steadyClock(),
         [] { return QDateTime::currentMSecsSinceEpoch(); }, timing::systemSleepClock());
+    program.useSharedDatabase(sharedDatabase);
     ui::MainWindow& window = program.window();
     ui::TimerKeeper& keeper = program.keeper();
     shownDialogs.setOwner(&window);
     answerSecondStarts(instance, window);
     BusService bus(program.commands(), program.jobsCommands(), program.summaryCommands(), dialogs,
                    [&window] { raise(window); });
-    bus.publish();
     // A restore has started the program again on the restored data. exit(), not quit(): quit() asks the
     // window to close, which would save the settings again.
     QObject::connect(&program, &ui::Program::endNowRequested, &window, [] { QCoreApplication::exit(0); });
@@ -292,12 +307,29 @@ int run(int argc, char** argv)
     keepEverythingWhenTheSessionAsks(application, program, db, settings);
 
     watchIdleTime(program);
-    std::unique_ptr<ui::TrayIcon> tray = showTray(program);
+    // The bus name and the tray come just after the window's first paint, which they would otherwise
+    // delay (the session bus's library and connection, the tray's look for a tray), or a moment after the
+    // window is shown should no paint come. Meanwhile a second start finds this one by the data folder's
+    // lock and asks it over the local socket.
+    std::unique_ptr<ui::TrayIcon> tray;
+    QTimer unpainted;
+    unpainted.setSingleShot(true);
+    const auto becomeReachable = [&] {
+        unpainted.stop();
+        QObject::disconnect(&window, &ui::MainWindow::firstPainted, &unpainted, nullptr);
+        if (tray)
+            return;
+        bus.publish();
+        tray = showTray(program);
+    };
+    QObject::connect(&window, &ui::MainWindow::firstPainted, &unpainted, becomeReachable);
+    QObject::connect(&unpainted, &QTimer::timeout, &unpainted, becomeReachable);
 
     program.start(db);
     window.selectPage(started.firstRun ? ui::Page::Setup : ui::Page::Timer1);
     window.place(settings);
     window.show();
+    unpainted.start(reachableAfterMs);
     if (started.firstRun && !endQuietly)
         dialogs.showInformation(QCoreApplication::translate("Verdalo", "Welcome to Verdalo"),
                                 QCoreApplication::translate("Verdalo", "Please set your hourly rate & timer rounding\n"
@@ -306,7 +338,10 @@ int run(int argc, char** argv)
     // A signal that came while the welcome box was open has already asked for the end.
     if (!endQuietly)
         QApplication::exec();
-    // Nothing more comes from the tray or asks about time away while the program ends.
+    // Nothing more comes from the tray or asks about time away while the program ends; a bus name not yet
+    // taken is not taken now.
+    unpainted.stop();
+    QObject::disconnect(&window, &ui::MainWindow::firstPainted, &unpainted, nullptr);
     tray.reset();
     stopWatchingIdleTime(program);
     // The exit sequence's questions must find the timers as they were kept.
@@ -318,9 +353,11 @@ int run(int argc, char** argv)
     // The exit sequence. The timers first: nothing timed may wait on a question.
     if (!keeper.writeNow() && keeper.holdsTiming() && endQuietly)
         tellTimingLost(keeper, dialogs);
-    const ui::SetupSave saved = ui::saveSetupSettings(window, db, settings);
-    // The backup copies timer.dat whole, so nothing may hold it open from here on.
-    db.close();
+    const ui::SetupSave saved = ui::saveSetupSettings(window, db, settings, settingsOwner(program));
+    // The backup copies timer.dat whole, so nothing may hold it open from here on; a shared database's
+    // copy is read through the connection.
+    if (!program.isShared())
+        db.close();
     if (saved == ui::SetupSave::RateZero && !endQuietly)
         dialogs.showError(ui::rateZeroMessage(settings.storedRate));
     // Looked at again: a signal may have come while the message was open.
@@ -328,8 +365,11 @@ int run(int argc, char** argv)
         store::trace(QStringLiteral("Backup not offered: ended by %1")
                          .arg(endingSignal ? QStringLiteral("signal %1").arg(endingSignal)
                                            : QStringLiteral("the session manager")));
+    else if (program.isShared())
+        ui::offerSharedBackup(store::withPasswordMasked(sharedDatabase), db, settings, dialogs);
     else
         ui::offerBackup(settings, dialogs);
+    db.close();
     QString why;
     if (store::writePreferences(store::timerIniName, settings, true, &why)) {
         store::trace(settings.csvPath);

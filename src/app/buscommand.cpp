@@ -1,9 +1,10 @@
 #include "app/buscommand.h"
 
+#include "app/windowprogram.h"
 #include "store/datetext.h"
 #include "timersproxy.h"
 #include "timing/durationinput.h"
-#include "timing/timerslot.h"
+#include "timing/timerstate.h"
 
 #include <QCoreApplication>
 #include <QDBusConnection>
@@ -120,7 +121,8 @@ bool startProgram(QDBusConnection& bus, QString& whyNot)
     if (activatable.isValid() && activatable.value().contains(service))
         return true; // the call itself makes the bus start it
     QProcess process;
-    process.setProgram(QCoreApplication::applicationFilePath());
+    process.setProgram(windowProgramFor(QCoreApplication::applicationFilePath()));
+    process.setProcessEnvironment(windowProgramEnvironment());
     process.setStandardInputFile(QProcess::nullDevice());
     process.setStandardOutputFile(QProcess::nullDevice());
     process.setStandardErrorFile(QProcess::nullDevice());
@@ -193,12 +195,14 @@ QDBusPendingCall callFor(TimersProxy& timers, const BusCommand& command)
     return timers.Status();
 }
 
+// Asked of the bus name's owner alone: the bus starts nothing for a call that may not start the service,
+// and answers it as it answers a look-up of the owner when there is none.
 std::optional<BusTimerList> statusOf(QDBusConnection& bus, QString& whyNot)
 {
-    const std::unique_ptr<TimersProxy> timers = timersOf(bus, false, whyNot);
-    if (!timers)
-        return std::nullopt;
-    QDBusPendingReply<BusTimerList> reply = timers->Status();
+    QDBusMessage call = QDBusMessage::createMethodCall(QString::fromLatin1(busService), QString::fromLatin1(timersPath),
+                                                       QString::fromLatin1(timersInterface), QStringLiteral("Status"));
+    call.setAutoStartService(false);
+    QDBusPendingReply<BusTimerList> reply = bus.asyncCall(call, callTimeoutMs);
     reply.waitForFinished();
     if (reply.isError()) {
         // An answer of another form (not a(issx)) is not an error of the program's.

@@ -48,13 +48,13 @@ QString failureText(const QDBusError& error);
 
 /// Runs a command line for which isBusCommand() holds against the running program over the session bus,
 /// starting the program first for start and set when it does not run (by bus activation when the bus knows it,
-/// else this binary, detached, waited for up to 30 s). Prints one line (the outcome on standard output,
+/// else the window program, detached, waited for up to 30 s). Prints one line (the outcome on standard output,
 /// or "verdalo: " and the reason on standard error) and gives the exit code, 0 or 1. Needs a
 /// QCoreApplication.
 int runBusCommand(const QStringList& arguments);
 
 /// Makes sure Verdalo runs on bus before a call that needs it: true when it owns the name or the bus can
-/// start it (the call then does), else starts this binary, detached with its output going nowhere, and waits
+/// start it (the call then does), else starts the window program, detached with its output going nowhere, and waits
 /// up to 30 s for the name; false with the reason in whyNot.
 bool startProgram(QDBusConnection& bus, QString& whyNot);
 

@@ -3,7 +3,8 @@
 #include "app/buscommand.h"
 #include "app/jobscommand.h"
 #include "app/summarycommand.h"
-#include "ui/desktop/debugconsole.h"
+#include "store/connectiontext.h"
+#include "ui/desktop/debugargument.h"
 #include "ui/desktop/translations.h"
 
 #include <QCommandLineParser>
@@ -29,15 +30,19 @@ void writeLine(FILE* stream, const QString& text)
 // dash options are read as long ones (-help, -v), so a Qt option such as -reverse is one unknown option
 // left for the window instead of -r -e -v -e ...
 struct Parser {
-    Parser()
+    explicit Parser(const QStringList& arguments)
     {
         parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
         parser.addOption(help);
         parser.addOption(version);
+        parser.addOption(database);
+        // Unknown options are no error here: they belong to Qt or were ignored as the first argument always was.
+        (void)parser.parse(arguments);
     }
     QCommandLineParser parser;
     QCommandLineOption help{{QStringLiteral("h"), QStringLiteral("help")}};
     QCommandLineOption version{{QStringLiteral("v"), QStringLiteral("version")}};
+    QCommandLineOption database{QStringLiteral("database"), QString(), QStringLiteral("uri")};
 };
 
 // A first argument of lowercase letters alone can only have been meant as a command (a file or an option
@@ -79,14 +84,43 @@ StartChoice chooseStart(const QStringList& arguments)
         return StartChoice::BusCommand;
     if (isUnknownCommand(arguments))
         return StartChoice::UnknownCommand;
-    Parser p;
-    // Unknown options are no error here: they belong to Qt or were ignored as the first argument always was.
-    (void)p.parser.parse(arguments);
+    const Parser p(arguments);
     if (p.parser.isSet(p.help))
         return StartChoice::Help;
     if (p.parser.isSet(p.version))
         return StartChoice::Version;
+    if (!badDatabaseMessage(arguments).isEmpty())
+        return StartChoice::BadDatabase;
     return StartChoice::Window;
+}
+
+std::optional<QString> databaseOption(const QStringList& arguments)
+{
+    const Parser p(arguments);
+    const QStringList values = p.parser.values(p.database);
+    if (values.isEmpty())
+        return std::nullopt;
+    // Given twice, the last one counts, as with other programs' options.
+    return values.last().trimmed();
+}
+
+QString badDatabaseMessage(const QStringList& arguments)
+{
+    const Parser p(arguments);
+    if (!p.parser.isSet(p.database))
+        return {};
+    const std::optional<QString> database = databaseOption(arguments);
+    // Set, but with nothing after it to take as its value.
+    if (!database)
+        return QStringLiteral("verdalo: ") +
+               QCoreApplication::translate("app::CommandLine", "%1 needs a value.").arg(QStringLiteral("--database"));
+    if (!database->isEmpty() && !store::isConnectionText(*database))
+        return QStringLiteral("verdalo: ") +
+               QCoreApplication::translate("app::CommandLine",
+                                           "--database takes a connection such as postgresql://you@host:5432/dbname "
+                                           "or service=name, not \"%1\".")
+                   .arg(store::withPasswordMasked(*database));
+    return {};
 }
 
 namespace {
@@ -95,15 +129,20 @@ QString timersHelpText()
 {
     return QCoreApplication::translate(
         "app::CommandLine", "Usage: verdalo [--help | --version]\n"
-                            "       verdalo [anything DEBUG]\n"
+                            "       verdalo [anything DEBUG] [--database URI]\n"
                             "       verdalo start|pause|stop|save|switch|set|status ...\n"
                             "\n"
                             "Verdalo times work for people who bill by the hour: two stopwatches,\n"
                             "references with hourly rates, and reports of the jobs as PDF or CSV.\n"
                             "\n"
                             "Options:\n"
-                            "  -h, --help     Prints this help and exits.\n"
-                            "  -v, --version  Prints the version and exits.\n"
+                            "  -h, --help      Prints this help and exits.\n"
+                            "  -v, --version   Prints the version and exits.\n"
+                            "  --database URI  Works on the shared database URI for this run, over the\n"
+                            "                  one the Preferences name: a PostgreSQL connection URI\n"
+                            "                  (postgresql://user@host:5432/dbname) or service=name;\n"
+                            "                  the password comes from ~/.pgpass. --database \"\" is\n"
+                            "                  this computer's timer.dat.\n"
                             "\n"
                             "The window:\n"
                             "  verdalo          Opens the window, or brings the running one to the front.\n"
@@ -192,12 +231,16 @@ QString noDisplayMessage()
 std::optional<int> runWithoutWindow(int& argc, char** argv, const QStringList& arguments)
 {
     const StartChoice choice = chooseStart(arguments);
-    if (choice == StartChoice::Window) {
-        if (displayNamed(arguments))
-            return std::nullopt;
-        writeLine(stderr, noDisplayMessage());
-        return 1;
-    }
+    if (choice != StartChoice::Window)
+        return runCommandLine(argc, argv, choice, arguments);
+    if (displayNamed(arguments))
+        return std::nullopt;
+    writeLine(stderr, noDisplayMessage());
+    return 1;
+}
+
+int runCommandLine(int& argc, char** argv, StartChoice choice, const QStringList& arguments)
+{
     QCoreApplication core(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("verdalo"));
     QCoreApplication::setApplicationVersion(QStringLiteral(VERDALO_VERSION));
@@ -217,10 +260,13 @@ std::optional<int> runWithoutWindow(int& argc, char** argv, const QStringList& a
     case StartChoice::UnknownCommand:
         writeLine(stderr, unknownCommandMessage(arguments.at(1)));
         return 2;
+    case StartChoice::BadDatabase:
+        writeLine(stderr, badDatabaseMessage(arguments));
+        return 1;
     case StartChoice::Window:
         break;
     }
-    return std::nullopt;
+    return 1;
 }
 
 void holdMessagesWhileOpeningDisplay()

@@ -15,12 +15,24 @@ enum class StartChoice {
     /// A first argument of lowercase letters alone that is no command, without DEBUG after it: a misspelt
     /// command, told on standard error with status 2 instead of opening the window.
     UnknownCommand,
+    /// --database without its value, or with one that is no connection: told on standard error with
+    /// status 1.
+    BadDatabase,
 };
 
 /// Reads the arguments (the program's name first). Options Qt itself takes (-platform, -reverse, ...) and
 /// anything else unknown are left for the window, as before, except a word that can only be a misspelt
 /// command.
 StartChoice chooseStart(const QStringList& arguments);
+
+/// The database this run works on, from --database URI (or --database=URI) over verdalo.conf's Database:
+/// a libpq connection, or empty for this computer's timer.dat. nullopt when the option is not given, or
+/// given without a value.
+std::optional<QString> databaseOption(const QStringList& arguments);
+
+/// Why the --database of a BadDatabase start cannot be taken, as the line to print: "verdalo: --database
+/// needs a value.", or the value (its password masked) is no connection.
+QString badDatabaseMessage(const QStringList& arguments);
 
 /// The --help text: usage, options and the commands, the jobs' ones last.
 QString helpText();
@@ -39,6 +51,10 @@ QString noDisplayMessage();
 /// (status 2), and a start with no display to show the window on. The process's exit code when it must end now; nullopt
 /// when the window may start.
 std::optional<int> runWithoutWindow(int& argc, char** argv, const QStringList& arguments);
+
+/// Answers a start that chooseStart() found to be no Window: help, version, a command or an unknown
+/// command, each with its output and exit code, in the desktop's language. Makes the QCoreApplication.
+int runCommandLine(int& argc, char** argv, StartChoice choice, const QStringList& arguments);
 
 /// From now until passOnHeldMessages(), Qt's messages are held back, and a fatal one (Qt could not open
 /// the display: its platform plugin ends the process) prints the no-display line and ends the process

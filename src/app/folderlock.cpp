@@ -188,6 +188,8 @@ void FolderLock::release()
 {
     if (m_fd < 0)
         return;
+    if (m_sync.joinable())
+        m_sync.join();
     struct ::stat named {};
     if (::lstat(m_encoded.constData(), &named) == 0 && named.st_dev == m_device && named.st_ino == m_inode)
         (void)::unlink(m_encoded.constData());
@@ -250,7 +252,10 @@ std::optional<FolderLock::State> FolderLock::own(int fd)
         ::close(fd);
         return State::CannotMake;
     }
-    (void)::fdatasync(fd);
+    // Every process of this machine sees the contents at once; the disk (and a home on a network file
+    // system, for a start on another machine) gets them from a thread of its own, as a sync on a busy disk
+    // can take tens of milliseconds the start need not wait for.
+    m_sync = std::thread([fd] { (void)::fdatasync(fd); });
     m_fd = fd;
     m_device = made.st_dev;
     m_inode = made.st_ino;

@@ -7,6 +7,7 @@
 #include <sys/types.h>
 
 #include <optional>
+#include <thread>
 
 namespace app {
 
@@ -65,6 +66,7 @@ private:
     QString m_path;
     QByteArray m_encoded;
     int m_fd = -1;
+    std::thread m_sync; ///< puts the file's contents on disk; joined before the file goes
     dev_t m_device = 0;
     ino_t m_inode = 0;
     Holder m_holder;

@@ -3,7 +3,7 @@
 #include "app/buscommand.h"
 #include "app/busprotocol.h"
 #include "jobsproxy.h"
-#include "report/summary.h"
+#include "report/periods.h"
 #include "store/datetext.h"
 
 #include <QCoreApplication>

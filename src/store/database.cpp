@@ -121,15 +121,17 @@ QString sharedLiteral(const QVariantList& values, int index)
 }
 
 // Where the shared-database module is: VERDALO_POSTGRES_MODULE when set, else beside the program as it is
-// installed (bin/ and lib/<arch>/verdalo/) or built (the build folder's lib/<arch>/verdalo/).
+// installed (libexec/verdalo/ and lib/<arch>/verdalo/, or bin/ for a program run from there) or built (the
+// build folder's lib/<arch>/verdalo/).
 QStringList sharedModuleCandidates()
 {
     const QString fromEnvironment = qEnvironmentVariable("VERDALO_POSTGRES_MODULE");
     if (!fromEnvironment.isEmpty())
         return {fromEnvironment};
     const QString programFolder = QFileInfo(QFile::symLinkTarget(QStringLiteral("/proc/self/exe"))).absolutePath();
-    const QString inLibDir = QStringLiteral(VERDALO_INSTALL_LIBDIR "/verdalo/verdalo-postgres.so");
-    return {programFolder + QStringLiteral("/../") + inLibDir, programFolder + u'/' + inLibDir};
+    const QString inLibDir = QStringLiteral(VERDALO_MODULE_DIR "/verdalo-postgres.so");
+    return {programFolder + QStringLiteral("/../../") + inLibDir, programFolder + QStringLiteral("/../") + inLibDir,
+            programFolder + u'/' + inLibDir};
 }
 
 struct SharedModule {

@@ -31,6 +31,7 @@ SystemRowLoad loadSystemRow(Database& db, Settings& settings)
     settings.defaultRate = rate;
     settings.storedRate = rate;
     settings.roundingStep = rounding;
+    settings.storedRounding = rounding;
     return SystemRowLoad::Loaded;
 }
 

@@ -10,9 +10,10 @@ class Database;
 
 /// The run's settings: the system row's values and what timer.ini remembers.
 struct Settings {
-    int defaultRate = 60;  ///< whole currency units per hour
-    int roundingStep = 10; ///< minutes; 0 is no rounding
-    int storedRate = 60;   ///< the default hourly rate as the system row holds it
+    int defaultRate = 60;    ///< whole currency units per hour
+    int roundingStep = 10;   ///< minutes; 0 is no rounding
+    int storedRate = 60;     ///< the default hourly rate as the system row holds it
+    int storedRounding = 10; ///< the rounding step as the system row holds it
     QString dateFormat = monthFirstFormat;
     float windowLeft = 0.0F; ///< outer top-left corner of the window, screen pixels
     float windowTop = 0.0F;

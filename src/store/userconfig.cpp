@@ -1,5 +1,6 @@
 #include "store/userconfig.h"
 
+#include "store/connectiontext.h"
 #include "store/filewrite.h"
 #include "store/trace.h"
 
@@ -25,6 +26,7 @@ namespace {
 const QString idleKey = QStringLiteral("IdleMinutes");
 const QString remindKey = QStringLiteral("RemindMinutes");
 const QString currencyKey = QStringLiteral("Currency");
+const QString databaseKey = QStringLiteral("Database");
 
 int readMinutes(const QSettings& config, const QString& key, int byDefault)
 {
@@ -55,6 +57,22 @@ QString readCurrency(const QSettings& config)
     }
     return symbol;
 }
+
+QString readDatabase(const QSettings& config)
+{
+    const QVariant value = config.value(databaseKey);
+    if (!value.isValid())
+        return {};
+    // QSettings reads an unquoted value with commas (postgresql://one,two/db) as a list.
+    const QString text =
+        (value.typeId() == QMetaType::QStringList ? value.toStringList().join(u',') : value.toString()).trimmed();
+    if (!text.isEmpty() && !isConnectionText(text)) {
+        trace(QStringLiteral("%1 in %2 is no connection: %3 is used")
+                  .arg(databaseKey, config.fileName(), QStringLiteral("timer.dat")));
+        return {};
+    }
+    return text;
+}
 } // namespace
 
 bool isCurrencySymbol(const QString& text)
@@ -75,6 +93,11 @@ QString readCurrency(const QString& path)
     return readCurrency(QSettings(path, QSettings::IniFormat));
 }
 
+QString readDatabase(const QString& path)
+{
+    return readDatabase(QSettings(path, QSettings::IniFormat));
+}
+
 int readIdleMinutes(const QString& path)
 {
     return readMinutes(QSettings(path, QSettings::IniFormat), idleKey, defaultIdleMinutes);
@@ -89,7 +112,7 @@ UserPreferences readUserPreferences(const QString& path)
 {
     const QSettings config(path, QSettings::IniFormat);
     return {readMinutes(config, idleKey, defaultIdleMinutes), readMinutes(config, remindKey, defaultRemindMinutes),
-            readCurrency(config)};
+            readCurrency(config), readDatabase(config)};
 }
 
 namespace {
@@ -138,11 +161,18 @@ bool writeKeys(const QString& path, const QList<std::pair<QString, QVariant>>& k
 
 bool writeUserPreferences(const QString& path, const UserPreferences& preferences, QString* why)
 {
+    // libpq finds a password in ~/.pgpass or the service file; one kept here would lie open in a plain file.
+    if (holdsPassword(preferences.database)) {
+        if (why)
+            *why = QCoreApplication::translate("Verdalo", "A database password is not kept in verdalo.conf.");
+        return false;
+    }
     // The default currency is written too: a file that names its currency reads the same whatever the default.
     return writeKeys(path,
                      {{idleKey, preferences.idleMinutes},
                       {remindKey, preferences.remindMinutes},
-                      {currencyKey, preferences.currency}},
+                      {currencyKey, preferences.currency},
+                      {databaseKey, preferences.database}},
                      why);
 }
 

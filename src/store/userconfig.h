@@ -37,11 +37,17 @@ bool isCurrencySymbol(const QString& text);
 /// line) defaultCurrency.
 QString readCurrency(const QString& path);
 
+/// The Database key: the shared database to work on, as libpq takes a connection (a postgresql:// URI or
+/// service=name); empty (missing, or no such text, with a trace line) for this computer's timer.dat. A
+/// value written as a list (a URI naming several hosts, unquoted) is read back whole.
+QString readDatabase(const QString& path);
+
 /// The preferences verdalo.conf holds.
 struct UserPreferences {
     int idleMinutes = defaultIdleMinutes;
     int remindMinutes = defaultRemindMinutes;
     QString currency = defaultCurrency;
+    QString database{}; ///< empty: this computer's timer.dat
 };
 
 /// Every preference of the file at path, each read as its own function above reads it.
@@ -49,7 +55,8 @@ UserPreferences readUserPreferences(const QString& path);
 
 /// Puts preferences into the file at path (its folder made when missing), keeping every other key and
 /// group it holds; the file is written whole or not at all. False when it could not be written; why (when
-/// given) then receives the cause.
+/// given) then receives the cause. A database that holds a password is never written: false, and nothing
+/// written.
 [[nodiscard]] bool writeUserPreferences(const QString& path, const UserPreferences& preferences,
                                         QString* why = nullptr);
 

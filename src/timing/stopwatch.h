@@ -1,5 +1,7 @@
 #pragma once
 
+#include "timing/timerstate.h"
+
 #include <QString>
 #include <QtGlobal>
 
@@ -27,8 +29,6 @@ SleepClock systemSleepClock();
 
 /// The milliseconds slept from then until now: 0 unless both are readings of the same boot.
 qint64 sleptBetween(const SleepReading& then, const SleepReading& now);
-
-enum class TimerState { Idle, Running, Paused, Stopped };
 
 /// Which of a timer's buttons show in a state, and the Start / Resume caption.
 struct Buttons {

@@ -396,36 +396,6 @@ int TimerSlot::rateValue() const
     return std::max(0, store::wholeNumber32(m_rateText));
 }
 
-QString stateName(TimerState state)
-{
-    switch (state) {
-    case TimerState::Idle:
-        return QStringLiteral("idle");
-    case TimerState::Running:
-        return QStringLiteral("running");
-    case TimerState::Paused:
-        return QStringLiteral("paused");
-    case TimerState::Stopped:
-        return QStringLiteral("stopped");
-    }
-    return QString();
-}
-
-QString stateWord(TimerState state)
-{
-    switch (state) {
-    case TimerState::Idle:
-        return QCoreApplication::translate("Verdalo", "idle");
-    case TimerState::Running:
-        return QCoreApplication::translate("Verdalo", "running");
-    case TimerState::Paused:
-        return QCoreApplication::translate("Verdalo", "paused");
-    case TimerState::Stopped:
-        return QCoreApplication::translate("Verdalo", "stopped");
-    }
-    return QString();
-}
-
 QString timerWithReference(const TimerSlot& timer)
 {
     const QString name = QCoreApplication::translate("Verdalo", "Timer %1").arg(timer.number());

@@ -3,6 +3,7 @@
 #include "store/forward.h"
 #include "timing/keptstate.h"
 #include "timing/stopwatch.h"
+#include "timing/timerstate.h"
 
 #include <QDate>
 #include <QObject>
@@ -194,11 +195,6 @@ private:
     qint64 m_sleptAway = 0;
     std::function<void(SaveStep)> m_saveStepHook;
 };
-
-/// The state's name in commands and their answers: "idle", "running", "paused" or "stopped".
-QString stateName(TimerState state);
-/// The same word in the user's language, as the tray and the command line show it.
-QString stateWord(TimerState state);
 
 /// The timer as the tray and the time-away question name it: "Timer 1 (Acme)", or "Timer 1" while its
 /// reference text is empty.

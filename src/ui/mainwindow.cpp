@@ -63,7 +63,7 @@ QAccessibleInterface* accessibleMainWindow(const QString& className, QObject* ob
 
 } // namespace
 
-MainWindow::MainWindow(const store::Settings& settings, QWidget* parent)
+MainWindow::MainWindow(const store::Settings& settings, QWidget* parent, PageControls otherPages)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
 {
@@ -108,13 +108,13 @@ MainWindow::MainWindow(const store::Settings& settings, QWidget* parent)
         m_timerPages[index] = new TimerPage(index, QString::number(settings.defaultRate), m_tabs);
         m_tabs->addTab(m_timerPages[index], index == 0 ? tr("Timer 1") : tr("Timer 2"));
     }
-    m_reportsPage = new ReportsPage(settings.dateFormat, m_tabs);
+    m_reportsPage = new ReportsPage(settings.dateFormat, m_tabs, otherPages);
     m_tabs->addTab(m_reportsPage, tr("Reports"));
-    m_dataPage = new DataPage(settings.dateFormat, m_tabs);
+    m_dataPage = new DataPage(settings.dateFormat, m_tabs, otherPages);
     m_tabs->addTab(m_dataPage, tr("Data"));
     m_setupPage = new SetupPage(settings, m_tabs);
     m_tabs->addTab(m_setupPage, tr("Setup"));
-    m_aboutPage = new AboutPage(font(), m_tabs);
+    m_aboutPage = new AboutPage(font(), m_tabs, otherPages);
     m_tabs->addTab(m_aboutPage, tr("About"));
 
     // Ctrl+1 to Ctrl+6 show the pages in their order, wherever the focus is in the window.
@@ -125,8 +125,9 @@ MainWindow::MainWindow(const store::Settings& settings, QWidget* parent)
 
     // One list of names behind the three reference lists.
     m_referenceNames = new ReferenceNames(this);
-    for (QComboBox* list : {m_timerPages[0]->reference(), m_timerPages[1]->reference(), m_reportsPage->reference()})
+    for (QComboBox* list : {m_timerPages[0]->reference(), m_timerPages[1]->reference()})
         list->setModel(m_referenceNames);
+    m_reportsPage->setReferenceModel(m_referenceNames);
 }
 
 MainWindow::~MainWindow()
@@ -144,7 +145,12 @@ QWidget* MainWindow::widget(Control number) const
     // Every control carries its number as its object name, the window too.
     if (objectName() == objectNameOf(number))
         return const_cast<MainWindow*>(this);
-    return findChild<QWidget*>(objectNameOf(number));
+    const QString name = objectNameOf(number);
+    if (QWidget* found = findChild<QWidget*>(name))
+        return found;
+    // It may be on a page that has not made its controls yet.
+    buildAllPages();
+    return findChild<QWidget*>(name);
 }
 
 QString MainWindow::text(Control number) const
@@ -202,7 +208,25 @@ void MainWindow::centre()
 
 void MainWindow::selectPage(Page page)
 {
+    // Made before the page is shown, so the focus can move into it.
+    if (auto* deferred = dynamic_cast<DeferredPage*>(m_tabs->widget(int(page))))
+        deferred->buildControls();
     m_tabs->setCurrentIndex(int(page));
+}
+
+void MainWindow::showSharedDatabase(const QString& shownName)
+{
+    // The title says whose data a user bills from; the Setup page says which database it is.
+    setWindowTitle(shownName.isEmpty() ? QStringLiteral("Verdalo") : tr("Verdalo — shared"));
+    m_setupPage->showSharedDatabase(shownName);
+}
+
+void MainWindow::buildAllPages() const
+{
+    for (const DeferredPage* page :
+         {static_cast<const DeferredPage*>(m_reportsPage), static_cast<const DeferredPage*>(m_dataPage),
+          static_cast<const DeferredPage*>(m_aboutPage)})
+        page->buildControls();
 }
 
 void MainWindow::applyTimerFont()
@@ -225,7 +249,7 @@ void MainWindow::applyTimerFont()
         p.setColor(QPalette::WindowText, d.text);
         label->setPalette(p);
     }
-    m_aboutPage->productName()->setFont(timerFont);
+    m_aboutPage->setProductNameFont(timerFont);
 }
 
 void MainWindow::fitTimerDisplay(Control display, int readingLength)
@@ -273,8 +297,12 @@ void MainWindow::paintEvent(QPaintEvent* event)
         return;
     m_iconGiven = true;
     // Giving a shown window its icon draws it at all eight sizes for the window system (on X11, at once):
-    // that waits until the window's content is on screen.
-    QTimer::singleShot(0, this, [this] { setWindowIcon(m_programIcon); });
+    // that waits until the window's content is on screen, and so do the pages not yet shown.
+    QTimer::singleShot(0, this, [this] {
+        setWindowIcon(m_programIcon);
+        buildAllPages();
+        Q_EMIT firstPainted();
+    });
 }
 
 } // namespace ui

@@ -2,6 +2,7 @@
 
 #include "store/forward.h"
 #include "ui/shared/control.h"
+#include "ui/shared/deferredpage.h"
 
 #include <QIcon>
 #include <QProxyStyle>
@@ -33,8 +34,11 @@ class MainWindow : public QWidget {
     Q_OBJECT
 public:
     /// Builds the window and every page, with the Setup page and the rate fields showing the settings;
-    /// the reference lists stay empty and the timer font is not yet applied.
-    explicit MainWindow(const store::Settings& settings, QWidget* parent = nullptr);
+    /// the reference lists stay empty and the timer font is not yet applied. The Reports, Data and About
+    /// pages make their controls as otherPages says; when needed, at the latest just after the window's
+    /// first paint.
+    explicit MainWindow(const store::Settings& settings, QWidget* parent = nullptr,
+                        PageControls otherPages = PageControls::Now);
     ~MainWindow() override;
 
     TimerPage& timerPage(int index) const { return *m_timerPages[index]; }
@@ -64,6 +68,14 @@ public:
     /// Shows the tab panel's page.
     void selectPage(Page page);
 
+    /// Says that the data is the team's, in the shared database shownName (its password masked already):
+    /// the title reads "Verdalo — shared" and the Setup page names the database. Empty: timer.dat, the
+    /// title "Verdalo".
+    void showSharedDatabase(const QString& shownName);
+
+    /// Makes the controls of every page that has not made them yet.
+    void buildAllPages() const;
+
     /// Gives the two elapsed-time displays and the product name the timer font, and the displays their
     /// colours.
     void applyTimerFont();
@@ -75,6 +87,8 @@ public:
 Q_SIGNALS:
     /// The user asked to close the window; it stays on screen until the program ends.
     void closeRequested();
+    /// The window's first paint is done (sent once, on the event loop's turn after it).
+    void firstPainted();
 
 protected:
     void closeEvent(QCloseEvent* event) override;

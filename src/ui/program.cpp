@@ -1,5 +1,6 @@
 #include "ui/program.h"
 
+#include "store/connectiontext.h"
 #include "store/database.h"
 #include "store/datetext.h"
 #include "store/settings.h"
@@ -91,8 +92,9 @@ Program::Program(store::Settings& settings, std::future<ReferencesRead> referenc
                  timing::Clock steadyClock, timing::Clock wallClock, timing::SleepClock sleepClock)
     : m_settings(settings), m_dialogs(dialogs), m_steadyClock(std::move(steadyClock)),
       m_references(std::move(references)),
-      m_window(std::make_unique<MainWindow>(settings)), m_timers{std::make_unique<timing::TimerSlot>(0, m_steadyClock),
-                                                                 std::make_unique<timing::TimerSlot>(1, m_steadyClock)},
+      m_window(std::make_unique<MainWindow>(settings, nullptr, PageControls::WhenNeeded)),
+      m_timers{std::make_unique<timing::TimerSlot>(0, m_steadyClock),
+               std::make_unique<timing::TimerSlot>(1, m_steadyClock)},
       m_bindings{std::make_unique<TimerBinding>(*m_timers[0], m_window->timerPage(0), *m_window),
                  std::make_unique<TimerBinding>(*m_timers[1], m_window->timerPage(1), *m_window)},
       m_operations(std::make_unique<TimerOperations>(*m_timers[0], *m_timers[1], settings, dialogs)),
@@ -135,6 +137,12 @@ void Program::start(store::Database& db)
     if (!fillLists(*m_window, m_references.get(), KeepNone, &db))
         tell(listsNotRefilledMessage(db.lastError()), true);
     m_keeper->restoreAndKeep(db);
+}
+
+void Program::useSharedDatabase(const QString& database)
+{
+    m_sharedDatabase = database;
+    m_window->showSharedDatabase(store::withPasswordMasked(database));
 }
 
 void Program::watchIdleTime(std::unique_ptr<IdleSource> source, int idleMinutes)
@@ -215,6 +223,9 @@ void Program::applyPreferences(const QString& configPath, const store::UserPrefe
                      .arg(configPath));
     if (preferences.currency != m_currency)
         store::trace(QStringLiteral("Currency=%1 into %2").arg(preferences.currency, configPath));
+    if (preferences.database != store::readDatabase(configPath))
+        store::trace(QStringLiteral("Database=%1 into %2, for the next start")
+                         .arg(store::withPasswordMasked(preferences.database), configPath));
     QString why;
     if (store::writeUserPreferences(configPath, preferences, &why)) {
         store::trace(QStringLiteral("Updated verdalo.conf"));
@@ -322,6 +333,11 @@ void Program::connectPages(store::Database& db)
     });
     SetupPage& setup = window.setupPage();
     connect(&setup, &SetupPage::restorePressed, this, [this, &window, &db, &settings, &dialogs] {
+        if (isShared()) {
+            store::trace(QStringLiteral("Restore refused: the data is in a shared database"));
+            dialogs.showError(sharedRestoreMessage());
+            return;
+        }
         if (restoreBackup(window, db, settings, dialogs, m_keeper.get())) {
             m_endNow = true;
             Q_EMIT endNowRequested();

@@ -136,6 +136,15 @@ public:
     /// Whether a restore has started the program again: this run must end without the exit sequence.
     bool endNow() const { return m_endNow; }
 
+    /// The data is the team's, in the shared database named database (a libpq connection; empty: this
+    /// computer's timer.dat): the title and the Setup page say so (without its password), Restore is
+    /// refused, and the exit stores only the settings this run changed.
+    void useSharedDatabase(const QString& database);
+    /// The shared database the data is in; empty with timer.dat.
+    const QString& sharedDatabase() const { return m_sharedDatabase; }
+    /// Whether the data is in a shared database.
+    bool isShared() const { return !m_sharedDatabase.isEmpty(); }
+
 Q_SIGNALS:
     /// A restore has started the program again on the restored data: this run must end at once, without
     /// the exit sequence.
@@ -202,6 +211,7 @@ private:
     std::unique_ptr<SleepWatch> m_sleepWatch;
     std::unique_ptr<Reminder> m_reminder;
     QString m_configPath;
+    QString m_sharedDatabase;
     QString m_currency = QStringLiteral("$");
     IdleSources m_idleSources;
     QPointer<PreferencesDialog> m_preferences;

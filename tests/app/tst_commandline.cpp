@@ -21,6 +21,8 @@ class TestCommandLine : public QObject {
 private Q_SLOTS:
     void whatAStartDoes_data();
     void whatAStartDoes();
+    void databaseForTheRun_data();
+    void databaseForTheRun();
     void commandArguments_data();
     void commandArguments();
     void jobsArguments_data();
@@ -76,6 +78,60 @@ void TestCommandLine::whatAStartDoes_data()
     row("jobs with nothing else is still the command", {"jobs"}, StartChoice::BusCommand);
     row("summary", {"summary", "--year"}, StartChoice::BusCommand);
     row("summary alone", {"summary"}, StartChoice::BusCommand);
+    row("a database for the run", {"--database", "service=team"}, StartChoice::Window);
+    row("a database after DEBUG", {"-", "DEBUG", "--database=postgresql://db/billing"}, StartChoice::Window);
+    row("timer.dat for the run", {"--database", ""}, StartChoice::Window);
+    row("--database without its value", {"--database"}, StartChoice::BadDatabase);
+    row("--database last, after DEBUG", {"-", "DEBUG", "--database"}, StartChoice::BadDatabase);
+    row("--database with no connection", {"--database", "db.example"}, StartChoice::BadDatabase);
+    row("help wins over a missing value", {"--help", "--database"}, StartChoice::Help);
+}
+
+void TestCommandLine::databaseForTheRun_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<bool>("given");
+    QTest::addColumn<QString>("database");
+    QTest::addColumn<QString>("refusal");
+    const auto row = [](const char* name, QStringList arguments, bool given, const QString& database = {},
+                        const QString& refusal = {}) {
+        arguments.prepend(QStringLiteral("verdalo"));
+        QTest::newRow(name) << arguments << given << database << refusal;
+    };
+    const QString noConnection = QStringLiteral("verdalo: --database takes a connection such as "
+                                                "postgresql://you@host:5432/dbname or service=name, not \"%1\".");
+    row("not given", {}, false);
+    row("not given, DEBUG", {"-", "DEBUG"}, false);
+    row("a URI", {"--database", "postgresql://alice@db:5432/billing"}, true, "postgresql://alice@db:5432/billing");
+    row("with =", {"--database=service=team"}, true, "service=team");
+    row("one dash", {"-database", "service=team"}, true, "service=team");
+    row("after DEBUG and Qt's option", {"-", "DEBUG", "-platform", "xcb", "--database", "service=team"}, true,
+        "service=team");
+    row("keywords as one argument", {"--database", " host=db dbname=billing "}, true, "host=db dbname=billing");
+    row("a password is libpq's to use", {"--database", "postgresql://alice:s3cret@db/billing"}, true,
+        "postgresql://alice:s3cret@db/billing");
+    row("empty: timer.dat for the run", {"--database", ""}, true, "");
+    row("the last one counts", {"--database", "service=one", "--database", "service=two"}, true, "service=two");
+    row("without a value", {"--database"}, false, {}, "verdalo: --database needs a value.");
+    row("a host name alone", {"--database", "db.example"}, true, "db.example", noConnection.arg("db.example"));
+    row("an option taken for its value", {"--database", "--help"}, true, "--help", noConnection.arg("--help"));
+    row("no connection, its password masked", {"--database=host=db oops password=s3cret"}, true,
+        "host=db oops password=s3cret", noConnection.arg("host=db ****"));
+}
+
+// --database chooses the run's database over verdalo.conf's, "" chooses timer.dat; without a value, or
+// with one that is no connection, the start is refused before any window, never showing a password.
+void TestCommandLine::databaseForTheRun()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(bool, given);
+    QFETCH(QString, database);
+    QFETCH(QString, refusal);
+    const std::optional<QString> chosen = app::databaseOption(arguments);
+    QCOMPARE(chosen.has_value(), given);
+    if (given)
+        QCOMPARE(*chosen, database);
+    QCOMPARE(app::badDatabaseMessage(arguments), refusal);
 }
 
 void TestCommandLine::whatAStartDoes()
@@ -469,7 +525,7 @@ void TestCommandLine::helpListsTheCommands()
                               "verdalo status", "verdalo add <reference> <duration> [notes] [--date YYYY-MM-DD]",
                               "verdalo jobs <reference> [--all | --from YYYY-MM-DD --to YYYY-MM-DD]",
                               "verdalo summary [--week | --last-week | --month | --last-month | --year |",
-                              "--from YYYY-MM-DD --to YYYY-MM-DD] [--by day|week|month]"})
+                              "--from YYYY-MM-DD --to YYYY-MM-DD] [--by day|week|month]", "--database URI"})
         QVERIFY2(help.contains(QLatin1String(usage)), usage);
 }
 

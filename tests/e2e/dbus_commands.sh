@@ -10,14 +10,17 @@
 #      without a reference answers with the window's message and opens no box; every change is signalled;
 #      a second start raises the first over the bus alone; SetElapsed and set change the stopped Timer 2's
 #      reading and are refused for an idle timer, a bad timer or duration, with the reason;
-#   3. start with nothing running starts this binary (its output going nowhere, so the command returns);
-#   4. with the bus's service file, start brings Verdalo up by bus activation, with the timers as kept;
+#   3. start with nothing running starts the window program beside the binary (its output going nowhere, so
+#      the command returns);
+#   4. with the service file installed beside the binary, start brings Verdalo up by bus activation, the
+#      window program started by the bus itself, with the timers as kept;
 #      switch 1 Other "notes" saves the job and runs Timer 1 on Other; a stopped timer is not switched;
-#   5. a command other than start with nothing running says Verdalo is not running; set with a duration it
-#      refuses says why and starts nothing, a good one starts Verdalo and sets the timing it kept;
+#   5. a command other than start with nothing running says Verdalo is not running (status too, though the
+#      bus could start it); set with a duration it refuses says why and starts nothing, a good one starts
+#      Verdalo and sets the timing it kept;
 #   6. without a session bus the window runs as before and the trace says so once.
 #
-#   tests/e2e/dbus_commands.sh <path-to-verdalo>
+#   tests/e2e/dbus_commands.sh <path-to-verdalo>    bin/verdalo of an installed tree (cmake --install)
 #
 # Exits 77 (skipped) when Xvfb is not installed.
 set -euo pipefail
@@ -104,6 +107,20 @@ run_bare() {
     out=$(cat "$session_dir/out")
     err=$(cat "$session_dir/err")
     ((status == expected)) || fail "verdalo $* ended with $status, not $expected (out: '$out', err: '$err')"
+}
+
+# The window program of the installed layout, and the service file installed with it.
+window_program=$(cd "$(dirname "$app")/.." && pwd)/libexec/verdalo/verdalo-window
+installed_service=$(dirname "$app")/../share/dbus-1/services/org.verdalo.Verdalo.service
+[[ -x $window_program && -f $installed_service ]] ||
+    fail "$app is not in an installed layout (no $window_program or $installed_service)"
+# The name a process was started by (its first argument): the command line keeps the one it was given when
+# it execs the window program, so only a start of the window program itself names it.
+started_as() {
+    tr '\0' '\n' <"/proc/$1/cmdline" | head -n 1
+}
+started_directly() {
+    [[ $(started_as "$1") == "$window_program" && $(readlink "/proc/$1/exe") == "$window_program" ]]
 }
 
 bus_owner_pid() {
@@ -226,6 +243,9 @@ run 0 start 1 Acme
 [[ $out =~ ^Timer\ 1:\ running\ 00:00:0[0-9],\ Acme$ ]] || fail "start 1 Acme printed '$out'"
 pid=$(bus_owner_pid)
 [[ -n $pid ]] || fail "no Verdalo on the bus"
+# The window program itself, in the environment the command was given: nothing of the command's own.
+started_directly "$pid" || fail "the command started $(started_as "$pid"), not the window program"
+! tr '\0' '\n' <"/proc/$pid/environ" | grep -q '^QT_NO_GLIB=' || fail "the started window has QT_NO_GLIB set"
 run 0 stop 1
 run 0 save 1 "started by the command"
 [[ $(sqlite3 "$database" "SELECT count(*) FROM jobs;") == 2 ]] || fail "the second job is not in timer.dat"
@@ -234,13 +254,15 @@ wait_for_window '^Verdalo$' >/dev/null || fail "the started Verdalo shows no win
 close_app
 
 echo "with the service file, the bus starts Verdalo"
-printf '[D-BUS Service]\nName=org.verdalo.Verdalo\nExec=%s\n' "$app" >"$VERDALO_E2E_BUS_DIR/services/org.verdalo.Verdalo.service"
+# The service file as installed beside the binary: it names the window program, which the bus starts itself.
+cp "$installed_service" "$VERDALO_E2E_BUS_DIR/services/org.verdalo.Verdalo.service"
 dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus org.freedesktop.DBus.ReloadConfig >/dev/null
 run 0 start 1 Bolt
 [[ $out =~ ^Timer\ 1:\ running\ 00:00:0[0-9],\ Bolt$ ]] || fail "start 1 Bolt printed '$out'"
 pid=$(bus_owner_pid)
 # The bus names itself in the environment of what it starts.
 tr '\0' '\n' <"/proc/$pid/environ" | grep -qx 'DBUS_STARTER_BUS_TYPE=session' || fail "Verdalo was not started by the bus"
+started_directly "$pid" || fail "the bus started $(started_as "$pid"), not the window program"
 run 0 status
 # Timer 2 comes back as it was kept: stopped, without a reference.
 [[ $out =~ ^Timer\ 1:\ running\ 00:00:0[0-9],\ Bolt\;\ Timer\ 2:\ stopped\ 00:00:0[0-9]$ ]] ||
@@ -259,6 +281,10 @@ close_app
 echo "a command with nothing running"
 run 1 pause 1
 [[ $err == "verdalo: Verdalo is not running." ]] || fail "pause with nothing running: '$err'"
+# The bus could start Verdalo now (its service file is there), but status asks the running one alone.
+run 1 status
+[[ $err == "verdalo: Verdalo is not running." && -z $out ]] || fail "status with nothing running: '$err'"
+[[ -z $(bus_owner_pid) ]] || fail "status started Verdalo"
 # A duration the program would refuse is refused before anything is called: nothing is started for it.
 run 1 set 2 1:75
 [[ $err == "verdalo: Minutes and seconds after a colon take two digits, 00 to 59" ]] || fail "set 2 1:75: '$err'"

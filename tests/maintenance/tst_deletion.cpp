@@ -3,6 +3,7 @@
 #include "store/database.h"
 #include "store/trace.h"
 #include "tempdatahome.h"
+#include "testserver.h"
 #include "tracecapture.h"
 
 #include <QTest>
@@ -20,7 +21,7 @@ struct Store {
     Store()
     {
         QVERIFY(home.writeDatabase(currentSchemaSql(45, 15) + data));
-        QVERIFY(db.open(home.dataFolder() + QStringLiteral("timer.dat")));
+        QVERIFY(home.openDatabase(db));
     }
     QStringList refs() const { return home.rows(QStringLiteral("SELECT rowid, name FROM refs ORDER BY rowid;")); }
     QStringList jobs() const { return home.rows(QStringLiteral("SELECT refid, desc FROM jobs ORDER BY rowid;")); }
@@ -55,18 +56,27 @@ void TestDeletion::referenceStaysWhenItsJobsCannotGo()
 {
     Store s;
     // A trigger makes the jobs statement fail after the reference was deleted.
-    QVERIFY(s.db.execute(QStringLiteral("CREATE TRIGGER keep BEFORE DELETE ON jobs BEGIN SELECT RAISE(ABORT, 'no'); "
-                                        "END;")));
+    if (onSharedBackend()) {
+        QVERIFY(s.db.execute(QStringLiteral("CREATE FUNCTION keep() RETURNS trigger LANGUAGE plpgsql AS "
+                                            "$$BEGIN RAISE EXCEPTION 'no'; END$$;")));
+        QVERIFY(s.db.execute(
+            QStringLiteral("CREATE TRIGGER keep BEFORE DELETE ON jobs FOR EACH ROW EXECUTE FUNCTION keep();")));
+    } else {
+        QVERIFY(s.db.execute(
+            QStringLiteral("CREATE TRIGGER keep BEFORE DELETE ON jobs BEGIN SELECT RAISE(ABORT, 'no'); END;")));
+    }
+    const QString failure =
+        onSharedBackend() ? QStringLiteral("PostgreSQL error P0001 (no)") : QStringLiteral("SQLite error 1811 (no)");
     QVERIFY(!deleteReference(s.db, 1));
     QCOMPARE(s.refs(), (QStringList{"1|Acme", "2|Bolt"}));
     QCOMPARE(s.jobs().size(), 3);
     // Rolled back: nothing may say the reference went.
-    QCOMPARE(s.traces, (QStringList{"Error deleting!", "SQLite error 1811 (no)"}));
+    QCOMPARE(s.traces, (QStringList{"Error deleting!", failure}));
 
     s.traces.clear();
     QVERIFY(!deleteAll(s.db));
     QCOMPARE(s.refs().size(), 2);
-    QCOMPARE(s.traces, (QStringList{"Error deleting all!", "SQLite error 1811 (no)"}));
+    QCOMPARE(s.traces, (QStringList{"Error deleting all!", failure}));
 }
 
 void TestDeletion::allDataButTheSettings()

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# What `cmake --install` puts under a prefix: exactly the program, its desktop entry, its icons, its
-# AppStream file, its manual page, its package documents and its D-Bus files, all under one id, valid as
-# desktops, software centres and man read them; a software centre's catalogue made from the tree lists the
-# program with an icon; the newest release in the AppStream file is the version being built; and the bus
-# starts the binary of this prefix.
+# What `cmake --install` puts under a prefix: exactly the program (the command line, which links QtCore and
+# QtDBus alone, and the window program it execs), its desktop entry, its icons, its AppStream file, its
+# manual page, its package documents and its D-Bus files, all under one id, valid as desktops, software
+# centres and man read them; a software centre's catalogue made from the tree lists the program with an
+# icon; the newest release in the AppStream file is the version being built; and the bus and the desktop
+# entry start the window program of this prefix.
 #
 #   tests/packaging/install_tree.sh <build folder> <project version> <product web page, host and path>
 #
@@ -41,9 +42,16 @@ trap 'rm -rf "$work"' EXIT
 prefix=$work/usr
 cmake --install "$build" --prefix "$prefix" --strip >/dev/null
 
+# The shared database's module, where the program looks for it beside bin/: a folder of its own in the
+# (architecture's) library folder.
+module_file=$(cd "$prefix" && find . -name verdalo-postgres.so -printf '%P\n')
+[[ $module_file =~ ^lib/([a-z0-9_]+-[a-z0-9_]+-[a-z0-9_]+/)?verdalo/verdalo-postgres\.so$ ]] ||
+    fail "the PostgreSQL module is installed as '$module_file', not in lib/verdalo/ or lib/<arch>/verdalo/"
 expected=$(
     {
         echo bin/verdalo
+        echo "$module_file"
+        echo libexec/verdalo/verdalo-window
         echo share/applications/$id.desktop
         echo share/dbus-1/interfaces/org.verdalo.Jobs.xml
         echo share/dbus-1/interfaces/org.verdalo.Timers.xml
@@ -64,28 +72,69 @@ installed=$(cd "$prefix" && find . -type f -printf '%P\n' | sort)
 [[ $installed == "$expected" ]] || fail "installed files differ from the expected ones:
 $(diff <(echo "$expected") <(echo "$installed") || true)"
 [[ -x $prefix/bin/verdalo ]] || fail "bin/verdalo is not executable"
+window=$prefix/libexec/verdalo/verdalo-window
+[[ -x $window ]] || fail "libexec/verdalo/verdalo-window is not executable"
+
+# The command line maps QtCore and QtDBus and what they need, nothing of the window's (QtGui, QtWidgets,
+# SQLite, fonts, X11, Wayland): the libraries it names itself are exactly these.
+needed() {
+    readelf -d "$1" | sed -n 's/.*(NEEDED).*\[\(.*\)\]$/\1/p' | sort | tr '\n' ' '
+}
+[[ $(needed "$prefix/bin/verdalo") == "libQt6Core.so.6 libQt6DBus.so.6 libc.so.6 libgcc_s.so.1 libstdc++.so.6 " ]] ||
+    fail "bin/verdalo links $(needed "$prefix/bin/verdalo")"
+loaded=$(ldd "$prefix/bin/verdalo")
+for unwanted in libQt6Gui libQt6Widgets libsqlite3 libwayland libfontconfig libfreetype libX11 libxcb libdeflate; do
+    [[ $loaded != *"$unwanted"* ]] || fail "bin/verdalo loads $unwanted:
+$loaded"
+done
+[[ $(needed "$window") == *"libQt6Widgets.so.6"* ]] || fail "the window program does not link QtWidgets"
+
+# From the installed layout the command line answers itself and finds the window program for the rest: a
+# start without a display is the window program's answer.
+run_installed() {
+    env -i PATH="$PATH" HOME="$work" XDG_DATA_HOME="$work/data" XDG_CONFIG_HOME="$work/config" LANG=C.UTF-8 \
+        LC_ALL=C.UTF-8 "$@" 2>&1
+}
+[[ $(run_installed "$prefix/bin/verdalo" --version) == "verdalo $version" ]] || fail "bin/verdalo --version"
+answer=$(run_installed "$prefix/bin/verdalo" - debug) && fail "a start without a display succeeded: $answer"
+[[ $answer == "verdalo: cannot open a display; start it from a desktop session" ]] ||
+    fail "bin/verdalo without a display answered: $answer"
+# Moved away from its window program, it says where that one belongs.
+cp "$prefix/bin/verdalo" "$work/verdalo"
+answer=$(run_installed "$work/verdalo") && fail "a start without the window program succeeded: $answer"
+[[ $answer == "verdalo: the window program $(dirname "$work")/libexec/verdalo/verdalo-window cannot be started: "* ]] ||
+    fail "bin/verdalo without its window program answered: $answer"
+# libpq is the module's alone: the program loads it only when a shared database is set.
+if readelf -d "$window" | grep -q 'libpq'; then
+    fail "the window program links libpq itself"
+fi
+readelf -d "$prefix/$module_file" | grep -q 'libpq\.so' ||
+    fail "verdalo-postgres.so does not link libpq"
 
 # --strip installs the program stripped; a plain install leaves it as built, for a distribution's packaging
 # to strip and keep the symbols its own way. The build keeps the symbols apart in verdalo.debug, which gdb
 # finds for the stripped program by the build id the two share.
-if readelf -S "$prefix/bin/verdalo" | grep -Eq '\.(debug_info|symtab) '; then
-    fail "cmake --install --strip installs bin/verdalo with its symbols"
-fi
 build_id() {
     readelf -n "$1" 2>/dev/null | sed -n 's/^ *Build ID: //p'
 }
-installed_id=$(build_id "$prefix/bin/verdalo")
-[[ -n $installed_id ]] || fail "bin/verdalo carries no build id"
-[[ $(build_id "$build/verdalo.debug") == "$installed_id" ]] ||
-    fail "$build/verdalo.debug has not the build id of bin/verdalo"
-# A Release build has no debug symbols to keep; the others must keep them all.
-if readelf -S "$build/verdalo" | grep -q '\.debug_info'; then
-    readelf -S "$build/verdalo.debug" 2>/dev/null | grep -q '\.debug_info' ||
-        fail "$build/verdalo.debug holds no debug symbols"
-    cmake --install "$build" --prefix "$work/unstripped" >/dev/null
-    cmp -s "$build/verdalo" "$work/unstripped/bin/verdalo" ||
-        fail "cmake --install without --strip does not install the program as built"
-fi
+for installed in bin/verdalo libexec/verdalo/verdalo-window; do
+    name=$(basename "$installed")
+    if readelf -S "$prefix/$installed" | grep -Eq '\.(debug_info|symtab) '; then
+        fail "cmake --install --strip installs $installed with its symbols"
+    fi
+    installed_id=$(build_id "$prefix/$installed")
+    [[ -n $installed_id ]] || fail "$installed carries no build id"
+    [[ $(build_id "$build/$name.debug") == "$installed_id" ]] ||
+        fail "$build/$name.debug has not the build id of $installed"
+    # A Release build has no debug symbols to keep; the others must keep them all.
+    if readelf -S "$build/$name" | grep -q '\.debug_info'; then
+        readelf -S "$build/$name.debug" 2>/dev/null | grep -q '\.debug_info' ||
+            fail "$build/$name.debug holds no debug symbols"
+        [[ -d $work/unstripped ]] || cmake --install "$build" --prefix "$work/unstripped" >/dev/null
+        cmp -s "$build/$name" "$work/unstripped/$installed" ||
+            fail "cmake --install without --strip does not install $installed as built"
+    fi
+done
 
 # A PNG's width and height are the big-endian 32-bit numbers at bytes 16 and 20.
 for size in "${icon_sizes[@]}"; do
@@ -96,10 +145,11 @@ done
 cmp -s "$source_root/resources/verdalo.svg" "$prefix/share/icons/hicolor/scalable/apps/$id.svg" ||
     fail "the scalable icon is not the program's artwork"
 
-# The session bus starts the binary installed under this prefix, by the name the file is called.
+# The session bus starts the window program installed under this prefix itself, by the name the file is
+# called; so does the desktop entry.
 service=$prefix/share/dbus-1/services/$id.service
 [[ $(sed -n 's/^Name=//p' "$service") == "$id" ]] || fail "$id.service names another bus name"
-[[ $(sed -n 's/^Exec=//p' "$service") == "$prefix/bin/verdalo" ]] || fail "$id.service does not start $prefix/bin/verdalo"
+[[ $(sed -n 's/^Exec=//p' "$service") == "$window" ]] || fail "$id.service does not start $window"
 
 # desktop-file-validate 0.26 (Debian 12) predates version 1.5 of the desktop entry format, which added
 # SingleMainWindow; that one complaint is expected, anything else it says is a fault.
@@ -111,7 +161,7 @@ $notes"
 desktop_value() {
     sed -n "s/^$1=//p" "$desktop"
 }
-[[ $(desktop_value Exec) == verdalo ]] || fail "the desktop entry does not start bin/verdalo"
+[[ $(desktop_value Exec) == "$window" ]] || fail "the desktop entry does not start $window"
 [[ $(desktop_value Icon) == "$id" ]] || fail "the desktop entry's icon is not named $id"
 
 # validate-tree also checks that the AppStream file's launchable names an installed desktop entry. Two

@@ -71,15 +71,20 @@ field() {
 [[ $(field Package) == verdalo ]] || fail "the package is named '$(field Package)', not verdalo"
 [[ $(field Version) == "$version" ]] || fail "the package's version is '$(field Version)', not $version"
 depends=$(field Depends)
-for needed in fonts-dejavu-core libqt6widgets6 libqt6svg6 libqt6dbus6 libdeflate0 libsqlite3-0 libwayland-client0; do
+for needed in fonts-dejavu-core libqt6widgets6 libqt6svg6 libqt6dbus6 libdeflate0 libsqlite3-0 libwayland-client0 libpq5; do
     [[ ", $depends," == *", $needed "* || ", $depends," == *", $needed,"* ]] ||
         fail "the package does not depend on $needed (Depends: $depends)"
 done
 
 # Exactly the installed tree, under /usr, as files a package may own.
+# The shared database's module, in a folder of its own in the architecture's library folder.
+module_file=$(dpkg-deb -c "$deb" | awk '{ print $6 }' | grep '^\./usr/lib/[^/]*/verdalo/verdalo-postgres\.so$' || true)
+[[ -n $module_file ]] || fail "the package holds no verdalo-postgres.so in /usr/lib/<arch>/verdalo/"
 expected=$(
     {
         echo ./usr/bin/verdalo
+        echo "$module_file"
+        echo ./usr/libexec/verdalo/verdalo-window
         echo ./usr/share/applications/$id.desktop
         echo ./usr/share/dbus-1/interfaces/org.verdalo.Jobs.xml
         echo ./usr/share/dbus-1/interfaces/org.verdalo.Timers.xml
@@ -104,9 +109,12 @@ dpkg-deb -x "$deb" "$work/unpacked"
 # The files themselves are checked in detail on the install tree (install_tree.sh); here only that the
 # package's copies are the same as a desktop reads them.
 appstreamcli validate-tree --no-net "$work/unpacked" || fail "appstreamcli rejects the packaged files"
-# The session bus starts the packaged binary, not the one of the prefix the package was built with.
-grep -qx 'Exec=/usr/bin/verdalo' "$work/unpacked/usr/share/dbus-1/services/$id.service" ||
-    fail "the bus's service file does not start /usr/bin/verdalo"
+# The session bus and the desktop entry start the packaged window program, not the one of the prefix the
+# package was built with.
+grep -qx 'Exec=/usr/libexec/verdalo/verdalo-window' "$work/unpacked/usr/share/dbus-1/services/$id.service" ||
+    fail "the bus's service file does not start /usr/libexec/verdalo/verdalo-window"
+grep -qx 'Exec=/usr/libexec/verdalo/verdalo-window' "$work/unpacked/usr/share/applications/$id.desktop" ||
+    fail "the desktop entry does not start /usr/libexec/verdalo/verdalo-window"
 
 # apt-get takes a local package only as a path; copied where its unprivileged download user can read it,
 # rather than having it fall back to reading the file as root with a notice.
@@ -128,8 +136,12 @@ echo "newly installed: $(installed_packages | comm -13 "$work/before" - | tr '\n
 
 [[ $(dpkg-query -W -f='${Version}' verdalo) == "$version" ]] || fail "dpkg does not list verdalo $version"
 [[ -x /usr/bin/verdalo ]] || fail "/usr/bin/verdalo is not installed"
-missing=$(ldd /usr/bin/verdalo | grep 'not found' || true)
+missing=$(ldd /usr/bin/verdalo /usr/libexec/verdalo/verdalo-window | grep 'not found' || true)
 [[ -z $missing ]] || fail "the installed program misses libraries: $missing"
+module=$(dpkg -L verdalo | grep '/verdalo/verdalo-postgres\.so$' || true)
+[[ -n $module ]] || fail "the package holds no verdalo-postgres.so"
+missing=$(ldd "$module" | grep 'not found' || true)
+[[ -z $missing ]] || fail "the PostgreSQL module misses libraries: $missing"
 
 # Asked for its version with no display at all, the program answers without one.
 status=0

@@ -19,6 +19,10 @@ private Q_SLOTS:
     void currency();
     void currencyWrittenAndReadBack_data();
     void currencyWrittenAndReadBack();
+    void database_data();
+    void database();
+    void databaseWrittenAndReadBack_data();
+    void databaseWrittenAndReadBack();
     void writtenKeepingEverythingElse_data();
     void writtenKeepingEverythingElse();
     void aFileThatCannotBeWrittenSaysWhy();
@@ -153,6 +157,87 @@ void TestUserConfig::currencyWrittenAndReadBack()
     QCOMPARE(read.currency, currency);
     QCOMPARE(read.idleMinutes, 20);
     QCOMPARE(read.remindMinutes, 40);
+}
+
+void TestUserConfig::database_data()
+{
+    QTest::addColumn<QByteArray>("file"); // "-": no file at all
+    QTest::addColumn<QString>("database");
+    QTest::addColumn<bool>("traced");
+    QTest::newRow("no file: timer.dat") << QByteArray("-") << QString() << false;
+    QTest::newRow("no key: timer.dat") << QByteArray("[General]\nIdleMinutes=25\n") << QString() << false;
+    QTest::newRow("empty: timer.dat") << QByteArray("Database=\n") << QString() << false;
+    QTest::newRow("a URI") << QByteArray("Database=postgresql://alice@db.example:5432/billing\n")
+                           << QStringLiteral("postgresql://alice@db.example:5432/billing") << false;
+    QTest::newRow("a service, spaces around it")
+        << QByteArray("Database=  service=team  \n") << QStringLiteral("service=team") << false;
+    QTest::newRow("hosts apart by commas, unquoted")
+        << QByteArray("Database=postgresql://one:5432,two:5433/billing\n")
+        << QStringLiteral("postgresql://one:5432,two:5433/billing") << false;
+    QTest::newRow("keywords quoted as QSettings writes them")
+        << QByteArray("Database=\"host=db dbname='the billing'\"\n") << QStringLiteral("host=db dbname='the billing'")
+        << false;
+    QTest::newRow("a host name alone") << QByteArray("Database=db.example\n") << QString() << true;
+}
+
+// The Database key beside the other preferences: a connection as libpq takes it, else timer.dat.
+void TestUserConfig::database()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QString, database);
+    QFETCH(bool, traced);
+    TempDataHome home;
+    const QString path = home.base() + QStringLiteral("/verdalo.conf");
+    if (file != "-") {
+        QFile out(path);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write(file);
+    }
+    TraceCapture trace;
+    QCOMPARE(store::readDatabase(path), database);
+    QCOMPARE(trace.lines,
+             traced ? QStringList{QStringLiteral("Database in %1 is no connection: timer.dat is used").arg(path)}
+                    : QStringList());
+    QCOMPARE(store::readUserPreferences(path).database, database);
+}
+
+void TestUserConfig::databaseWrittenAndReadBack_data()
+{
+    QTest::addColumn<QString>("database");
+    QTest::newRow("timer.dat") << QString();
+    QTest::newRow("a URI") << QStringLiteral("postgresql://alice@db.example:5432/billing?sslmode=verify-full");
+    QTest::newRow("an encoded user") << QStringLiteral("postgresql://al%40ice@db.example/billing");
+    QTest::newRow("several hosts") << QStringLiteral("postgresql://one:5432,two:5433/billing");
+    QTest::newRow("keywords with a quoted value and a backslash")
+        << QStringLiteral("host=db dbname='the \\ billing' user=alice");
+    QTest::newRow("a service") << QStringLiteral("service=team");
+}
+
+// Each database goes in and comes back as it was, with the other preferences beside it; one that holds a
+// password is refused and leaves the file as it was.
+void TestUserConfig::databaseWrittenAndReadBack()
+{
+    QFETCH(QString, database);
+    TempDataHome home;
+    const QString path = home.base() + QStringLiteral("/config/verdalo/verdalo.conf");
+    QVERIFY(store::writeUserPreferences(path, {15, 30, QStringLiteral("€"), QStringLiteral("service=other")}));
+    QVERIFY(store::writeUserPreferences(path, {20, 40, QStringLiteral("£"), database}));
+    const store::UserPreferences read = store::readUserPreferences(path);
+    QCOMPARE(read.database, database);
+    QCOMPARE(read.idleMinutes, 20);
+    QCOMPARE(read.remindMinutes, 40);
+    QCOMPARE(read.currency, QStringLiteral("£"));
+
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray before = file.readAll();
+    QString why;
+    QVERIFY(
+        !store::writeUserPreferences(path, {5, 5, QStringLiteral("$"), QStringLiteral("postgresql://a:x@db/b")}, &why));
+    QCOMPARE(why, QStringLiteral("A database password is not kept in verdalo.conf."));
+    file.close();
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), before);
 }
 
 void TestUserConfig::writtenKeepingEverythingElse_data()

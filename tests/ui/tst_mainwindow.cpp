@@ -11,6 +11,7 @@
 #include "ui/reports/listingview.h"
 #include "ui/reports/reportspage.h"
 #include "ui/setup/setuppage.h"
+#include "ui/shared/deferredpage.h"
 #include "ui/shared/referencemodels.h"
 #include "ui/timer/timerpage.h"
 
@@ -138,6 +139,9 @@ private Q_SLOTS:
     void screenReaderReadsNameAndDescription();
     void screenReaderReadsNoRowIdInTheDataList();
     void dataListFilledWhileHiddenScrollsOnceShown();
+    void pageMadeWhenNeededHasItsControlsAsLaidOut_data();
+    void pageMadeWhenNeededHasItsControlsAsLaidOut();
+    void pageMadeLaterShowsWhatItWasGivenBefore();
     void windowHasFixedClientAreaAndSixTabs();
     void windowHasItsIconOnceShown();
     void referenceTableHasHiddenRowIdColumn();
@@ -476,6 +480,100 @@ void TestMainWindow::dataListFilledWhileHiddenScrollsOnceShown()
     QVERIFY(list->viewport()->rect().contains(last));
 }
 
+void TestMainWindow::pageMadeWhenNeededHasItsControlsAsLaidOut_data()
+{
+    QTest::addColumn<Control>("number");
+    QTest::addColumn<QString>("how");
+
+    const QString chosen = QStringLiteral("its tab chosen before the window is shown");
+    const QString asked = QStringLiteral("asked for by number");
+    const QString painted = QStringLiteral("the window painted");
+    QTest::newRow("Reports Pdf, tab chosen") << Control::Pdf << chosen;
+    QTest::newRow("Reports date from (hidden), tab chosen") << Control::DateFrom << chosen;
+    QTest::newRow("Data list, tab chosen") << Control::ReferenceTable << chosen;
+    QTest::newRow("About link, tab chosen") << Control::WebLink << chosen;
+    QTest::newRow("Reports date to, asked for") << Control::DateTo << asked;
+    QTest::newRow("Data before date, asked for") << Control::BeforeDate << asked;
+    QTest::newRow("About product name, asked for") << Control::ProductName << asked;
+    QTest::newRow("Reports Csv, painted") << Control::Csv << painted;
+    QTest::newRow("Data Delete All, painted") << Control::DeleteAll << painted;
+    QTest::newRow("About product name, painted") << Control::ProductName << painted;
+}
+
+// A page that makes its controls later has them as a page built at once does: in their places, with their
+// texts and names, shown or hidden alike.
+void TestMainWindow::pageMadeWhenNeededHasItsControlsAsLaidOut()
+{
+    QFETCH(Control, number);
+    QFETCH(QString, how);
+
+    const MainWindow atOnce(settingsWith(45, 15));
+    QWidget* expected = atOnce.widget(number);
+    QVERIFY(expected);
+    const int page = pageOf(atOnce, expected);
+    QVERIFY(page >= 0);
+
+    MainWindow window(settingsWith(45, 15), nullptr, ui::PageControls::WhenNeeded);
+    auto* tabs = window.control<QTabWidget>(Control::TabPanel);
+    auto* deferred = dynamic_cast<ui::DeferredPage*>(tabs->widget(page));
+    QVERIFY(deferred);
+    QVERIFY(!deferred->controlsBuilt());
+    QVERIFY(!window.findChild<QWidget*>(ui::objectNameOf(number)));
+    if (how.startsWith(QLatin1String("its tab"))) {
+        tabs->setCurrentIndex(page);
+        window.show();
+        QVERIFY(deferred->controlsBuilt());
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+    } else if (how.startsWith(QLatin1String("the window"))) {
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTRY_VERIFY(deferred->controlsBuilt());
+    }
+    QWidget* made = window.widget(number);
+    QVERIFY(made);
+    QVERIFY(deferred->controlsBuilt());
+    QCOMPARE(pageOf(window, made), page);
+    QCOMPARE(made->metaObject()->className(), expected->metaObject()->className());
+    QCOMPARE(made->geometry(), expected->geometry());
+    QCOMPARE(window.text(number), atOnce.text(number));
+    QCOMPARE(made->accessibleName(), expected->accessibleName());
+    QCOMPARE(made->toolTip(), expected->toolTip());
+    QCOMPARE(made->isVisibleTo(deferred), expected->isVisibleTo(expected->parentWidget()));
+    if (tabs->currentIndex() == page)
+        QCOMPARE(made->isVisible(), expected->isVisibleTo(expected->parentWidget()));
+}
+
+// What the window gives a page before it has made its controls (the names, the Data list's rows, the
+// product name's face) is there once they are made; the Reports list starts with nothing chosen.
+void TestMainWindow::pageMadeLaterShowsWhatItWasGivenBefore()
+{
+    MainWindow atOnce(settingsWith(45, 15));
+    atOnce.applyTimerFont();
+    MainWindow window(settingsWith(45, 15), nullptr, ui::PageControls::WhenNeeded);
+    window.referenceNames().setNames({QStringLiteral("Alpha"), QStringLiteral("Beta")});
+    window.dataPage().table().setRows({{QStringLiteral("Alpha"), QStringLiteral("45"), 1, false},
+                                       {QStringLiteral("Beta"), QStringLiteral("50"), 2, false}});
+    window.applyTimerFont();
+    QVERIFY(!window.reportsPage().controlsBuilt());
+    QVERIFY(!window.dataPage().controlsBuilt());
+    QVERIFY(!window.aboutPage().controlsBuilt());
+
+    window.buildAllPages();
+    auto* reports = window.control<QComboBox>(Control::ReportReference);
+    QCOMPARE(reports->count(), 2);
+    QCOMPARE(reports->itemText(1), QStringLiteral("Beta"));
+    QCOMPARE(reports->currentIndex(), -1);
+    QCOMPARE(window.text(Control::ReportReference), QString());
+    auto* list = window.control<QTreeView>(Control::ReferenceTable);
+    QCOMPARE(list->model()->rowCount(), 2);
+    QCOMPARE(list->model()->index(1, 0).data().toString(), QStringLiteral("Beta"));
+    const QFont expected = atOnce.aboutPage().productName()->font();
+    const QFont given = window.aboutPage().productName()->font();
+    QCOMPARE(given.family(), expected.family());
+    QCOMPARE(given.pointSize(), expected.pointSize());
+    QCOMPARE(given.bold(), true);
+}
+
 void TestMainWindow::windowHasFixedClientAreaAndSixTabs()
 {
     const MainWindow window(settingsWith(45, 15));
@@ -592,10 +690,13 @@ void TestMainWindow::tabVisitsControlsInCreationOrder()
     QFETCH(Qt::Key, key);
     QFETCH(QList<int>, order);
 
-    MainWindow window(settingsWith(45, 15));
-    window.selectPage(page);
-    QVERIFY(showAndActivate(window));
-    QCOMPARE(tabWalk(window, key), order);
+    // Alike whether the pages made their controls with the window or when needed.
+    for (const ui::PageControls when : {ui::PageControls::Now, ui::PageControls::WhenNeeded}) {
+        MainWindow window(settingsWith(45, 15), nullptr, when);
+        window.selectPage(page);
+        QVERIFY(showAndActivate(window));
+        QCOMPARE(tabWalk(window, key), order);
+    }
 }
 
 void TestMainWindow::rateFieldTakesOnlyDigits_data()

@@ -120,6 +120,10 @@ private Q_SLOTS:
     void currencyWrittenAndShownAtOnce();
     void currencyRefusedWithTheReason_data();
     void currencyRefusedWithTheReason();
+    void sharedDatabaseWrittenForTheNextStart();
+    void sharedDatabaseRefusedWithTheReason_data();
+    void sharedDatabaseRefusedWithTheReason();
+    void aPasswordInTheFileIsNeverShown();
 };
 
 // The dialog shows verdalo.conf's minutes; OK (Enter) writes the new ones, keeping the file's other keys,
@@ -142,7 +146,7 @@ void TestPreferences::showsWritesAndAppliesAtOnce()
     QCOMPARE(dialog->idleMinutes()->text(), QStringLiteral("25 min"));
     QCOMPARE(dialog->remindMinutes()->value(), 0);
     QCOMPARE(dialog->remindMinutes()->text(), QStringLiteral("Never"));
-    QCOMPARE(dialog->form()->rowCount(), 3);
+    QCOMPARE(dialog->form()->rowCount(), 5);
     QCOMPARE(dialog->currency()->text(), QStringLiteral("$"));
 
     TraceCapture trace;
@@ -396,6 +400,118 @@ void TestPreferences::currencyRefusedWithTheReason()
     QTRY_VERIFY(!p.f.program->preferencesDialog());
     QCOMPARE(store::readCurrency(p.configPath), QStringLiteral("₹"));
     QCOMPARE(p.f.window->timerPage(0).rateCaption()->text(), QStringLiteral("Rate ₹"));
+}
+
+// The shared database goes into verdalo.conf as typed; the dialog says what it is and that it takes effect at
+// the next start, and this run goes on with the data it started on.
+void TestPreferences::sharedDatabaseWrittenForTheNextStart()
+{
+    PreferencesFixture p("[General]\nIdleMinutes=25\nCurrency=\\x20ac\n");
+    ui::PreferencesDialog* dialog = p.open();
+    QVERIFY(dialog);
+    QCOMPARE(dialog->database()->text(), QString());
+    QCOMPARE(dialog->database()->placeholderText(), QStringLiteral("this computer's timer.dat"));
+    QCOMPARE(dialog->database()->accessibleName(), QStringLiteral("Shared database"));
+    QCOMPARE(dialog->form()->labelForField(dialog->database())->property("text").toString(),
+             QStringLiteral("Shared database"));
+    QVERIFY(dialog->databaseNote()->isVisible());
+    QCOMPARE(dialog->databaseNote()->text(),
+             QStringLiteral("A PostgreSQL database the team shares, such as postgresql://you@host:5432/dbname or "
+                            "service=name; its password goes in ~/.pgpass. A change takes effect when Verdalo starts "
+                            "next."));
+    QVERIFY(dialog->databaseRefused()->isHidden());
+
+    TraceCapture trace;
+    PreferencesFixture::typeText(dialog->database(), QStringLiteral(" postgresql://alice@db.example:5432/billing "));
+    QTest::keyClick(dialog->database(), Qt::Key_Return);
+    QTRY_VERIFY(!p.f.program->preferencesDialog());
+    const store::UserPreferences written = store::readUserPreferences(p.configPath);
+    QCOMPARE(written.database, QStringLiteral("postgresql://alice@db.example:5432/billing"));
+    QCOMPARE(written.idleMinutes, 25);
+    QCOMPARE(written.currency, QStringLiteral("€"));
+    QCOMPARE(trace.lines.filter(QStringLiteral("Database=")),
+             QStringList{QStringLiteral("Database=postgresql://alice@db.example:5432/billing into %1, for the next "
+                                        "start")
+                             .arg(p.configPath)});
+    QVERIFY(!p.f.program->isShared());
+    QCOMPARE(p.f.window->windowTitle(), QStringLiteral("Verdalo"));
+    QCOMPARE(p.f.dialogs.shown, QStringList());
+
+    // Opened again it shows it; emptied, the next start is on timer.dat again.
+    dialog = p.open();
+    QVERIFY(dialog);
+    QCOMPARE(dialog->database()->text(), QStringLiteral("postgresql://alice@db.example:5432/billing"));
+    dialog->database()->clear();
+    QTest::keyClick(dialog->database(), Qt::Key_Return);
+    QTRY_VERIFY(!p.f.program->preferencesDialog());
+    QCOMPARE(store::readDatabase(p.configPath), QString());
+}
+
+void TestPreferences::sharedDatabaseRefusedWithTheReason_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("reason");
+    const QString password = QStringLiteral("A password is not kept here: put it in ~/.pgpass (or a service file) and "
+                                            "type the database without it.");
+    const QString noConnection =
+        QStringLiteral("Type a connection such as postgresql://you@host:5432/dbname, or service=name.");
+    QTest::newRow("the URI's password") << "postgresql://alice:s3cret@db.example/billing" << password;
+    QTest::newRow("a password parameter") << "postgresql://db.example/billing?password=s3cret" << password;
+    QTest::newRow("a password keyword") << "service=team password=s3cret" << password;
+    QTest::newRow("the key's passphrase") << "host=db sslpassword=s3cret" << password;
+    QTest::newRow("a host name alone") << "db.example" << noConnection;
+    QTest::newRow("a web address") << "https://db.example/billing" << noConnection;
+}
+
+// OK keeps the dialog open on a database it cannot take, says why, and writes nothing: a password never
+// reaches the file or the trace. Taken out, the rest is written.
+void TestPreferences::sharedDatabaseRefusedWithTheReason()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, reason);
+    PreferencesFixture p;
+    ui::PreferencesDialog* dialog = p.open();
+    QVERIFY(dialog);
+    TraceCapture trace;
+    PreferencesFixture::typeText(dialog->database(), typed);
+    QTest::keyClick(dialog->database(), Qt::Key_Return);
+    QCOMPARE(p.f.program->preferencesDialog(), dialog);
+    QVERIFY(dialog->databaseRefused()->isVisible());
+    QCOMPARE(dialog->databaseRefused()->text(), reason);
+    QVERIFY(dialog->currencyRefused()->isHidden());
+    QCOMPARE(dialog->focusWidget(), dialog->database());
+    QVERIFY(!p.fileExists());
+    QCOMPARE(trace.lines, QStringList());
+
+    PreferencesFixture::typeText(dialog->database(), QStringLiteral("service=team"));
+    QTest::keyClick(dialog->database(), Qt::Key_Return);
+    QTRY_VERIFY(!p.f.program->preferencesDialog());
+    QCOMPARE(store::readDatabase(p.configPath), QStringLiteral("service=team"));
+    QVERIFY(!p.file().contains("s3cret"));
+    QVERIFY(!trace.lines.join(u'\n').contains(QLatin1String("s3cret")));
+}
+
+// A password written into the file by hand is shown masked, and OK refuses it until it is taken out: the
+// dialog never writes it back, mask or password.
+void TestPreferences::aPasswordInTheFileIsNeverShown()
+{
+    PreferencesFixture p("Database=postgresql://alice:s3cret@db.example/billing\n");
+    ui::PreferencesDialog* dialog = p.open();
+    QVERIFY(dialog);
+    QCOMPARE(dialog->database()->text(), QStringLiteral("postgresql://alice:****@db.example/billing"));
+    PreferencesFixture::type(dialog->idleMinutes(), QStringLiteral("5"));
+    QTest::keyClick(dialog->idleMinutes(), Qt::Key_Return);
+    QCOMPARE(p.f.program->preferencesDialog(), dialog);
+    QVERIFY(dialog->databaseRefused()->isVisible());
+    QCOMPARE(store::readIdleMinutes(p.configPath), 10);
+
+    PreferencesFixture::typeText(dialog->database(), QStringLiteral("postgresql://alice@db.example/billing"));
+    QTest::keyClick(dialog->database(), Qt::Key_Return);
+    QTRY_VERIFY(!p.f.program->preferencesDialog());
+    QCOMPARE(store::readDatabase(p.configPath), QStringLiteral("postgresql://alice@db.example/billing"));
+    QCOMPARE(store::readIdleMinutes(p.configPath), 5);
+    QVERIFY(!p.file().contains("s3cret"));
+    QVERIFY(!p.file().contains("****"));
 }
 
 QTEST_MAIN(TestPreferences)

@@ -41,13 +41,29 @@ protected:
 };
 } // namespace
 
-AboutPage::AboutPage(const QFont& font, QWidget* parent) : QWidget(parent)
+AboutPage::AboutPage(const QFont& font, QWidget* parent, PageControls when) : DeferredPage(parent), m_font(font)
 {
+    if (when == PageControls::Now)
+        buildControls();
+}
+
+void AboutPage::setProductNameFont(const QFont& font)
+{
+    m_productNameFont = font;
+    if (m_productName)
+        m_productName->setFont(font);
+}
+
+void AboutPage::makeControls()
+{
+    const QFont& font = m_font;
     placeCaption(this, {280, 0, 30, 15}, QStringLiteral("V1.12"));
     auto* picture = new Logo(this);
     picture->setAccessibleName(tr("Verdalo logo"));
     picture->setGeometry(30, 15, logoSize, logoSize);
     m_productName = placeControl(this, Control::ProductName, {100, 20, 250, 30}, plainLabel(QStringLiteral("Verdalo")));
+    if (m_productNameFont)
+        m_productName->setFont(*m_productNameFont);
     // The maker line ends where the text lines below may end, clear of the panel's edge.
     QLabel* maker = placeCaption(this, {102, 50, 200, 15}, makerLine(QDate::currentDate()));
     maker->setFont(fittingFont(font, {maker->text()}, textRight - maker->x()));

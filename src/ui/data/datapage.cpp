@@ -42,13 +42,20 @@ private:
 };
 } // namespace
 
-DataPage::DataPage(const QString& dateFormat, QWidget* parent) : QWidget(parent)
+DataPage::DataPage(const QString& dateFormat, QWidget* parent, PageControls when)
+    : DeferredPage(parent), m_dateFormat(dateFormat), m_table(new ReferenceTable(this))
 {
+    if (when == PageControls::Now)
+        buildControls();
+}
+
+void DataPage::makeControls()
+{
+    const QString& dateFormat = m_dateFormat;
     placeCaption(this, {10, 13, 300, 15}, tr("Tick to delete reference"));
     // A view over a small model of its own: thousands of references cost a vector of rows, not an item
     // object each.
     m_references = placeControl(this, Control::ReferenceTable, {10, 28, 298, 143}, new ReferenceList);
-    m_table = new ReferenceTable(m_references);
     m_references->setModel(new ShownReferenceColumns(m_table));
     m_references->setUniformRowHeights(true);
     keepFrameOnWholePixels(m_references);

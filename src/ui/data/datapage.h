@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QWidget>
+#include "ui/shared/deferredpage.h"
 
 class QDateEdit;
 class QTreeView;
@@ -10,15 +10,24 @@ namespace ui {
 class ReferenceTable;
 
 /// The Data page: the references with a tick box each, and the three ways to delete.
-class DataPage : public QWidget {
+class DataPage : public DeferredPage {
     Q_OBJECT
 public:
-    explicit DataPage(const QString& dateFormat, QWidget* parent = nullptr);
+    explicit DataPage(const QString& dateFormat, QWidget* parent = nullptr, PageControls when = PageControls::Now);
 
-    QTreeView* references() const { return m_references; }
-    /// The rows the list shows, with their ticks and their row ids (which the list does not show).
+    QTreeView* references() const
+    {
+        buildControls();
+        return m_references;
+    }
+    /// The rows the list shows, with their ticks and their row ids (which the list does not show); they are
+    /// kept before the list is made.
     ReferenceTable& table() const { return *m_table; }
-    QDateEdit* beforeDate() const { return m_beforeDate; }
+    QDateEdit* beforeDate() const
+    {
+        buildControls();
+        return m_beforeDate;
+    }
 
 Q_SIGNALS:
     void deleteTickedPressed();
@@ -29,11 +38,13 @@ Q_SIGNALS:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void makeControls() override;
 
 private:
-    QTreeView* m_references;
+    QString m_dateFormat;
     ReferenceTable* m_table;
-    QDateEdit* m_beforeDate;
+    QTreeView* m_references = nullptr;
+    QDateEdit* m_beforeDate = nullptr;
 };
 
 } // namespace ui

@@ -15,11 +15,6 @@ void writeLine(const QString& line)
 }
 } // namespace
 
-bool debugAsked(const QStringList& arguments)
-{
-    return arguments.size() >= 3 && arguments.at(2).toUpper() == QStringLiteral("DEBUG");
-}
-
 bool examineCommandLine(const QStringList& arguments)
 {
     if (!debugAsked(arguments))

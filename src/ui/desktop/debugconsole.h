@@ -1,11 +1,10 @@
 #pragma once
 
+#include "ui/desktop/debugargument.h"
+
 #include <QStringList>
 
 namespace ui {
-
-/// Whether the second argument (after the program's name and one other) is DEBUG in any letter case.
-bool debugAsked(const QStringList& arguments);
 
 /// Turns tracing on, to standard output, when the second argument (after the program's name and one
 /// other) is DEBUG in any letter case, and writes "Debug On" first. True when it did.

@@ -45,13 +45,34 @@ protected:
 };
 } // namespace
 
-ReportsPage::ReportsPage(const QString& dateFormat, QWidget* parent) : QWidget(parent)
+ReportsPage::ReportsPage(const QString& dateFormat, QWidget* parent, PageControls when)
+    : DeferredPage(parent), m_dateFormat(dateFormat)
 {
+    if (when == PageControls::Now)
+        buildControls();
+}
+
+void ReportsPage::setReferenceModel(QAbstractItemModel* names)
+{
+    m_names = names;
+    if (m_reference) {
+        m_reference->setModel(names);
+        m_reference->setCurrentIndex(-1);
+    }
+}
+
+void ReportsPage::makeControls()
+{
+    const QString& dateFormat = m_dateFormat;
     m_listing = placeControl(this, Control::ReportListing, {10, 75, 297, 125}, new ListingView);
     m_listing->setAccessibleName(tr("Report"));
     keepFrameOnWholePixels(m_listing);
     m_reference = placeControl(this, Control::ReportReference, {65, 10, 175, 21}, new QComboBox);
     m_reference->setAccessibleName(tr("Reference"));
+    if (m_names) {
+        m_reference->setModel(m_names);
+        m_reference->setCurrentIndex(-1);
+    }
     placeCaption(this, {10, 13, 50, 20}, tr("Reference"));
 
     auto* pdf = placeControl(this, Control::Pdf, {245, 9, 30, 23}, new QPushButton(tr("&Pdf")));

@@ -46,6 +46,22 @@ void offerBackup(store::Settings& settings, Dialogs& dialogs)
     store::trace(chosen);
 }
 
+void offerSharedBackup(const QString& shownName, store::Database& db, store::Settings& settings, Dialogs& dialogs)
+{
+    Q_UNUSED(db)
+    Q_UNUSED(settings)
+    Q_UNUSED(dialogs)
+    store::trace(QStringLiteral("Backup not offered: the data is in the shared database ") + shownName);
+}
+
+QString sharedRestoreMessage()
+{
+    return QCoreApplication::translate("Verdalo",
+                                       "Restore is not available with a shared database: it would replace everyone's "
+                                       "data.\nTo move a backup's data into a new shared database, use verdalo "
+                                       "--copy-to.");
+}
+
 bool restoreBackup(MainWindow& window, store::Database& db, store::Settings& settings, Dialogs& dialogs,
                    TimerKeeper* keeper)
 {

@@ -2,6 +2,8 @@
 
 #include "store/forward.h"
 
+#include <QString>
+
 namespace ui {
 
 class Dialogs;
@@ -11,6 +13,14 @@ class TimerKeeper;
 /// At every normal exit, once the database is closed: offers to copy timer.dat to a place the user
 /// chooses and remembers that place. A copy that fails is reported and not remembered.
 void offerBackup(store::Settings& settings, Dialogs& dialogs);
+
+/// At a normal exit with the data in a shared database (shownName, its password masked), the connection
+/// still open: the place for writing a copy of the team's data to a file the user chooses, remembered in
+/// settings as offerBackup remembers its own. For now no copy is offered: the trace says so.
+void offerSharedBackup(const QString& shownName, store::Database& db, store::Settings& settings, Dialogs& dialogs);
+
+/// Why Restore is refused with a shared database: it would replace everyone's data.
+QString sharedRestoreMessage();
 
 /// Restore: after a Yes and the choice of a file named timer.dat that is a sound database of ours, saves
 /// the settings, writes timer.ini without the CSV path, keeps the current timer.dat as

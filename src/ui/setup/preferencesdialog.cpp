@@ -1,6 +1,7 @@
 #include "ui/setup/preferencesdialog.h"
 
 #include "report/currency.h"
+#include "store/connectiontext.h"
 #include "ui/desktop/idlesource.h"
 
 #include <QDialogButtonBox>
@@ -38,7 +39,11 @@ PreferencesDialog::PreferencesDialog(const store::UserPreferences& preferences, 
       m_idleMinutes(minutesField(preferences.idleMinutes, tr("Ask about time away after"))),
       m_remindMinutes(minutesField(preferences.remindMinutes, tr("Remind when no timer has run for"))),
       m_currency(new QLineEdit(preferences.currency)), m_currencyRefused(new QLabel),
-      m_noIdleTime(new QLabel(tr("Time away cannot be detected on this desktop.")))
+      m_database(new QLineEdit(store::withPasswordMasked(preferences.database))),
+      m_databaseNote(new QLabel(tr("A PostgreSQL database the team shares, such as "
+                                   "postgresql://you@host:5432/dbname or service=name; its password goes in "
+                                   "~/.pgpass. A change takes effect when Verdalo starts next."))),
+      m_databaseRefused(new QLabel), m_noIdleTime(new QLabel(tr("Time away cannot be detected on this desktop.")))
 {
     setWindowTitle(tr("Preferences"));
     m_form->addRow(tr("Ask about time away after"), m_idleMinutes);
@@ -47,8 +52,18 @@ PreferencesDialog::PreferencesDialog(const store::UserPreferences& preferences, 
     m_currency->setPlaceholderText(store::defaultCurrency);
     m_currency->setAccessibleName(tr("Currency symbol"));
     m_form->addRow(tr("Currency symbol"), m_currency);
-    m_currencyRefused->setWordWrap(true);
+    m_database->setPlaceholderText(tr("this computer's timer.dat"));
+    m_database->setAccessibleName(tr("Shared database"));
+    // Wide enough for a usual URI; the form would otherwise keep to the minutes' width.
+    m_database->setMinimumWidth(m_database->fontMetrics().horizontalAdvance(QLatin1Char('x')) * 40);
+    m_form->addRow(tr("Shared database"), m_database);
+    for (QLabel* line : {m_databaseNote, m_databaseRefused, m_currencyRefused}) {
+        line->setTextFormat(Qt::PlainText);
+        line->setWordWrap(true);
+    }
+    m_form->addRow(QString(), m_databaseNote);
     m_currencyRefused->hide();
+    m_databaseRefused->hide();
     m_noIdleTime->setWordWrap(true);
     m_noIdleTime->hide();
 
@@ -59,6 +74,7 @@ PreferencesDialog::PreferencesDialog(const store::UserPreferences& preferences, 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(m_form);
     layout->addWidget(m_currencyRefused);
+    layout->addWidget(m_databaseRefused);
     layout->addWidget(m_noIdleTime);
     layout->addStretch();
     layout->addWidget(buttons);
@@ -84,6 +100,10 @@ store::UserPreferences PreferencesDialog::preferences() const
     shown.idleMinutes = m_idleMinutes->value();
     shown.remindMinutes = m_remindMinutes->value();
     shown.currency = typedCurrency();
+    // Unchanged, a value with a password masked is the file's own, not the mask.
+    const QString database = m_database->text().trimmed();
+    if (database != store::withPasswordMasked(m_given.database).trimmed())
+        shown.database = database;
     return shown;
 }
 
@@ -93,19 +113,42 @@ QString PreferencesDialog::typedCurrency() const
     return typed.isEmpty() ? store::defaultCurrency : typed;
 }
 
-void PreferencesDialog::accept()
+QString PreferencesDialog::currencyRefusal() const
 {
     const QString symbol = typedCurrency();
-    QString refused;
     if (!store::isCurrencySymbol(symbol))
-        refused = tr("A currency symbol is 1 to %1 characters, without digits or spaces.").arg(store::longestCurrency);
-    else if (!report::pdfCanWrite(symbol))
-        refused = tr("The PDF report cannot show %1: type its three-letter code instead, such as INR.").arg(symbol);
-    if (!refused.isEmpty()) {
-        m_currencyRefused->setText(refused);
-        m_currencyRefused->show();
-        m_currency->setFocus();
-        m_currency->selectAll();
+        return tr("A currency symbol is 1 to %1 characters, without digits or spaces.").arg(store::longestCurrency);
+    if (!report::pdfCanWrite(symbol))
+        return tr("The PDF report cannot show %1: type its three-letter code instead, such as INR.").arg(symbol);
+    return {};
+}
+
+QString PreferencesDialog::databaseRefusal() const
+{
+    const QString database = preferences().database;
+    if (database.isEmpty())
+        return {};
+    if (store::holdsPassword(database))
+        return tr("A password is not kept here: put it in ~/.pgpass (or a service file) and type the database "
+                  "without it.");
+    if (!store::isConnectionText(database))
+        return tr("Type a connection such as postgresql://you@host:5432/dbname, or service=name.");
+    return {};
+}
+
+void PreferencesDialog::accept()
+{
+    const QString currencyRefused = currencyRefusal();
+    const QString databaseRefused = databaseRefusal();
+    m_currencyRefused->setText(currencyRefused);
+    m_currencyRefused->setVisible(!currencyRefused.isEmpty());
+    m_databaseRefused->setText(databaseRefused);
+    m_databaseRefused->setVisible(!databaseRefused.isEmpty());
+    // The first field refused takes the focus, its text chosen for typing over.
+    QLineEdit* refused = !currencyRefused.isEmpty() ? m_currency : !databaseRefused.isEmpty() ? m_database : nullptr;
+    if (refused) {
+        refused->setFocus();
+        refused->selectAll();
         return;
     }
     QDialog::accept();

@@ -45,6 +45,23 @@ SetupPage::SetupPage(const store::Settings& settings, QWidget* parent) : QWidget
     auto* preferences =
         placeControl(this, Control::Preferences, {50, 110, 110, 30}, new QPushButton(tr("&Preferences…")));
     connect(preferences, &QPushButton::clicked, this, &SetupPage::preferencesPressed);
+
+    m_sharedDatabase = placeControl(this, Control::SharedDatabase, {50, 150, 235, 30}, new QLabel);
+    m_sharedDatabase->setTextFormat(Qt::PlainText);
+    m_sharedDatabase->setWordWrap(true);
+    m_sharedDatabase->hide();
+}
+
+void SetupPage::showSharedDatabase(const QString& shownName)
+{
+    m_sharedDatabase->setVisible(!shownName.isEmpty());
+    if (shownName.isEmpty())
+        return;
+    // A URI is one long word: shortened in its middle, so its start (the user) and end (the database) show.
+    const QString name =
+        m_sharedDatabase->fontMetrics().elidedText(shownName, Qt::ElideMiddle, m_sharedDatabase->width());
+    m_sharedDatabase->setText(tr("Shared database:") + u'\n' + name);
+    m_sharedDatabase->setToolTip(shownName);
 }
 
 void SetupPage::setCurrency(const QString& symbol)

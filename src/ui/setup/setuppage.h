@@ -25,6 +25,12 @@ public:
     QLabel* hourlyRateCaption() const { return m_hourlyRateCaption; }
     /// Shows the hourly rate's caption (and the field's accessible name) with symbol in the dollar's place.
     void setCurrency(const QString& symbol);
+    /// Names the shared database the data is in below Preferences… (shortened in its middle where it does
+    /// not fit, whole in its tool tip); an empty name (timer.dat) hides the line. The name is shown as given:
+    /// its password, if any, must be masked already.
+    void showSharedDatabase(const QString& shownName);
+    /// The line naming the shared database.
+    QLabel* sharedDatabase() const { return m_sharedDatabase; }
 
 Q_SIGNALS:
     void restorePressed();
@@ -40,6 +46,7 @@ private:
     QComboBox* m_rounding;
     QLabel* m_hourlyRateCaption;
     int m_hourlyRateCaptionRoom;
+    QLabel* m_sharedDatabase;
 };
 
 } // namespace ui

@@ -2,6 +2,7 @@
 
 #include "store/database.h"
 #include "store/settings.h"
+#include "store/trace.h"
 #include "store/wholenumber.h"
 #include "timing/timerslot.h"
 #include "ui/mainwindow.h"
@@ -30,18 +31,40 @@ void defaultRateEdited(const SetupPage& setup, timing::TimerSlot& timer1, timing
     }
 }
 
-SetupSave saveSetupSettings(const MainWindow& window, store::Database& db, store::Settings& settings)
+SetupSave saveSetupSettings(const MainWindow& window, store::Database& db, store::Settings& settings,
+                            SettingsOwner owner)
 {
-    const QString rate = window.setupPage().hourlyRate()->text();
-    const bool stored =
-        store::storeSettings(db, rate, window.setupPage().rounding()->currentText(), settings.dateFormat);
+    const QString pageRate = window.setupPage().hourlyRate()->text();
+    const QString pageRounding = window.setupPage().rounding()->currentText();
     settings.windowLeft = float(window.pos().x());
     settings.windowTop = float(window.pos().y());
-    if (stored) {
-        settings.storedRate = store::wholeNumber32(rate);
-        return SetupSave::Stored;
+    QString rate = pageRate;
+    QString rounding = pageRounding;
+    bool roundingChanged = true;
+    if (owner == SettingsOwner::Team) {
+        const bool rateChanged = !store::isPlainDigits(pageRate) || store::wholeNumber(pageRate) != settings.storedRate;
+        // A list with nothing chosen (a stored step it does not offer) was not changed by anyone here.
+        roundingChanged = !pageRounding.isEmpty() && (!store::isPlainDigits(pageRounding) ||
+                                                      store::wholeNumber(pageRounding) != settings.storedRounding);
+        if (!rateChanged && !roundingChanged) {
+            store::trace(QStringLiteral("system not written: the shared settings are unchanged in this run"));
+            return SetupSave::Unchanged;
+        }
+        // Read again just before: what the team stored meanwhile stays where this run changed nothing.
+        store::Settings now = settings;
+        (void)store::loadSystemRow(db, now);
+        if (!rateChanged)
+            rate = QString::number(now.storedRate);
+        if (!roundingChanged)
+            rounding = QString::number(now.storedRounding);
     }
-    return store::wholeNumber(rate) == 0 ? SetupSave::RateZero : SetupSave::NotStored;
+    if (!store::storeSettings(db, rate, rounding, settings.dateFormat))
+        return store::wholeNumber(rate) == 0 ? SetupSave::RateZero : SetupSave::NotStored;
+    // What the page shows is what later changes are told from, the team's values taken meanwhile aside.
+    settings.storedRate = store::wholeNumber32(pageRate);
+    if (roundingChanged)
+        settings.storedRounding = store::wholeNumber32(pageRounding);
+    return SetupSave::Stored;
 }
 
 QString rateZeroMessage(int storedRate)

@@ -81,6 +81,8 @@ enum class Control : int {
     JobsDateToLabel = 174,
     // The Reports page's button that opens the Summary window.
     Summary = 148,
+    // The Setup page's line naming the shared database the data is in (hidden with timer.dat).
+    SharedDatabase = 149,
 
     // The Summary window, a window of its own: its controls are numbered on after the main window's.
     SummaryWindow = 180,

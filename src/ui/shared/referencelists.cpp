@@ -29,7 +29,9 @@ bool fillLists(MainWindow& window, const std::optional<std::vector<timing::Refer
 {
     auto* list1 = window.timerPage(0).reference();
     auto* list2 = window.timerPage(1).reference();
-    auto* reports = window.reportsPage().reference();
+    // A Reports page that has not made its list yet starts it with nothing chosen.
+    const ReportsPage& reportsPage = window.reportsPage();
+    auto* reports = reportsPage.controlsBuilt() ? reportsPage.reference() : nullptr;
 
     QString kept1;
     QString kept2;
@@ -69,8 +71,10 @@ bool fillLists(MainWindow& window, const std::optional<std::vector<timing::Refer
     window.dataPage().table().setRows(std::move(rows));
 
     // A new list of names chooses the first one; the lists start with nothing chosen.
-    for (QComboBox* list : {list1, list2, reports})
-        list->setCurrentIndex(-1);
+    for (QComboBox* list : {list1, list2, reports}) {
+        if (list)
+            list->setCurrentIndex(-1);
+    }
     if (keepMask & KeepTimer1) {
         list1->setEditText(kept1);
         store::trace(QStringLiteral("Setting Ref1"));

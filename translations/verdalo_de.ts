@@ -389,6 +389,41 @@ Um die Daten einer Sicherung in eine neue gemeinsame Datenbank zu übernehmen, v
     </message>
 </context>
 <context>
+    <name>app</name>
+    <message>
+        <source>%1 needs the shared database&apos;s connection (a postgresql:// URI or service=name)</source>
+        <translation>%1 braucht die Verbindung der gemeinsamen Datenbank (eine postgresql://-URI oder service=Name)</translation>
+    </message>
+    <message>
+        <source>--copy-to takes the connection and at most one file</source>
+        <translation>--copy-to nimmt die Verbindung und höchstens eine Datei</translation>
+    </message>
+    <message>
+        <source>--copy-from takes the connection and the file to write</source>
+        <translation>--copy-from nimmt die Verbindung und die zu schreibende Datei</translation>
+    </message>
+    <message>
+        <source>%1 is there already; name a new file</source>
+        <translation>%1 gibt es schon; nennen Sie eine neue Datei</translation>
+    </message>
+    <message>
+        <source>Nothing was copied.</source>
+        <translation>Es wurde nichts kopiert.</translation>
+    </message>
+    <message>
+        <source>The shared database was set up by a newer version of Verdalo; this version cannot use it.</source>
+        <translation>Die gemeinsame Datenbank wurde von einer neueren Version von Verdalo eingerichtet; diese Version kann sie nicht verwenden.</translation>
+    </message>
+    <message>
+        <source>Copied %1 references and %2 jobs to the shared database.</source>
+        <translation>%1 Referenzen und %2 Aufträge in die gemeinsame Datenbank kopiert.</translation>
+    </message>
+    <message>
+        <source>Copied %1 references and %2 jobs to %3.</source>
+        <translation>%1 Referenzen und %2 Aufträge nach %3 kopiert.</translation>
+    </message>
+</context>
+<context>
     <name>app::BusCommand</name>
     <message>
         <source>usage: verdalo start &lt;1|2&gt; [reference]</source>
@@ -628,6 +663,28 @@ Jeder Befehl gibt eine Zeile aus und endet mit 0, oder mit 1 und dem Grund;
 ein unbekannter Befehl endet mit 2.
 </translation>
     </message>
+    <message>
+        <source>
+Moving data to and from a shared database (no window is opened):
+  verdalo --copy-to URI [FILE]
+        Copies this computer&apos;s timer.dat (or FILE) into the empty shared
+        database URI in one step: references, rates, jobs with their
+        reported flags, and the settings.
+  verdalo --copy-from URI FILE
+        Writes the shared database URI as the new timer.dat FILE, which
+        a restore or --copy-to takes back.
+</source>
+        <translation>
+Daten in eine und aus einer gemeinsamen Datenbank (es öffnet sich kein Fenster):
+  verdalo --copy-to URI [DATEI]
+        Kopiert die timer.dat dieses Computers (oder DATEI) in einem Schritt
+        in die leere gemeinsame Datenbank URI: Referenzen, Stundensätze,
+        Aufträge mit ihrer Abgerechnet-Markierung und die Einstellungen.
+  verdalo --copy-from URI DATEI
+        Schreibt die gemeinsame Datenbank URI als neue timer.dat DATEI, die
+        eine Wiederherstellung oder --copy-to wieder einliest.
+</translation>
+    </message>
 </context>
 <context>
     <name>app::JobsCommand</name>
@@ -684,6 +741,33 @@ ein unbekannter Befehl endet mit 2.
     <message>
         <source>verdalo: the window program %1 cannot be started: %2</source>
         <translation>verdalo: Das Fensterprogramm %1 kann nicht gestartet werden: %2</translation>
+    </message>
+</context>
+<context>
+    <name>store</name>
+    <message>
+        <source>%1 is not a Verdalo database, so nothing was copied.</source>
+        <translation>%1 ist keine Verdalo-Datenbank, daher wurde nichts kopiert.</translation>
+    </message>
+    <message>
+        <source>%1 could not be read, so nothing was copied.</source>
+        <translation>%1 konnte nicht gelesen werden, daher wurde nichts kopiert.</translation>
+    </message>
+    <message>
+        <source>A shared database holds each reference name once, and %1 holds these more than once: %2. Rename or merge them, then copy again.</source>
+        <translation>Eine gemeinsame Datenbank enthält jeden Referenznamen nur einmal, und %1 enthält diese mehrfach: %2. Benennen Sie sie um oder führen Sie sie zusammen und kopieren Sie dann erneut.</translation>
+    </message>
+    <message>
+        <source>Nothing was copied to the shared database.</source>
+        <translation>Es wurde nichts in die gemeinsame Datenbank kopiert.</translation>
+    </message>
+    <message>
+        <source>The shared database already holds references or jobs; a file is copied only into an empty one. Nothing was copied.</source>
+        <translation>Die gemeinsame Datenbank enthält bereits Referenzen oder Aufträge; eine Datei wird nur in eine leere kopiert. Es wurde nichts kopiert.</translation>
+    </message>
+    <message>
+        <source>%1 could not be written.</source>
+        <translation>%1 konnte nicht geschrieben werden.</translation>
     </message>
 </context>
 <context>

@@ -389,6 +389,41 @@ Pour reprendre les données d’une sauvegarde dans une nouvelle base partagée,
     </message>
 </context>
 <context>
+    <name>app</name>
+    <message>
+        <source>%1 needs the shared database&apos;s connection (a postgresql:// URI or service=name)</source>
+        <translation>%1 demande la connexion de la base partagée (une URI postgresql:// ou service=nom)</translation>
+    </message>
+    <message>
+        <source>--copy-to takes the connection and at most one file</source>
+        <translation>--copy-to prend la connexion et au plus un fichier</translation>
+    </message>
+    <message>
+        <source>--copy-from takes the connection and the file to write</source>
+        <translation>--copy-from prend la connexion et le fichier à écrire</translation>
+    </message>
+    <message>
+        <source>%1 is there already; name a new file</source>
+        <translation>%1 existe déjà&#xa0;; nommez un nouveau fichier</translation>
+    </message>
+    <message>
+        <source>Nothing was copied.</source>
+        <translation>Rien n’a été copié.</translation>
+    </message>
+    <message>
+        <source>The shared database was set up by a newer version of Verdalo; this version cannot use it.</source>
+        <translation>La base de données partagée a été créée par une version plus récente de Verdalo&#xa0;; cette version ne peut pas l’utiliser.</translation>
+    </message>
+    <message>
+        <source>Copied %1 references and %2 jobs to the shared database.</source>
+        <translation>%1 références et %2 travaux copiés dans la base partagée.</translation>
+    </message>
+    <message>
+        <source>Copied %1 references and %2 jobs to %3.</source>
+        <translation>%1 références et %2 travaux copiés dans %3.</translation>
+    </message>
+</context>
+<context>
     <name>app::BusCommand</name>
     <message>
         <source>usage: verdalo start &lt;1|2&gt; [reference]</source>
@@ -628,6 +663,28 @@ Chacune affiche une ligne et sort avec le code 0, ou 1 et la raison&#xa0;;
 une commande inconnue sort avec le code 2.
 </translation>
     </message>
+    <message>
+        <source>
+Moving data to and from a shared database (no window is opened):
+  verdalo --copy-to URI [FILE]
+        Copies this computer&apos;s timer.dat (or FILE) into the empty shared
+        database URI in one step: references, rates, jobs with their
+        reported flags, and the settings.
+  verdalo --copy-from URI FILE
+        Writes the shared database URI as the new timer.dat FILE, which
+        a restore or --copy-to takes back.
+</source>
+        <translation>
+Données vers et depuis une base partagée (aucune fenêtre ne s’ouvre)&#xa0;:
+  verdalo --copy-to URI [FICHIER]
+        Copie le timer.dat de cet ordinateur (ou FICHIER) en une étape dans
+        la base partagée vide URI&#xa0;: références, taux, travaux avec leur
+        marque de facturation, et les réglages.
+  verdalo --copy-from URI FICHIER
+        Écrit la base partagée URI comme nouveau timer.dat FICHIER, qu’une
+        restauration ou --copy-to relit.
+</translation>
+    </message>
 </context>
 <context>
     <name>app::JobsCommand</name>
@@ -684,6 +741,33 @@ une commande inconnue sort avec le code 2.
     <message>
         <source>verdalo: the window program %1 cannot be started: %2</source>
         <translation>verdalo&#xa0;: impossible de lancer le programme de la fenêtre %1&#xa0;: %2</translation>
+    </message>
+</context>
+<context>
+    <name>store</name>
+    <message>
+        <source>%1 is not a Verdalo database, so nothing was copied.</source>
+        <translation>%1 n’est pas une base Verdalo, rien n’a donc été copié.</translation>
+    </message>
+    <message>
+        <source>%1 could not be read, so nothing was copied.</source>
+        <translation>%1 n’a pas pu être lu, rien n’a donc été copié.</translation>
+    </message>
+    <message>
+        <source>A shared database holds each reference name once, and %1 holds these more than once: %2. Rename or merge them, then copy again.</source>
+        <translation>Une base partagée ne contient chaque nom de référence qu’une fois, et %1 contient ceux-ci plusieurs fois&#xa0;: %2. Renommez-les ou fusionnez-les, puis copiez à nouveau.</translation>
+    </message>
+    <message>
+        <source>Nothing was copied to the shared database.</source>
+        <translation>Rien n’a été copié dans la base partagée.</translation>
+    </message>
+    <message>
+        <source>The shared database already holds references or jobs; a file is copied only into an empty one. Nothing was copied.</source>
+        <translation>La base partagée contient déjà des références ou des travaux&#xa0;; un fichier n’est copié que dans une base vide. Rien n’a été copié.</translation>
+    </message>
+    <message>
+        <source>%1 could not be written.</source>
+        <translation>%1 n’a pas pu être écrit.</translation>
     </message>
 </context>
 <context>

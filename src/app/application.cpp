@@ -3,6 +3,7 @@
 #include "app/buscommand.h"
 #include "app/busservice.h"
 #include "app/commandline.h"
+#include "app/copycommand.h"
 #include "app/quitsignals.h"
 #include "app/singleinstance.h"
 #include "store/connectiontext.h"
@@ -210,6 +211,22 @@ void tellTimingLost(const ui::TimerKeeper& keeper, ui::Dialogs& dialogs)
         (void)QDBusConnection::sessionBus().interface()->isServiceRegistered(
             QStringLiteral("org.freedesktop.Notifications"));
 }
+// --copy-to and --copy-from need the database code, which the command line does without, so they are the
+// window program's; they open no window and need no display.
+int copyWithoutWindow(int& argc, char** argv, const QStringList& arguments)
+{
+    QCoreApplication core(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("verdalo"));
+    ui::installTranslations();
+    const QString appDataBase = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    const ParsedCopyCommand parsed = parseCopyCommand(
+        arguments, QDir::current().absoluteFilePath(store::dataFolderPath(appDataBase) + store::databaseFileName));
+    if (!parsed.command) {
+        std::fprintf(stderr, "verdalo: %s\n", qPrintable(parsed.error));
+        return 1;
+    }
+    return runCopyCommand(*parsed.command);
+}
 } // namespace
 
 int run(int argc, char** argv)
@@ -218,6 +235,8 @@ int run(int argc, char** argv)
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
+    if (isCopyCommand(arguments))
+        return copyWithoutWindow(argc, argv, arguments);
     if (const std::optional<int> ended = runWithoutWindow(argc, argv, arguments))
         return *ended;
     // The window program's file has a name of its own; the program keeps the one Qt would take from it.

@@ -203,11 +203,26 @@ QString summaryHelpText()
                                        "        follow the period unless --by chooses them. Starts Verdalo when it\n"
                                        "        does not run; exits with status 0, or 1 and the reason.\n");
 }
+
+// Moving data between this computer's file and a shared database, last.
+QString copyHelpText()
+{
+    return QCoreApplication::translate("app::CommandLine",
+                                       "\n"
+                                       "Moving data to and from a shared database (no window is opened):\n"
+                                       "  verdalo --copy-to URI [FILE]\n"
+                                       "        Copies this computer's timer.dat (or FILE) into the empty shared\n"
+                                       "        database URI in one step: references, rates, jobs with their\n"
+                                       "        reported flags, and the settings.\n"
+                                       "  verdalo --copy-from URI FILE\n"
+                                       "        Writes the shared database URI as the new timer.dat FILE, which\n"
+                                       "        a restore or --copy-to takes back.\n");
+}
 } // namespace
 
 QString helpText()
 {
-    return timersHelpText() + jobsHelpText() + summaryHelpText();
+    return timersHelpText() + jobsHelpText() + summaryHelpText() + copyHelpText();
 }
 
 QString unknownCommandMessage(const QString& word)

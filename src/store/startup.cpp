@@ -48,23 +48,34 @@ QString dataFolderPath(const QString& appDataBase)
     return folder + QStringLiteral("timer/");
 }
 
+const QStringList& fileTableStatements()
+{
+    static const QStringList statements{
+        QStringLiteral("CREATE TABLE refs (name VARCHAR(255), rate INT);"),
+        QStringLiteral(
+            "CREATE TABLE jobs (refid INT,datetime VARCHAR(255),duration INT,checked INT,desc VARCHAR(255));"),
+        QStringLiteral("CREATE TABLE system (rate INT, rnding int,datefmt VARCHAR(255), username VARCHAR(255), pref "
+                       "VARCHAR(255));"),
+    };
+    return statements;
+}
+
 namespace {
 // Creates the three tables and the default system row when refs does not exist yet; true when it created
 // them. Traces "Tables created" (and "Defaults NOT Set!") or "Tables already exists!".
 bool createTablesIfNew(Database& db, const Settings& settings)
 {
-    if (!db.execute(QStringLiteral("CREATE TABLE refs (name VARCHAR(255), rate INT);"))) {
+    const QStringList& tables = fileTableStatements();
+    if (!db.execute(tables.at(0))) {
         trace(QStringLiteral("Tables already exists!"));
         db.traceLastError();
         return false;
     }
     // Their results decide nothing; a failure is only traced.
-    if (!db.execute(QStringLiteral(
-            "CREATE TABLE jobs (refid INT,datetime VARCHAR(255),duration INT,checked INT,desc VARCHAR(255));")))
-        db.traceLastError();
-    if (!db.execute(QStringLiteral("CREATE TABLE system (rate INT, rnding int,datefmt VARCHAR(255), username "
-                                   "VARCHAR(255), pref VARCHAR(255));")))
-        db.traceLastError();
+    for (qsizetype i = 1; i < tables.size(); ++i) {
+        if (!db.execute(tables.at(i)))
+            db.traceLastError();
+    }
     trace(QStringLiteral("Tables created"));
     if (!db.execute(QStringLiteral("INSERT INTO system VALUES (?,?,?,'','');"),
                     {settings.defaultRate, settings.roundingStep, settings.dateFormat})) {
@@ -74,7 +85,7 @@ bool createTablesIfNew(Database& db, const Settings& settings)
     return true;
 }
 
-enum class SharedSchema { Created, Present, Newer, Failed };
+} // namespace
 
 // The shared database's tables, made in one transaction under an advisory lock, so that of two first starts
 // at once one creates them and the other finds them. No foreign keys: jobs of reference 0 and of deleted
@@ -135,6 +146,7 @@ SharedSchema createSharedTablesIfNew(Database& db, const Settings& settings)
     return SharedSchema::Created;
 }
 
+namespace {
 enum class RefsUpgrade { UpToDate, Upgraded, Failed };
 
 // Adds the rate column to a refs table of the older layout and gives every reference defaultRate.

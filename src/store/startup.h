@@ -3,6 +3,7 @@
 #include "store/database.h"
 
 #include <QString>
+#include <QStringList>
 
 namespace store {
 
@@ -16,6 +17,21 @@ inline const QString lockFileName = QStringLiteral("verdalo.lock");
 
 /// The data folder: appDataBase (the per-user data folder, possibly empty) followed by "timer/".
 QString dataFolderPath(const QString& appDataBase);
+
+/// What became of a shared database's tables at a first connection.
+enum class SharedSchema {
+    Created, ///< they were not there and are made now, with the default settings row
+    Present, ///< they were there, of this program's version or an older one
+    Newer,   ///< they were made by a newer version of the program; nothing written
+    Failed,  ///< the database could not be read or written: its last error says why
+};
+
+/// Makes the shared database's tables when they are not there yet, in one transaction under an advisory lock,
+/// so that of two first connections at once one makes them and the other finds them.
+[[nodiscard]] SharedSchema createSharedTablesIfNew(Database& db, const Settings& settings);
+
+/// The statements that give a new timer.dat its three tables (refs, jobs, system), as start-up runs them.
+const QStringList& fileTableStatements();
 
 enum class StartupOutcome {
     Ready,         ///< the database is open, set up and loaded

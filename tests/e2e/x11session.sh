@@ -68,6 +68,11 @@ end_x11_session() {
     stop_process "$app_pid"
     stop_process "$wm_pid"
     stop_process "$xvfb_pid"
+    if [[ -n $shared_server_dir ]]; then
+        ((status == 0)) || cp "$shared_server_dir/server.log" "$session_dir/postgresql.log" 2>/dev/null || true
+        "$x11session_dir/../support/pgserver.sh" stop "$shared_server_dir" >/dev/null 2>&1 || true
+        rm -rf "$shared_server_dir"
+    fi
     if [[ -n $session_dir ]]; then
         if ((status != 0)); then
             local log
@@ -238,6 +243,18 @@ CONF
         "$BASH" "${BASH_SOURCE[1]}" "$@" || status=$?
     rm -rf "$bus_dir"
     exit "$status"
+}
+
+# start_shared_server: a PostgreSQL server of the session's own (tests/support/pgserver.sh), on a Unix socket
+# in a folder outside the session's (the server runs as nobody under root and must reach it), stopped when the
+# session ends; shared_uri is its database's connection URI.
+x11session_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+shared_server_dir=
+shared_uri=
+start_shared_server() {
+    shared_server_dir=$(mktemp -d "${TMPDIR:-/tmp}/verdalo-pg.XXXXXX")
+    shared_uri=$("$x11session_dir/../support/pgserver.sh" start "$shared_server_dir") ||
+        fail "the PostgreSQL server did not start"
 }
 
 start_x11_session() {

@@ -3,6 +3,7 @@
 #include "store/backup.h"
 #include "store/database.h"
 #include "store/settings.h"
+#include "store/sharedcopy.h"
 #include "store/startup.h"
 #include "store/timerini.h"
 #include "store/trace.h"
@@ -46,12 +47,34 @@ void offerBackup(store::Settings& settings, Dialogs& dialogs)
     store::trace(chosen);
 }
 
+namespace {
+// What the shared tables take on the server, as near to the size of the file they become as can be had without
+// writing it; -1 when the server could not say.
+qint64 sharedDataSize(store::Database& db)
+{
+    store::Query size(db, QStringLiteral("SELECT pg_total_relation_size('refs') + pg_total_relation_size('jobs') + "
+                                         "pg_total_relation_size('system');"));
+    return size.next() ? size.int64(0) : -1;
+}
+} // namespace
+
 void offerSharedBackup(const QString& shownName, store::Database& db, store::Settings& settings, Dialogs& dialogs)
 {
-    Q_UNUSED(db)
-    Q_UNUSED(settings)
-    Q_UNUSED(dialogs)
-    store::trace(QStringLiteral("Backup not offered: the data is in the shared database ") + shownName);
+    store::trace(QStringLiteral("Backup of the shared database ") + shownName);
+    const QString chosen = dialogs.chooseSaveFile(store::backupTitle(sharedDataSize(db)), defaultFile(settings),
+                                                  QCoreApplication::translate("Verdalo", dataFilter));
+    if (chosen.isEmpty())
+        return;
+    // The team's data as a timer.dat, the file a restore or --copy-to takes.
+    const store::CopyOutcome copy = store::copySharedToFile(db, chosen);
+    if (!copy.copied) {
+        store::trace(copy.problem);
+        const QString failed = QCoreApplication::translate("Verdalo", "Backup failed!");
+        dialogs.showError(copy.error.code != 0 ? store::withCause(failed, copy.error) : failed + u'\n' + copy.problem);
+        return;
+    }
+    settings.backupPath = chosen;
+    store::trace(chosen);
 }
 
 QString sharedRestoreMessage()

@@ -15,8 +15,8 @@ class TimerKeeper;
 void offerBackup(store::Settings& settings, Dialogs& dialogs);
 
 /// At a normal exit with the data in a shared database (shownName, its password masked), the connection
-/// still open: the place for writing a copy of the team's data to a file the user chooses, remembered in
-/// settings as offerBackup remembers its own. For now no copy is offered: the trace says so.
+/// still open: offers to write the team's data as a timer.dat to a file the user chooses (the file --copy-from
+/// writes, which a restore takes), remembered in settings as offerBackup remembers its own; a failure is told.
 void offerSharedBackup(const QString& shownName, store::Database& db, store::Settings& settings, Dialogs& dialogs);
 
 /// Why Restore is refused with a shared database: it would replace everyone's data.

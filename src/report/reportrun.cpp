@@ -211,13 +211,12 @@ private:
     // Small enough that the output starts at once, large enough that handing over costs little.
     static constexpr qsizetype blockSize = 256 * 1024;
 
-    // The text the read kept, as QString::fromUtf8() gives it (a leading byte order mark kept, each invalid
+    // The text the read kept, as QString::fromUtf8() gives it (a leading byte order mark dropped, each invalid
     // byte one replacement character), into a string whose room stays.
     static void decode(const char* bytes, qint32 length, QString& into)
     {
         into.resize(length);
-        QStringDecoder decoder(QStringDecoder::Utf8,
-                               QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+        QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
         const QChar* end = decoder.appendToBuffer(into.data(), QByteArrayView(bytes, length));
         into.truncate(end - into.constData());
     }

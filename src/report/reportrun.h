@@ -32,7 +32,7 @@ struct ReportRequest {
     /// dates and notes): past it the read waits, and the marking, which starts once the jobs are read, with
     /// it. A caller that keeps every line anyway (the window's listing) lets it run further, so that the
     /// marking overlaps more of the writing.
-    qsizetype readAheadBytes = 16 * 1024 * 1024;
+    qsizetype readAheadBytes = 4 * 1024 * 1024;
 };
 
 /// What the outputs write before the first job.

@@ -10,10 +10,18 @@
 
 #include <algorithm>
 #include <cmath>
+#include <condition_variable>
+#include <cstring>
+#include <deque>
 #include <memory>
+#include <mutex>
 #include <optional>
+#include <thread>
+#include <vector>
 
 #include <QCoreApplication>
+#include <QStringDecoder>
+#include <QStringEncoder>
 
 namespace report {
 
@@ -52,20 +60,31 @@ void fillListingLine(QString& line, const QString& displayDate, qint64 durationM
 }
 
 // Marks exactly the jobs the report read: a job saved since has a higher row id and stays unreported.
-bool markReported(store::Database& db, qint64 referenceId, qint64 lastRowIdRead)
-{
+// Nothing is traced here: the marking runs while the report is still being written, and is told after it.
+struct Marking {
     QString statement;
+    bool marked = false;
+};
+
+Marking markReported(store::Database& db, qint64 referenceId, qint64 lastRowIdRead)
+{
+    Marking marking;
     // The reference's id is bound as text, as the statement has always quoted it.
-    const bool marked = db.execute(
+    marking.marked = db.execute(
         db.sqlFor(QStringLiteral("UPDATE jobs set checked=1 where refid=? AND checked IS NOT 1 AND rowid<=?;"),
                   QStringLiteral("UPDATE jobs set checked=1 where refid=? AND checked IS DISTINCT FROM 1 "
                                  "AND id<=?;")),
-        {QString::number(referenceId), lastRowIdRead}, &statement);
-    store::trace(statement);
-    store::trace(marked ? QStringLiteral("Jobs to checked") : QStringLiteral("Error updating!"));
-    if (!marked)
+        {QString::number(referenceId), lastRowIdRead}, &marking.statement);
+    return marking;
+}
+
+bool traceMarking(const store::Database& db, const Marking& marking)
+{
+    store::trace(marking.statement);
+    store::trace(marking.marked ? QStringLiteral("Jobs to checked") : QStringLiteral("Error updating!"));
+    if (!marking.marked)
         db.traceLastError();
-    return marked;
+    return marking.marked;
 }
 } // namespace
 
@@ -114,6 +133,241 @@ ReportQuery reportQuery(const store::Database& db, qint64 referenceId, const Rep
     query.tracedValues = QVariantList{QString::number(referenceId)} + filterValues;
     return query;
 }
+
+// The jobs read ahead of the output on a thread of their own, so that the output's work and the read's
+// overlap, and the marking (whose writes to the file and its journal take about as long as the drawing) runs
+// while the last jobs are still being written out. Each job is kept as its numbers, then its display date and
+// description in UTF-8, in blocks handed over as they fill. The connection is the reading thread's from
+// start() until wait(): nothing else may use it meanwhile.
+class JobReader {
+public:
+    struct Result {
+        bool readFailed = false;
+        qint64 lastRowId = 0;
+        std::optional<Marking> marking;
+    };
+
+    JobReader(store::Database& db, std::unique_ptr<store::Query> rows, Columns columns, const ReportRequest& request)
+        : m_db(db), m_rows(std::move(rows)), m_columns(columns), m_request(request),
+          m_leadLimit(std::max<qsizetype>(request.readAheadBytes, blockSize))
+    {
+    }
+    ~JobReader() { stop(); }
+    JobReader(const JobReader&) = delete;
+    JobReader& operator=(const JobReader&) = delete;
+
+    /// Reads from the query's current row on; once the jobs are read, marks those up to the highest row
+    /// id read as reported when referenceId is not 0.
+    void start(qint64 referenceId)
+    {
+        m_thread = std::thread([this, referenceId] { read(referenceId); });
+    }
+
+    /// Calls take(job) for each job in the order read, until the jobs end or take returns false.
+    template <typename Take> void forEachJob(Take take)
+    {
+        QString date;
+        QString description;
+        for (;;) {
+            std::vector<char> block;
+            std::size_t used = 0;
+            {
+                std::unique_lock<std::mutex> held(m_lock);
+                m_ready.wait(held, [this] { return !m_blocks.empty() || m_readDone; });
+                if (m_blocks.empty())
+                    return;
+                block = std::move(m_blocks.front().bytes);
+                used = m_blocks.front().used;
+                m_blocks.pop_front();
+                m_held -= used;
+                if (m_readerWaits && m_held <= std::size_t(m_leadLimit) / 2)
+                    m_room.notify_one();
+            }
+            for (std::size_t at = 0; at < used;) {
+                Record record;
+                std::memcpy(&record, block.data() + at, sizeof record);
+                at += sizeof record;
+                decode(block.data() + at, record.dateBytes, date);
+                at += std::size_t(record.dateBytes);
+                decode(block.data() + at, record.descriptionBytes, description);
+                at += std::size_t(record.descriptionBytes);
+                if (!take(record.durationMs, record.roundedMs, date, description)) {
+                    stop();
+                    return;
+                }
+            }
+            giveBack(std::move(block));
+        }
+    }
+
+    /// Waits for the read and the marking to end.
+    Result wait()
+    {
+        if (m_thread.joinable())
+            m_thread.join();
+        return m_result;
+    }
+
+private:
+    struct Record {
+        qint64 durationMs;
+        qint64 roundedMs;
+        qint32 dateBytes;
+        qint32 descriptionBytes;
+    };
+    struct Block {
+        std::vector<char> bytes;
+        std::size_t used = 0;
+    };
+    // Small enough that the output starts at once, large enough that handing over costs little.
+    static constexpr qsizetype blockSize = 256 * 1024;
+
+    // The text the read kept, as QString::fromUtf8() gives it (a leading byte order mark dropped, each invalid
+    // byte one replacement character), into a string whose room stays.
+    static void decode(const char* bytes, qint32 length, QString& into)
+    {
+        into.resize(length);
+        QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        const QChar* end = decoder.appendToBuffer(into.data(), QByteArrayView(bytes, length));
+        into.truncate(end - into.constData());
+    }
+
+    void stop()
+    {
+        {
+            const std::lock_guard<std::mutex> held(m_lock);
+            m_stop = true;
+        }
+        m_room.notify_all();
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+
+    void giveBack(std::vector<char> block)
+    {
+        const std::lock_guard<std::mutex> held(m_lock);
+        if (m_spare.size() < 4)
+            m_spare.push_back(std::move(block));
+    }
+
+    // Hands the block being filled over; false once the output has stopped.
+    bool handOver()
+    {
+        std::unique_lock<std::mutex> held(m_lock);
+        if (m_filling.used > 0) {
+            // The read waits while it is far ahead, until the output has caught up half-way.
+            if (m_held + m_filling.used > std::size_t(m_leadLimit)) {
+                m_readerWaits = true;
+                m_room.wait(held, [this] { return m_stop || m_held <= std::size_t(m_leadLimit) / 2; });
+                m_readerWaits = false;
+            }
+            m_held += m_filling.used;
+            m_blocks.push_back(std::move(m_filling));
+            m_filling = Block{};
+            if (!m_spare.empty()) {
+                m_filling.bytes = std::move(m_spare.back());
+                m_spare.pop_back();
+            }
+            m_ready.notify_one();
+        }
+        return !m_stop;
+    }
+
+    char* roomFor(std::size_t bytes)
+    {
+        std::vector<char>& block = m_filling.bytes;
+        if (block.size() < m_filling.used + bytes)
+            block.resize(std::max<std::size_t>(m_filling.used + bytes, blockSize));
+        return block.data() + m_filling.used;
+    }
+
+    void append(QByteArrayView bytes, qint32& length)
+    {
+        if (!bytes.isEmpty())
+            std::memcpy(roomFor(std::size_t(bytes.size())), bytes.data(), std::size_t(bytes.size()));
+        length = qint32(bytes.size());
+        m_filling.used += std::size_t(length);
+    }
+
+    void append(const QString& text, qint32& length)
+    {
+        char* const start = roomFor(std::size_t(text.size()) * 3);
+        QStringEncoder encoder(QStringEncoder::Utf8, QStringEncoder::Flag::Stateless);
+        char* const end = encoder.appendToBuffer(start, text);
+        length = qint32(end - start);
+        m_filling.used += std::size_t(length);
+    }
+
+    // The display date of a stored one, as store::displayDateOf() gives it for the stored date's text.
+    QString displayDate(QByteArrayView stored) const
+    {
+        // A stored date is short ASCII: it is read as it is, without a string of its own.
+        constexpr qsizetype shortDate = 32;
+        if (stored.size() <= shortDate && std::all_of(stored.begin(), stored.end(), [](char c) { return c > 0; })) {
+            char16_t wide[shortDate];
+            std::copy(stored.begin(), stored.end(), wide);
+            return store::displayDateOf(QString::fromRawData(reinterpret_cast<const QChar*>(wide), stored.size()),
+                                        m_request.dateFormat);
+        }
+        return store::displayDateOf(QString::fromUtf8(stored), m_request.dateFormat);
+    }
+
+    void keepCurrentJob()
+    {
+        const store::Query& jobs = *m_rows;
+        const qint64 durationMs = std::max<qint64>(storedDuration(jobs, m_columns.duration), 0);
+        m_result.lastRowId = std::max(m_result.lastRowId, jobs.int64(m_columns.rowId));
+
+        const std::size_t recordAt = m_filling.used;
+        roomFor(sizeof(Record));
+        m_filling.used += sizeof(Record);
+        Record record{durationMs, timing::roundDuration(durationMs, m_request.roundingStep), 0, 0};
+        append(displayDate(jobs.utf8(m_columns.date)), record.dateBytes);
+        // As SQLite holds it: the output decodes it as the query's text() would.
+        append(jobs.utf8(m_columns.description), record.descriptionBytes);
+        std::memcpy(m_filling.bytes.data() + recordAt, &record, sizeof record);
+    }
+
+    void read(qint64 referenceId)
+    {
+        bool going = true;
+        do {
+            keepCurrentJob();
+            if (m_filling.used >= std::size_t(blockSize))
+                going = handOver();
+        } while (going && m_rows->next());
+        m_result.readFailed = m_rows->failed();
+        // Finalized before the marking, as the read's statement must be.
+        m_rows.reset();
+        going = handOver() && going;
+        {
+            const std::lock_guard<std::mutex> held(m_lock);
+            m_readDone = true;
+        }
+        m_ready.notify_one();
+        if (referenceId != 0 && going && !m_result.readFailed)
+            m_result.marking = markReported(m_db, referenceId, m_result.lastRowId);
+    }
+
+    store::Database& m_db;
+    std::unique_ptr<store::Query> m_rows;
+    const Columns m_columns;
+    const ReportRequest& m_request;
+    const qsizetype m_leadLimit;
+    Block m_filling; // the reading thread's
+    Result m_result; // the reading thread's until it ends
+
+    std::mutex m_lock;
+    std::condition_variable m_ready;
+    std::condition_variable m_room;
+    std::deque<Block> m_blocks;
+    std::vector<std::vector<char>> m_spare;
+    std::size_t m_held = 0; // bytes handed over and not yet taken
+    bool m_readDone = false;
+    bool m_readerWaits = false;
+    bool m_stop = false;
+    std::thread m_thread;
+};
 } // namespace
 
 ReportResult runReport(store::Database& db, const ReportRequest& request, ReportOutput& output,
@@ -146,12 +400,11 @@ ReportResult runReport(store::Database& db, const ReportRequest& request, Report
     };
     const ReportQuery query = reportQuery(db, referenceId, request);
     qint64 totalMs = 0;
-    qint64 lastRowId = 0;
     bool anyJob = false;
-    QString line;
+    std::optional<Marking> marking;
     {
-        // Read in a scope of its own: the query is finalized before the file is written and the jobs are
-        // marked (and, for the reports that mark nothing, its read lock let go).
+        // The query is finalized before the file is written (and, for the reports that mark nothing, its
+        // read lock let go).
         if (store::traceEnabled())
             store::trace(db.expandedSql(query.tracedSql, query.tracedValues));
         auto rows = std::make_unique<store::Query>(db, query.sql, query.values);
@@ -162,36 +415,50 @@ ReportResult runReport(store::Database& db, const ReportRequest& request, Report
             rows = std::make_unique<store::Query>(db, query.tracedSql, query.tracedValues);
             columns = everyColumn;
         }
-        store::Query& jobs = *rows;
         // The first row is read before the output begins: a read that cannot start asks for no file.
-        bool more = jobs.next();
-        if (!jobs.isValid() || jobs.failed()) {
+        const bool more = rows->next();
+        if (!rows->isValid() || rows->failed()) {
             db.traceLastError();
             return readFailed();
         }
         if (const Step step = output.begin({request.referenceName, rate}); step != Step::Go)
             return ended(step);
-        for (; more; more = jobs.next()) {
+        if (more) {
+            // The first row's step may ask for a file, with the window's events running: the read goes on
+            // its own thread only after it.
             if (const Step step = output.rowStart(); step != Step::Go)
                 return ended(step);
-            const QString storedDate = jobs.text(columns.date);
-            const qint64 durationMs = std::max<qint64>(storedDuration(jobs, columns.duration), 0);
-            const QString description = jobs.text(columns.description);
-            lastRowId = std::max(lastRowId, jobs.int64(columns.rowId));
             anyJob = true;
-
-            ReportJob job{store::displayDateOf(storedDate, request.dateFormat),
-                          timing::roundDuration(durationMs, request.roundingStep), description};
-            fillListingLine(line, job.displayDate, durationMs, description);
-            listLine(line);
-            output.row(job);
-            totalMs = store::saturatingAdd(totalMs, job.roundedMs);
-        }
-        // A step that failed (a lock that did not clear) is no end of the jobs: half a report is not
-        // written, and nothing is marked.
-        if (jobs.failed()) {
-            db.traceLastError();
-            return readFailed();
+            JobReader reader(db, std::move(rows), columns, request);
+            reader.start(marks ? referenceId : 0);
+            Step endedBy = Step::Go;
+            QString line;
+            bool first = true;
+            reader.forEachJob(
+                [&](qint64 durationMs, qint64 roundedMs, const QString& displayDate, const QString& description) {
+                    if (!first) {
+                        if (const Step step = output.rowStart(); step != Step::Go) {
+                            endedBy = step;
+                            return false;
+                        }
+                    }
+                    first = false;
+                    fillListingLine(line, displayDate, durationMs, description);
+                    listLine(line);
+                    output.row(ReportJob{displayDate, roundedMs, description});
+                    totalMs = store::saturatingAdd(totalMs, roundedMs);
+                    return true;
+                });
+            const JobReader::Result read = reader.wait();
+            if (endedBy != Step::Go)
+                return ended(endedBy);
+            // A step that failed (a lock that did not clear) is no end of the jobs: half a report is not
+            // written, and nothing is marked.
+            if (read.readFailed) {
+                db.traceLastError();
+                return readFailed();
+            }
+            marking = read.marking;
         }
     }
 
@@ -200,11 +467,12 @@ ReportResult runReport(store::Database& db, const ReportRequest& request, Report
         output.finishEmpty();
         return {ReportOutcome::NoRecords, {}};
     }
+    // The marking is not committed yet: a report that is not written whole marks nothing.
     if (!output.finish({totalMs, rate, amountFor(totalMs, rate)}))
         return {ReportOutcome::OutputFailed, {}};
     store::trace(QString::number(totalMs / 60000) + QStringLiteral(" minutes"));
 
-    if (marks && !(markReported(db, referenceId, lastRowId) && action->commit())) {
+    if (marks && !(marking && traceMarking(db, *marking) && action->commit())) {
         db.traceLastError();
         return {ReportOutcome::MarkFailed, db.lastError()};
     }

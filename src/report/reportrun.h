@@ -29,6 +29,11 @@ struct ReportRequest {
     int defaultRate = 0;  ///< used when the reference has no rate of its own
     int roundingStep = 0; ///< minutes; 0 is no rounding
     QString dateFormat;
+    /// How far the read may run ahead of the output, in bytes of jobs held (about the length of their
+    /// dates and notes): past it the read waits, and the marking, which starts once the jobs are read, with
+    /// it. A caller that keeps every line anyway (the window's listing) lets it run further, so that the
+    /// marking overlaps more of the writing.
+    qsizetype readAheadBytes = 4 * 1024 * 1024;
 };
 
 /// What the outputs write before the first job.
@@ -95,6 +100,8 @@ qint64 amountFor(qint64 totalMs, qint64 hourlyRate);
 /// Makes one report: reads the reference's jobs one at a time, lists each through listLine (in one string
 /// the run writes each line over, so a callee that keeps a line keeps a copy), hands each to output,
 /// totals them and, for an unreported report that was written, marks the reference's jobs as reported.
+/// The jobs are read, and marked, on a thread of the run's own while the output writes them; listLine and
+/// output are called on the caller's thread only, and after the first rowStart() they must not use db.
 /// Traces the query, the total minutes and the marking, and the cause of a failed statement.
 /// When the jobs cannot be read from the first row on, the output is not begun: nothing is asked or written.
 [[nodiscard]] ReportResult runReport(store::Database& db, const ReportRequest& request, ReportOutput& output,

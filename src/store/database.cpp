@@ -619,6 +619,18 @@ QString Query::text(int column) const
     return QString::fromUtf8(chars, sqlite3_column_bytes(m_stmt, column));
 }
 
+QByteArrayView Query::utf8(int column) const
+{
+    if (m_rows)
+        return m_hasRow ? m_rows->utf8(column) : QByteArrayView();
+    if (!m_stmt || !m_hasRow)
+        return {};
+    const auto* chars = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, column));
+    if (!chars)
+        return {};
+    return QByteArrayView(chars, sqlite3_column_bytes(m_stmt, column));
+}
+
 qint64 Query::int64(int column) const
 {
     if (m_rows)

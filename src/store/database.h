@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QString>
 #include <QVariantList>
 
@@ -183,6 +184,10 @@ public:
 
     /// The value of column (from 0) in the current row as text; empty for NULL or when there is no row.
     QString text(int column) const;
+
+    /// The same text as the UTF-8 bytes SQLite holds, before text() decodes them (a blob's bytes as they are);
+    /// valid until the next step. For a reader that hands the text on without looking at it.
+    QByteArrayView utf8(int column) const;
 
     /// The value of column (from 0) in the current row as a 64-bit integer; 0 for NULL or no row.
     qint64 int64(int column) const;

@@ -11,7 +11,7 @@
 
 namespace store::shared {
 
-inline constexpr int interfaceVersion = 1;
+inline constexpr int interfaceVersion = 2;
 
 /// What the server or the client library said about a failure.
 struct Failure {
@@ -26,6 +26,8 @@ public:
     /// 1: a row is current; 0: no more rows; -1: the read failed (failure()).
     virtual int next() = 0;
     virtual QString text(int column) const = 0;
+    /// The text of column as the server sent it, UTF-8; valid until the next next().
+    virtual QByteArrayView utf8(int column) const = 0;
     virtual qint64 int64(int column) const = 0;
     virtual bool isInteger(int column) const = 0;
     virtual QVariant value(int column) const = 0;

@@ -1,6 +1,7 @@
 #include "report/reportrun.h"
 
 #include "store/database.h"
+#include "store/datetext.h"
 #include "store/trace.h"
 #include "tempdatahome.h"
 #include "tracecapture.h"
@@ -24,6 +25,10 @@ public:
     Step rowStart() override
     {
         calls << QStringLiteral("rowStart");
+        if (rowStartsGoing > 0) {
+            --rowStartsGoing;
+            return Step::Go;
+        }
         return rowStartAnswer;
     }
     void row(const ReportJob& job) override
@@ -43,6 +48,7 @@ public:
     QStringList calls;
     Step beginAnswer = Step::Go;
     Step rowStartAnswer = Step::Go;
+    int rowStartsGoing = 0; ///< rowStart() says Go this many times before it gives rowStartAnswer
     bool finishAnswer = true;
     std::function<void()> onFinish; ///< what happens elsewhere while the file is written
 };
@@ -102,6 +108,10 @@ private Q_SLOTS:
     void endedRunsMarkNothing_data();
     void endedRunsMarkNothing();
     void noReferenceDoesNothing();
+    void storedTextAsTheQueryReadsIt_data();
+    void storedTextAsTheQueryReadsIt();
+    void manyJobsReadAhead_data();
+    void manyJobsReadAhead();
     void amounts_data();
     void amounts();
 };
@@ -327,6 +337,99 @@ void TestReportRun::noReferenceDoesNothing()
     QCOMPARE(run.go(), ReportOutcome::NoReference);
     QVERIFY(run.output.calls.isEmpty());
     QVERIFY(run.traces.isEmpty());
+}
+
+// The read hands each job's text on as SQLite holds it: the output must get what the query's text()
+// gives, whatever the bytes (blobs stand for text another program wrote).
+void TestReportRun::storedTextAsTheQueryReadsIt_data()
+{
+    QTest::addColumn<QByteArray>("date");
+    QTest::addColumn<QByteArray>("notes");
+    QTest::newRow("plain") << QByteArray("20240301") << QByteArray("plain notes");
+    QTest::newRow("byte order mark first") << QByteArray("20240301") << QByteArray("\xEF\xBB\xBFnotes");
+    QTest::newRow("invalid bytes") << QByteArray("20240301")
+                                   << QByteArray("a\xFF\xFE"
+                                                 "b\xC0\xAF"
+                                                 "c");
+    QTest::newRow("sequence cut at the end") << QByteArray("20240301") << QByteArray("caf\xC3");
+    QTest::newRow("encoded surrogate") << QByteArray("20240301") << QByteArray("x\xED\xA0\x80y");
+    QTest::newRow("beyond the plane and accents")
+        << QByteArray("20240301") << QByteArray("\xF0\x9F\x98\x80 gr\xC3\xBC\xC3\x9F");
+    QTest::newRow("NUL inside") << QByteArray("20240301") << QByteArray("a\0b", 3);
+    QTest::newRow("date beyond ASCII") << QByteArray("2024\xC3\xA9"
+                                                     "301")
+                                       << QByteArray("n");
+    QTest::newRow("date with NUL") << QByteArray("2024\0"
+                                                 "301",
+                                                 8)
+                                   << QByteArray("n");
+    QTest::newRow("short date") << QByteArray("24") << QByteArray("n");
+    QTest::newRow("long date") << QByteArray(40, '7') << QByteArray("n");
+    QTest::newRow("empty") << QByteArray("") << QByteArray("");
+}
+
+void TestReportRun::storedTextAsTheQueryReadsIt()
+{
+    QFETCH(QByteArray, date);
+    QFETCH(QByteArray, notes);
+    Run run(QStringLiteral("INSERT INTO refs VALUES ('Acme', 45);"
+                           "INSERT INTO jobs VALUES (1, X'%1', 60000, 0, X'%2');")
+                .arg(QString::fromLatin1(date.toHex()), QString::fromLatin1(notes.toHex())));
+    QCOMPARE(run.go(), ReportOutcome::Done);
+    const QString shown = store::displayDateOf(QString::fromUtf8(date), run.request.dateFormat);
+    const QString text = QString::fromUtf8(notes);
+    QCOMPARE(run.output.calls.at(2), QStringLiteral("row %1 900000 %2").arg(shown, text));
+    QCOMPARE(run.listing, QStringList{shown + QStringLiteral(" - 00:01:00 ") + text});
+    QCOMPARE(run.checked(), QStringList{"1"});
+}
+
+// More jobs than the read hands over at once, the read held back by a small lead or free to run ahead,
+// with notes longer than a whole hand-over among them; an output that stops part-way marks nothing.
+void TestReportRun::manyJobsReadAhead_data()
+{
+    QTest::addColumn<qsizetype>("readAhead");
+    QTest::addColumn<int>("stopAfter");
+    QTest::addColumn<ReportOutcome>("outcome");
+    QTest::newRow("held back") << qsizetype(0) << -1 << ReportOutcome::Done;
+    QTest::newRow("running ahead") << (qsizetype(1) << 30) << -1 << ReportOutcome::Done;
+    QTest::newRow("stopped part-way, held back") << qsizetype(0) << 2500 << ReportOutcome::Cancelled;
+    QTest::newRow("stopped part-way, running ahead") << (qsizetype(1) << 30) << 2500 << ReportOutcome::Cancelled;
+}
+
+void TestReportRun::manyJobsReadAhead()
+{
+    QFETCH(qsizetype, readAhead);
+    QFETCH(int, stopAfter);
+    QFETCH(ReportOutcome, outcome);
+    constexpr int jobs = 6000;
+    // Job i lasts i minutes; every 1000th has notes of 600,000 characters, the others of 200.
+    Run run(QStringLiteral("INSERT INTO refs VALUES ('Acme', 45);"
+                           "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1)"
+                           " INSERT INTO jobs SELECT 1, '20240301', 60000 * i, 0,"
+                           " i || ' ' || replace(hex(zeroblob(CASE WHEN i % 1000 = 0 THEN 300000 ELSE 100 END)),"
+                           " '00', 'ab') FROM n;")
+                .arg(jobs));
+    run.request.readAheadBytes = readAhead;
+    run.request.roundingStep = 0;
+    if (stopAfter > 0) {
+        run.output.rowStartsGoing = stopAfter;
+        run.output.rowStartAnswer = Step::Stop;
+    }
+    QCOMPARE(run.go(), outcome);
+    const int listed = stopAfter > 0 ? stopAfter : jobs;
+    QCOMPARE(run.listing.size(), listed);
+    for (const int i : {1, 999, 1000, 1001, 2000, 2500, 3000, jobs}) {
+        if (i > listed)
+            continue;
+        const QString notes = QString::number(i) + u' ' + QStringLiteral("ab").repeated(i % 1000 == 0 ? 300000 : 100);
+        QCOMPARE(run.output.calls.at(2 * i), QStringLiteral("row 01/03/24 %1 %2").arg(60000 * i).arg(notes));
+    }
+    const QStringList checked = run.checked();
+    QCOMPARE(checked.count(QStringLiteral("1")), stopAfter > 0 ? 0 : jobs);
+    if (stopAfter < 0)
+        QCOMPARE(run.output.calls.last(), QStringLiteral("finish %1 @45 = %2")
+                                              .arg(qint64(60000) * jobs * (jobs + 1) / 2)
+                                              .arg(amountFor(qint64(60000) * jobs * (jobs + 1) / 2, 45)));
 }
 
 void TestReportRun::amounts_data()

@@ -102,6 +102,7 @@ public:
 
     int next() override;
     QString text(int column) const override;
+    QByteArrayView utf8(int column) const override;
     qint64 int64(int column) const override;
     bool isInteger(int column) const override;
     QVariant value(int column) const override;
@@ -341,6 +342,15 @@ QString PgRows::text(int column) const
     if (PQftype(m_current, column) == boolOid)
         return *v == 't' ? QStringLiteral("1") : QStringLiteral("0");
     return QString::fromUtf8(v, PQgetlength(m_current, 0, column));
+}
+
+QByteArrayView PgRows::utf8(int column) const
+{
+    if (!has(column))
+        return {};
+    if (PQftype(m_current, column) == boolOid)
+        return *PQgetvalue(m_current, 0, column) == 't' ? QByteArrayView("1") : QByteArrayView("0");
+    return QByteArrayView(PQgetvalue(m_current, 0, column), PQgetlength(m_current, 0, column));
 }
 
 qint64 PgRows::int64(int column) const

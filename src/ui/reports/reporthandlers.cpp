@@ -78,6 +78,9 @@ void makeReport(ReportKind kind, ReportsPage& page, timing::TimerSlot& timer1, t
     request.defaultRate = settings.defaultRate;
     request.roundingStep = settings.roundingStep;
     request.dateFormat = settings.dateFormat;
+    // The listing keeps every line anyway: the read may run far ahead, so that the marking overlaps the
+    // drawing of the pages rather than following it.
+    request.readAheadBytes = 512 * 1024 * 1024;
 
     // The file is written whatever becomes of its program, so a user without one still learns where it is.
     const auto open = [&dialogs](const QString& path) {

@@ -39,7 +39,7 @@ constexpr int rowsPerStatement = 500;
 // Collects rows and writes them with one multi-row INSERT per batch.
 class BatchInsert {
 public:
-    BatchInsert(Database& db, QString head, int columns) : m_db(db), m_head(std::move(head)), m_columns(columns)
+    BatchInsert(Database& db, QString head, int columns) : m_db(db), m_head(std::move(head))
     {
         QString row = QStringLiteral("(?");
         for (int i = 1; i < columns; ++i)
@@ -77,7 +77,6 @@ private:
     Database& m_db;
     QString m_head;
     QString m_row;
-    int m_columns;
     QVariantList m_values;
     int m_rows = 0;
     qint64 m_written = 0;

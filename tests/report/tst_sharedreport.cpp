@@ -77,10 +77,11 @@ void TestSharedReport::reportReadsInSavingOrderAndMarksWhatItRead()
     QCOMPARE(output.notes, (QStringList{"one", "two", "three"}));
     QCOMPARE(output.totals.totalMs, qint64(1800000));
     QCOMPARE(output.totals.amount, qint64(22));
-    QVERIFY(capture.lines.contains(QStringLiteral("SELECT datetime, duration, \"desc\", id FROM jobs where refid=1 AND "
-                                                  "checked IS DISTINCT FROM 1 ORDER BY id;")));
+    QVERIFY(capture.lines.contains(QStringLiteral("SELECT datetime, duration, \"desc\", id, checked FROM jobs where "
+                                                  "refid=1 AND checked IS DISTINCT FROM 1 ORDER BY id;")));
+    // Exactly the ids read are marked.
     QVERIFY(capture.lines.contains(QStringLiteral("UPDATE jobs set checked=1 where refid='1' AND checked IS DISTINCT "
-                                                  "FROM 1 AND id<=3;")));
+                                                  "FROM 1 AND id = ANY('{1,2,3}'::bigint[]);")));
     QCOMPARE(s.home.rows(QStringLiteral("SELECT checked FROM jobs ORDER BY id;")), (QStringList{"1", "1", "1"}));
 
     Collected again;

@@ -387,6 +387,10 @@ Um die Daten einer Sicherung in eine neue gemeinsame Datenbank zu übernehmen, v
         <source>The shared database at %1 cannot be reached: %2</source>
         <translation>Die gemeinsame Datenbank auf %1 ist nicht erreichbar: %2</translation>
     </message>
+    <message>
+        <source>The report of %1 was not made: others were reporting or changing its jobs at the same time. Please try again.</source>
+        <translation>Der Bericht über %1 wurde nicht erstellt: Andere haben gleichzeitig seine Aufträge abgerechnet oder geändert. Bitte versuchen Sie es noch einmal.</translation>
+    </message>
 </context>
 <context>
     <name>app</name>
@@ -971,6 +975,10 @@ Daten in eine und aus einer gemeinsamen Datenbank (es öffnet sich kein Fenster)
     <message>
         <source>This is not a date.</source>
         <translation>Das ist kein Datum.</translation>
+    </message>
+    <message>
+        <source>Saved by</source>
+        <translation>Gespeichert von</translation>
     </message>
 </context>
 <context>

@@ -387,6 +387,10 @@ Pour reprendre les données d’une sauvegarde dans une nouvelle base partagée,
         <source>The shared database at %1 cannot be reached: %2</source>
         <translation>La base de données partagée sur %1 est injoignable&#xa0;: %2</translation>
     </message>
+    <message>
+        <source>The report of %1 was not made: others were reporting or changing its jobs at the same time. Please try again.</source>
+        <translation>Le rapport de %1 n’a pas été fait&#xa0;: d’autres facturaient ou modifiaient ses tâches au même moment. Veuillez réessayer.</translation>
+    </message>
 </context>
 <context>
     <name>app</name>
@@ -971,6 +975,10 @@ Données vers et depuis une base partagée (aucune fenêtre ne s’ouvre)&#xa0;:
     <message>
         <source>This is not a date.</source>
         <translation>Ce n’est pas une date.</translation>
+    </message>
+    <message>
+        <source>Saved by</source>
+        <translation>Enregistré par</translation>
     </message>
 </context>
 <context>

@@ -219,7 +219,7 @@ std::optional<std::vector<ListedJob>> JobListing::fetch(store::Database& db, qsi
         db,
         db.sqlFor(QStringLiteral("SELECT rowid, datetime, duration, checked IS 1, \"desc\" FROM jobs "
                                  "WHERE rowid BETWEEN ? AND ? AND refid=?;"),
-                  QStringLiteral("SELECT id, datetime, duration, checked IS NOT DISTINCT FROM 1, \"desc\" "
+                  QStringLiteral("SELECT id, datetime, duration, checked IS NOT DISTINCT FROM 1, \"desc\", author "
                                  "FROM jobs WHERE id BETWEEN ? AND ? AND refid=? ORDER BY id;")),
         {rowIdAt(first), rowIdAt(first + count - 1), m_referenceId});
     if (!rows.isValid())
@@ -234,8 +234,8 @@ std::optional<std::vector<ListedJob>> JobListing::fetch(store::Database& db, qsi
             break;
         if (*listed != id)
             continue;
-        jobs.push_back(
-            {id, rows.text(1), std::max<qint64>(storedDuration(rows, 2), 0), rows.int64(3) != 0, rows.text(4)});
+        jobs.push_back({id, rows.text(1), std::max<qint64>(storedDuration(rows, 2), 0), rows.int64(3) != 0,
+                        rows.text(4), db.isShared() ? rows.text(5) : QString()});
     }
     if (rows.failed())
         return std::nullopt;

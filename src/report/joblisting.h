@@ -24,6 +24,7 @@ struct ListedJob {
     qint64 durationMs = 0; ///< as a report reads it: never below 0
     bool reported = false; ///< checked is 1
     QString notes;
+    QString author; ///< who saved it, on a shared database; empty on timer.dat
 };
 
 /// The jobs of one reference under a selection, in the order a report lists them, without keeping the

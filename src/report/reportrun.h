@@ -85,6 +85,8 @@ enum class ReportOutcome {
     OutputFailed, ///< the output file could not be written; nothing was marked
     NoRecords,    ///< "No Records Found" was listed
     MarkFailed,   ///< written and opened, but its jobs could not be marked as reported
+    Contended,    ///< a shared database's report met others' changes to the same jobs every time it tried: nothing
+                  ///< was written or marked
     Done,
 };
 
@@ -104,7 +106,17 @@ qint64 amountFor(qint64 totalMs, qint64 hourlyRate);
 /// output are called on the caller's thread only, and after the first rowStart() they must not use db.
 /// Traces the query, the total minutes and the marking, and the cause of a failed statement.
 /// When the jobs cannot be read from the first row on, the output is not begun: nothing is asked or written.
+/// On a shared database an Unreported report reads its jobs and marks exactly those in one serializable
+/// transaction, tried again (up to reportAttempts times) when the server finds it collided with another
+/// one; the output is written from what the committed attempt read, and the marking undone if that fails.
 [[nodiscard]] ReportResult runReport(store::Database& db, const ReportRequest& request, ReportOutput& output,
                                      const std::function<void(const QString& line)>& listLine);
+
+/// How many times a shared database's Unreported report is tried before it gives up as Contended.
+inline constexpr int reportAttempts = 8;
+
+/// Whether error is the server's refusal of a transaction that collided with another one (a serialization
+/// failure or a deadlock), after which the whole transaction can be tried again.
+bool isSerializationFailure(const store::DbError& error);
 
 } // namespace report

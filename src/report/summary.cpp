@@ -21,6 +21,7 @@ namespace {
 struct Sums {
     std::vector<qint64> bucketMs;
     qint64 unreportedMs = 0;
+    QString author;
 };
 
 } // namespace
@@ -42,7 +43,9 @@ std::optional<Summary> summarize(store::Database& db, const SummaryRequest& requ
     for (const Bucket& bucket : summary.buckets)
         starts << store::storedDateOf(bucket.first);
 
-    QHash<qint64, std::size_t> indexOf;
+    // By person, a reference's sums are one for each author, in the order first met.
+    summary.byPerson = request.byPerson && db.isShared();
+    QHash<qint64, std::vector<std::size_t>> indexOf;
     std::vector<Sums> sums;
     {
         // "checked IS NOT 1" is left to SQLite, so a job counts as unreported exactly when an Unreported
@@ -50,8 +53,11 @@ std::optional<Summary> summarize(store::Database& db, const SummaryRequest& requ
         const QString sql = db.sqlFor(
             QStringLiteral(
                 "SELECT refid, datetime, duration, checked IS NOT 1 FROM jobs WHERE datetime BETWEEN ? AND ?;"),
-            QStringLiteral("SELECT refid, datetime, duration, checked IS DISTINCT FROM 1 FROM jobs WHERE datetime "
-                           "BETWEEN ? AND ?;"));
+            summary.byPerson
+                ? QStringLiteral("SELECT refid, datetime, duration, checked IS DISTINCT FROM 1, author FROM "
+                                 "jobs WHERE datetime BETWEEN ? AND ?;")
+                : QStringLiteral("SELECT refid, datetime, duration, checked IS DISTINCT FROM 1 FROM jobs "
+                                 "WHERE datetime BETWEEN ? AND ?;"));
         const QVariantList values{starts.front(), store::storedDateOf(request.period.to)};
         if (store::traceEnabled())
             store::trace(db.expandedSql(sql, values));
@@ -62,10 +68,14 @@ std::optional<Summary> summarize(store::Database& db, const SummaryRequest& requ
             if (!jobs.isInteger(0))
                 continue;
             const qint64 referenceId = jobs.int64(0);
-            auto at = indexOf.constFind(referenceId);
-            if (at == indexOf.constEnd()) {
-                at = indexOf.insert(referenceId, sums.size());
-                sums.push_back({std::vector<qint64>(bucketCount, 0), 0});
+            const QString author = summary.byPerson ? jobs.text(4) : QString();
+            std::vector<std::size_t>& ofReference = indexOf[referenceId];
+            auto at = std::find_if(ofReference.begin(), ofReference.end(),
+                                   [&](std::size_t index) { return sums[index].author == author; });
+            if (at == ofReference.end()) {
+                ofReference.push_back(sums.size());
+                at = ofReference.end() - 1;
+                sums.push_back({std::vector<qint64>(bucketCount, 0), 0, author});
             }
             Sums& reference = sums[*at];
             storedDate = jobs.text(1);
@@ -96,31 +106,37 @@ std::optional<Summary> summarize(store::Database& db, const SummaryRequest& requ
         const auto at = indexOf.constFind(referenceId);
         if (at == indexOf.constEnd())
             continue;
-        Sums& reference = sums[*at];
+        std::vector<std::size_t> ofReference = *at;
         // A second row of the same id (a damaged file) takes nothing twice.
         indexOf.erase(at);
-        SummaryRow row;
-        row.referenceId = referenceId;
-        row.name = listed.name;
-        // As a report takes the rate: the reference's own when above 0.
-        const int ownRate = store::wholeNumber32(listed.rate);
-        row.rate = ownRate > 0 ? ownRate : request.defaultRate;
-        row.bucketAmounts.resize(bucketCount);
-        for (std::size_t i = 0; i < bucketCount; ++i) {
-            row.totalMs = store::saturatingAdd(row.totalMs, reference.bucketMs[i]);
-            row.bucketAmounts[i] = amountFor(reference.bucketMs[i], row.rate);
-            summary.bucketMs[i] = store::saturatingAdd(summary.bucketMs[i], reference.bucketMs[i]);
-            summary.bucketAmounts[i] = store::saturatingAdd(summary.bucketAmounts[i], row.bucketAmounts[i]);
+        std::sort(ofReference.begin(), ofReference.end(),
+                  [&](std::size_t a, std::size_t b) { return sums[a].author < sums[b].author; });
+        for (const std::size_t index : ofReference) {
+            Sums& reference = sums[index];
+            SummaryRow row;
+            row.author = reference.author;
+            row.referenceId = referenceId;
+            row.name = listed.name;
+            // As a report takes the rate: the reference's own when above 0.
+            const int ownRate = store::wholeNumber32(listed.rate);
+            row.rate = ownRate > 0 ? ownRate : request.defaultRate;
+            row.bucketAmounts.resize(bucketCount);
+            for (std::size_t i = 0; i < bucketCount; ++i) {
+                row.totalMs = store::saturatingAdd(row.totalMs, reference.bucketMs[i]);
+                row.bucketAmounts[i] = amountFor(reference.bucketMs[i], row.rate);
+                summary.bucketMs[i] = store::saturatingAdd(summary.bucketMs[i], reference.bucketMs[i]);
+                summary.bucketAmounts[i] = store::saturatingAdd(summary.bucketAmounts[i], row.bucketAmounts[i]);
+            }
+            row.bucketMs = std::move(reference.bucketMs);
+            row.amount = amountFor(row.totalMs, row.rate);
+            row.unreportedMs = reference.unreportedMs;
+            row.unreportedAmount = amountFor(row.unreportedMs, row.rate);
+            summary.totalMs = store::saturatingAdd(summary.totalMs, row.totalMs);
+            summary.amount = store::saturatingAdd(summary.amount, row.amount);
+            summary.unreportedMs = store::saturatingAdd(summary.unreportedMs, row.unreportedMs);
+            summary.unreportedAmount = store::saturatingAdd(summary.unreportedAmount, row.unreportedAmount);
+            summary.rows.push_back(std::move(row));
         }
-        row.bucketMs = std::move(reference.bucketMs);
-        row.amount = amountFor(row.totalMs, row.rate);
-        row.unreportedMs = reference.unreportedMs;
-        row.unreportedAmount = amountFor(row.unreportedMs, row.rate);
-        summary.totalMs = store::saturatingAdd(summary.totalMs, row.totalMs);
-        summary.amount = store::saturatingAdd(summary.amount, row.amount);
-        summary.unreportedMs = store::saturatingAdd(summary.unreportedMs, row.unreportedMs);
-        summary.unreportedAmount = store::saturatingAdd(summary.unreportedAmount, row.unreportedAmount);
-        summary.rows.push_back(std::move(row));
     }
     return summary;
 }

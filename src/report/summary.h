@@ -15,8 +15,9 @@ struct SummaryRequest {
     Period period;
     BucketKind bucketKind = BucketKind::Day;
     Qt::DayOfWeek firstDayOfWeek = Qt::Monday;
-    int defaultRate = 0;  ///< used for a reference without a rate of its own, as a report does
-    int roundingStep = 0; ///< minutes; each job is rounded up to it, as a report rounds it
+    int defaultRate = 0;   ///< used for a reference without a rate of its own, as a report does
+    int roundingStep = 0;  ///< minutes; each job is rounded up to it, as a report rounds it
+    bool byPerson = false; ///< on a shared database: a row for each person who saved jobs of a reference
 };
 
 /// One reference that has jobs in the period. Times are rounded ms, money whole currency units rounded
@@ -25,6 +26,7 @@ struct SummaryRequest {
 struct SummaryRow {
     qint64 referenceId = 0;
     QString name;
+    QString author;                    ///< who saved these jobs, when summed by person; else empty
     qint64 rate = 0;                   ///< the reference's own rate, else the default one
     std::vector<qint64> bucketMs;      ///< one per bucket
     std::vector<qint64> bucketAmounts; ///< amountFor each bucket's time
@@ -36,8 +38,10 @@ struct SummaryRow {
 
 struct Summary {
     std::vector<Bucket> buckets;
-    /// Ordered as the reference lists order them (by the upper-case name).
+    /// Ordered as the reference lists order them (by the upper-case name); by person, a reference's rows
+    /// follow one another, ordered by the person's name.
     std::vector<SummaryRow> rows;
+    bool byPerson = false; ///< the rows are a reference's and a person's
     /// Across the rows: times summed; money summed from each row's own amounts, since rates differ.
     std::vector<qint64> bucketMs;
     std::vector<qint64> bucketAmounts;

@@ -66,16 +66,44 @@ bool storeRate(store::Database& db, qint64 rowId, int rate)
     return updated;
 }
 
+namespace {
+// On a shared database someone else may add the same name at the same moment: the insert then waits for
+// theirs and adds nothing, and their row is the one both go on with. False when either statement failed.
+bool addSharedReference(store::Database& db, const QString& name, int rate, qint64& rowId)
+{
+    rowId = 0;
+    {
+        store::Query added(db,
+                           QStringLiteral("INSERT INTO refs (name, rate) VALUES (?,?) ON CONFLICT (name) DO NOTHING "
+                                          "RETURNING id;"),
+                           {name, qint64(rate)});
+        if (added.next())
+            rowId = added.int64(0);
+        if (!added.isValid() || added.failed())
+            return false;
+    }
+    if (rowId != 0)
+        return true;
+    // A statement of its own: only a new statement sees the row the other connection has just committed.
+    const Found found = findReference(db, name);
+    rowId = found.rowId;
+    return !found.failed && found.exists;
+}
+} // namespace
+
 qint64 addReference(store::Database& db, const QString& name, int rate)
 {
-    if (!db.execute(db.sqlFor(QStringLiteral("INSERT INTO refs VALUES (?,?);"),
-                              QStringLiteral("INSERT INTO refs (name, rate) VALUES (?,?) RETURNING id;")),
-                    {name, qint64(rate)})) {
+    qint64 rowId = 0;
+    const bool added = db.isShared()
+                           ? addSharedReference(db, name, rate, rowId)
+                           : db.execute(QStringLiteral("INSERT INTO refs VALUES (?,?);"), {name, qint64(rate)});
+    if (!added) {
         store::trace(QStringLiteral("Error adding to Refs, illegal characters in ") + name);
         db.traceLastError();
         return 0;
     }
-    const qint64 rowId = db.lastInsertRowId();
+    if (!db.isShared())
+        rowId = db.lastInsertRowId();
     // Joined, not arg()-filled: a name holding "%1" would take the rate's place.
     store::trace(QStringLiteral("Added Rec:") + QString::number(rowId) + QStringLiteral(">>") + name +
                  QStringLiteral(" rate ") + QString::number(rate));

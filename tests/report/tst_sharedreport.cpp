@@ -15,6 +15,8 @@
 
 #include <QTest>
 
+#include <tuple>
+
 using namespace report;
 
 namespace {
@@ -56,6 +58,7 @@ private Q_SLOTS:
     void referencesSortAsOnSQLiteAndGoWithTheirJobs();
     void jobEditsPutRowsBackWithTheirIdsAndTypes();
     void summaryCountsTheUnreported();
+    void eachJobKeepsWhoSavedIt();
 };
 
 void TestSharedReport::reportReadsInSavingOrderAndMarksWhatItRead()
@@ -77,10 +80,11 @@ void TestSharedReport::reportReadsInSavingOrderAndMarksWhatItRead()
     QCOMPARE(output.notes, (QStringList{"one", "two", "three"}));
     QCOMPARE(output.totals.totalMs, qint64(1800000));
     QCOMPARE(output.totals.amount, qint64(22));
-    QVERIFY(capture.lines.contains(QStringLiteral("SELECT datetime, duration, \"desc\", id FROM jobs where refid=1 AND "
-                                                  "checked IS DISTINCT FROM 1 ORDER BY id;")));
+    QVERIFY(capture.lines.contains(QStringLiteral("SELECT datetime, duration, \"desc\", id, checked FROM jobs where "
+                                                  "refid=1 AND checked IS DISTINCT FROM 1 ORDER BY id;")));
+    // Exactly the ids read are marked.
     QVERIFY(capture.lines.contains(QStringLiteral("UPDATE jobs set checked=1 where refid='1' AND checked IS DISTINCT "
-                                                  "FROM 1 AND id<=3;")));
+                                                  "FROM 1 AND id = ANY('{1,2,3}'::bigint[]);")));
     QCOMPARE(s.home.rows(QStringLiteral("SELECT checked FROM jobs ORDER BY id;")), (QStringList{"1", "1", "1"}));
 
     Collected again;
@@ -189,6 +193,51 @@ void TestSharedReport::summaryCountsTheUnreported()
     QCOMPARE(summary->rows[0].totalMs, qint64(5400000));
     QCOMPARE(summary->rows[0].unreportedMs, qint64(1800000));
     QCOMPARE(summary->rows[0].amount, qint64(90));
+}
+
+void TestSharedReport::eachJobKeepsWhoSavedIt()
+{
+    Started s;
+    QCOMPARE(timing::addReference(s.db, QStringLiteral("Acme"), 60), qint64(1));
+    QCOMPARE(timing::addReference(s.db, QStringLiteral("Bolt"), 30), qint64(2));
+    for (const auto& [refId, ms, day] : {std::tuple{1, 3600000, 1}, {1, 1800000, 2}, {1, 600000, 2}, {2, 1200000, 3}})
+        QVERIFY(timing::recordJob(s.db, refId, ms, QStringLiteral("n"), QDate(2024, 3, day)));
+    // The server names whoever saved it; the second and last as another person's program would.
+    const QString me = s.home.rows(QStringLiteral("SELECT current_user;")).value(0);
+    QVERIFY(!me.isEmpty());
+    QVERIFY(s.db.execute(QStringLiteral("UPDATE jobs SET author='ann' WHERE id IN (2, 4);")));
+
+    JobListing listing;
+    QVERIFY(listing.loadFirst(s.db, 1, JobSelection{Selection::AllRecords, {}, {}}, 100));
+    const auto rows = listing.fetch(s.db, 0, 3);
+    QVERIFY(rows);
+    QStringList authors;
+    for (const ListedJob& job : *rows)
+        authors << job.author;
+    QCOMPARE(authors, (QStringList{me, "ann", me}));
+
+    SummaryRequest request{{QDate(2024, 3, 1), QDate(2024, 3, 31)}, BucketKind::Day, Qt::Monday, 60, 0};
+    request.byPerson = true;
+    const auto summary = summarize(s.db, request);
+    QVERIFY(summary);
+    QVERIFY(summary->byPerson);
+    QStringList grouped;
+    for (const SummaryRow& row : summary->rows)
+        grouped << row.name + u'/' + row.author + u'/' + QString::number(row.totalMs) + u'/' +
+                       QString::number(row.amount);
+    // A reference's people in the order of their names.
+    QStringList expected{QStringLiteral("Acme/ann/1800000/30"), "Acme/" + me + "/4200000/70",
+                         QStringLiteral("Bolt/ann/1200000/10")};
+    if (me < QLatin1String("ann"))
+        expected.swapItemsAt(0, 1);
+    QCOMPARE(grouped, expected);
+    // The totals across people are those of the summary by reference.
+    request.byPerson = false;
+    const auto byReference = summarize(s.db, request);
+    QVERIFY(byReference);
+    QCOMPARE(byReference->rows.size(), size_t(2));
+    QCOMPARE(summary->totalMs, byReference->totalMs);
+    QCOMPARE(summary->bucketMs, byReference->bucketMs);
 }
 
 QTEST_GUILESS_MAIN(TestSharedReport)

@@ -3,7 +3,11 @@
 #include "fakedialogs.h"
 #include "store/database.h"
 #include "store/settings.h"
+#include "store/startup.h"
 #include "tempdatahome.h"
+#include "testserver.h"
+#include "timing/jobs.h"
+#include "timing/references.h"
 #include "ui/jobs/jobshistory.h"
 #include "ui/jobs/jobsoperations.h"
 
@@ -59,6 +63,8 @@ private Q_SLOTS:
     void longListingComesInParts();
     void restAfterTheFirstPaint_data();
     void restAfterTheFirstPaint();
+    void whoSavedItOnASharedDatabase_data();
+    void whoSavedItOnASharedDatabase();
 };
 
 void TestJobsModel::showsTheJobs()
@@ -231,6 +237,49 @@ void TestJobsModel::restAfterTheFirstPaint()
         QCOMPARE(watch.rowsAtFirst, JobsModel::pageSize);
     else
         QCOMPARE(watch.paints, 0);
+}
+
+void TestJobsModel::whoSavedItOnASharedDatabase_data()
+{
+    QTest::addColumn<bool>("shared");
+    QTest::newRow("timer.dat") << false;
+    QTest::newRow("a shared database") << true;
+}
+
+void TestJobsModel::whoSavedItOnASharedDatabase()
+{
+    QFETCH(bool, shared);
+    TempDataHome home;
+    store::Database db;
+    store::Settings settings;
+    const QString uri = shared ? TestServer::instance().freshDatabase() : QString();
+    QVERIFY(!shared || !uri.isEmpty());
+    QCOMPARE(store::startUp(home.base(), QStringLiteral("dd/MM/yy"), db, settings, uri).outcome,
+             store::StartupOutcome::Ready);
+    const qint64 refId = timing::addReference(db, QStringLiteral("Acme"), 45);
+    QVERIFY(refId > 0);
+    QVERIFY(timing::recordJob(db, refId, 600000, QStringLiteral("mine"), QDate(2024, 3, 1)));
+    QVERIFY(timing::recordJob(db, refId, 600000, QStringLiteral("hers"), QDate(2024, 3, 2)));
+    if (shared)
+        QVERIFY(db.execute(QStringLiteral("UPDATE jobs SET author='ann' WHERE \"desc\"='hers';")));
+    FakeDialogs dialogs;
+    JobsHistory history{dialogs};
+    JobsOperations operations{history, dialogs};
+    operations.setDatabase(&db);
+    operations.setSettings(&settings);
+    JobsModel model{operations};
+    QVERIFY(model.load(refId, QStringLiteral("Acme"), {report::Selection::Unreported, {}, {}}));
+    QCOMPARE(model.rowCount(), 2);
+    if (!shared) {
+        QCOMPARE(model.columnCount(), int(JobsModel::SavedByColumn));
+        return;
+    }
+    QCOMPARE(model.columnCount(), int(JobsModel::ColumnCount));
+    QCOMPARE(model.headerData(JobsModel::SavedByColumn, Qt::Horizontal).toString(), QStringLiteral("Saved by"));
+    QCOMPARE(model.data(model.index(1, JobsModel::SavedByColumn)).toString(), QStringLiteral("ann"));
+    // The server's own name for whoever saved the other.
+    QVERIFY(!model.data(model.index(0, JobsModel::SavedByColumn)).toString().isEmpty());
+    QVERIFY(model.data(model.index(0, JobsModel::SavedByColumn)).toString() != QStringLiteral("ann"));
 }
 
 QTEST_MAIN(TestJobsModel)

@@ -192,7 +192,11 @@ int JobsModel::rowCount(const QModelIndex& parent) const
 
 int JobsModel::columnCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : ColumnCount;
+    if (parent.isValid())
+        return 0;
+    // Who saved a job is told only where more than one person saves.
+    const store::Database* db = m_operations.database();
+    return db && db->isShared() ? ColumnCount : SavedByColumn;
 }
 
 QVariant JobsModel::data(const QModelIndex& index, int role) const
@@ -228,6 +232,10 @@ QVariant JobsModel::data(const QModelIndex& index, int role) const
         return firstLine(job->notes);
     case ReportedColumn:
         return job->reported ? Qt::Checked : Qt::Unchecked;
+    case SavedByColumn:
+        if (role == Qt::EditRole)
+            return {};
+        return job->author;
     default:
         return {};
     }
@@ -248,6 +256,8 @@ QVariant JobsModel::headerData(int section, Qt::Orientation orientation, int rol
         return tr("Notes");
     case ReportedColumn:
         return tr("Reported");
+    case SavedByColumn:
+        return tr("Saved by");
     default:
         return {};
     }
@@ -340,7 +350,7 @@ void JobsModel::follow(const std::vector<qint64>& rowIds, const std::vector<qint
         if (row >= 0 && now->listed) {
             m_listing.updated(id, now->durationMs);
             keepInPage(*db, row);
-            Q_EMIT dataChanged(index(int(row), 0), index(int(row), ColumnCount - 1));
+            Q_EMIT dataChanged(index(int(row), 0), index(int(row), columnCount() - 1));
         } else if (row >= 0) {
             // The rows after it move: every page kept is read again when next shown.
             m_pages.clear();

@@ -15,13 +15,14 @@ namespace ui {
 class JobsOperations;
 
 /// The table of one reference's jobs under a selection, over a JobListing: columns Date, Duration, Rounded,
-/// Notes (its first line; the tooltip the whole), Reported (a check state). Rows are read a page at a time as
+/// Notes (its first line; the tooltip the whole), Reported (a check state), and on a shared database Saved by
+/// (the job's author). Rows are read a page at a time as
 /// they come into view and kept in a small cache; edits go through JobsOperations, and the model follows
 /// its jobsChanged, whatever path made the change.
 class JobsModel : public QAbstractTableModel {
     Q_OBJECT
 public:
-    enum Column { DateColumn, DurationColumn, RoundedColumn, NotesColumn, ReportedColumn, ColumnCount };
+    enum Column { DateColumn, DurationColumn, RoundedColumn, NotesColumn, ReportedColumn, SavedByColumn, ColumnCount };
     /// Rows read in one statement, and pages kept.
     static constexpr int pageSize = 256;
     static constexpr int pagesKept = 8;

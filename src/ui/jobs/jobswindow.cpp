@@ -218,6 +218,8 @@ void JobsWindow::setModel(QAbstractItemModel* model)
     columns->resizeSection(ReportedColumn, digit * 9);
     if (model && model->columnCount() > NotesColumn)
         columns->setSectionResizeMode(NotesColumn, QHeaderView::Stretch);
+    if (model && model->columnCount() > SavedByColumn)
+        columns->resizeSection(SavedByColumn, digit * 14);
 }
 
 void JobsWindow::setTotals(const QString& text)

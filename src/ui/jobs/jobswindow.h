@@ -32,7 +32,14 @@ class JobsWindow : public QWidget {
     Q_OBJECT
 public:
     /// Columns of the table, in the order the model gives them.
-    enum Column { DateColumn = 0, DurationColumn = 1, RoundedColumn = 2, NotesColumn = 3, ReportedColumn = 4 };
+    enum Column {
+        DateColumn = 0,
+        DurationColumn = 1,
+        RoundedColumn = 2,
+        NotesColumn = 3,
+        ReportedColumn = 4,
+        SavedByColumn = 5, ///< on a shared database only
+    };
 
     /// names is the model of the reference lists; dateFormat the display dates' order.
     JobsWindow(ReferenceNames& names, const QString& dateFormat, QWidget* parent = nullptr);

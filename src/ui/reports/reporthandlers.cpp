@@ -117,6 +117,12 @@ void makeReport(ReportKind kind, ReportsPage& page, timing::TimerSlot& timer1, t
                                                    "reported: the next Unreported report takes them again.")
                 .arg(request.referenceName),
             result.error));
+    if (result.outcome == report::ReportOutcome::Contended)
+        dialogs.showError(store::withCause(
+            QCoreApplication::translate("Verdalo", "The report of %1 was not made: others were reporting or changing "
+                                                   "its jobs at the same time. Please try again.")
+                .arg(request.referenceName),
+            result.error));
     if (result.outcome == report::ReportOutcome::OutputFailed)
         dialogs.showError(QCoreApplication::translate("Verdalo", "Error creating %1\nIs the file already open?")
                               .arg(output->fileName()));

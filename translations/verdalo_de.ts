@@ -1601,6 +1601,14 @@ Es wurde nichts geändert.</translation>
         <source>PDF documents (*.pdf)</source>
         <translation>PDF-Dokumente (*.pdf)</translation>
     </message>
+    <message>
+        <source>By per&amp;son</source>
+        <translation>Nach Per&amp;son</translation>
+    </message>
+    <message>
+        <source>A row for each person who saved jobs of a reference</source>
+        <translation>Eine Zeile für jede Person, die Aufträge einer Referenz gespeichert hat</translation>
+    </message>
 </context>
 <context>
     <name>ui::TimerCommands</name>

@@ -1601,6 +1601,14 @@ Rien n’a été modifié.</translation>
         <source>PDF documents (*.pdf)</source>
         <translation>Documents PDF (*.pdf)</translation>
     </message>
+    <message>
+        <source>By per&amp;son</source>
+        <translation>Par per&amp;sonne</translation>
+    </message>
+    <message>
+        <source>A row for each person who saved jobs of a reference</source>
+        <translation>Une ligne par personne ayant enregistré des travaux d’une référence</translation>
+    </message>
 </context>
 <context>
     <name>ui::TimerCommands</name>

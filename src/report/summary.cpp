@@ -141,4 +141,9 @@ std::optional<Summary> summarize(store::Database& db, const SummaryRequest& requ
     return summary;
 }
 
+QString rowLabel(const SummaryRow& row, bool byPerson)
+{
+    return byPerson ? row.name + QStringLiteral(" (") + row.author + u')' : row.name;
+}
+
 } // namespace report

@@ -36,6 +36,10 @@ struct SummaryRow {
     qint64 unreportedAmount = 0;       ///< amountFor(unreportedMs, rate)
 };
 
+/// How a row is named where one name stands for it (the chart, the tables, the PDF): the reference's name, and
+/// by person the person's after it in brackets, "Acme (alice)".
+QString rowLabel(const SummaryRow& row, bool byPerson);
+
 struct Summary {
     std::vector<Bucket> buckets;
     /// Ordered as the reference lists order them (by the upper-case name); by person, a reference's rows

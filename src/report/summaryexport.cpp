@@ -51,6 +51,11 @@ QByteArray summaryCsv(const Summary& summary, BucketKind kind)
     QByteArray out;
     appendText(out, QStringLiteral("Reference"));
     out += ',';
+    // By person, who saved a row's jobs has a column of its own, so a spreadsheet can sum by it.
+    if (summary.byPerson) {
+        appendText(out, QStringLiteral("Saved by"));
+        out += ',';
+    }
     appendText(out, QStringLiteral("Rate"));
     for (const Bucket& bucket : summary.buckets) {
         out += ',';
@@ -71,6 +76,10 @@ QByteArray summaryCsv(const Summary& summary, BucketKind kind)
     for (const SummaryRow& row : summary.rows) {
         appendText(out, row.name);
         out += ',';
+        if (summary.byPerson) {
+            appendText(out, row.author);
+            out += ',';
+        }
         appendNumber(out, row.rate);
         for (const qint64 ms : row.bucketMs) {
             out += ',';
@@ -80,6 +89,8 @@ QByteArray summaryCsv(const Summary& summary, BucketKind kind)
     }
     appendText(out, QStringLiteral("Total"));
     out += ',';
+    if (summary.byPerson)
+        out += ',';
     for (const qint64 ms : summary.bucketMs) {
         out += ',';
         appendNumber(out, minutesOf(ms));
@@ -110,7 +121,7 @@ QString summaryTable(const Summary& summary, BucketKind kind)
         out += cells.join(u'\t') + u'\n';
     };
     for (const SummaryRow& row : summary.rows)
-        line(row.name, row.bucketMs, row.totalMs, row.amount, row.unreportedMs);
+        line(rowLabel(row, summary.byPerson), row.bucketMs, row.totalMs, row.amount, row.unreportedMs);
     line(QStringLiteral("Total"), summary.bucketMs, summary.totalMs, summary.amount, summary.unreportedMs);
     return out;
 }
@@ -347,7 +358,7 @@ double drawTable(Sheet& sheet, const Summary& summary, const std::vector<Column>
             sheet.line(marginMm, y, marginMm + nameWidthMm + valueWidthMm * double(count), y);
             sheet.writer().stroke();
         }
-        const QString name = total ? QStringLiteral("Total") : summary.rows[r].name;
+        const QString name = total ? QStringLiteral("Total") : rowLabel(summary.rows[r], summary.byPerson);
         sheet.text(marginMm + 1, y + 3.4, fitted(name, nameWidthMm - 2, total, tableSize), total, tableSize);
         if (!total)
             sheet.text(marginMm + 1, y + 6.8,

@@ -33,7 +33,7 @@ ChartLayout chartLayout(const Summary& summary, const QRectF& area, std::size_t 
     std::vector<std::vector<qint64>> seriesMs;
     for (std::size_t i = 0; i < named; ++i) {
         const SummaryRow& row = summary.rows[order[i]];
-        layout.series.push_back({row.name, false, row.totalMs});
+        layout.series.push_back({rowLabel(row, summary.byPerson), false, row.totalMs});
         seriesMs.push_back(row.bucketMs);
     }
     if (named < order.size()) {

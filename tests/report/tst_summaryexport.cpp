@@ -83,6 +83,7 @@ private Q_SLOTS:
     void tableAsTheCommandLinePrintsIt();
     void csvWithTheCsvReportsConventions();
     void csvReadBackBySpreadsheetRules();
+    void byPersonNamesWhoSaved();
     void pdfReadBack();
     void pdfOfManyReferencesAndDays();
     void chartBarsFromTheData();
@@ -147,6 +148,30 @@ void TestSummaryExport::csvReadBackBySpreadsheetRules()
     QCOMPARE(rows[4].toArray()[7].toString(), QStringLiteral("220"));
     for (const QJsonValue& row : rows)
         QCOMPARE(row.toArray().size(), 11);
+}
+
+// Summed by person (a shared database's rows), the CSV gives who saved a row's jobs a column of its own and
+// the table names the row by reference and person.
+void TestSummaryExport::byPersonNamesWhoSaved()
+{
+    Summary summary = summaryOf(jobsSql, december, BucketKind::Week);
+    QCOMPARE(summary.rows.size(), std::size_t(3));
+    summary.byPerson = true;
+    summary.rows[0].author = QStringLiteral("alice");
+    summary.rows[1].author = QStringLiteral("bob");
+    summary.rows[2].author = QStringLiteral("alice");
+    QCOMPARE(
+        summaryCsv(summary, BucketKind::Week),
+        QByteArrayLiteral("\"Reference\",\"Saved by\",\"Rate\",\"2026-12-01\",\"2026-12-07\",\"2026-12-14\","
+                          "\"2026-12-21\",\"2026-12-28\",\"Total\",\"Amount\",\"Unreported\",\"Unreported amount\"\r\n"
+                          "\"Acme\",\"alice\",100,30,60,0,0,0,90,150,60,100\r\n"
+                          "\"Beta\",\"bob\",60,10,0,0,0,0,10,10,10,10\r\n"
+                          "\"Say \"\"hi\"\"\",\"alice\",30,0,0,120,0,0,120,60,120,60\r\n"
+                          "\"Total\",,,40,60,120,0,0,220,220,190,170\r\n"));
+    const QStringList table = summaryTable(summary, BucketKind::Week).split(u'\n');
+    QCOMPARE(table.at(1).section(u'\t', 0, 0), QStringLiteral("Acme (alice)"));
+    QCOMPARE(table.at(2).section(u'\t', 0, 0), QStringLiteral("Beta (bob)"));
+    QCOMPARE(chartLayout(summary, QRectF(0, 0, 400, 300), 6).series.front().name, QStringLiteral("Say \"hi\" (alice)"));
 }
 
 void TestSummaryExport::pdfReadBack()

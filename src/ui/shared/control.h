@@ -94,6 +94,7 @@ enum class Control : int {
     SummaryTable = 186,
     SummaryCsv = 187,
     SummaryPdf = 188,
+    SummaryByPerson = 189,
 };
 
 /// The object name a control carries: its number in decimal.

@@ -69,7 +69,7 @@ QVariant SummaryModel::data(const QModelIndex& index, int role) const
     const bool total = row == totalRow();
     if (column == 0) {
         if (role == Qt::DisplayRole)
-            return total ? tr("Total") : m_summary.rows[std::size_t(row)].name;
+            return total ? tr("Total") : report::rowLabel(m_summary.rows[std::size_t(row)], m_summary.byPerson);
         if (role == Qt::ToolTipRole && !total) {
             const report::SummaryRow& r = m_summary.rows[std::size_t(row)];
             return tr("%1 at %2 per hour").arg(r.name, moneyText(r.rate, m_currency));

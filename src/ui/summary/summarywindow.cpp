@@ -10,6 +10,7 @@
 #include "ui/summary/summarychart.h"
 #include "ui/summary/summarymodel.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDateEdit>
@@ -65,6 +66,10 @@ SummaryWindow::SummaryWindow(store::Database& db, const store::Settings& setting
     m_buckets = numbered(Control::SummaryBuckets, new QComboBox);
     m_buckets->addItems({tr("Days"), tr("Weeks"), tr("Months")});
     m_buckets->setAccessibleName(tr("By"));
+    // On a shared database a reference's time can be split by who saved it; a file has one person.
+    m_byPerson = numbered(Control::SummaryByPerson, new QCheckBox(tr("By per&son")));
+    m_byPerson->setToolTip(tr("A row for each person who saved jobs of a reference"));
+    m_byPerson->setVisible(m_db.isShared());
     auto* csv = numbered(Control::SummaryCsv, new QPushButton(tr("&CSV…")));
     csv->setToolTip(tr("Save the summary as a CSV file"));
     auto* pdf = numbered(Control::SummaryPdf, new QPushButton(tr("&PDF…")));
@@ -81,7 +86,7 @@ SummaryWindow::SummaryWindow(store::Database& db, const store::Settings& setting
 
     auto* choices = new QHBoxLayout;
     for (QWidget* widget : std::initializer_list<QWidget*>{periodLabel, m_period, fromLabel, m_from, toLabel, m_to,
-                                                           bucketsLabel, m_buckets})
+                                                           bucketsLabel, m_buckets, m_byPerson})
         choices->addWidget(widget);
     choices->addStretch(1);
     choices->addWidget(csv);
@@ -124,6 +129,7 @@ SummaryWindow::SummaryWindow(store::Database& db, const store::Settings& setting
         if (!m_settingPeriod)
             refresh();
     });
+    connect(m_byPerson, &QCheckBox::toggled, this, [this] { refresh(); });
     connect(csv, &QPushButton::clicked, this, &SummaryWindow::exportCsv);
     connect(pdf, &QPushButton::clicked, this, &SummaryWindow::exportPdf);
     connect(m_table, &QTableView::doubleClicked, this, [this](const QModelIndex& index) {
@@ -209,6 +215,7 @@ void SummaryWindow::refresh()
     request.firstDayOfWeek = QLocale().firstDayOfWeek();
     request.defaultRate = m_settings.defaultRate;
     request.roundingStep = m_settings.roundingStep;
+    request.byPerson = m_byPerson->isChecked();
     std::optional<report::Summary> summary = report::summarize(m_db, request);
     if (!summary) {
         m_dialogs.showError(tr("The summary could not be read: %1").arg(store::causeText(m_db.lastError())));

@@ -8,6 +8,7 @@
 
 #include <functional>
 
+class QCheckBox;
 class QComboBox;
 class QDateEdit;
 class QTableView;
@@ -82,6 +83,7 @@ private:
     QDateEdit* m_from;
     QDateEdit* m_to;
     QComboBox* m_buckets;
+    QCheckBox* m_byPerson;
     SummaryModel* m_model;
     SummaryChart* m_chart;
     QTableView* m_table;

@@ -2,6 +2,7 @@
 
 #include "store/filewrite.h"
 
+#include <QLibrary>
 #include <QSaveFile>
 
 #include <libdeflate.h>
@@ -187,15 +188,50 @@ void appendReference(std::string& out, int number)
     out.append(" 0 R");
 }
 
+// libdeflate is opened when the first PDF is packed rather than linked, so the window's start does not map
+// and relocate it before main. Missing, no packer is ready and the document fails as on any packing failure.
+struct DeflateCalls {
+    decltype(&libdeflate_alloc_compressor) alloc = nullptr;
+    decltype(&libdeflate_free_compressor) free = nullptr;
+    decltype(&libdeflate_zlib_compress_bound) bound = nullptr;
+    decltype(&libdeflate_zlib_compress) compress = nullptr;
+
+    bool found() const { return alloc && free && bound && compress; }
+};
+
+template <typename Function> void resolve(QLibrary& library, const char* name, Function& function)
+{
+    function = reinterpret_cast<Function>(library.resolve(name));
+}
+
+const DeflateCalls& deflateCalls()
+{
+    static const DeflateCalls calls = [] {
+        DeflateCalls found;
+        // Never unloaded: the QLibrary going leaves the library loaded.
+        QLibrary library(QStringLiteral("deflate"), 0);
+        if (!library.load())
+            return found;
+        resolve(library, "libdeflate_alloc_compressor", found.alloc);
+        resolve(library, "libdeflate_free_compressor", found.free);
+        resolve(library, "libdeflate_zlib_compress_bound", found.bound);
+        resolve(library, "libdeflate_zlib_compress", found.compress);
+        return found;
+    }();
+    return calls;
+}
+
 // Compresses a page's content as a FlateDecode stream (zlib's format, by libdeflate: for these pages it takes
 // half zlib's time at its fastest level, and packs them a little smaller); each packing thread has one.
 class Packer {
 public:
-    Packer() : m_compressor(libdeflate_alloc_compressor(CompressionLevel)) {}
+    Packer() : m_deflate(deflateCalls()), m_compressor(m_deflate.found() ? m_deflate.alloc(CompressionLevel) : nullptr)
+    {
+    }
     ~Packer()
     {
         if (m_compressor != nullptr)
-            libdeflate_free_compressor(m_compressor);
+            m_deflate.free(m_compressor);
     }
     Packer(const Packer&) = delete;
     Packer& operator=(const Packer&) = delete;
@@ -204,14 +240,15 @@ public:
     /// Gives the packed size, 0 when it failed.
     std::size_t pack(const std::string& content, std::vector<unsigned char>& packed)
     {
-        const std::size_t bound = libdeflate_zlib_compress_bound(m_compressor, content.size());
+        const std::size_t bound = m_deflate.bound(m_compressor, content.size());
         // Grown only: a vector that shrank and grew again would clear its bytes for every page.
         if (packed.size() < bound)
             packed.resize(bound);
-        return libdeflate_zlib_compress(m_compressor, content.data(), content.size(), packed.data(), packed.size());
+        return m_deflate.compress(m_compressor, content.data(), content.size(), packed.data(), packed.size());
     }
 
 private:
+    const DeflateCalls& m_deflate;
     libdeflate_compressor* m_compressor;
 };
 

@@ -88,6 +88,12 @@ for unwanted in libQt6Gui libQt6Widgets libsqlite3 libwayland libfontconfig libf
 $loaded"
 done
 [[ $(needed "$window") == *"libQt6Widgets.so.6"* ]] || fail "the window program does not link QtWidgets"
+# What only later features use is opened when first used, not mapped before every start's main.
+window_loads=$(ldd "$window")
+for later in libQt6Svg libXss libXext libdeflate; do
+    [[ $window_loads != *"$later"* ]] || fail "the window program loads $later at start:
+$window_loads"
+done
 
 # From the installed layout the command line answers itself and finds the window program for the rest: a
 # start without a display is the window program's answer.

@@ -71,7 +71,7 @@ field() {
 [[ $(field Package) == verdalo ]] || fail "the package is named '$(field Package)', not verdalo"
 [[ $(field Version) == "$version" ]] || fail "the package's version is '$(field Version)', not $version"
 depends=$(field Depends)
-for needed in fonts-dejavu-core libqt6widgets6 libqt6svg6 libqt6dbus6 libdeflate0 libsqlite3-0 libwayland-client0 libpq5; do
+for needed in fonts-dejavu-core libqt6widgets6 libqt6svg6 libqt6dbus6 libdeflate0 libxss1 libsqlite3-0 libwayland-client0 libpq5; do
     [[ ", $depends," == *", $needed "* || ", $depends," == *", $needed,"* ]] ||
         fail "the package does not depend on $needed (Depends: $depends)"
 done

@@ -1,8 +1,8 @@
 #include "ui/desktop/artwork.h"
 
 #include <QIconEngine>
+#include <QImageReader>
 #include <QPainter>
-#include <QSvgRenderer>
 
 #include <algorithm>
 #include <array>
@@ -14,15 +14,26 @@ namespace ui {
 namespace {
 constexpr std::array<int, 8> iconSizes = {16, 22, 24, 32, 48, 64, 128, 256};
 
-QImage drawn(QSvgRenderer& renderer, int pixels)
+// The SVG is drawn through Qt's image plugin for it rather than by linking QtSvg: the plugin, and QtSvg
+// with it, is loaded only when the artwork is first drawn, after the window's first paint, instead of
+// before main at every start. The plugin draws with QtSvg's renderer onto a transparent ground, so the
+// pixels are those the renderer gives.
+bool canDraw(const QString& svgPath)
 {
-    if (!renderer.isValid() || pixels <= 0)
+    QImageReader reader(svgPath, "svg");
+    return reader.canRead();
+}
+
+QImage drawn(const QString& svgPath, int pixels)
+{
+    if (pixels <= 0)
         return {};
-    QImage image(pixels, pixels, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QPainter painter(&image);
-    renderer.render(&painter);
-    return image;
+    QImageReader reader(svgPath, "svg");
+    reader.setScaledSize(QSize(pixels, pixels));
+    QImage image = reader.read();
+    if (image.isNull() || image.size() != QSize(pixels, pixels))
+        return {};
+    return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }
 
 // The application icon, drawn at one of its sizes only when that size is first asked for: a window
@@ -69,9 +80,9 @@ public:
 private:
     bool drawable()
     {
-        if (!m_renderer)
-            m_renderer = std::make_shared<QSvgRenderer>(artworkResource);
-        return m_renderer->isValid();
+        if (!m_drawable)
+            m_drawable = std::make_shared<bool>(canDraw(artworkResource));
+        return *m_drawable;
     }
 
     // The size Qt's engine would choose among all eight for the size asked: the smallest that is at
@@ -88,12 +99,13 @@ private:
         if (m_made[index])
             return;
         m_made[index] = true;
-        const QImage image = drawn(*m_renderer, iconSizes[index]);
+        const QImage image = drawn(artworkResource, iconSizes[index]);
         if (!image.isNull())
             m_drawn.addPixmap(QPixmap::fromImage(image));
     }
 
-    std::shared_ptr<QSvgRenderer> m_renderer;
+    // Shared by clones, as the renderer it stands for was: the artwork is looked at once.
+    std::shared_ptr<bool> m_drawable;
     QIcon m_drawn;
     std::array<bool, iconSizes.size()> m_made{};
 };
@@ -101,8 +113,7 @@ private:
 
 QImage artworkImage(int pixels, const QString& svgPath)
 {
-    QSvgRenderer renderer(svgPath);
-    return drawn(renderer, pixels);
+    return drawn(svgPath, pixels);
 }
 
 QPixmap artworkPixmap(int size, qreal ratio)

@@ -7,6 +7,7 @@
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QGuiApplication>
+#include <QLibrary>
 #include <QObject>
 #include <QString>
 #include <QVariant>
@@ -80,15 +81,53 @@ Display* x11Display()
     return x11 ? x11->display() : nullptr;
 }
 
+// libXss is opened when the X11 source is first asked rather than linked: it was mapped and relocated
+// before main at every start, for a source that is asked only after the first paint and only on X11.
+// Missing, it leaves the source without an answer, as a server without the extension does.
+struct ScreenSaverCalls {
+    decltype(&XScreenSaverQueryExtension) queryExtension = nullptr;
+    decltype(&XScreenSaverAllocInfo) allocInfo = nullptr;
+    decltype(&XScreenSaverQueryInfo) queryInfo = nullptr;
+    decltype(&XFree) free = nullptr;
+
+    bool found() const { return queryExtension && allocInfo && queryInfo && free; }
+};
+
+template <typename Function> void resolve(QLibrary& library, const char* name, Function& function)
+{
+    function = reinterpret_cast<Function>(library.resolve(name));
+}
+
+const ScreenSaverCalls& screenSaverCalls()
+{
+    static const ScreenSaverCalls calls = [] {
+        ScreenSaverCalls found;
+        // Never unloaded: the QLibrary going leaves the library loaded.
+        QLibrary library(QStringLiteral("Xss"), 1);
+        if (!library.load())
+            return found;
+        resolve(library, "XScreenSaverQueryExtension", found.queryExtension);
+        resolve(library, "XScreenSaverAllocInfo", found.allocInfo);
+        resolve(library, "XScreenSaverQueryInfo", found.queryInfo);
+        // From libX11, which libXss brings.
+        resolve(library, "XFree", found.free);
+        return found;
+    }();
+    return calls;
+}
+
 std::optional<qint64> askX11()
 {
     Display* display = x11Display();
+    if (!display)
+        return std::nullopt;
+    const ScreenSaverCalls& x = screenSaverCalls();
     int eventBase = 0;
     int errorBase = 0;
-    if (!display || !XScreenSaverQueryExtension(display, &eventBase, &errorBase))
+    if (!x.found() || !x.queryExtension(display, &eventBase, &errorBase))
         return std::nullopt;
-    const std::unique_ptr<XScreenSaverInfo, int (*)(void*)> info(XScreenSaverAllocInfo(), XFree);
-    if (!info || !XScreenSaverQueryInfo(display, DefaultRootWindow(display), info.get()))
+    const std::unique_ptr<XScreenSaverInfo, int (*)(void*)> info(x.allocInfo(), x.free);
+    if (!info || !x.queryInfo(display, DefaultRootWindow(display), info.get()))
         return std::nullopt;
     return qint64(info->idle);
 }

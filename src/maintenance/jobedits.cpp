@@ -116,6 +116,31 @@ bool onlyCheckedDiffers(const StoredJob& a, const StoredJob& b)
     return a.refId == b.refId && a.dateTime == b.dateTime && a.duration == b.duration && a.desc == b.desc;
 }
 
+// On a shared database a colleague may have changed or deleted a row since it was read: writing over it would
+// lose their edit without a word, so the change is refused, with the cause, unless every row still reads as
+// from holds it. (On timer.dat nobody else writes while the program runs.)
+bool unchangedElsewhere(store::Database& db, const RowIds& ids, const std::vector<StoredJob>& from)
+{
+    if (!db.isShared() || from.empty())
+        return true;
+    std::vector<qint64> current;
+    current.reserve(from.size());
+    for (const StoredJob& row : from)
+        current.push_back(ids.current(row.rowId));
+    const std::optional<std::vector<StoredJob>> now = readStoredJobs(db, current);
+    if (!now)
+        return false;
+    bool same = now->size() == from.size();
+    for (size_t i = 0; same && i < from.size(); ++i) {
+        StoredJob expected = from[i];
+        expected.rowId = current[i];
+        same = (*now)[i] == expected;
+    }
+    if (!same)
+        db.keepConflict(QStringLiteral("a job was changed or deleted elsewhere since it was read"));
+    return same;
+}
+
 // Writes to in place of from: rows only in from go, rows in both are updated, rows only in to come back under
 // their id, or under a new one when a Save has taken it since. Many rows going, or many changing their checked
 // column alone (a marking), are written in few statements.
@@ -126,7 +151,7 @@ bool write(store::Database& db, RowIds& ids, const std::vector<StoredJob>& from,
     const std::unordered_set<qint64> fromKeys = keysOf(from);
     const std::unordered_set<qint64> toKeys = keysOf(to);
     store::Transaction action(db);
-    bool done = action.isActive();
+    bool done = action.isActive() && unchangedElsewhere(db, ids, from);
     for (const AddedReference& reference : references) {
         if (!done || !forward)
             break;

@@ -1,0 +1,181 @@
+#include "store/changewatch.h"
+#include "store/database.h"
+#include "store/settings.h"
+#include "testserver.h"
+#include "ui/jobs/jobshistory.h"
+#include "ui/jobs/jobsmodel.h"
+#include "ui/jobs/jobswindow.h"
+#include "ui/reports/reportspage.h"
+#include "ui/setup/setuppage.h"
+#include "windowfixture.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTableView>
+#include <QTest>
+#include <QUndoStack>
+
+using ui::Control;
+
+namespace {
+
+const QString jobsSql = QStringLiteral("INSERT INTO refs VALUES ('alpha', 50);"
+                                       "INSERT INTO refs VALUES ('beta', 70);"
+                                       "INSERT INTO jobs VALUES (1, '01/12/26 09:00', 3600000, 0, 'one');"
+                                       "INSERT INTO jobs VALUES (1, '02/12/26 09:00', 3600000, 0, 'two');"
+                                       "INSERT INTO jobs VALUES (1, '03/12/26 09:00', 3600000, 0, 'three');");
+
+// The window on a shared database as a start leaves it, and a colleague's connection to the same database.
+struct TeamFixture {
+    TeamFixture()
+    {
+        FIXTURE_STEP(store::loadSystemRow(f.db, f.settings) == store::SystemRowLoad::Loaded);
+        FIXTURE_STEP(colleague.openShared(f.home.sharedDatabase()));
+        FIXTURE_STEP(f.program->changeWatch() && f.program->changeWatch()->isWatching());
+    }
+    bool colleagueRuns(const QString& sql) { return colleague.executeScript(sql); }
+    // The rows' notes, as the Jobs window lists them.
+    QStringList jobNotes() const
+    {
+        QStringList notes;
+        const ui::JobsModel& model = *f.program->jobsModel();
+        for (int row = 0; row < model.rowCount(); ++row)
+            notes << model.index(row, ui::JobsModel::NotesColumn).data().toString();
+        return notes;
+    }
+    Fixture f{jobsSql};
+    store::Database colleague;
+};
+
+} // namespace
+
+class TestSharedChanges : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void listsShowAColleaguesReference();
+    void jobsWindowShowsAColleaguesJobs();
+    void undoOverAColleaguesEditIsRefused_data();
+    void undoOverAColleaguesEditIsRefused();
+    void setupShowsAColleaguesSettings_data();
+    void setupShowsAColleaguesSettings();
+};
+
+void TestSharedChanges::initTestCase()
+{
+    QVERIFY(onSharedBackend());
+}
+
+// A colleague's new reference appears in every list; what each list had chosen or typed stays, and so does a
+// running timer.
+void TestSharedChanges::listsShowAColleaguesReference()
+{
+    TeamFixture t;
+    t.f.typeReference(Control::Reference1, QStringLiteral("be"));
+    t.f.typeReference(Control::Reference2, QStringLiteral("alpha"));
+    t.f.click(Control::Start2);
+    QVERIFY(t.f.timer2->isRunning());
+    t.f.showPageOf(Control::ReportReference);
+    auto* reports = t.f.window->control<QComboBox>(Control::ReportReference);
+    reports->setCurrentIndex(reports->findText(QStringLiteral("beta")));
+    t.f.showPageOf(Control::ReferenceTable);
+    t.f.window->dataPage().table().setTicked(0, true);
+
+    QVERIFY(t.colleagueRuns(QStringLiteral("INSERT INTO refs (name, rate) VALUES ('aardvark', 90);")));
+    QTRY_COMPARE_WITH_TIMEOUT(t.f.items(Control::Reference1), (QStringList{"aardvark", "alpha", "beta"}), 10000);
+    QCOMPARE(t.f.items(Control::ReportReference), (QStringList{"aardvark", "alpha", "beta"}));
+    QCOMPARE(t.f.text(Control::Reference1), QStringLiteral("be"));
+    QCOMPARE(t.f.text(Control::Reference2), QStringLiteral("alpha"));
+    QVERIFY(t.f.timer2->isRunning());
+    QCOMPARE(reports->currentText(), QStringLiteral("beta"));
+    QCOMPARE(t.f.dataRows(), (QStringList{"aardvark|90|3", "alpha|50|1", "beta|70|2"}));
+    const std::vector<ui::ReferenceRow>& rows = t.f.window->dataPage().table().rows();
+    QVERIFY(!rows[0].ticked);
+    QVERIFY(rows[1].ticked); // alpha, ticked before the refill
+    QVERIFY(!rows[2].ticked);
+}
+
+// An open Jobs window takes in a colleague's new job and deletion; the chosen row, still there, stays chosen.
+void TestSharedChanges::jobsWindowShowsAColleaguesJobs()
+{
+    TeamFixture t;
+    t.f.program->openJobs(QStringLiteral("alpha"));
+    QTableView* table = t.f.program->jobsWindow()->table();
+    QCOMPARE(t.jobNotes(), (QStringList{"one", "two", "three"}));
+    table->selectRow(1);
+    const qint64 chosen = t.f.program->jobsModel()->rowIdAt(1);
+
+    QVERIFY(t.colleagueRuns(QStringLiteral("BEGIN; DELETE FROM jobs WHERE \"desc\" = 'one';"
+                                           "INSERT INTO jobs (refid, datetime, duration, checked, \"desc\") "
+                                           "VALUES (1, '04/12/26 09:00', 60000, 0, 'four'); COMMIT;")));
+    QTRY_COMPARE_WITH_TIMEOUT(t.jobNotes(), (QStringList{"two", "three", "four"}), 10000);
+    QCOMPARE(t.f.program->jobsModel()->rowIdAt(table->currentIndex().row()), chosen);
+    const QModelIndexList selected = table->selectionModel()->selectedRows();
+    QCOMPARE(selected.size(), 1);
+    QCOMPARE(t.f.program->jobsModel()->rowIdAt(selected.front().row()), chosen);
+}
+
+void TestSharedChanges::undoOverAColleaguesEditIsRefused_data()
+{
+    QTest::addColumn<QString>("colleague");
+    QTest::addColumn<QStringList>("notesAfter"); // as the table lists them once the undo was refused
+    QTest::newRow("edited the same job") << "UPDATE jobs SET \"desc\" = 'theirs' WHERE \"desc\" = 'mine';"
+                                         << QStringList{"theirs", "two", "three"};
+    QTest::newRow("deleted it") << "DELETE FROM jobs WHERE \"desc\" = 'mine';" << QStringList{"two", "three"};
+}
+
+// Our edit, then a colleague's to the same job: undoing ours would overwrite theirs without a word. It is
+// refused with the cause, their edit stays, and the undo is still there to try.
+void TestSharedChanges::undoOverAColleaguesEditIsRefused()
+{
+    QFETCH(QString, colleague);
+    QFETCH(QStringList, notesAfter);
+    TeamFixture t;
+    t.f.program->openJobs(QStringLiteral("alpha"));
+    ui::JobsModel& model = *t.f.program->jobsModel();
+    QVERIFY(model.setData(model.index(0, ui::JobsModel::NotesColumn), QStringLiteral("mine")));
+    QUndoStack& stack = t.f.program->jobsHistory().stack();
+    const int index = stack.index();
+    QVERIFY(t.colleagueRuns(colleague));
+    QTRY_COMPARE_WITH_TIMEOUT(t.jobNotes(), notesAfter, 10000);
+    t.f.dialogs.shown.clear();
+    QVERIFY(!t.f.program->jobsHistory().undo());
+    QCOMPARE(stack.index(), index);
+    QCOMPARE(t.f.dialogs.shown.size(), 1);
+    QVERIFY2(t.f.dialogs.shown.front().contains(
+                 QStringLiteral("Someone else changed the data meanwhile; nothing was changed.")),
+             qPrintable(t.f.dialogs.shown.front()));
+    QCOMPARE(t.f.home.rows(QStringLiteral("SELECT \"desc\" FROM jobs ORDER BY id;")), notesAfter);
+}
+
+void TestSharedChanges::setupShowsAColleaguesSettings_data()
+{
+    QTest::addColumn<QString>("typedRate"); // empty: the field left alone
+    QTest::addColumn<QString>("shownRate");
+    QTest::addColumn<int>("defaultRate");
+    QTest::newRow("left alone") << QString() << "75" << 75;
+    QTest::newRow("edited here") << "90"
+                                 << "90" << 90;
+}
+
+// A colleague's rate and rounding show on the Setup page and apply, unless this run has the rate edited.
+void TestSharedChanges::setupShowsAColleaguesSettings()
+{
+    QFETCH(QString, typedRate);
+    QFETCH(QString, shownRate);
+    QFETCH(int, defaultRate);
+    TeamFixture t;
+    if (!typedRate.isEmpty())
+        t.f.typeInto(Control::HourlyRate, typedRate);
+    if (QWidget* focused = QApplication::focusWidget())
+        focused->clearFocus(); // the field left, its text kept
+    QVERIFY(t.colleagueRuns(QStringLiteral("UPDATE system SET rate = 75, rnding = 30;")));
+    QTRY_COMPARE_WITH_TIMEOUT(t.f.text(Control::Rounding), QStringLiteral("30"), 10000);
+    QCOMPARE(t.f.settings.roundingStep, 30);
+    QCOMPARE(t.f.text(Control::HourlyRate), shownRate);
+    QCOMPARE(t.f.settings.defaultRate, defaultRate);
+}
+
+QTEST_MAIN(TestSharedChanges)
+#include "tst_sharedchanges.moc"

@@ -387,6 +387,10 @@ Um die Daten einer Sicherung in eine neue gemeinsame Datenbank zu übernehmen, v
         <source>The shared database at %1 cannot be reached: %2</source>
         <translation>Die gemeinsame Datenbank auf %1 ist nicht erreichbar: %2</translation>
     </message>
+    <message>
+        <source>Someone else changed the data meanwhile; nothing was changed.</source>
+        <translation>Jemand anderes hat die Daten inzwischen geändert; es wurde nichts geändert.</translation>
+    </message>
 </context>
 <context>
     <name>app</name>

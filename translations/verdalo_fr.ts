@@ -387,6 +387,10 @@ Pour reprendre les données d’une sauvegarde dans une nouvelle base partagée,
         <source>The shared database at %1 cannot be reached: %2</source>
         <translation>La base de données partagée sur %1 est injoignable&#xa0;: %2</translation>
     </message>
+    <message>
+        <source>Someone else changed the data meanwhile; nothing was changed.</source>
+        <translation>Quelqu’un d’autre a modifié les données entre-temps&#xa0;; rien n’a été modifié.</translation>
+    </message>
 </context>
 <context>
     <name>app</name>

@@ -58,6 +58,8 @@ private Q_SLOTS:
     void jobsWindowShowsAColleaguesJobs();
     void undoOverAColleaguesEditIsRefused_data();
     void undoOverAColleaguesEditIsRefused();
+    void serverAwayAtSaveLosesNothing();
+    void serverGoneDuringReportMarksNothing();
     void setupShowsAColleaguesSettings_data();
     void setupShowsAColleaguesSettings();
 };
@@ -147,6 +149,67 @@ void TestSharedChanges::undoOverAColleaguesEditIsRefused()
                  QStringLiteral("Someone else changed the data meanwhile; nothing was changed.")),
              qPrintable(t.f.dialogs.shown.front()));
     QCOMPARE(t.f.home.rows(QStringLiteral("SELECT \"desc\" FROM jobs ORDER BY id;")), notesAfter);
+}
+
+// The server away at a Save: the user is told why, the stopped timing stays on its timer, and the Save after
+// the server is back stores it.
+void TestSharedChanges::serverAwayAtSaveLosesNothing()
+{
+    TeamFixture t;
+    t.f.typeReference(Control::Reference1, QStringLiteral("alpha"));
+    t.f.click(Control::Start1);
+    t.f.now += 90 * 60'000;
+    t.f.click(Control::Stop1);
+    const QString reading = t.f.text(Control::Display1);
+    QVERIFY(TestServer::instance().stop());
+    t.f.dialogs.shown.clear();
+    t.f.click(Control::Save1);
+    const bool started = TestServer::instance().start();
+    QVERIFY(started);
+    QCOMPARE(t.f.dialogs.shown.size(), 1);
+    QVERIFY2(t.f.dialogs.shown.front().contains(QStringLiteral("The shared database at %1 cannot be reached: ")
+                                                    .arg(TestServer::instance().folder())),
+             qPrintable(t.f.dialogs.shown.front()));
+    QCOMPARE(t.f.timer1->state(), timing::TimerState::Stopped);
+    QCOMPARE(t.f.text(Control::Display1), reading);
+    QCOMPARE(t.f.home.rows(QStringLiteral("SELECT count(*) FROM jobs;")), QStringList{"3"});
+
+    t.f.dialogs.shown.clear();
+    t.f.click(Control::Save1);
+    QCOMPARE(t.f.dialogs.shown, QStringList());
+    QCOMPARE(t.f.home.rows(QStringLiteral("SELECT duration FROM jobs WHERE refid = 1 ORDER BY id DESC LIMIT 1;")),
+             QStringList{"5400000"});
+    QVERIFY(t.f.timer1->state() != timing::TimerState::Stopped);
+}
+
+// The server goes away while a CSV report of the unreported jobs asks for its file, after the jobs were
+// read: the marking cannot be made, the user is told, no file is given out as done and nothing is marked;
+// the same report after the server is back works.
+void TestSharedChanges::serverGoneDuringReportMarksNothing()
+{
+    TeamFixture t;
+    const QString csv = t.f.home.base() + QStringLiteral("/jobs.csv");
+    t.f.dialogs.fileToChoose = csv;
+    t.f.showPageOf(Control::ReportReference);
+    auto* reports = t.f.window->control<QComboBox>(Control::ReportReference);
+    reports->setCurrentIndex(reports->findText(QStringLiteral("alpha")));
+    t.f.click(Control::Unreported);
+    t.f.dialogs.whileChoosingFile = [] { QVERIFY(TestServer::instance().stop()); };
+    t.f.dialogs.shown.clear();
+    t.f.click(Control::Csv);
+    t.f.dialogs.whileChoosingFile = {};
+    QVERIFY(TestServer::instance().start());
+    const QString told = t.f.dialogs.shown.join(u'\n');
+    QVERIFY2(told.contains(QStringLiteral("The shared database at %1 cannot be reached: ")
+                               .arg(TestServer::instance().folder())),
+             qPrintable(told));
+    QVERIFY2(!told.contains(QStringLiteral("open: ")), qPrintable(told));
+    QCOMPARE(t.f.home.rows(QStringLiteral("SELECT checked FROM jobs ORDER BY id;")), (QStringList{"0", "0", "0"}));
+
+    t.f.dialogs.shown.clear();
+    t.f.click(Control::Csv);
+    QVERIFY2(t.f.dialogs.shown.last().startsWith(QStringLiteral("open: ")), qPrintable(t.f.dialogs.shown.join(u'\n')));
+    QCOMPARE(t.f.home.rows(QStringLiteral("SELECT checked FROM jobs ORDER BY id;")), (QStringList{"1", "1", "1"}));
 }
 
 void TestSharedChanges::setupShowsAColleaguesSettings_data()

@@ -151,6 +151,9 @@ void Program::showOthersChanges(const QSet<QString>& tables)
 {
     if (!m_db)
         return;
+    QStringList names(tables.begin(), tables.end());
+    names.sort();
+    store::trace(QStringLiteral("Changed elsewhere: ") + names.join(QStringLiteral(", ")));
     const bool references = tables.contains(QStringLiteral("refs"));
     const bool jobs = tables.contains(QStringLiteral("jobs"));
     if (references)

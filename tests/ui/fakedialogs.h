@@ -100,8 +100,8 @@ public:
     ui::TimeAway timeAwayAnswer = ui::TimeAway::Keep;
     QString fileToChoose;
     std::function<void()> whileChoosingFile; ///< runs while a file to save is asked for (the world changing meanwhile)
-    QString textToGive;                   ///< what a question for text is answered; empty: cancelled
-    std::optional<qint64> durationToGive; ///< what a question for a duration is answered; nothing: cancelled
-    QObject* desktopContext = nullptr;    ///< when set, documents also go to the real xdg-open, watched for it
+    QString textToGive;                      ///< what a question for text is answered; empty: cancelled
+    std::optional<qint64> durationToGive;    ///< what a question for a duration is answered; nothing: cancelled
+    QObject* desktopContext = nullptr;       ///< when set, documents also go to the real xdg-open, watched for it
     std::vector<ui::NotificationAction> notificationActions; ///< the last notification's, until one is chosen
 };

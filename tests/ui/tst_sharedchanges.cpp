@@ -167,8 +167,8 @@ void TestSharedChanges::serverAwayAtSaveLosesNothing()
     const bool started = TestServer::instance().start();
     QVERIFY(started);
     QCOMPARE(t.f.dialogs.shown.size(), 1);
-    QVERIFY2(t.f.dialogs.shown.front().contains(QStringLiteral("The shared database at %1 cannot be reached: ")
-                                                    .arg(TestServer::instance().folder())),
+    QVERIFY2(t.f.dialogs.shown.front().contains(
+                 QStringLiteral("The shared database at %1 cannot be reached: ").arg(TestServer::instance().folder())),
              qPrintable(t.f.dialogs.shown.front()));
     QCOMPARE(t.f.timer1->state(), timing::TimerState::Stopped);
     QCOMPARE(t.f.text(Control::Display1), reading);
@@ -183,8 +183,8 @@ void TestSharedChanges::serverAwayAtSaveLosesNothing()
 }
 
 // The server goes away while a CSV report of the unreported jobs asks for its file, after the jobs were
-// read: the marking cannot be made, the user is told, no file is given out as done and nothing is marked;
-// the same report after the server is back works.
+// read: the marking cannot be made and nothing is marked; the user is told so with the cause, so the file
+// is not taken for a report whose jobs are marked. The same report after the server is back marks them.
 void TestSharedChanges::serverGoneDuringReportMarksNothing()
 {
     TeamFixture t;
@@ -200,10 +200,12 @@ void TestSharedChanges::serverGoneDuringReportMarksNothing()
     t.f.dialogs.whileChoosingFile = {};
     QVERIFY(TestServer::instance().start());
     const QString told = t.f.dialogs.shown.join(u'\n');
-    QVERIFY2(told.contains(QStringLiteral("The shared database at %1 cannot be reached: ")
-                               .arg(TestServer::instance().folder())),
+    QVERIFY2(told.contains(
+                 QStringLiteral("The shared database at %1 cannot be reached: ").arg(TestServer::instance().folder())),
              qPrintable(told));
-    QVERIFY2(!told.contains(QStringLiteral("open: ")), qPrintable(told));
+    QVERIFY2(told.contains(QStringLiteral("error: The report of alpha was made, but its jobs could not be marked "
+                                          "as reported: the next Unreported report takes them again.")),
+             qPrintable(told));
     QCOMPARE(t.f.home.rows(QStringLiteral("SELECT checked FROM jobs ORDER BY id;")), (QStringList{"0", "0", "0"}));
 
     t.f.dialogs.shown.clear();

@@ -60,6 +60,7 @@ private Q_SLOTS:
     void undoOverAColleaguesEditIsRefused();
     void serverAwayAtSaveLosesNothing();
     void serverGoneDuringReportMarksNothing();
+    void serverAwayAtAnEditLeavesTheUndoStack();
     void setupShowsAColleaguesSettings_data();
     void setupShowsAColleaguesSettings();
 };
@@ -212,6 +213,35 @@ void TestSharedChanges::serverGoneDuringReportMarksNothing()
     t.f.click(Control::Csv);
     QVERIFY2(t.f.dialogs.shown.last().startsWith(QStringLiteral("open: ")), qPrintable(t.f.dialogs.shown.join(u'\n')));
     QCOMPARE(t.f.home.rows(QStringLiteral("SELECT checked FROM jobs ORDER BY id;")), (QStringList{"1", "1", "1"}));
+}
+
+// An edit in the Jobs window with the server away is refused with the cause and leaves the undo stack as it
+// was; once the server is back the same edit is made and can be undone.
+void TestSharedChanges::serverAwayAtAnEditLeavesTheUndoStack()
+{
+    TeamFixture t;
+    t.f.program->openJobs(QStringLiteral("alpha"));
+    ui::JobsModel& model = *t.f.program->jobsModel();
+    QUndoStack& stack = t.f.program->jobsHistory().stack();
+    const int count = stack.count();
+    QVERIFY(TestServer::instance().stop());
+    t.f.dialogs.shown.clear();
+    const bool edited = model.setData(model.index(0, ui::JobsModel::NotesColumn), QStringLiteral("mine"));
+    QVERIFY(TestServer::instance().start());
+    QVERIFY(!edited);
+    QCOMPARE(stack.count(), count);
+    const QString told = t.f.dialogs.shown.join(u'\n') + model.lastRefusal();
+    QVERIFY2(told.contains(
+                 QStringLiteral("The shared database at %1 cannot be reached: ").arg(TestServer::instance().folder())),
+             qPrintable(told));
+    QCOMPARE(t.f.home.rows(QStringLiteral("SELECT \"desc\" FROM jobs ORDER BY id;")),
+             (QStringList{"one", "two", "three"}));
+
+    QVERIFY(model.setData(model.index(0, ui::JobsModel::NotesColumn), QStringLiteral("mine")));
+    QCOMPARE(stack.count(), count + 1);
+    QVERIFY(t.f.program->jobsHistory().undo());
+    QCOMPARE(t.f.home.rows(QStringLiteral("SELECT \"desc\" FROM jobs ORDER BY id;")),
+             (QStringList{"one", "two", "three"}));
 }
 
 void TestSharedChanges::setupShowsAColleaguesSettings_data()

@@ -7,6 +7,8 @@
 #include "ui/jobs/jobswindow.h"
 #include "ui/reports/reportspage.h"
 #include "ui/setup/setuppage.h"
+#include "ui/summary/summarymodel.h"
+#include "ui/summary/summarywindow.h"
 #include "windowfixture.h"
 
 #include <QComboBox>
@@ -22,9 +24,9 @@ namespace {
 
 const QString jobsSql = QStringLiteral("INSERT INTO refs VALUES ('alpha', 50);"
                                        "INSERT INTO refs VALUES ('beta', 70);"
-                                       "INSERT INTO jobs VALUES (1, '01/12/26 09:00', 3600000, 0, 'one');"
-                                       "INSERT INTO jobs VALUES (1, '02/12/26 09:00', 3600000, 0, 'two');"
-                                       "INSERT INTO jobs VALUES (1, '03/12/26 09:00', 3600000, 0, 'three');");
+                                       "INSERT INTO jobs VALUES (1, '20261201', 3600000, 0, 'one');"
+                                       "INSERT INTO jobs VALUES (1, '20261202', 3600000, 0, 'two');"
+                                       "INSERT INTO jobs VALUES (1, '20261203', 3600000, 0, 'three');");
 
 // The window on a shared database as a start leaves it, and a colleague's connection to the same database.
 struct TeamFixture {
@@ -56,6 +58,7 @@ private Q_SLOTS:
     void initTestCase();
     void listsShowAColleaguesReference();
     void jobsWindowShowsAColleaguesJobs();
+    void summaryShowsAColleaguesJobs();
     void undoOverAColleaguesEditIsRefused_data();
     void undoOverAColleaguesEditIsRefused();
     void serverAwayAtSaveLosesNothing();
@@ -111,12 +114,32 @@ void TestSharedChanges::jobsWindowShowsAColleaguesJobs()
 
     QVERIFY(t.colleagueRuns(QStringLiteral("BEGIN; DELETE FROM jobs WHERE \"desc\" = 'one';"
                                            "INSERT INTO jobs (refid, datetime, duration, checked, \"desc\") "
-                                           "VALUES (1, '04/12/26 09:00', 60000, 0, 'four'); COMMIT;")));
+                                           "VALUES (1, '20261204', 60000, 0, 'four'); COMMIT;")));
     QTRY_COMPARE_WITH_TIMEOUT(t.jobNotes(), (QStringList{"two", "three", "four"}), 10000);
     QCOMPARE(t.f.program->jobsModel()->rowIdAt(table->currentIndex().row()), chosen);
     const QModelIndexList selected = table->selectionModel()->selectedRows();
     QCOMPARE(selected.size(), 1);
     QCOMPARE(t.f.program->jobsModel()->rowIdAt(selected.front().row()), chosen);
+}
+
+// An open Summary takes in a colleague's job of a reference it did not list before.
+void TestSharedChanges::summaryShowsAColleaguesJobs()
+{
+    TeamFixture t;
+    t.f.program->openSummary();
+    ui::SummaryWindow& summary = *t.f.program->summaryWindow();
+    summary.chooseRange(QDate(2026, 12, 1), QDate(2026, 12, 31));
+    const ui::SummaryModel& model = summary.model();
+    const auto names = [&model] {
+        QStringList out;
+        for (int row = 0; row < model.rowCount(); ++row)
+            out << model.data(model.index(row, 0)).toString();
+        return out;
+    };
+    QCOMPARE(names(), (QStringList{"alpha", "Total"}));
+    QVERIFY(t.colleagueRuns(QStringLiteral("INSERT INTO jobs (refid, datetime, duration, checked, \"desc\") "
+                                           "VALUES (2, '20261205', 60000, 0, 'theirs');")));
+    QTRY_COMPARE_WITH_TIMEOUT(names(), (QStringList{"alpha", "beta", "Total"}), 10000);
 }
 
 void TestSharedChanges::undoOverAColleaguesEditIsRefused_data()

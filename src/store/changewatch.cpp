@@ -28,7 +28,8 @@ ChangeWatch::ChangeWatch(Database& db, int settleMs, QObject* parent) : QObject(
                                  [this] {
                                      QMetaObject::invokeMethod(this, &ChangeWatch::watchSocket, Qt::QueuedConnection);
                                      note(allTables());
-                                 });
+                                 },
+                                 [this] { m_notifier.reset(); });
     watchSocket();
 }
 

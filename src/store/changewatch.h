@@ -19,8 +19,8 @@ inline constexpr char changesChannel[] = "verdalo_changes";
 /// Watches a shared database for changes other connections commit: LISTENs on changesChannel and watches
 /// the connection's socket from the event loop (nothing wakes the program while nobody changes anything).
 /// A burst of notifications is told once, settleMs after its first one. After the connection was made
-/// again, everything is told as changed, since what happened meanwhile was not. On a file it does nothing.
-/// The Database must outlive it.
+/// again, everything is told as changed, since what happened meanwhile was not. Once the Database is closed
+/// it watches nothing more. On a file it does nothing. The Database must outlive it.
 class ChangeWatch : public QObject {
     Q_OBJECT
 public:

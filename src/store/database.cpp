@@ -401,10 +401,12 @@ QStringList Database::takeNotifications(bool* connectionLost)
     return payloads;
 }
 
-void Database::setNotificationHandlers(std::function<void()> awake, std::function<void()> reconnected)
+void Database::setNotificationHandlers(std::function<void()> awake, std::function<void()> reconnected,
+                                       std::function<void()> closed)
 {
     m_awake = std::move(awake);
     m_reconnected = std::move(reconnected);
+    m_closed = std::move(closed);
 }
 
 void Database::setLockWaitMs(int ms)
@@ -453,6 +455,8 @@ bool Database::openWith(const QString& fileName, int flags)
 
 void Database::close()
 {
+    if (m_shared && m_closed)
+        m_closed();
     m_shared.reset();
     m_connection.clear();
     if (m_db) {

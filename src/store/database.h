@@ -153,8 +153,10 @@ public:
     /// awake is called when takeNotifications() has something a watched socket would not show (a
     /// notification read along with a statement's results), and reconnected after the connection was made
     /// again (a new socket; what others did meanwhile was not told). Both may come in the middle of an
-    /// operation: they only note it. Empty functions stop them.
-    void setNotificationHandlers(std::function<void()> awake, std::function<void()> reconnected);
+    /// operation: they only note it. closed is called as close() lets the connection go (its socket with it).
+    /// Empty functions stop them.
+    void setNotificationHandlers(std::function<void()> awake, std::function<void()> reconnected,
+                                 std::function<void()> closed = {});
 
     /// How long one statement, or one Transaction with everything in it, waits for a lock held by
     /// another connection before it fails: 20000 ms unless a test sets less.
@@ -185,6 +187,7 @@ private:
     int m_transactionDepth = 0;
     std::function<void()> m_awake;
     std::function<void()> m_reconnected;
+    std::function<void()> m_closed;
 };
 
 /// One query, prepared on construction and finalized on destruction; read row by row with next(). Its

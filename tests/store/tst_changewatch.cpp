@@ -51,6 +51,7 @@ private Q_SLOTS:
     void burstIsToldOnce();
     void notificationReadWithOwnStatementIsTold();
     void reconnectionListensAgain();
+    void closedDatabaseIsNotWatched();
     void fileIsNotWatched();
 };
 
@@ -155,6 +156,20 @@ void TestChangeWatch::reconnectionListensAgain()
     QVERIFY(c.colleague.execute(QStringLiteral("DELETE FROM jobs;")));
     QVERIFY(changed.wait(10000));
     QCOMPARE(changed.takeFirst().at(0).value<Tables>(), Tables{"jobs"});
+}
+
+// The exit closes the database while the event loop still runs: its socket is no longer watched.
+void TestChangeWatch::closedDatabaseIsNotWatched()
+{
+    TwoConnections c;
+    QVERIFY(c.open());
+    ChangeWatch watch(c.ours, 50);
+    QSignalSpy changed(&watch, &ChangeWatch::changed);
+    c.ours.close();
+    QVERIFY(!watch.isWatching());
+    QVERIFY(c.colleague.execute(QStringLiteral("DELETE FROM jobs;")));
+    QCoreApplication::processEvents();
+    QVERIFY(changed.isEmpty());
 }
 
 void TestChangeWatch::fileIsNotWatched()

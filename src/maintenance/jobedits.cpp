@@ -127,7 +127,7 @@ bool unchangedElsewhere(store::Database& db, const RowIds& ids, const std::vecto
     current.reserve(from.size());
     for (const StoredJob& row : from)
         current.push_back(ids.current(row.rowId));
-    const std::optional<std::vector<StoredJob>> now = readStoredJobs(db, current);
+    const std::optional<std::vector<StoredJob>> now = readStoredJobs(db, current, true);
     if (!now)
         return false;
     bool same = now->size() == from.size();
@@ -359,8 +359,11 @@ std::optional<std::vector<AddedReference>> readReferences(store::Database& db, c
     return rows;
 }
 
-std::optional<std::vector<StoredJob>> readStoredJobs(store::Database& db, const std::vector<qint64>& rowIds)
+std::optional<std::vector<StoredJob>> readStoredJobs(store::Database& db, const std::vector<qint64>& rowIds,
+                                                     bool lockRows)
 {
+    // On a shared database the rows read are held against other writers until the transaction ends.
+    const QString lock = lockRows && db.isShared() ? QStringLiteral(" FOR UPDATE") : QString();
     const QString columns =
         db.sqlFor(QStringLiteral("SELECT rowid, refid, datetime, duration, checked, \"desc\" FROM jobs "),
                   QStringLiteral("SELECT id, refid, datetime, duration, checked, \"desc\" FROM jobs "));
@@ -376,7 +379,7 @@ std::optional<std::vector<StoredJob>> readStoredJobs(store::Database& db, const 
         std::unordered_map<qint64, size_t> found;
         store::Query range(db,
                            columns + db.sqlFor(QStringLiteral("WHERE rowid BETWEEN ? AND ?;"),
-                                               QStringLiteral("WHERE id BETWEEN ? AND ?;")),
+                                               QStringLiteral("WHERE id BETWEEN ? AND ?") + lock + u';'),
                            {*low, *high});
         while (range.next())
             if (wanted.contains(range.int64(0))) {
@@ -395,8 +398,9 @@ std::optional<std::vector<StoredJob>> readStoredJobs(store::Database& db, const 
         return ordered;
     }
     for (const qint64 id : rowIds) {
-        store::Query row(db, columns + db.sqlFor(QStringLiteral("WHERE rowid=?;"), QStringLiteral("WHERE id=?;")),
-                         {id});
+        store::Query row(
+            db, columns + db.sqlFor(QStringLiteral("WHERE rowid=?;"), QStringLiteral("WHERE id=?") + lock + u';'),
+            {id});
         const bool there = row.next();
         if (!row.isValid() || row.failed())
             return std::nullopt;

@@ -391,6 +391,10 @@ Um die Daten einer Sicherung in eine neue gemeinsame Datenbank zu übernehmen, v
         <source>The report of %1 was not made: others were reporting or changing its jobs at the same time. Please try again.</source>
         <translation>Der Bericht über %1 wurde nicht erstellt: Andere haben gleichzeitig seine Aufträge abgerechnet oder geändert. Bitte versuchen Sie es noch einmal.</translation>
     </message>
+    <message>
+        <source>Someone else changed the data meanwhile; nothing was changed.</source>
+        <translation>Jemand anderes hat die Daten inzwischen geändert; es wurde nichts geändert.</translation>
+    </message>
 </context>
 <context>
     <name>app</name>

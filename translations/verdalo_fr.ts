@@ -391,6 +391,10 @@ Pour reprendre les données d’une sauvegarde dans une nouvelle base partagée,
         <source>The report of %1 was not made: others were reporting or changing its jobs at the same time. Please try again.</source>
         <translation>Le rapport de %1 n’a pas été fait&#xa0;: d’autres facturaient ou modifiaient ses tâches au même moment. Veuillez réessayer.</translation>
     </message>
+    <message>
+        <source>Someone else changed the data meanwhile; nothing was changed.</source>
+        <translation>Quelqu’un d’autre a modifié les données entre-temps&#xa0;; rien n’a été modifié.</translation>
+    </message>
 </context>
 <context>
     <name>app</name>

@@ -116,6 +116,31 @@ bool onlyCheckedDiffers(const StoredJob& a, const StoredJob& b)
     return a.refId == b.refId && a.dateTime == b.dateTime && a.duration == b.duration && a.desc == b.desc;
 }
 
+// On a shared database a colleague may have changed or deleted a row since it was read: writing over it would
+// lose their edit without a word, so the change is refused, with the cause, unless every row still reads as
+// from holds it. (On timer.dat nobody else writes while the program runs.)
+bool unchangedElsewhere(store::Database& db, const RowIds& ids, const std::vector<StoredJob>& from)
+{
+    if (!db.isShared() || from.empty())
+        return true;
+    std::vector<qint64> current;
+    current.reserve(from.size());
+    for (const StoredJob& row : from)
+        current.push_back(ids.current(row.rowId));
+    const std::optional<std::vector<StoredJob>> now = readStoredJobs(db, current, true);
+    if (!now)
+        return false;
+    bool same = now->size() == from.size();
+    for (size_t i = 0; same && i < from.size(); ++i) {
+        StoredJob expected = from[i];
+        expected.rowId = current[i];
+        same = (*now)[i] == expected;
+    }
+    if (!same)
+        db.keepConflict(QStringLiteral("a job was changed or deleted elsewhere since it was read"));
+    return same;
+}
+
 // Writes to in place of from: rows only in from go, rows in both are updated, rows only in to come back under
 // their id, or under a new one when a Save has taken it since. Many rows going, or many changing their checked
 // column alone (a marking), are written in few statements.
@@ -126,7 +151,7 @@ bool write(store::Database& db, RowIds& ids, const std::vector<StoredJob>& from,
     const std::unordered_set<qint64> fromKeys = keysOf(from);
     const std::unordered_set<qint64> toKeys = keysOf(to);
     store::Transaction action(db);
-    bool done = action.isActive();
+    bool done = action.isActive() && unchangedElsewhere(db, ids, from);
     for (const AddedReference& reference : references) {
         if (!done || !forward)
             break;
@@ -334,8 +359,11 @@ std::optional<std::vector<AddedReference>> readReferences(store::Database& db, c
     return rows;
 }
 
-std::optional<std::vector<StoredJob>> readStoredJobs(store::Database& db, const std::vector<qint64>& rowIds)
+std::optional<std::vector<StoredJob>> readStoredJobs(store::Database& db, const std::vector<qint64>& rowIds,
+                                                     bool lockRows)
 {
+    // On a shared database the rows read are held against other writers until the transaction ends.
+    const QString lock = lockRows && db.isShared() ? QStringLiteral(" FOR UPDATE") : QString();
     const QString columns =
         db.sqlFor(QStringLiteral("SELECT rowid, refid, datetime, duration, checked, \"desc\" FROM jobs "),
                   QStringLiteral("SELECT id, refid, datetime, duration, checked, \"desc\" FROM jobs "));
@@ -351,7 +379,7 @@ std::optional<std::vector<StoredJob>> readStoredJobs(store::Database& db, const 
         std::unordered_map<qint64, size_t> found;
         store::Query range(db,
                            columns + db.sqlFor(QStringLiteral("WHERE rowid BETWEEN ? AND ?;"),
-                                               QStringLiteral("WHERE id BETWEEN ? AND ?;")),
+                                               QStringLiteral("WHERE id BETWEEN ? AND ?") + lock + u';'),
                            {*low, *high});
         while (range.next())
             if (wanted.contains(range.int64(0))) {
@@ -370,8 +398,9 @@ std::optional<std::vector<StoredJob>> readStoredJobs(store::Database& db, const 
         return ordered;
     }
     for (const qint64 id : rowIds) {
-        store::Query row(db, columns + db.sqlFor(QStringLiteral("WHERE rowid=?;"), QStringLiteral("WHERE id=?;")),
-                         {id});
+        store::Query row(
+            db, columns + db.sqlFor(QStringLiteral("WHERE rowid=?;"), QStringLiteral("WHERE id=?") + lock + u';'),
+            {id});
         const bool there = row.next();
         if (!row.isValid() || row.failed())
             return std::nullopt;

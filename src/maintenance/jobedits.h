@@ -84,8 +84,10 @@ struct JobChange {
 /// The reference rows as they stand, for a change that added them (nullopt when the read failed).
 std::optional<std::vector<AddedReference>> readReferences(store::Database& db, const std::vector<qint64>& rowIds);
 
-/// The rows as they stand (nullopt when the read failed; a missing id is left out).
-std::optional<std::vector<StoredJob>> readStoredJobs(store::Database& db, const std::vector<qint64>& rowIds);
+/// The rows as they stand (nullopt when the read failed; a missing id is left out). lockRows: on a shared
+/// database, inside a Transaction, no one else can change them until it ends.
+std::optional<std::vector<StoredJob>> readStoredJobs(store::Database& db, const std::vector<qint64>& rowIds,
+                                                     bool lockRows = false);
 
 /// The StoredJob a Save would write (timing::recordJob's values), for an added job; its rowId is 0 until
 /// it is stored.

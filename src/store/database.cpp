@@ -228,6 +228,9 @@ QString causeText(const DbError& error)
                 .arg(error.host, error.message);
         if (error.sqlState == QLatin1String("55P03"))
             return QCoreApplication::translate("Verdalo", "Another program holds a lock on %1.").arg(error.host);
+        if (error.sqlState == QLatin1String("40001"))
+            return QCoreApplication::translate("Verdalo",
+                                               "Someone else changed the data meanwhile; nothing was changed.");
         if (error.sqlState == QLatin1String("53100"))
             return QCoreApplication::translate("Verdalo", "The disk is full.");
         if (error.sqlState == QLatin1String("25006"))
@@ -296,6 +299,12 @@ void Database::keepSharedError()
     m_lastError = {nearestCode(failure.sqlState), failure.message, 0, {}, failure.sqlState, m_shared->host()};
 }
 
+void Database::keepConflict(const QString& message)
+{
+    m_lastError = {
+        SQLITE_ABORT, message, 0, m_fileName, QStringLiteral("40001"), m_shared ? m_shared->host() : QString()};
+}
+
 void Database::keepNoConnection()
 {
     m_lastError = {SQLITE_MISUSE, QStringLiteral("the database is not open"), 0, m_fileName, {}, {}};
@@ -338,6 +347,14 @@ bool Database::openShared(const QString& connection)
         return false;
     }
     m_shared->setLockTimeout(m_lockWaitMs);
+    m_shared->setNotified([this] {
+        if (m_awake)
+            m_awake();
+    });
+    m_shared->setReconnected([this] {
+        if (m_reconnected)
+            m_reconnected();
+    });
     m_connection = connection;
     m_lastError = {};
     return true;
@@ -353,6 +370,43 @@ DatabaseAddress Database::address() const
     if (m_shared)
         return {m_connection, true};
     return {path(), false};
+}
+
+bool Database::listen(const QString& channel)
+{
+    if (!m_shared) {
+        m_lastError = {SQLITE_MISUSE, QStringLiteral("notifications need a shared database"), 0, m_fileName, {}, {}};
+        return false;
+    }
+    if (m_shared->listen(channel))
+        return true;
+    keepSharedError();
+    return false;
+}
+
+int Database::notificationSocket() const
+{
+    return m_shared ? m_shared->socket() : -1;
+}
+
+QStringList Database::takeNotifications(bool* connectionLost)
+{
+    QStringList payloads;
+    std::vector<shared::Notification> got;
+    const bool alive = m_shared && m_shared->takeNotifications(got);
+    for (const shared::Notification& n : got)
+        payloads << n.payload;
+    if (connectionLost)
+        *connectionLost = !alive;
+    return payloads;
+}
+
+void Database::setNotificationHandlers(std::function<void()> awake, std::function<void()> reconnected,
+                                       std::function<void()> closed)
+{
+    m_awake = std::move(awake);
+    m_reconnected = std::move(reconnected);
+    m_closed = std::move(closed);
 }
 
 void Database::setLockWaitMs(int ms)
@@ -401,6 +455,8 @@ bool Database::openWith(const QString& fileName, int flags)
 
 void Database::close()
 {
+    if (m_shared && m_closed)
+        m_closed();
     m_shared.reset();
     m_connection.clear();
     if (m_db) {

@@ -2,8 +2,10 @@
 
 #include <QByteArrayView>
 #include <QString>
+#include <QStringList>
 #include <QVariantList>
 
+#include <functional>
 #include <memory>
 
 struct sqlite3;
@@ -126,11 +128,36 @@ public:
     /// through later successes until the next failure, a successful open() or clearLastError().
     const DbError& lastError() const { return m_lastError; }
 
+    /// Keeps a conflict the caller found itself (rows someone else changed meanwhile) as the last error:
+    /// SQLSTATE 40001, as the server's serialization failures, with message (English) for the trace.
+    void keepConflict(const QString& message);
+
     /// Forgets the kept error, so that lastError() then names only what fails afterwards.
     void clearLastError() { m_lastError = {}; }
 
     /// Traces the kept error as errorTraceLine() writes it; nothing when nothing failed.
     void traceLastError() const;
+
+    /// A shared database only: LISTENs on channel from now on, and again whenever the connection is made
+    /// again. False on a file, or when the server refused it (lastError()).
+    [[nodiscard]] bool listen(const QString& channel);
+
+    /// The shared connection's socket, to watch for notifications from the event loop; -1 on a file or
+    /// without a connection.
+    int notificationSocket() const;
+
+    /// The payloads of the notifications other connections sent since the last call (our own are left out).
+    /// connectionLost, when given, is set when the connection was found lost: its socket says nothing more
+    /// until an operation makes it again.
+    QStringList takeNotifications(bool* connectionLost = nullptr);
+
+    /// awake is called when takeNotifications() has something a watched socket would not show (a
+    /// notification read along with a statement's results), and reconnected after the connection was made
+    /// again (a new socket; what others did meanwhile was not told). Both may come in the middle of an
+    /// operation: they only note it. closed is called as close() lets the connection go (its socket with it).
+    /// Empty functions stop them.
+    void setNotificationHandlers(std::function<void()> awake, std::function<void()> reconnected,
+                                 std::function<void()> closed = {});
 
     /// How long one statement, or one Transaction with everything in it, waits for a lock held by
     /// another connection before it fails: 20000 ms unless a test sets less.
@@ -159,6 +186,9 @@ private:
     qint64 m_statementDeadline = 0; ///< steady-clock ms: when the statement waiting now gives up
     qint64 m_actionDeadline = 0;    ///< the same for the open Transaction; 0 when there is none
     int m_transactionDepth = 0;
+    std::function<void()> m_awake;
+    std::function<void()> m_reconnected;
+    std::function<void()> m_closed;
 };
 
 /// One query, prepared on construction and finalized on destruction; read row by row with next(). Its

@@ -7,7 +7,9 @@
 #include <QString>
 #include <QVariantList>
 
+#include <functional>
 #include <memory>
+#include <vector>
 
 namespace store::shared {
 
@@ -17,6 +19,12 @@ inline constexpr int interfaceVersion = 2;
 struct Failure {
     QString sqlState; ///< the SQLSTATE; "08006" when the server could not be reached or the connection was lost
     QString message;  ///< the first line of the message, in English
+};
+
+/// A notification another connection sent on a channel this one listens on.
+struct Notification {
+    QString channel;
+    QString payload;
 };
 
 /// The rows of one statement, read one at a time as they arrive.
@@ -54,6 +62,19 @@ public:
     /// How long a statement waits for a lock: the server's lock_timeout, kept through reconnections.
     virtual void setLockTimeout(int ms) = 0;
     virtual Failure lastFailure() const = 0;
+    /// LISTENs on channel now and again on every reconnection.
+    virtual bool listen(const QString& channel) = 0;
+    /// The connection's socket, to watch for what the server sends unasked; -1 without a connection.
+    virtual int socket() const = 0;
+    /// Reads what the server sent meanwhile and appends the notifications of other connections (our own
+    /// are left out); false when the connection is lost, so that its socket is not worth watching.
+    virtual bool takeNotifications(std::vector<Notification>& out) = 0;
+    /// Called after the connection was made again: its socket is a new one, and what others did meanwhile
+    /// was never told.
+    virtual void setReconnected(std::function<void()> reconnected) = 0;
+    /// Called when a statement read a notification of another connection along with its own results, so that
+    /// the socket shows nothing new for it: takeNotifications() gives it.
+    virtual void setNotified(std::function<void()> notified) = 0;
 };
 
 } // namespace store::shared

@@ -1,5 +1,6 @@
 #include "ui/program.h"
 
+#include "store/changewatch.h"
 #include "store/connectiontext.h"
 #include "store/database.h"
 #include "store/datetext.h"
@@ -51,9 +52,11 @@
 #include <QInputDialog>
 #include <QRadioButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QTableView>
 #include <QTimer>
+#include <QTreeView>
 #include <QUndoStack>
 
 #include <utility>
@@ -121,6 +124,7 @@ Program::~Program()
         keepJobsWindowPlace();
     if (m_summaryWindow && m_summaryWindow->isVisible())
         keepSummaryPlace();
+    m_changeWatch.reset();
     m_summaryWindow.reset();
     m_jobsWindow.reset();
     m_jobsModel.reset();
@@ -137,6 +141,111 @@ void Program::start(store::Database& db)
     if (!fillLists(*m_window, m_references.get(), KeepNone, &db))
         tell(listsNotRefilledMessage(db.lastError()), true);
     m_keeper->restoreAndKeep(db);
+    if (db.isShared()) {
+        m_changeWatch = std::make_unique<store::ChangeWatch>(db);
+        connect(m_changeWatch.get(), &store::ChangeWatch::changed, this, &Program::showOthersChanges);
+    }
+}
+
+void Program::showOthersChanges(const QSet<QString>& tables)
+{
+    if (!m_db)
+        return;
+    QStringList names(tables.begin(), tables.end());
+    names.sort();
+    store::trace(QStringLiteral("Changed elsewhere: ") + names.join(QStringLiteral(", ")));
+    const bool references = tables.contains(QStringLiteral("refs"));
+    const bool jobs = tables.contains(QStringLiteral("jobs"));
+    if (references)
+        reloadReferenceLists();
+    if ((references || jobs) && m_jobsWindow && m_jobsWindow->isVisible())
+        reloadJobsKeepingPlace();
+    if ((references || jobs) && m_summaryWindow && m_summaryWindow->isVisible())
+        m_summaryWindow->refresh();
+    if (tables.contains(QStringLiteral("system")))
+        takeOthersSettings();
+}
+
+// The lists filled again keep the timers' typed texts, the Reports page's choice and the Data page's ticks
+// and current row, wherever their names are still listed.
+void Program::reloadReferenceLists()
+{
+    QComboBox* reports = m_window->reportsPage().controlsBuilt() ? m_window->reportsPage().reference() : nullptr;
+    const QString reportsChoice = reports ? reports->currentText() : QString();
+    ReferenceTable& table = m_window->dataPage().table();
+    QSet<QString> ticked;
+    for (const ReferenceRow& row : table.rows())
+        if (row.ticked)
+            ticked.insert(row.name);
+    QTreeView* dataList = m_window->dataPage().controlsBuilt() ? m_window->dataPage().references() : nullptr;
+    const QString dataCurrent = dataList && dataList->currentIndex().isValid()
+                                    ? table.rows()[std::size_t(dataList->currentIndex().row())].name
+                                    : QString();
+    if (!refillLists(*m_window, *m_db, KeepBoth))
+        return;
+    if (reports && !reportsChoice.isEmpty())
+        reports->setCurrentIndex(reports->findText(reportsChoice, Qt::MatchFixedString | Qt::MatchCaseSensitive));
+    for (int i = 0; i < int(table.rows().size()); ++i) {
+        const QString& name = table.rows()[std::size_t(i)].name;
+        if (ticked.contains(name))
+            table.setTicked(i, true);
+        if (dataList && !dataCurrent.isEmpty() && name == dataCurrent)
+            dataList->setCurrentIndex(table.index(i, 0));
+    }
+}
+
+// The Jobs window read again for its reference: the current and chosen rows that remain stay chosen, and
+// the view stays where it was scrolled to.
+void Program::reloadJobsKeepingPlace()
+{
+    QTableView* table = m_jobsWindow->table();
+    const int scrolled = table->verticalScrollBar()->value();
+    const qint64 current = table->currentIndex().isValid() ? m_jobsModel->rowIdAt(table->currentIndex().row()) : 0;
+    const int currentColumn = table->currentIndex().column();
+    std::vector<qint64> chosen = chosenJobs();
+    const QString name = m_jobsWindow->reference();
+    const timing::Found found = name.isEmpty() ? timing::Found{} : timing::findReference(*m_db, name);
+    const report::JobSelection selection{m_jobsWindow->selection(), m_jobsWindow->dateFrom(), m_jobsWindow->dateTo()};
+    if (found.failed || !m_jobsModel->load(found.rowId, name, selection)) {
+        store::trace(QStringLiteral("Error reading the jobs again"));
+        m_db->traceLastError();
+        return;
+    }
+    QItemSelection keep;
+    for (const qint64 rowId : chosen)
+        if (const int row = m_jobsModel->rowOf(rowId); row >= 0)
+            keep.select(m_jobsModel->index(row, 0), m_jobsModel->index(row, JobsModel::ColumnCount - 1));
+    if (const int row = current ? m_jobsModel->rowOf(current) : -1; row >= 0)
+        table->selectionModel()->setCurrentIndex(m_jobsModel->index(row, std::max(currentColumn, 0)),
+                                                 QItemSelectionModel::NoUpdate);
+    table->selectionModel()->select(keep, QItemSelectionModel::ClearAndSelect);
+    table->verticalScrollBar()->setValue(scrolled);
+}
+
+// A colleague's rate or rounding shows on the Setup page, and applies, unless this run has that one edited
+// (the page's differs from what the system row held) or its field has the focus.
+void Program::takeOthersSettings()
+{
+    store::Settings read = m_settings;
+    if (store::loadSystemRow(*m_db, read) != store::SystemRowLoad::Loaded)
+        return;
+    SetupPage& setup = m_window->setupPage();
+    QLineEdit* rate = setup.hourlyRate();
+    if (read.storedRate != m_settings.storedRate && !rate->hasFocus() &&
+        rate->text() == QString::number(m_settings.storedRate)) {
+        rate->setText(QString::number(read.storedRate));
+        m_settings.storedRate = read.storedRate;
+        defaultRateEdited(setup, timer(0), timer(1), m_settings);
+    }
+    QComboBox* rounding = setup.rounding();
+    if (read.storedRounding != m_settings.storedRounding && !rounding->hasFocus() &&
+        rounding->currentText() == QString::number(m_settings.storedRounding)) {
+        const int index = rounding->findText(QString::number(read.storedRounding));
+        if (index >= 0) {
+            m_settings.storedRounding = read.storedRounding;
+            rounding->setCurrentIndex(index);
+        }
+    }
 }
 
 void Program::useSharedDatabase(const QString& database)

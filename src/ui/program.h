@@ -7,6 +7,7 @@
 #include <QDate>
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 
 #include <array>
@@ -16,6 +17,10 @@
 #include <memory>
 #include <optional>
 #include <vector>
+
+namespace store {
+class ChangeWatch;
+}
 
 namespace timing {
 class TimerSlot;
@@ -144,6 +149,8 @@ public:
     const QString& sharedDatabase() const { return m_sharedDatabase; }
     /// Whether the data is in a shared database.
     bool isShared() const { return !m_sharedDatabase.isEmpty(); }
+    /// The watch for what others change in a shared database; nullptr on timer.dat.
+    store::ChangeWatch* changeWatch() const { return m_changeWatch.get(); }
 
 Q_SIGNALS:
     /// A restore has started the program again on the restored data: this run must end at once, without
@@ -185,6 +192,14 @@ private:
     void jobSaved(qint64 rowId);
     /// After references were deleted: a Jobs window whose reference has gone is closed, another reloaded.
     void followDeletion();
+    /// What others changed in the shared database (tables "refs", "jobs", "system") shows: the reference lists
+    /// (each keeping what it had chosen and typed), an open Jobs window (keeping its selection and scroll
+    /// where the rows remain), an open Summary, and the Setup page's rate and rounding unless this run has
+    /// them edited. A read that fails is traced and leaves what shows.
+    void showOthersChanges(const QSet<QString>& tables);
+    void reloadReferenceLists();
+    void reloadJobsKeepingPlace();
+    void takeOthersSettings();
     /// verdalo.conf: the one followPreferences was given, else the user's.
     QString configPath() const;
 
@@ -225,6 +240,7 @@ private:
     std::unique_ptr<SummaryWindow> m_summaryWindow;
     std::unique_ptr<SummaryCommands> m_summaryCommands;
     timing::SleepClock m_sleepClock;
+    std::unique_ptr<store::ChangeWatch> m_changeWatch;
 };
 
 } // namespace ui

@@ -116,7 +116,15 @@ QString currentSchemaSql(int defaultRate, int roundingStep)
                    "CREATE TABLE system (rate bigint, rnding bigint, datefmt text, username text, pref text);"
                    "CREATE TABLE verdalo_schema (version integer NOT NULL);"
                    "INSERT INTO verdalo_schema VALUES (1);"
-                   "INSERT INTO system VALUES (%1,%2,'dd/mm/yy','','');")
+                   "INSERT INTO system VALUES (%1,%2,'dd/mm/yy','','');"
+                   "CREATE FUNCTION verdalo_changed() RETURNS trigger LANGUAGE plpgsql AS "
+                   "$$BEGIN PERFORM pg_notify('verdalo_changes', TG_TABLE_NAME); RETURN NULL; END$$;"
+                   "CREATE TRIGGER refs_changed AFTER INSERT OR UPDATE OR DELETE OR TRUNCATE ON refs "
+                   "FOR EACH STATEMENT EXECUTE FUNCTION verdalo_changed();"
+                   "CREATE TRIGGER jobs_changed AFTER INSERT OR UPDATE OR DELETE OR TRUNCATE ON jobs "
+                   "FOR EACH STATEMENT EXECUTE FUNCTION verdalo_changed();"
+                   "CREATE TRIGGER system_changed AFTER INSERT OR UPDATE OR DELETE OR TRUNCATE ON system "
+                   "FOR EACH STATEMENT EXECUTE FUNCTION verdalo_changed();")
             .arg(defaultRate)
             .arg(roundingStep);
     return QStringLiteral("CREATE TABLE refs (name VARCHAR(255), rate INT);"

@@ -44,6 +44,8 @@ public:
     QString chooseSaveFile(const QString& title, const QString& defaultFile, const QString&) override
     {
         shown << QStringLiteral("save: ") + title + QStringLiteral(" [") + defaultFile + u']';
+        if (whileChoosingFile)
+            whileChoosingFile();
         return fileToChoose;
     }
     QString chooseOpenFile(const QString& title, const QString& defaultFile, const QString&) override
@@ -97,8 +99,9 @@ public:
     bool answerYes = true;
     ui::TimeAway timeAwayAnswer = ui::TimeAway::Keep;
     QString fileToChoose;
-    QString textToGive;                   ///< what a question for text is answered; empty: cancelled
-    std::optional<qint64> durationToGive; ///< what a question for a duration is answered; nothing: cancelled
-    QObject* desktopContext = nullptr;    ///< when set, documents also go to the real xdg-open, watched for it
+    std::function<void()> whileChoosingFile; ///< runs while a file to save is asked for (the world changing meanwhile)
+    QString textToGive;                      ///< what a question for text is answered; empty: cancelled
+    std::optional<qint64> durationToGive;    ///< what a question for a duration is answered; nothing: cancelled
+    QObject* desktopContext = nullptr;       ///< when set, documents also go to the real xdg-open, watched for it
     std::vector<ui::NotificationAction> notificationActions; ///< the last notification's, until one is chosen
 };

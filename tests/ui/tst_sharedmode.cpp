@@ -1,4 +1,5 @@
 #include "store/backup.h"
+#include "store/database.h"
 #include "store/settings.h"
 #include "tracecapture.h"
 #include "ui/setup/setuppage.h"
@@ -21,14 +22,35 @@ namespace {
 const QString team = QStringLiteral("postgresql://alice:s3cret@db.example/billing");
 const QString teamShown = QStringLiteral("postgresql://alice:****@db.example/billing");
 
-// The window on its data as a start leaves it: the system row read, its values the ones this run began with.
-struct SharedFixture {
-    explicit SharedFixture(const QString& database)
+// The backend the fixture's data is on, chosen before it is made: the test's PostgreSQL server for a shared
+// database, timer.dat otherwise.
+struct Backend {
+    explicit Backend(bool shared)
     {
+        if (shared)
+            qputenv("VERDALO_TEST_BACKEND", "postgresql");
+        else
+            qunsetenv("VERDALO_TEST_BACKEND");
+    }
+};
+
+// The window on its data as a start leaves it: on a fresh schema of the test's server when the data is
+// shared, the system row read, its values the ones this run began with.
+struct SharedFixture {
+    explicit SharedFixture(const QString& database) : backend(!database.isEmpty())
+    {
+        FIXTURE_STEP(f.db.isShared() == !database.isEmpty());
         FIXTURE_STEP(store::loadSystemRow(f.db, f.settings) == store::SystemRowLoad::Loaded);
         f.program->useSharedDatabase(database);
     }
     QString systemRow() const { return f.home.rows(QStringLiteral("SELECT rate, rnding FROM system;")).join(u';'); }
+    // A colleague's change, on a connection of their own.
+    bool colleagueRuns(const QString& sql) const
+    {
+        store::Database colleague;
+        return f.home.openDatabase(colleague) && colleague.execute(sql);
+    }
+    Backend backend;
     Fixture f;
 };
 } // namespace
@@ -118,8 +140,10 @@ void TestSharedMode::settingsAtExit_data()
     QTest::addColumn<SetupSave>("outcome");
     QTest::addColumn<QString>("row");        // the system row's rate and rounding after the exit
     QTest::addColumn<QStringList>("traced"); // the exit's trace lines
-    const auto update = [](int rate, int rounding) {
-        return QStringList{QStringLiteral("UPDATE system SET rate=%1, rnding=%2, datefmt='dd/mm/yy' WHERE rowid=1;")
+    const auto update = [](int rate, int rounding, bool shared = true) {
+        return QStringList{(shared ? QStringLiteral("UPDATE system SET rate=%1, rnding=%2, datefmt='dd/mm/yy';")
+                                   : QStringLiteral("UPDATE system SET rate=%1, rnding=%2, datefmt='dd/mm/yy' "
+                                                    "WHERE rowid=1;"))
                                .arg(rate)
                                .arg(rounding),
                            QStringLiteral("Updated system")};
@@ -128,7 +152,7 @@ void TestSharedMode::settingsAtExit_data()
     const QStringList none;
     // Meanwhile a colleague has set the rate to 80 and the rounding to 30; this run began with 60 and 15.
     QTest::newRow("timer.dat: written as always")
-        << SettingsOwner::ThisComputer << none << QString() << SetupSave::Stored << "60|15" << update(60, 15);
+        << SettingsOwner::ThisComputer << none << QString() << SetupSave::Stored << "60|15" << update(60, 15, false);
     QTest::newRow("shared, unchanged: the colleague's settings stay")
         << SettingsOwner::Team << none << QString() << SetupSave::Unchanged << "80|30" << unchanged;
     QTest::newRow("shared, changed and changed back")
@@ -160,7 +184,7 @@ void TestSharedMode::settingsAtExit()
         s.f.typeInto(Control::HourlyRate, rate);
     if (!rounding.isEmpty())
         s.f.window->control<QComboBox>(Control::Rounding)->setCurrentText(rounding);
-    QVERIFY(s.f.db.execute(QStringLiteral("UPDATE system SET rate=80, rnding=30 WHERE rowid=1;"), {}));
+    QVERIFY(s.colleagueRuns(QStringLiteral("UPDATE system SET rate=80, rnding=30;")));
 
     TraceCapture trace;
     QCOMPARE(ui::saveSetupSettings(*s.f.window, s.f.db, s.f.settings, owner), outcome);
@@ -169,7 +193,7 @@ void TestSharedMode::settingsAtExit()
     QCOMPARE(s.f.settings.windowLeft, float(s.f.window->pos().x()));
 
     if (owner == SettingsOwner::Team && outcome == SetupSave::Stored) {
-        QVERIFY(s.f.db.execute(QStringLiteral("UPDATE system SET rate=90, rnding=5 WHERE rowid=1;"), {}));
+        QVERIFY(s.colleagueRuns(QStringLiteral("UPDATE system SET rate=90, rnding=5;")));
         QCOMPARE(ui::saveSetupSettings(*s.f.window, s.f.db, s.f.settings, owner), SetupSave::Unchanged);
         QCOMPARE(s.systemRow(), QStringLiteral("90|5"));
     }

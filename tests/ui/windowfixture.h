@@ -50,7 +50,7 @@ struct Fixture {
     // Builds the window on the data folder as a start does, taking up the kept timers.
     void open()
     {
-        FIXTURE_STEP(db.open(home.dataFolder() + QStringLiteral("timer.dat")));
+        FIXTURE_STEP(home.openDatabase(db)); // timer.dat, or the test's shared database
         program = std::make_unique<ui::Program>(
             settings, ui::readReferencesAside(db), collecting, [this] { return now; }, [this] { return wallNow; },
             [this] { return sleep; });

@@ -8,6 +8,7 @@
 #include <QByteArray>
 
 #include <deque>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -177,7 +178,11 @@ public:
             m_failure = {unreachableState, firstLine(PQerrorMessage(m_conn))};
             return false;
         }
-        return applySettings();
+        if (!applySettings())
+            return false;
+        if (m_reconnected)
+            m_reconnected();
+        return true;
     }
 
     // The result's failure kept, and a lost connection noted.
@@ -217,7 +222,29 @@ public:
         return false;
     }
 
-    void noteTransaction() { m_inTransaction = PQtransactionStatus(m_conn) != PQTRANS_IDLE; }
+    // Also where a statement has ended: a notification read along with its results is kept for
+    // takeNotifications(), since the socket will not show it again.
+    void noteTransaction()
+    {
+        m_inTransaction = PQtransactionStatus(m_conn) != PQTRANS_IDLE;
+        if (collect() && m_notified)
+            m_notified();
+    }
+
+    // The notifications libpq has read, our own left out; whether any was kept.
+    bool collect()
+    {
+        const int ours = PQbackendPID(m_conn);
+        bool kept = false;
+        while (PGnotify* n = PQnotifies(m_conn)) {
+            if (n->be_pid != ours) {
+                m_held.push_back({QString::fromUtf8(n->relname), QString::fromUtf8(n->extra)});
+                kept = true;
+            }
+            PQfreemem(n);
+        }
+        return kept;
+    }
 
     PGconn* m_conn = nullptr;
     PgRows* m_streaming = nullptr;
@@ -226,6 +253,10 @@ public:
     bool m_lostTransaction = false;
     QString m_lostMessage;
     Failure m_failure;
+    std::vector<QByteArray> m_channels;
+    std::function<void()> m_reconnected;
+    std::function<void()> m_notified;
+    std::vector<store::shared::Notification> m_held;
 
 private:
     static QString hostOf(const QByteArray& connection)
@@ -247,7 +278,9 @@ private:
 
     bool applySettings()
     {
-        const QByteArray sql = "SET lock_timeout = " + QByteArray::number(m_lockTimeoutMs);
+        QByteArray sql = "SET lock_timeout = " + QByteArray::number(m_lockTimeoutMs);
+        for (const QByteArray& channel : m_channels)
+            sql += "; LISTEN " + channel;
         PGresult* result = PQexec(m_conn, sql.constData());
         const bool ok = PQresultStatus(result) == PGRES_COMMAND_OK;
         if (!ok)
@@ -476,6 +509,49 @@ public:
     }
 
     Failure lastFailure() const override { return m_session->failure(); }
+
+    bool listen(const QString& channel) override
+    {
+        const QByteArray utf8 = channel.toUtf8();
+        char* quoted = PQescapeIdentifier(m_session->m_conn, utf8.constData(), size_t(utf8.size()));
+        if (!quoted) {
+            m_session->fail(nullptr);
+            return false;
+        }
+        const QByteArray identifier(quoted);
+        PQfreemem(quoted);
+        if (!execute(QStringLiteral("LISTEN ") + QString::fromUtf8(identifier), {}, nullptr))
+            return false;
+        m_session->m_channels.push_back(identifier);
+        return true;
+    }
+
+    int socket() const override
+    {
+        return PQstatus(m_session->m_conn) == CONNECTION_OK ? PQsocket(m_session->m_conn) : -1;
+    }
+
+    bool takeNotifications(std::vector<store::shared::Notification>& out) override
+    {
+        PGconn* conn = m_session->m_conn;
+        const bool alive = PQstatus(conn) == CONNECTION_OK && PQconsumeInput(conn) && PQstatus(conn) == CONNECTION_OK;
+        if (!alive) {
+            out.insert(out.end(), m_session->m_held.begin(), m_session->m_held.end());
+            m_session->m_held.clear();
+            return false;
+        }
+        m_session->collect();
+        out.insert(out.end(), m_session->m_held.begin(), m_session->m_held.end());
+        m_session->m_held.clear();
+        return true;
+    }
+
+    void setReconnected(std::function<void()> reconnected) override
+    {
+        m_session->m_reconnected = std::move(reconnected);
+    }
+
+    void setNotified(std::function<void()> notified) override { m_session->m_notified = std::move(notified); }
 
 private:
     std::shared_ptr<Session> m_session = std::make_shared<Session>();

@@ -395,6 +395,10 @@ Um die Daten einer Sicherung in eine neue gemeinsame Datenbank zu übernehmen, v
         <source>Someone else changed the data meanwhile; nothing was changed.</source>
         <translation>Jemand anderes hat die Daten inzwischen geändert; es wurde nichts geändert.</translation>
     </message>
+    <message>
+        <source>The report of %1 was not made, and its jobs stay marked as reported: mark them unreported in the Jobs window.</source>
+        <translation>Der Bericht von %1 wurde nicht erstellt, und seine Aufträge bleiben als abgerechnet markiert: Markieren Sie sie im Fenster „Aufträge“ als nicht abgerechnet.</translation>
+    </message>
 </context>
 <context>
     <name>app</name>

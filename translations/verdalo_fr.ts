@@ -395,6 +395,10 @@ Pour reprendre les données d’une sauvegarde dans une nouvelle base partagée,
         <source>Someone else changed the data meanwhile; nothing was changed.</source>
         <translation>Quelqu’un d’autre a modifié les données entre-temps&#xa0;; rien n’a été modifié.</translation>
     </message>
+    <message>
+        <source>The report of %1 was not made, and its jobs stay marked as reported: mark them unreported in the Jobs window.</source>
+        <translation>Le rapport de %1 n’a pas été fait, et ses travaux restent marqués comme facturés&#xa0;: marquez-les non facturés dans la fenêtre Tâches.</translation>
+    </message>
 </context>
 <context>
     <name>app</name>

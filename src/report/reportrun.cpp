@@ -431,7 +431,7 @@ bool markSharedReported(store::Database& db, qint64 referenceId, const std::vect
 
 // Puts back the checked value each job had, after its report could not be written: the next Unreported
 // report takes them again.
-void unmarkShared(store::Database& db, const std::vector<ReadJob>& jobs)
+bool unmarkShared(store::Database& db, const std::vector<ReadJob>& jobs)
 {
     std::vector<QVariant> values;
     for (const ReadJob& job : jobs)
@@ -454,7 +454,9 @@ void unmarkShared(store::Database& db, const std::vector<ReadJob>& jobs)
     if (!done || !action.commit()) {
         store::trace(QStringLiteral("Error updating!"));
         db.traceLastError();
+        return false;
     }
+    return true;
 }
 
 // A pause before the next attempt, longer each time and never the same for two clients, so that reports that
@@ -547,8 +549,10 @@ ReportResult runSharedMarking(store::Database& db, const ReportRequest& request,
         waitBeforeAttempt(attempt);
     }
 
+    // Jobs marked but not given out would never be billed: a marking that cannot be taken back is told.
     const auto undone = [&db, &read](ReportOutcome outcome) {
-        unmarkShared(db, read.jobs);
+        if (!unmarkShared(db, read.jobs))
+            return ReportResult{ReportOutcome::StillMarked, db.lastError()};
         return ReportResult{outcome, {}};
     };
     qint64 totalMs = 0;

@@ -87,6 +87,9 @@ enum class ReportOutcome {
     MarkFailed,   ///< written and opened, but its jobs could not be marked as reported
     Contended,    ///< a shared database's report met others' changes to the same jobs every time it tried: nothing
                   ///< was written or marked
+    /// A shared database's report marks its jobs before it writes them out; when the file then could not be
+    /// written (or no file was chosen) and the marks could not be taken back, the jobs stay marked unprinted.
+    StillMarked,
     Done,
 };
 

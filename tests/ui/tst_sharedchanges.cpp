@@ -12,6 +12,7 @@
 #include "windowfixture.h"
 
 #include <QComboBox>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTableView>
@@ -62,6 +63,7 @@ private Q_SLOTS:
     void undoOverAColleaguesEditIsRefused_data();
     void undoOverAColleaguesEditIsRefused();
     void serverAwayAtSaveLosesNothing();
+    void serverGoneDuringReportMarksNothing_data();
     void serverGoneDuringReportMarksNothing();
     void serverAwayAtAnEditLeavesTheUndoStack();
     void setupShowsAColleaguesSettings_data();
@@ -206,36 +208,65 @@ void TestSharedChanges::serverAwayAtSaveLosesNothing()
     QVERIFY(t.f.timer1->state() != timing::TimerState::Stopped);
 }
 
-// The server goes away while a CSV report of the unreported jobs asks for its file, after the jobs were
-// read: the marking cannot be made and nothing is marked; the user is told so with the cause, so the file
-// is not taken for a report whose jobs are marked. The same report after the server is back marks them.
+// A report on a shared database reads and marks its jobs in one transaction, then asks for its file and writes
+// it. The server away before the report: the user is told with the cause and nothing is marked or written. The
+// server gone while the file is asked for: a file chosen is written, its jobs already marked, as they must be; no
+// file chosen, the marks cannot be taken back, and the user is told the jobs stay marked. Each time the same
+// report after the server is back works.
+void TestSharedChanges::serverGoneDuringReportMarksNothing_data()
+{
+    QTest::addColumn<bool>("awayBefore");
+    QTest::addColumn<bool>("fileChosen");
+    QTest::addColumn<QString>("told");
+    QTest::addColumn<QStringList>("checked");
+    QTest::newRow("away before the report")
+        << true << true
+        << QStringLiteral("Error reading the jobs of alpha: The shared database at %1 cannot be reached: ")
+        << QStringList{"0", "0", "0"};
+    QTest::newRow("gone while a file is chosen") << false << true << QString() << QStringList{"1", "1", "1"};
+    QTest::newRow("gone while no file is chosen")
+        << false << false
+        << QStringLiteral("The report of alpha was not made, and its jobs stay marked as reported: mark them "
+                          "unreported in the Jobs window.\nThe shared database at %1 cannot be reached: ")
+        << QStringList{"1", "1", "1"};
+}
+
 void TestSharedChanges::serverGoneDuringReportMarksNothing()
 {
+    QFETCH(bool, awayBefore);
+    QFETCH(bool, fileChosen);
+    QFETCH(QString, told);
+    QFETCH(QStringList, checked);
     TeamFixture t;
     const QString csv = t.f.home.base() + QStringLiteral("/jobs.csv");
-    t.f.dialogs.fileToChoose = csv;
+    t.f.dialogs.fileToChoose = fileChosen ? csv : QString();
     t.f.showPageOf(Control::ReportReference);
     auto* reports = t.f.window->control<QComboBox>(Control::ReportReference);
     reports->setCurrentIndex(reports->findText(QStringLiteral("alpha")));
     t.f.click(Control::Unreported);
-    t.f.dialogs.whileChoosingFile = [] { QVERIFY(TestServer::instance().stop()); };
+    if (awayBefore)
+        QVERIFY(TestServer::instance().stop());
+    else
+        t.f.dialogs.whileChoosingFile = [] { QVERIFY(TestServer::instance().stop()); };
     t.f.dialogs.shown.clear();
     t.f.click(Control::Csv);
     t.f.dialogs.whileChoosingFile = {};
     QVERIFY(TestServer::instance().start());
-    const QString told = t.f.dialogs.shown.join(u'\n');
-    QVERIFY2(told.contains(
-                 QStringLiteral("The shared database at %1 cannot be reached: ").arg(TestServer::instance().folder())),
-             qPrintable(told));
-    QVERIFY2(told.contains(QStringLiteral("error: The report of alpha was made, but its jobs could not be marked "
-                                          "as reported: the next Unreported report takes them again.")),
-             qPrintable(told));
-    QCOMPARE(t.f.home.rows(QStringLiteral("SELECT checked FROM jobs ORDER BY id;")), (QStringList{"0", "0", "0"}));
+    const QString shown = t.f.dialogs.shown.join(u'\n');
+    if (told.isEmpty())
+        QVERIFY2(t.f.dialogs.shown.last().startsWith(QStringLiteral("open: ")), qPrintable(shown));
+    else
+        QVERIFY2(shown.contains(told.arg(TestServer::instance().folder())), qPrintable(shown));
+    QCOMPARE(QFileInfo::exists(csv), fileChosen && !awayBefore);
+    QCOMPARE(t.f.home.rows(QStringLiteral("SELECT checked FROM jobs ORDER BY id;")), checked);
 
-    t.f.dialogs.shown.clear();
-    t.f.click(Control::Csv);
-    QVERIFY2(t.f.dialogs.shown.last().startsWith(QStringLiteral("open: ")), qPrintable(t.f.dialogs.shown.join(u'\n')));
-    QCOMPARE(t.f.home.rows(QStringLiteral("SELECT checked FROM jobs ORDER BY id;")), (QStringList{"1", "1", "1"}));
+    if (checked.first() == QStringLiteral("0")) {
+        t.f.dialogs.shown.clear();
+        t.f.click(Control::Csv);
+        QVERIFY2(t.f.dialogs.shown.last().startsWith(QStringLiteral("open: ")),
+                 qPrintable(t.f.dialogs.shown.join(u'\n')));
+        QCOMPARE(t.f.home.rows(QStringLiteral("SELECT checked FROM jobs ORDER BY id;")), (QStringList{"1", "1", "1"}));
+    }
 }
 
 // An edit in the Jobs window with the server away is refused with the cause and leaves the undo stack as it

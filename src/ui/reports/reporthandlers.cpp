@@ -123,6 +123,12 @@ void makeReport(ReportKind kind, ReportsPage& page, timing::TimerSlot& timer1, t
                                                    "its jobs at the same time. Please try again.")
                 .arg(request.referenceName),
             result.error));
+    if (result.outcome == report::ReportOutcome::StillMarked)
+        dialogs.showError(store::withCause(
+            QCoreApplication::translate("Verdalo", "The report of %1 was not made, and its jobs stay marked as "
+                                                   "reported: mark them unreported in the Jobs window.")
+                .arg(request.referenceName),
+            result.error));
     if (result.outcome == report::ReportOutcome::OutputFailed)
         dialogs.showError(QCoreApplication::translate("Verdalo", "Error creating %1\nIs the file already open?")
                               .arg(output->fileName()));

@@ -24,7 +24,7 @@ struct Store {
     Store()
     {
         QVERIFY(home.writeDatabase(currentSchemaSql(45, 15) + data));
-        QVERIFY(db.open(home.dataFolder() + QStringLiteral("timer.dat")));
+        QVERIFY(home.openDatabase(db));
     }
     // Every row with each value as SQLite spells it, so a type that changed shows ('5' against 5).
     QStringList jobs() const
@@ -318,8 +318,7 @@ void TestJobEdits::lockHeldElsewhereChangesNothing()
     change.after[0].desc = QStringLiteral("changed");
     change.after.pop_back();
     store::Database other;
-    QVERIFY(other.open(s.home.dataFolder() + QStringLiteral("timer.dat")));
-    QVERIFY(other.execute(QStringLiteral("BEGIN IMMEDIATE;")));
+    QVERIFY(s.home.holdLock(other, TempDataHome::Lock::Writes));
     s.db.setLockWaitMs(50);
     RowIds ids;
 

@@ -44,7 +44,7 @@ struct Fixture {
     explicit Fixture(const QString& sql = jobsSql)
     {
         QVERIFY(home.writeDatabase(currentSchemaSql() + sql));
-        QVERIFY(db.open(home.dataFolder() + QStringLiteral("timer.dat")));
+        QVERIFY(home.openDatabase(db));
     }
     TempDataHome home;
     store::Database db;

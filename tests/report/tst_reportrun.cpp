@@ -60,7 +60,7 @@ struct Run {
     explicit Run(const QString& sql = jobsSql)
     {
         QVERIFY(home.writeDatabase(currentSchemaSql() + sql));
-        QVERIFY(db.open(home.dataFolder() + QStringLiteral("timer.dat")));
+        QVERIFY(home.openDatabase(db));
         request.referenceName = QStringLiteral("Acme");
         request.defaultRate = 60;
         request.roundingStep = 15;

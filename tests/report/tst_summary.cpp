@@ -61,7 +61,7 @@ struct Data {
     Data()
     {
         QVERIFY(home.writeDatabase(currentSchemaSql() + jobsSql));
-        QVERIFY(db.open(home.dataFolder() + QStringLiteral("timer.dat")));
+        QVERIFY(home.openDatabase(db));
     }
     TempDataHome home;
     store::Database db;
@@ -324,7 +324,7 @@ void TestSummary::jobsThatCannotBeReadGiveNothing()
     TempDataHome home;
     QVERIFY(home.writeDatabase(QStringLiteral("CREATE TABLE refs (name VARCHAR(255), rate INT);")));
     store::Database db;
-    QVERIFY(db.open(home.dataFolder() + QStringLiteral("timer.dat")));
+    QVERIFY(home.openDatabase(db));
     TraceCapture trace;
     const std::optional<Summary> summary =
         summarize(db, {{day("20240101"), day("20241231")}, BucketKind::Month, Qt::Monday, 60, 10});

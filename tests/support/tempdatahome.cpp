@@ -105,6 +105,23 @@ QStringList TempDataHome::rows(const QString& sql) const
     return out;
 }
 
+QString TempDataHome::lockedPlace()
+{
+    return onSharedBackend() ? TestServer::instance().folder() : QStringLiteral("timer.dat");
+}
+
+bool TempDataHome::holdLock(store::Database& other, Lock lock, const QString& tables) const
+{
+    if (!openDatabase(other))
+        return false;
+    if (!onSharedBackend())
+        return other.execute(lock == Lock::All ? QStringLiteral("BEGIN EXCLUSIVE;")
+                                               : QStringLiteral("BEGIN IMMEDIATE;"));
+    const QString mode = lock == Lock::All ? QStringLiteral("ACCESS EXCLUSIVE") : QStringLiteral("EXCLUSIVE");
+    return other.execute(QStringLiteral("BEGIN;")) &&
+           other.execute(QStringLiteral("LOCK TABLE %1 IN %2 MODE;").arg(tables, mode));
+}
+
 QString currentSchemaSql(int defaultRate, int roundingStep)
 {
     if (onSharedBackend())

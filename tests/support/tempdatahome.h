@@ -35,6 +35,19 @@ public:
     QByteArray readFile(const QString& name) const;
     /// Runs a query on the test's database and gives each row as its columns joined by "|".
     QStringList rows(const QString& sql) const;
+    /// How a lock on the test's database is named in what the user is told: "timer.dat", or the shared
+    /// database's host (the test server's socket folder).
+    static QString lockedPlace();
+
+    /// What a second connection locks, as another program would hold it.
+    enum class Lock {
+        Writes, ///< others may read but not write: BEGIN IMMEDIATE; LOCK TABLE ... IN EXCLUSIVE MODE
+        All,    ///< others may neither read nor write: BEGIN EXCLUSIVE; LOCK TABLE ... IN ACCESS EXCLUSIVE MODE
+    };
+    /// Opens other on the test's database and holds the lock in a transaction until other rolls back or
+    /// closes. On the shared database the lock is taken on the given tables (refs, jobs, system by default).
+    bool holdLock(store::Database& other, Lock lock,
+                  const QString& tables = QStringLiteral("refs, jobs, system")) const;
 
 private:
     QTemporaryDir m_dir;

@@ -27,7 +27,7 @@ struct Fixture {
     Fixture()
     {
         QVERIFY(home.writeDatabase(currentSchemaSql(60, 15) + data));
-        QVERIFY(db.open(home.dataFolder() + QStringLiteral("timer.dat")));
+        QVERIFY(home.openDatabase(db));
         settings.roundingStep = 15;
         settings.dateFormat = QStringLiteral("dd/mm/yy");
         operations.setDatabase(&db);

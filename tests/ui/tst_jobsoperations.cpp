@@ -31,7 +31,7 @@ struct Fixture {
     Fixture()
     {
         QVERIFY(home.writeDatabase(currentSchemaSql(45, 15) + data));
-        QVERIFY(db.open(home.dataFolder() + QStringLiteral("timer.dat")));
+        QVERIFY(home.openDatabase(db));
         operations.setDatabase(&db);
         operations.setSettings(&settings);
     }
@@ -268,14 +268,14 @@ void TestJobsOperations::failedChangeIsTold()
     Fixture f;
     const QStringList original = f.file();
     store::Database other;
-    QVERIFY(other.open(f.home.dataFolder() + QStringLiteral("timer.dat")));
-    QVERIFY(other.execute(QStringLiteral("BEGIN IMMEDIATE;")));
+    QVERIFY(f.home.holdLock(other, TempDataHome::Lock::Writes));
     f.db.setLockWaitMs(50);
     QVERIFY(!f.operations.move({1, 4}, QStringLiteral("Cato")));
     QVERIFY(!f.operations.add(QStringLiteral("Cato"), QDate(2024, 1, 1), 1000, QString()));
     QVERIFY(!f.operations.setReported({1}, true));
     const QString error = QStringLiteral("error: Error changing the jobs!\nNothing was changed.\nAnother program holds "
-                                         "a lock on timer.dat.");
+                                         "a lock on %1.")
+                              .arg(f.home.lockedPlace());
     QCOMPARE(f.dialogs.shown, (QStringList{error, error, error}));
     QVERIFY(other.execute(QStringLiteral("ROLLBACK;")));
     QCOMPARE(f.file(), original);
@@ -289,14 +289,14 @@ void TestJobsOperations::failedUndoLeavesTheStack()
     QVERIFY(f.operations.setNotes(1, QStringLiteral("changed")));
     const QStringList changed = f.file();
     store::Database other;
-    QVERIFY(other.open(f.home.dataFolder() + QStringLiteral("timer.dat")));
-    QVERIFY(other.execute(QStringLiteral("BEGIN IMMEDIATE;")));
+    QVERIFY(f.home.holdLock(other, TempDataHome::Lock::Writes));
     f.db.setLockWaitMs(50);
 
     QVERIFY(!f.operations.undo());
     QCOMPARE(f.history.stack().index(), 1);
     QCOMPARE(f.dialogs.shown, QStringList{QStringLiteral("error: Error undoing Change the notes!\nNothing was "
-                                                         "changed.\nAnother program holds a lock on timer.dat.")});
+                                                         "changed.\nAnother program holds a lock on %1.")
+                                              .arg(f.home.lockedPlace())});
     // The stack's own action (as a menu runs it): put back once the event loop turns.
     f.history.stack().undo();
     QTRY_COMPARE(f.history.stack().index(), 1);

@@ -283,8 +283,7 @@ void TestTiming::lockElsewhereFailsTheSaveOnce()
     std::atomic<bool> release = false;
     std::thread other([&] {
         store::Database elsewhere;
-        if (!elsewhere.open(f.home.dataFolder() + QStringLiteral("timer.dat")) ||
-            !elsewhere.execute(QStringLiteral("BEGIN EXCLUSIVE;")))
+        if (!f.home.holdLock(elsewhere, TempDataHome::Lock::All))
             return;
         locked = true;
         while (!release)
@@ -298,8 +297,9 @@ void TestTiming::lockElsewhereFailsTheSaveOnce()
     f.now += 5000;
     f.click(Control::Stop1);
     f.click(Control::Save1);
-    QCOMPARE(f.dialogs.shown, QStringList{"error: Error saving the job!\nThe timing is kept; try Save again.\n"
-                                          "Another program holds a lock on timer.dat."});
+    QCOMPARE(f.dialogs.shown, QStringList{QStringLiteral("error: Error saving the job!\nThe timing is kept; try Save "
+                                                         "again.\nAnother program holds a lock on %1.")
+                                              .arg(f.home.lockedPlace())});
     QCOMPARE(f.timer1->state(), timing::TimerState::Stopped);
 
     release = true;

@@ -145,3 +145,27 @@ QString currentSchemaSql(int defaultRate, int roundingStep)
         .arg(defaultRate)
         .arg(roundingStep);
 }
+
+QString missingTableCause(const QString& table)
+{
+    return onSharedBackend() ? QStringLiteral("relation \"%1\" does not exist").arg(table)
+                             : QStringLiteral("no such table: %1").arg(table);
+}
+
+QString refusingTriggerSql(const QString& name, const QString& event, const QString& table, const QString& message,
+                           const QString& when)
+{
+    if (!onSharedBackend())
+        return QStringLiteral("CREATE TRIGGER %1 %2 ON %3 %4BEGIN SELECT RAISE(ABORT, '%5'); END;")
+            .arg(name, event, table, when.isEmpty() ? QString() : QStringLiteral("WHEN %1 ").arg(when), message);
+    return QStringLiteral("CREATE FUNCTION %1_refuses() RETURNS trigger LANGUAGE plpgsql AS "
+                          "$$BEGIN RAISE EXCEPTION '%2'; END$$;"
+                          "CREATE TRIGGER %1 %3 ON %4 FOR EACH ROW %5EXECUTE FUNCTION %1_refuses();")
+        .arg(name, message, event, table, when.isEmpty() ? QString() : QStringLiteral("WHEN (%1) ").arg(when));
+}
+
+QString droppedTriggerSql(const QString& name, const QString& table)
+{
+    return onSharedBackend() ? QStringLiteral("DROP TRIGGER %1 ON %2;").arg(name, table)
+                             : QStringLiteral("DROP TRIGGER %1;").arg(name);
+}

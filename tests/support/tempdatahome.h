@@ -60,3 +60,14 @@ private:
 /// SQL that builds the current layout with the default system row, as a first run leaves it; on the shared
 /// backend, the shared database's tables as start-up makes them (without their triggers).
 QString currentSchemaSql(int defaultRate = 60, int roundingStep = 10);
+
+/// What the backend says of a statement on a table that is not there, as the user is told it.
+QString missingTableCause(const QString& table);
+
+/// SQL (a script: run it with executeScript) that makes a trigger called name refuse each row of an event
+/// ("BEFORE INSERT", "BEFORE UPDATE", ...) on table with message, only where the condition on NEW holds
+/// when one is given; in the test backend's dialect.
+QString refusingTriggerSql(const QString& name, const QString& event, const QString& table, const QString& message,
+                           const QString& when = {});
+/// SQL that drops that trigger again.
+QString droppedTriggerSql(const QString& name, const QString& table);

@@ -152,7 +152,8 @@ void TestJobsModel::longListingComesInParts()
     Fixture f;
     QVERIFY(f.db.executeScript(
         QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1000) "
-                       "INSERT INTO jobs SELECT 1, '20240501', 60000, 0, 'job ' || i FROM n;")));
+                       "INSERT INTO jobs (refid, datetime, duration, checked, \"desc\") SELECT 1, '20240501', 60000, "
+                       "0, 'job ' || i FROM n;")));
     QSignalSpy totals(&f.model, &JobsModel::totalsChanged);
     QVERIFY(f.model.load(1, QStringLiteral("Acme"), {report::Selection::AllRecords, {}, {}}));
     QCOMPARE(f.model.rowCount(), JobsModel::pageSize);
@@ -214,7 +215,8 @@ void TestJobsModel::restAfterTheFirstPaint()
     Fixture f;
     QVERIFY(f.db.executeScript(
         QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1000) "
-                       "INSERT INTO jobs SELECT 1, '20240501', 60000, 0, 'job ' || i FROM n;")));
+                       "INSERT INTO jobs (refid, datetime, duration, checked, \"desc\") SELECT 1, '20240501', 60000, "
+                       "0, 'job ' || i FROM n;")));
     QTableView view;
     view.setModel(&f.model);
     f.model.setView(view.viewport());

@@ -318,6 +318,8 @@ void TestReports::csvNeverReplacesTheProgramsOwnFiles_data()
 void TestReports::csvNeverReplacesTheProgramsOwnFiles()
 {
     QFETCH(QString, chosen);
+    if (onSharedBackend() && chosen == QLatin1String("link.csv"))
+        QSKIP("the link points at a timer.dat file; a shared database has none");
     Fixture f(twoJobs);
     const QString folder = f.home.dataFolder();
     QVERIFY(QFile::link(folder + QStringLiteral("timer.dat"), folder + QStringLiteral("link.csv")));

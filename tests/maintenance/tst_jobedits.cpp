@@ -2,6 +2,7 @@
 
 #include "store/database.h"
 #include "tempdatahome.h"
+#include "testserver.h"
 #include "timing/jobs.h"
 #include "tracecapture.h"
 
@@ -19,18 +20,36 @@ const QString data = QStringLiteral("INSERT INTO refs VALUES ('Acme', 45);"
                                     "INSERT INTO jobs VALUES (1, NULL, '90 s', NULL, NULL);"
                                     "INSERT INTO jobs VALUES ('x', '2024', 1.5, 'yes', X'00FF');"
                                     "INSERT INTO jobs VALUES (2, '20240301', 120000, 1, 'reported');");
+// The same rows where each column holds values of its own type alone, as in a shared database.
+const QString typedData = QStringLiteral("INSERT INTO refs VALUES ('Acme', 45);"
+                                         "INSERT INTO refs VALUES ('Bolt', 30);"
+                                         "INSERT INTO jobs VALUES (1, '20240101', 60000, 0, 'plain');"
+                                         "INSERT INTO jobs VALUES (1, NULL, 90000, NULL, NULL);"
+                                         "INSERT INTO jobs VALUES (1, '2024', 1500, 2, '');"
+                                         "INSERT INTO jobs VALUES (2, '20240301', 120000, 1, 'reported');");
 
 struct Store {
     Store()
     {
-        QVERIFY(home.writeDatabase(currentSchemaSql(45, 15) + data));
+        QVERIFY(home.writeDatabase(currentSchemaSql(45, 15) + (onSharedBackend() ? typedData : data)));
         QVERIFY(home.openDatabase(db));
     }
     // Every row with each value as SQLite spells it, so a type that changed shows ('5' against 5).
     QStringList jobs() const
     {
+        if (onSharedBackend())
+            return home.rows(QStringLiteral("SELECT id, coalesce(refid::text, 'NULL'), quote_nullable(datetime), "
+                                            "coalesce(duration::text, 'NULL'), coalesce(checked::text, 'NULL'), "
+                                            "quote_nullable(desc) FROM jobs ORDER BY id;"));
         return home.rows(QStringLiteral("SELECT rowid, quote(refid), quote(datetime), quote(duration), "
                                         "quote(checked), quote(desc) FROM jobs ORDER BY rowid;"));
+    }
+    QStringList refs() const
+    {
+        return home.rows(onSharedBackend()
+                             ? QStringLiteral("SELECT id, quote_nullable(name), coalesce(rate::text, 'NULL') FROM refs "
+                                              "ORDER BY id;")
+                             : QStringLiteral("SELECT rowid, quote(name), quote(rate) FROM refs;"));
     }
     std::vector<StoredJob> read(const std::vector<qint64>& ids)
     {
@@ -64,6 +83,8 @@ private Q_SLOTS:
 
 void TestJobEdits::readsEveryType()
 {
+    if (onSharedBackend())
+        QSKIP("SQLite's loose types: a shared database's columns hold values of their own type alone");
     Store s;
     const std::vector<StoredJob> rows = s.read({2, 3, 99});
     QCOMPARE(rows.size(), size_t(2)); // 99 is not there
@@ -80,8 +101,10 @@ void TestJobEdits::readsEveryType()
 void TestJobEdits::manyRowsReadAsFew()
 {
     Store s;
-    QVERIFY(s.db.executeScript(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE "
-                                              "i < 100) INSERT INTO jobs SELECT 2, NULL, i, 0, 'n' || i FROM n;")));
+    QVERIFY(
+        s.db.executeScript(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE "
+                                          "i < 100) INSERT INTO jobs (refid, datetime, duration, checked, \"desc\") "
+                                          "SELECT 2, NULL, i, 0, 'n' || i FROM n;")));
     std::vector<qint64> ids{200};
     for (qint64 id = 104; id >= 1; id -= 1)
         ids.push_back(id);
@@ -96,6 +119,8 @@ Q_DECLARE_METATYPE(Edit)
 
 void TestJobEdits::applyRevertApply_data()
 {
+    if (onSharedBackend())
+        QSKIP("SQLite's loose types: a shared database's columns hold values of their own type alone");
     QTest::addColumn<std::vector<qint64>>("ids");
     QTest::addColumn<Edit>("edit");
     QTest::addColumn<QStringList>("changed");
@@ -165,6 +190,8 @@ void TestJobEdits::applyRevertApply()
 
 void TestJobEdits::manyWrittenInFewStatements_data()
 {
+    if (onSharedBackend())
+        QSKIP("SQLite's loose types: a shared database's columns hold values of their own type alone");
     QTest::addColumn<bool>("deleted");
     QTest::addColumn<bool>("compact");
     QTest::newRow("marked, as whole rows") << false << false;
@@ -239,6 +266,8 @@ void TestJobEdits::manyWrittenInFewStatements()
 // A deleted job whose row id a Save has taken since comes back under a new one, and the change finds it there.
 void TestJobEdits::revertFindsItsRowTakenSince()
 {
+    if (onSharedBackend())
+        QSKIP("a shared database never gives a deleted job's id to a new one");
     Store s;
     JobChange change;
     change.before = s.read({4});
@@ -281,8 +310,8 @@ void TestJobEdits::newJobIsWhatASaveWrites()
 void TestJobEdits::referenceGoesAndComesWithItsChange()
 {
     Store s;
-    const QStringList refs = s.home.rows(QStringLiteral("SELECT rowid, quote(name), quote(rate) FROM refs;"));
-    QVERIFY(s.db.execute(QStringLiteral("INSERT INTO refs VALUES ('Cato', 60);")));
+    const QStringList refs = s.refs();
+    QVERIFY(s.db.execute(QStringLiteral("INSERT INTO refs (name, rate) VALUES ('Cato', 60);")));
     JobChange change;
     change.addedReferences = *readReferences(s.db, {3});
     change.before = s.read({1});
@@ -293,16 +322,14 @@ void TestJobEdits::referenceGoesAndComesWithItsChange()
     const QStringList moved = s.jobs();
 
     QVERIFY(change.revert(s.db, ids));
-    QCOMPARE(s.home.rows(QStringLiteral("SELECT rowid, quote(name), quote(rate) FROM refs;")), refs);
+    QCOMPARE(s.refs(), refs);
     QVERIFY(change.apply(s.db, ids));
-    QCOMPARE(s.home.rows(QStringLiteral("SELECT rowid, quote(name), quote(rate) FROM refs;")),
-             refs + QStringList{"3|'Cato'|60"});
+    QCOMPARE(s.refs(), refs + QStringList{"3|'Cato'|60"});
     QCOMPARE(s.jobs(), moved);
 
     QVERIFY(timing::recordJob(s.db, 3, 1000, QStringLiteral("since"), QDate(2024, 8, 1)));
     QVERIFY(change.revert(s.db, ids));
-    QCOMPARE(s.home.rows(QStringLiteral("SELECT rowid, quote(name), quote(rate) FROM refs;")),
-             refs + QStringList{"3|'Cato'|60"});
+    QCOMPARE(s.refs(), refs + QStringList{"3|'Cato'|60"});
     QCOMPARE(s.jobs().first(), QStringLiteral("1|1|'20240101'|60000|0|'plain'"));
     QVERIFY(change.apply(s.db, ids));
     QCOMPARE(s.jobs().first(), QStringLiteral("1|3|'20240101'|60000|0|'plain'"));
@@ -335,8 +362,9 @@ void TestJobEdits::lockHeldElsewhereChangesNothing()
 void TestJobEdits::failureHalfWayChangesNothing()
 {
     Store s;
-    QVERIFY(s.db.execute(QStringLiteral("CREATE TRIGGER keep BEFORE DELETE ON jobs WHEN old.rowid=4 "
-                                        "BEGIN SELECT RAISE(ABORT, 'kept'); END;")));
+    QVERIFY(s.db.executeScript(refusingTriggerSql(
+        QStringLiteral("keep"), QStringLiteral("BEFORE DELETE"), QStringLiteral("jobs"), QStringLiteral("kept"),
+        s.db.sqlFor(QStringLiteral("old.rowid=4"), QStringLiteral("OLD.id=4")))));
     const QStringList original = s.jobs();
     JobChange change;
     change.before = s.read({1, 4});

@@ -45,9 +45,6 @@ QByteArray TempDataHome::readFile(const QString& name) const
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-namespace {
-// Fixture SQL written for timer.dat as the shared database reads it: the tables' own columns named where a
-// file's statements leave them out, "id" for "rowid", the quoted "desc".
 QString inSharedDialect(QString sql)
 {
     if (!onSharedBackend())
@@ -59,7 +56,6 @@ QString inSharedDialect(QString sql)
     sql.replace(QRegularExpression(QStringLiteral("(?<![\\w\"])desc(?![\\w\"])")), QStringLiteral("\"desc\""));
     return sql;
 }
-} // namespace
 
 bool TempDataHome::writeDatabase(const QString& sql) const
 {

@@ -61,6 +61,10 @@ private:
 /// backend, the shared database's tables as start-up makes them (without their triggers).
 QString currentSchemaSql(int defaultRate = 60, int roundingStep = 10);
 
+/// Fixture SQL written for timer.dat as the test's database reads it: on the shared backend the tables' own
+/// columns named where a file's statements leave them out, "id" for "rowid", the quoted "desc".
+QString inSharedDialect(QString sql);
+
 /// What the backend says of a statement on a table that is not there, as the user is told it.
 QString missingTableCause(const QString& table);
 

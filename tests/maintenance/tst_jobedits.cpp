@@ -119,22 +119,36 @@ Q_DECLARE_METATYPE(Edit)
 
 void TestJobEdits::applyRevertApply_data()
 {
-    if (onSharedBackend())
-        QSKIP("SQLite's loose types: a shared database's columns hold values of their own type alone");
     QTest::addColumn<std::vector<qint64>>("ids");
     QTest::addColumn<Edit>("edit");
     QTest::addColumn<QStringList>("changed");
 
-    QTest::newRow("one value") << std::vector<qint64>{1}
-                               << Edit([](JobChange& c) { c.after[0].duration = qlonglong(75000); })
-                               << QStringList{"1|1|'20240101'|75000|0|'plain'", "2|1|NULL|'90 s'|NULL|NULL",
-                                              "3|'x'|'2024'|1.5|'yes'|X'00FF'", "4|2|'20240301'|120000|1|'reported'"};
+    // Rows 2 and 3 as each backend holds them: odd values in a file, values of their columns' types in a
+    // shared database.
+    const bool shared = onSharedBackend();
+    const auto second = [shared](const char* refid, const char* checked) {
+        return QStringLiteral("2|%1|NULL|%2|%3|NULL")
+            .arg(QLatin1String(refid), shared ? QStringLiteral("90000") : QStringLiteral("'90 s'"),
+                 QLatin1String(checked));
+    };
+    const auto third = [shared](const char* refid, const char* checked) {
+        return shared ? QStringLiteral("3|%1|'2024'|1500|%2|''").arg(QLatin1String(refid), QLatin1String(checked))
+                      : QStringLiteral("3|%1|'2024'|1.5|%2|X'00FF'").arg(QLatin1String(refid), QLatin1String(checked));
+    };
+    const QString refidX = shared ? QStringLiteral("1") : QStringLiteral("'x'");
+    const QString checkedYes = shared ? QStringLiteral("2") : QStringLiteral("'yes'");
+    const QString row2 = second("1", "NULL");
+    const QString row3 = third(qPrintable(refidX), qPrintable(checkedYes));
+
+    QTest::newRow("one value") << std::vector<qint64>{1} << Edit([](JobChange& c) {
+        c.after[0].duration = qlonglong(75000);
+    }) << QStringList{"1|1|'20240101'|75000|0|'plain'", row2, row3, "4|2|'20240301'|120000|1|'reported'"};
     QTest::newRow("moved to another reference")
         << std::vector<qint64>{2, 3} << Edit([](JobChange& c) {
                for (StoredJob& row : c.after)
                    row.refId = qlonglong(2);
            })
-        << QStringList{"1|1|'20240101'|60000|0|'plain'", "2|2|NULL|'90 s'|NULL|NULL", "3|2|'2024'|1.5|'yes'|X'00FF'",
+        << QStringList{"1|1|'20240101'|60000|0|'plain'", second("2", "NULL"), third("2", qPrintable(checkedYes)),
                        "4|2|'20240301'|120000|1|'reported'"};
     QTest::newRow("odd rows deleted") << std::vector<qint64>{2, 3} << Edit([](JobChange& c) {
         c.after.clear();
@@ -143,24 +157,22 @@ void TestJobEdits::applyRevertApply_data()
         c.after.push_back(newJob(2, QDate(2024, 5, 6), 1000, QStringLiteral("new")));
         c.after.back().rowId = 5;
     })
-                           << QStringList{"1|1|'20240101'|60000|0|'plain'", "2|1|NULL|'90 s'|NULL|NULL",
-                                          "3|'x'|'2024'|1.5|'yes'|X'00FF'", "4|2|'20240301'|120000|1|'reported'",
-                                          "5|2|'20240506'|1000|0|'new'"};
+                           << QStringList{"1|1|'20240101'|60000|0|'plain'", row2, row3,
+                                          "4|2|'20240301'|120000|1|'reported'", "5|2|'20240506'|1000|0|'new'"};
     QTest::newRow("every row marked, whatever it held")
         << std::vector<qint64>{1, 2, 3, 4} << Edit([](JobChange& c) {
                for (StoredJob& row : c.after)
                    row.checked = qlonglong(1);
            })
-        << QStringList{"1|1|'20240101'|60000|1|'plain'", "2|1|NULL|'90 s'|1|NULL", "3|'x'|'2024'|1.5|1|X'00FF'",
+        << QStringList{"1|1|'20240101'|60000|1|'plain'", second("1", "1"), third(qPrintable(refidX), "1"),
                        "4|2|'20240301'|120000|1|'reported'"};
-    QTest::newRow("nulls and blobs written")
-        << std::vector<qint64>{1} << Edit([](JobChange& c) {
-               c.after[0].dateTime = QVariant();
-               c.after[0].desc = QByteArray("\x01", 1);
-               c.after[0].checked = QStringLiteral("1");
-           })
-        << QStringList{"1|1|NULL|60000|1|X'01'", "2|1|NULL|'90 s'|NULL|NULL", "3|'x'|'2024'|1.5|'yes'|X'00FF'",
-                       "4|2|'20240301'|120000|1|'reported'"};
+    // A shared database's columns take neither a blob nor a text in checked.
+    if (!shared)
+        QTest::newRow("nulls and blobs written") << std::vector<qint64>{1} << Edit([](JobChange& c) {
+            c.after[0].dateTime = QVariant();
+            c.after[0].desc = QByteArray("\x01", 1);
+            c.after[0].checked = QStringLiteral("1");
+        }) << QStringList{"1|1|NULL|60000|1|X'01'", row2, row3, "4|2|'20240301'|120000|1|'reported'"};
 }
 
 // Each change put on, taken off and put on again: the file each time exactly as before, row by row and type

@@ -202,8 +202,6 @@ void TestJobEdits::applyRevertApply()
 
 void TestJobEdits::manyWrittenInFewStatements_data()
 {
-    if (onSharedBackend())
-        QSKIP("SQLite's loose types: a shared database's columns hold values of their own type alone");
     QTest::addColumn<bool>("deleted");
     QTest::addColumn<bool>("compact");
     QTest::newRow("marked, as whole rows") << false << false;
@@ -218,10 +216,14 @@ void TestJobEdits::manyWrittenInFewStatements()
     QFETCH(bool, deleted);
     QFETCH(bool, compact);
     Store s;
-    // Rows 5 to 20,004: a third unreported as NULL, a third as 0, a third as the text 'no'.
-    QVERIFY(s.db.executeScript(QStringLiteral(
-        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 20000) INSERT INTO jobs "
-        "SELECT 1, '20240101', i, CASE i % 3 WHEN 0 THEN NULL WHEN 1 THEN 0 ELSE 'no' END, 'n' || i FROM n;")));
+    // Rows 5 to 20,004: a third unreported as NULL, a third as 0, a third as the text 'no' (on a shared
+    // database, whose column takes no text, as 2).
+    const QString third = onSharedBackend() ? QStringLiteral("2") : QStringLiteral("'no'");
+    QVERIFY(s.db.executeScript(
+        QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 20000) INSERT INTO "
+                       "jobs (refid, datetime, duration, checked, \"desc\") SELECT 1, '20240101', i, CASE i % 3 WHEN "
+                       "0 THEN NULL WHEN 1 THEN 0 ELSE %1 END, 'n' || i FROM n;")
+            .arg(third)));
     // A long run (5 to 10,004), then every other row but one in ten (other rows in between).
     std::vector<qint64> ids;
     for (qint64 id = 5; id <= 10004; ++id)
@@ -263,12 +265,14 @@ void TestJobEdits::manyWrittenInFewStatements()
                  qPrintable(s.capture.lines.join(u'\n').left(2000)));
         QVERIFY(change.apply(s.db, rowIds));
     }
-    QCOMPARE(written.first(), verb + QStringLiteral("rowid BETWEEN 5 AND 10004;"));
-    QVERIFY(written.last().startsWith(verb + QStringLiteral("rowid IN (10007,10009,10013,10015,")));
+    const QString id = s.db.sqlFor(QStringLiteral("rowid"), QStringLiteral("id"));
+    QCOMPARE(written.first(), verb + id + QStringLiteral(" BETWEEN 5 AND 10004;"));
+    QVERIFY(written.last().startsWith(verb + id + QStringLiteral(" IN (10007,10009,10013,10015,")));
     const QStringList changed = s.jobs();
     QCOMPARE(s.home.rows(QStringLiteral("SELECT count(*) FROM jobs WHERE rowid IN (10006, 10011);")), QStringList{"2"});
-    QCOMPARE(s.home.rows(QStringLiteral("SELECT quote(checked) FROM jobs WHERE rowid IN (10006, 10011);")),
-             (QStringList{"NULL", "'no'"}));
+    QCOMPARE(s.home.rows(QStringLiteral("SELECT checked IS NULL, checked FROM jobs WHERE rowid IN (10006, 10011) "
+                                        "ORDER BY rowid;")),
+             (QStringList{QStringLiteral("1|"), QStringLiteral("0|") + QString(third).remove(u'\'')}));
     QVERIFY(change.revert(s.db, rowIds));
     QCOMPARE(s.jobs(), original);
     QVERIFY(change.apply(s.db, rowIds));

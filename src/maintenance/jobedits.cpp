@@ -194,7 +194,10 @@ bool write(store::Database& db, RowIds& ids, const std::vector<StoredJob>& from,
         if (!toKeys.contains(row.rowId))
             going.push_back(next.current(row.rowId));
     if (done && going.size() == 1)
-        done = traced(db, QStringLiteral("DELETE FROM jobs WHERE rowid=?;"), {going.front()});
+        done = traced(db,
+                      db.sqlFor(QStringLiteral("DELETE FROM jobs WHERE rowid=?;"),
+                                QStringLiteral("DELETE FROM jobs WHERE id=?;")),
+                      {going.front()});
     else if (done && !going.empty())
         done = forEveryId(db, QStringLiteral("DELETE FROM jobs WHERE "), {}, std::move(going));
     // The rows whose checked column alone changes, by the value it takes (a marking gives them all one).

@@ -2,6 +2,7 @@
 
 #include "store/database.h"
 #include "tempdatahome.h"
+#include "testserver.h"
 #include "timing/jobs.h"
 #include "tracecapture.h"
 
@@ -19,18 +20,36 @@ const QString data = QStringLiteral("INSERT INTO refs VALUES ('Acme', 45);"
                                     "INSERT INTO jobs VALUES (1, NULL, '90 s', NULL, NULL);"
                                     "INSERT INTO jobs VALUES ('x', '2024', 1.5, 'yes', X'00FF');"
                                     "INSERT INTO jobs VALUES (2, '20240301', 120000, 1, 'reported');");
+// The same rows where each column holds values of its own type alone, as in a shared database.
+const QString typedData = QStringLiteral("INSERT INTO refs VALUES ('Acme', 45);"
+                                         "INSERT INTO refs VALUES ('Bolt', 30);"
+                                         "INSERT INTO jobs VALUES (1, '20240101', 60000, 0, 'plain');"
+                                         "INSERT INTO jobs VALUES (1, NULL, 90000, NULL, NULL);"
+                                         "INSERT INTO jobs VALUES (1, '2024', 1500, 2, '');"
+                                         "INSERT INTO jobs VALUES (2, '20240301', 120000, 1, 'reported');");
 
 struct Store {
     Store()
     {
-        QVERIFY(home.writeDatabase(currentSchemaSql(45, 15) + data));
-        QVERIFY(db.open(home.dataFolder() + QStringLiteral("timer.dat")));
+        QVERIFY(home.writeDatabase(currentSchemaSql(45, 15) + (onSharedBackend() ? typedData : data)));
+        QVERIFY(home.openDatabase(db));
     }
     // Every row with each value as SQLite spells it, so a type that changed shows ('5' against 5).
     QStringList jobs() const
     {
+        if (onSharedBackend())
+            return home.rows(QStringLiteral("SELECT id, coalesce(refid::text, 'NULL'), quote_nullable(datetime), "
+                                            "coalesce(duration::text, 'NULL'), coalesce(checked::text, 'NULL'), "
+                                            "quote_nullable(desc) FROM jobs ORDER BY id;"));
         return home.rows(QStringLiteral("SELECT rowid, quote(refid), quote(datetime), quote(duration), "
                                         "quote(checked), quote(desc) FROM jobs ORDER BY rowid;"));
+    }
+    QStringList refs() const
+    {
+        return home.rows(onSharedBackend()
+                             ? QStringLiteral("SELECT id, quote_nullable(name), coalesce(rate::text, 'NULL') FROM refs "
+                                              "ORDER BY id;")
+                             : QStringLiteral("SELECT rowid, quote(name), quote(rate) FROM refs;"));
     }
     std::vector<StoredJob> read(const std::vector<qint64>& ids)
     {
@@ -64,6 +83,8 @@ private Q_SLOTS:
 
 void TestJobEdits::readsEveryType()
 {
+    if (onSharedBackend())
+        QSKIP("SQLite's loose types: a shared database's columns hold values of their own type alone");
     Store s;
     const std::vector<StoredJob> rows = s.read({2, 3, 99});
     QCOMPARE(rows.size(), size_t(2)); // 99 is not there
@@ -80,8 +101,10 @@ void TestJobEdits::readsEveryType()
 void TestJobEdits::manyRowsReadAsFew()
 {
     Store s;
-    QVERIFY(s.db.executeScript(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE "
-                                              "i < 100) INSERT INTO jobs SELECT 2, NULL, i, 0, 'n' || i FROM n;")));
+    QVERIFY(
+        s.db.executeScript(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE "
+                                          "i < 100) INSERT INTO jobs (refid, datetime, duration, checked, \"desc\") "
+                                          "SELECT 2, NULL, i, 0, 'n' || i FROM n;")));
     std::vector<qint64> ids{200};
     for (qint64 id = 104; id >= 1; id -= 1)
         ids.push_back(id);
@@ -100,16 +123,32 @@ void TestJobEdits::applyRevertApply_data()
     QTest::addColumn<Edit>("edit");
     QTest::addColumn<QStringList>("changed");
 
-    QTest::newRow("one value") << std::vector<qint64>{1}
-                               << Edit([](JobChange& c) { c.after[0].duration = qlonglong(75000); })
-                               << QStringList{"1|1|'20240101'|75000|0|'plain'", "2|1|NULL|'90 s'|NULL|NULL",
-                                              "3|'x'|'2024'|1.5|'yes'|X'00FF'", "4|2|'20240301'|120000|1|'reported'"};
+    // Rows 2 and 3 as each backend holds them: odd values in a file, values of their columns' types in a
+    // shared database.
+    const bool shared = onSharedBackend();
+    const auto second = [shared](const char* refid, const char* checked) {
+        return QStringLiteral("2|%1|NULL|%2|%3|NULL")
+            .arg(QLatin1String(refid), shared ? QStringLiteral("90000") : QStringLiteral("'90 s'"),
+                 QLatin1String(checked));
+    };
+    const auto third = [shared](const char* refid, const char* checked) {
+        return shared ? QStringLiteral("3|%1|'2024'|1500|%2|''").arg(QLatin1String(refid), QLatin1String(checked))
+                      : QStringLiteral("3|%1|'2024'|1.5|%2|X'00FF'").arg(QLatin1String(refid), QLatin1String(checked));
+    };
+    const QString refidX = shared ? QStringLiteral("1") : QStringLiteral("'x'");
+    const QString checkedYes = shared ? QStringLiteral("2") : QStringLiteral("'yes'");
+    const QString row2 = second("1", "NULL");
+    const QString row3 = third(qPrintable(refidX), qPrintable(checkedYes));
+
+    QTest::newRow("one value") << std::vector<qint64>{1} << Edit([](JobChange& c) {
+        c.after[0].duration = qlonglong(75000);
+    }) << QStringList{"1|1|'20240101'|75000|0|'plain'", row2, row3, "4|2|'20240301'|120000|1|'reported'"};
     QTest::newRow("moved to another reference")
         << std::vector<qint64>{2, 3} << Edit([](JobChange& c) {
                for (StoredJob& row : c.after)
                    row.refId = qlonglong(2);
            })
-        << QStringList{"1|1|'20240101'|60000|0|'plain'", "2|2|NULL|'90 s'|NULL|NULL", "3|2|'2024'|1.5|'yes'|X'00FF'",
+        << QStringList{"1|1|'20240101'|60000|0|'plain'", second("2", "NULL"), third("2", qPrintable(checkedYes)),
                        "4|2|'20240301'|120000|1|'reported'"};
     QTest::newRow("odd rows deleted") << std::vector<qint64>{2, 3} << Edit([](JobChange& c) {
         c.after.clear();
@@ -118,24 +157,22 @@ void TestJobEdits::applyRevertApply_data()
         c.after.push_back(newJob(2, QDate(2024, 5, 6), 1000, QStringLiteral("new")));
         c.after.back().rowId = 5;
     })
-                           << QStringList{"1|1|'20240101'|60000|0|'plain'", "2|1|NULL|'90 s'|NULL|NULL",
-                                          "3|'x'|'2024'|1.5|'yes'|X'00FF'", "4|2|'20240301'|120000|1|'reported'",
-                                          "5|2|'20240506'|1000|0|'new'"};
+                           << QStringList{"1|1|'20240101'|60000|0|'plain'", row2, row3,
+                                          "4|2|'20240301'|120000|1|'reported'", "5|2|'20240506'|1000|0|'new'"};
     QTest::newRow("every row marked, whatever it held")
         << std::vector<qint64>{1, 2, 3, 4} << Edit([](JobChange& c) {
                for (StoredJob& row : c.after)
                    row.checked = qlonglong(1);
            })
-        << QStringList{"1|1|'20240101'|60000|1|'plain'", "2|1|NULL|'90 s'|1|NULL", "3|'x'|'2024'|1.5|1|X'00FF'",
+        << QStringList{"1|1|'20240101'|60000|1|'plain'", second("1", "1"), third(qPrintable(refidX), "1"),
                        "4|2|'20240301'|120000|1|'reported'"};
-    QTest::newRow("nulls and blobs written")
-        << std::vector<qint64>{1} << Edit([](JobChange& c) {
-               c.after[0].dateTime = QVariant();
-               c.after[0].desc = QByteArray("\x01", 1);
-               c.after[0].checked = QStringLiteral("1");
-           })
-        << QStringList{"1|1|NULL|60000|1|X'01'", "2|1|NULL|'90 s'|NULL|NULL", "3|'x'|'2024'|1.5|'yes'|X'00FF'",
-                       "4|2|'20240301'|120000|1|'reported'"};
+    // A shared database's columns take neither a blob nor a text in checked.
+    if (!shared)
+        QTest::newRow("nulls and blobs written") << std::vector<qint64>{1} << Edit([](JobChange& c) {
+            c.after[0].dateTime = QVariant();
+            c.after[0].desc = QByteArray("\x01", 1);
+            c.after[0].checked = QStringLiteral("1");
+        }) << QStringList{"1|1|NULL|60000|1|X'01'", row2, row3, "4|2|'20240301'|120000|1|'reported'"};
 }
 
 // Each change put on, taken off and put on again: the file each time exactly as before, row by row and type
@@ -179,10 +216,14 @@ void TestJobEdits::manyWrittenInFewStatements()
     QFETCH(bool, deleted);
     QFETCH(bool, compact);
     Store s;
-    // Rows 5 to 20,004: a third unreported as NULL, a third as 0, a third as the text 'no'.
-    QVERIFY(s.db.executeScript(QStringLiteral(
-        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 20000) INSERT INTO jobs "
-        "SELECT 1, '20240101', i, CASE i % 3 WHEN 0 THEN NULL WHEN 1 THEN 0 ELSE 'no' END, 'n' || i FROM n;")));
+    // Rows 5 to 20,004: a third unreported as NULL, a third as 0, a third as the text 'no' (on a shared
+    // database, whose column takes no text, as 2).
+    const QString third = onSharedBackend() ? QStringLiteral("2") : QStringLiteral("'no'");
+    QVERIFY(s.db.executeScript(
+        QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 20000) INSERT INTO "
+                       "jobs (refid, datetime, duration, checked, \"desc\") SELECT 1, '20240101', i, CASE i % 3 WHEN "
+                       "0 THEN NULL WHEN 1 THEN 0 ELSE %1 END, 'n' || i FROM n;")
+            .arg(third)));
     // A long run (5 to 10,004), then every other row but one in ten (other rows in between).
     std::vector<qint64> ids;
     for (qint64 id = 5; id <= 10004; ++id)
@@ -224,12 +265,14 @@ void TestJobEdits::manyWrittenInFewStatements()
                  qPrintable(s.capture.lines.join(u'\n').left(2000)));
         QVERIFY(change.apply(s.db, rowIds));
     }
-    QCOMPARE(written.first(), verb + QStringLiteral("rowid BETWEEN 5 AND 10004;"));
-    QVERIFY(written.last().startsWith(verb + QStringLiteral("rowid IN (10007,10009,10013,10015,")));
+    const QString id = s.db.sqlFor(QStringLiteral("rowid"), QStringLiteral("id"));
+    QCOMPARE(written.first(), verb + id + QStringLiteral(" BETWEEN 5 AND 10004;"));
+    QVERIFY(written.last().startsWith(verb + id + QStringLiteral(" IN (10007,10009,10013,10015,")));
     const QStringList changed = s.jobs();
     QCOMPARE(s.home.rows(QStringLiteral("SELECT count(*) FROM jobs WHERE rowid IN (10006, 10011);")), QStringList{"2"});
-    QCOMPARE(s.home.rows(QStringLiteral("SELECT quote(checked) FROM jobs WHERE rowid IN (10006, 10011);")),
-             (QStringList{"NULL", "'no'"}));
+    QCOMPARE(s.home.rows(QStringLiteral("SELECT checked IS NULL, checked FROM jobs WHERE rowid IN (10006, 10011) "
+                                        "ORDER BY rowid;")),
+             (QStringList{QStringLiteral("1|"), QStringLiteral("0|") + QString(third).remove(u'\'')}));
     QVERIFY(change.revert(s.db, rowIds));
     QCOMPARE(s.jobs(), original);
     QVERIFY(change.apply(s.db, rowIds));
@@ -239,6 +282,8 @@ void TestJobEdits::manyWrittenInFewStatements()
 // A deleted job whose row id a Save has taken since comes back under a new one, and the change finds it there.
 void TestJobEdits::revertFindsItsRowTakenSince()
 {
+    if (onSharedBackend())
+        QSKIP("a shared database never gives a deleted job's id to a new one");
     Store s;
     JobChange change;
     change.before = s.read({4});
@@ -281,8 +326,8 @@ void TestJobEdits::newJobIsWhatASaveWrites()
 void TestJobEdits::referenceGoesAndComesWithItsChange()
 {
     Store s;
-    const QStringList refs = s.home.rows(QStringLiteral("SELECT rowid, quote(name), quote(rate) FROM refs;"));
-    QVERIFY(s.db.execute(QStringLiteral("INSERT INTO refs VALUES ('Cato', 60);")));
+    const QStringList refs = s.refs();
+    QVERIFY(s.db.execute(QStringLiteral("INSERT INTO refs (name, rate) VALUES ('Cato', 60);")));
     JobChange change;
     change.addedReferences = *readReferences(s.db, {3});
     change.before = s.read({1});
@@ -293,16 +338,14 @@ void TestJobEdits::referenceGoesAndComesWithItsChange()
     const QStringList moved = s.jobs();
 
     QVERIFY(change.revert(s.db, ids));
-    QCOMPARE(s.home.rows(QStringLiteral("SELECT rowid, quote(name), quote(rate) FROM refs;")), refs);
+    QCOMPARE(s.refs(), refs);
     QVERIFY(change.apply(s.db, ids));
-    QCOMPARE(s.home.rows(QStringLiteral("SELECT rowid, quote(name), quote(rate) FROM refs;")),
-             refs + QStringList{"3|'Cato'|60"});
+    QCOMPARE(s.refs(), refs + QStringList{"3|'Cato'|60"});
     QCOMPARE(s.jobs(), moved);
 
     QVERIFY(timing::recordJob(s.db, 3, 1000, QStringLiteral("since"), QDate(2024, 8, 1)));
     QVERIFY(change.revert(s.db, ids));
-    QCOMPARE(s.home.rows(QStringLiteral("SELECT rowid, quote(name), quote(rate) FROM refs;")),
-             refs + QStringList{"3|'Cato'|60"});
+    QCOMPARE(s.refs(), refs + QStringList{"3|'Cato'|60"});
     QCOMPARE(s.jobs().first(), QStringLiteral("1|1|'20240101'|60000|0|'plain'"));
     QVERIFY(change.apply(s.db, ids));
     QCOMPARE(s.jobs().first(), QStringLiteral("1|3|'20240101'|60000|0|'plain'"));
@@ -318,8 +361,7 @@ void TestJobEdits::lockHeldElsewhereChangesNothing()
     change.after[0].desc = QStringLiteral("changed");
     change.after.pop_back();
     store::Database other;
-    QVERIFY(other.open(s.home.dataFolder() + QStringLiteral("timer.dat")));
-    QVERIFY(other.execute(QStringLiteral("BEGIN IMMEDIATE;")));
+    QVERIFY(s.home.holdLock(other, TempDataHome::Lock::Writes));
     s.db.setLockWaitMs(50);
     RowIds ids;
 
@@ -336,8 +378,9 @@ void TestJobEdits::lockHeldElsewhereChangesNothing()
 void TestJobEdits::failureHalfWayChangesNothing()
 {
     Store s;
-    QVERIFY(s.db.execute(QStringLiteral("CREATE TRIGGER keep BEFORE DELETE ON jobs WHEN old.rowid=4 "
-                                        "BEGIN SELECT RAISE(ABORT, 'kept'); END;")));
+    QVERIFY(s.db.executeScript(refusingTriggerSql(
+        QStringLiteral("keep"), QStringLiteral("BEFORE DELETE"), QStringLiteral("jobs"), QStringLiteral("kept"),
+        s.db.sqlFor(QStringLiteral("old.rowid=4"), QStringLiteral("OLD.id=4")))));
     const QStringList original = s.jobs();
     JobChange change;
     change.before = s.read({1, 4});

@@ -4,6 +4,7 @@
 #include "store/datetext.h"
 #include "store/saturating.h"
 #include "tempdatahome.h"
+#include "testserver.h"
 #include "timing/rounding.h"
 
 #include <QTest>
@@ -14,16 +15,19 @@ using namespace report;
 
 namespace {
 // Acme's jobs among Bolt's, with the values an older or hand-made file may hold: checked NULL or a text
-// (unreported), a duration in text or below 0, notes over two lines.
+// (unreported), a duration in text or below 0, notes over two lines. A shared database's columns take values
+// of their own type alone: there the text duration is a number and the text checked another number.
 const QString jobsSql = QStringLiteral("INSERT INTO refs VALUES ('Acme', 45);"
                                        "INSERT INTO refs VALUES ('Bolt', 30);"
                                        "INSERT INTO jobs VALUES (1, '20240315', 5400000, 0, 'Design review');"
                                        "INSERT INTO jobs VALUES (2, '20240316', 600000, 0, 'bolt');"
                                        "INSERT INTO jobs VALUES (1, '20240301', 1200000, 1, 'first\nsecond');"
-                                       "INSERT INTO jobs VALUES (1, '20240320', '90500', NULL, 'text time');"
-                                       "INSERT INTO jobs VALUES (1, '20240402', -5, 'x', 'below zero');"
+                                       "INSERT INTO jobs VALUES (1, '20240320', %1, NULL, 'text time');"
+                                       "INSERT INTO jobs VALUES (1, '20240402', -5, %2, 'below zero');"
                                        "INSERT INTO jobs VALUES (2, '20240402', 60000, 1, 'bolt 2');"
-                                       "INSERT INTO jobs VALUES (1, '20240331', 61000, 0, '');");
+                                       "INSERT INTO jobs VALUES (1, '20240331', 61000, 0, '');")
+                            .arg(onSharedBackend() ? QStringLiteral("90500") : QStringLiteral("'90500'"),
+                                 onSharedBackend() ? QStringLiteral("2") : QStringLiteral("'x'"));
 
 class TotalsOutput : public ReportOutput {
 public:
@@ -44,7 +48,7 @@ struct Fixture {
     explicit Fixture(const QString& sql = jobsSql)
     {
         QVERIFY(home.writeDatabase(currentSchemaSql() + sql));
-        QVERIFY(db.open(home.dataFolder() + QStringLiteral("timer.dat")));
+        QVERIFY(home.openDatabase(db));
     }
     TempDataHome home;
     store::Database db;
@@ -164,9 +168,9 @@ void TestJobListing::followsChanges()
     QCOMPARE(listing.indexOf(4), 2);
 
     // Marked reported, moved in from Bolt, and one gone: read again, the listing is what a load now gives.
-    QVERIFY(f.db.execute(QStringLiteral("UPDATE jobs SET checked=1 WHERE rowid=1;")));
-    QVERIFY(f.db.execute(QStringLiteral("UPDATE jobs SET refid=1 WHERE rowid=2;")));
-    QVERIFY(f.db.execute(QStringLiteral("DELETE FROM jobs WHERE rowid=7;")));
+    QVERIFY(f.db.execute(inSharedDialect(QStringLiteral("UPDATE jobs SET checked=1 WHERE rowid=1;"))));
+    QVERIFY(f.db.execute(inSharedDialect(QStringLiteral("UPDATE jobs SET refid=1 WHERE rowid=2;"))));
+    QVERIFY(f.db.execute(inSharedDialect(QStringLiteral("DELETE FROM jobs WHERE rowid=7;"))));
     QVERIFY(listing.refresh(f.db, {1, 2, 3, 4, 5, 7}));
     JobListing loaded;
     QVERIFY(loaded.load(f.db, 1, {Selection::Unreported, {}, {}}));
@@ -183,8 +187,8 @@ void TestJobListing::manyChangesInOnePass()
     Fixture f(sql + QStringLiteral("COMMIT;"));
     JobListing listing;
     QVERIFY(listing.load(f.db, 1, {Selection::AllRecords, {}, {}}));
-    QVERIFY(f.db.execute(QStringLiteral("UPDATE jobs SET refid=3-refid WHERE rowid % 3 = 0;")));
-    QVERIFY(f.db.execute(QStringLiteral("UPDATE jobs SET duration=rowid WHERE rowid % 7 = 0;")));
+    QVERIFY(f.db.execute(inSharedDialect(QStringLiteral("UPDATE jobs SET refid=3-refid WHERE rowid % 3 = 0;"))));
+    QVERIFY(f.db.execute(inSharedDialect(QStringLiteral("UPDATE jobs SET duration=rowid WHERE rowid % 7 = 0;"))));
     std::vector<qint64> ids;
     for (qint64 id = 1; id <= 200; ++id)
         ids.push_back(id);
@@ -245,19 +249,25 @@ void TestJobListing::firstRowsBeforeTheRest()
     QVERIFY(listing.load(f.db, 1, {Selection::AllRecords, {}, {}}));
     QCOMPARE(listing.rowIds(), (std::vector<qint64>{1, 3, 4, 5, 7}));
     // A failed read leaves an empty listing and the cause.
-    QVERIFY(f.db.execute(QStringLiteral("DROP TABLE jobs;")));
+    QVERIFY(f.db.execute(inSharedDialect(QStringLiteral("DROP TABLE jobs;"))));
     QVERIFY(!listing.load(f.db, 1, {Selection::AllRecords, {}, {}}));
     QCOMPARE(listing.size(), 0);
-    QVERIFY(f.db.lastError().message.contains(QStringLiteral("no such table")));
+    QCOMPARE(f.db.lastError().message, missingTableCause(QStringLiteral("jobs")));
 }
 
 // A long rest is read over row-id ranges by connections of their own: the same rows, in order, as one read.
 void TestJobListing::restReadInParts()
 {
-    Fixture f(QStringLiteral("INSERT INTO refs VALUES ('Acme', 45); INSERT INTO refs VALUES ('Bolt', 30);"
-                             "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 300000) "
-                             "INSERT INTO jobs SELECT 1 + (i % 3 = 0), '2024' || printf('%04d', 101 + i % 28), "
-                             "CASE WHEN i % 11 = 0 THEN CAST(i AS TEXT) ELSE i END, i % 5 = 0, 'job' FROM n;"));
+    // On a shared database the durations are all numbers: its column takes no text.
+    Fixture f(onSharedBackend()
+                  ? QStringLiteral("INSERT INTO refs VALUES ('Acme', 45); INSERT INTO refs VALUES ('Bolt', 30);"
+                                   "INSERT INTO jobs (refid, datetime, duration, checked, \"desc\") "
+                                   "SELECT 1 + (i % 3 = 0)::int, '2024' || lpad((101 + i % 28)::text, 4, '0'), i, "
+                                   "(i % 5 = 0)::int, 'job' FROM generate_series(1, 300000) AS i;")
+                  : QStringLiteral("INSERT INTO refs VALUES ('Acme', 45); INSERT INTO refs VALUES ('Bolt', 30);"
+                                   "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 300000) "
+                                   "INSERT INTO jobs SELECT 1 + (i % 3 = 0), '2024' || printf('%04d', 101 + i % 28), "
+                                   "CASE WHEN i % 11 = 0 THEN CAST(i AS TEXT) ELSE i END, i % 5 = 0, 'job' FROM n;"));
     for (const Selection selection : {Selection::AllRecords, Selection::Unreported, Selection::DateRange}) {
         const JobSelection chosen{selection, QDate(2024, 1, 5), QDate(2024, 1, 20)};
         JobListing whole;

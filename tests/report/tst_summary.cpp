@@ -3,6 +3,7 @@
 #include "report/reportrun.h"
 #include "store/database.h"
 #include "tempdatahome.h"
+#include "testserver.h"
 #include "tracecapture.h"
 
 #include <QLocale>
@@ -35,7 +36,9 @@ QStringList textOf(const std::vector<Bucket>& buckets)
 // acme (45) and Zed (30) have jobs in February and March 2024, Beta has no rate of its own and an hour in
 // March; a deleted reference (4), refid 0 and a refid of text have jobs too; Quiet has jobs only outside
 // 2024. Among them: a leap day, a stored date no calendar has (20240230), a duration stored as text, a
-// negative one, a checked of NULL and of text.
+// negative one, a checked of NULL and of text. A shared database's columns take values of their own type
+// alone: there the text duration is a number, the text checked another number and the text refid one no
+// reference has.
 const QString jobsSql = QStringLiteral("INSERT INTO refs VALUES ('Zed', 30);"
                                        "INSERT INTO refs VALUES ('acme', 45);"
                                        "INSERT INTO refs VALUES ('Beta', NULL);"
@@ -46,22 +49,25 @@ const QString jobsSql = QStringLiteral("INSERT INTO refs VALUES ('Zed', 30);"
                                        "INSERT INTO jobs VALUES (2, '20240315', 1200000, 1, '');"
                                        "INSERT INTO jobs VALUES (2, '20240401', 61000, NULL, '');"
                                        "INSERT INTO jobs VALUES (1, '20240310', 1234567, 0, '');"
-                                       "INSERT INTO jobs VALUES (1, '20240331', '90000', 1, '');"
+                                       "INSERT INTO jobs VALUES (1, '20240331', %1, 1, '');"
                                        "INSERT INTO jobs VALUES (1, '20240230', 120000, 0, '');"
-                                       "INSERT INTO jobs VALUES (3, '20240305', 3600000, 'yes', '');"
+                                       "INSERT INTO jobs VALUES (3, '20240305', 3600000, %2, '');"
                                        "INSERT INTO jobs VALUES (3, '20240305', -5000, 0, '');"
                                        "INSERT INTO jobs VALUES (4, '20240310', 3600000, 0, '');"
                                        "INSERT INTO jobs VALUES (0, '20240310', 3600000, 0, '');"
-                                       "INSERT INTO jobs VALUES ('x', '20240310', 3600000, 0, '');"
+                                       "INSERT INTO jobs VALUES (%3, '20240310', 3600000, 0, '');"
                                        "INSERT INTO jobs VALUES (5, '20231231', 3600000, 0, '');"
                                        "INSERT INTO jobs VALUES (5, '20250101', 3600000, 0, '');"
-                                       "DELETE FROM refs WHERE name='Gone';");
+                                       "DELETE FROM refs WHERE name='Gone';")
+                            .arg(onSharedBackend() ? QStringLiteral("90000") : QStringLiteral("'90000'"),
+                                 onSharedBackend() ? QStringLiteral("2") : QStringLiteral("'yes'"),
+                                 onSharedBackend() ? QStringLiteral("99") : QStringLiteral("'x'"));
 
 struct Data {
     Data()
     {
         QVERIFY(home.writeDatabase(currentSchemaSql() + jobsSql));
-        QVERIFY(db.open(home.dataFolder() + QStringLiteral("timer.dat")));
+        QVERIFY(home.openDatabase(db));
     }
     TempDataHome home;
     store::Database db;
@@ -218,8 +224,9 @@ void TestSummary::sumsPerReferenceAndBucket()
     const std::optional<Summary> summary =
         summarize(data.db, {{day("20240201"), day("20240331")}, BucketKind::Month, Qt::Monday, 60, 10});
     QVERIFY(summary);
-    QCOMPARE(trace.lines, QStringList{"SELECT refid, datetime, duration, checked IS NOT 1 FROM jobs WHERE datetime "
-                                      "BETWEEN '20240201' AND '20240331';"});
+    QCOMPARE(trace.lines, QStringList{QStringLiteral("SELECT refid, datetime, duration, checked ") +
+                                      data.db.sqlFor(QStringLiteral("IS NOT 1"), QStringLiteral("IS DISTINCT FROM 1")) +
+                                      QStringLiteral(" FROM jobs WHERE datetime BETWEEN '20240201' AND '20240331';")});
     QCOMPARE(textOf(summary->buckets), (QStringList{"20240201-20240229", "20240301-20240331"}));
 
     QCOMPARE(summary->rows.size(), std::size_t(3));
@@ -324,13 +331,15 @@ void TestSummary::jobsThatCannotBeReadGiveNothing()
     TempDataHome home;
     QVERIFY(home.writeDatabase(QStringLiteral("CREATE TABLE refs (name VARCHAR(255), rate INT);")));
     store::Database db;
-    QVERIFY(db.open(home.dataFolder() + QStringLiteral("timer.dat")));
+    QVERIFY(home.openDatabase(db));
     TraceCapture trace;
     const std::optional<Summary> summary =
         summarize(db, {{day("20240101"), day("20241231")}, BucketKind::Month, Qt::Monday, 60, 10});
     QVERIFY(!summary);
     QVERIFY(db.lastError().code != 0);
-    QCOMPARE(trace.lines.last(), QStringLiteral("SQLite error 1 (no such table: jobs)"));
+    QCOMPARE(trace.lines.last(), onSharedBackend()
+                                     ? QStringLiteral("PostgreSQL error 42P01 (relation \"jobs\" does not exist)")
+                                     : QStringLiteral("SQLite error 1 (no such table: jobs)"));
 }
 
 QTEST_GUILESS_MAIN(TestSummary)

@@ -45,9 +45,6 @@ QByteArray TempDataHome::readFile(const QString& name) const
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-namespace {
-// Fixture SQL written for timer.dat as the shared database reads it: the tables' own columns named where a
-// file's statements leave them out, "id" for "rowid", the quoted "desc".
 QString inSharedDialect(QString sql)
 {
     if (!onSharedBackend())
@@ -59,7 +56,6 @@ QString inSharedDialect(QString sql)
     sql.replace(QRegularExpression(QStringLiteral("(?<![\\w\"])desc(?![\\w\"])")), QStringLiteral("\"desc\""));
     return sql;
 }
-} // namespace
 
 bool TempDataHome::writeDatabase(const QString& sql) const
 {
@@ -105,6 +101,23 @@ QStringList TempDataHome::rows(const QString& sql) const
     return out;
 }
 
+QString TempDataHome::lockedPlace()
+{
+    return onSharedBackend() ? TestServer::instance().folder() : QStringLiteral("timer.dat");
+}
+
+bool TempDataHome::holdLock(store::Database& other, Lock lock, const QString& tables) const
+{
+    if (!openDatabase(other))
+        return false;
+    if (!onSharedBackend())
+        return other.execute(lock == Lock::All ? QStringLiteral("BEGIN EXCLUSIVE;")
+                                               : QStringLiteral("BEGIN IMMEDIATE;"));
+    const QString mode = lock == Lock::All ? QStringLiteral("ACCESS EXCLUSIVE") : QStringLiteral("EXCLUSIVE");
+    return other.execute(QStringLiteral("BEGIN;")) &&
+           other.execute(QStringLiteral("LOCK TABLE %1 IN %2 MODE;").arg(tables, mode));
+}
+
 QString currentSchemaSql(int defaultRate, int roundingStep)
 {
     if (onSharedBackend())
@@ -135,4 +148,28 @@ QString currentSchemaSql(int defaultRate, int roundingStep)
                           "INSERT INTO system VALUES (%1,%2,'dd/mm/yy','','');")
         .arg(defaultRate)
         .arg(roundingStep);
+}
+
+QString missingTableCause(const QString& table)
+{
+    return onSharedBackend() ? QStringLiteral("relation \"%1\" does not exist").arg(table)
+                             : QStringLiteral("no such table: %1").arg(table);
+}
+
+QString refusingTriggerSql(const QString& name, const QString& event, const QString& table, const QString& message,
+                           const QString& when)
+{
+    if (!onSharedBackend())
+        return QStringLiteral("CREATE TRIGGER %1 %2 ON %3 %4BEGIN SELECT RAISE(ABORT, '%5'); END;")
+            .arg(name, event, table, when.isEmpty() ? QString() : QStringLiteral("WHEN %1 ").arg(when), message);
+    return QStringLiteral("CREATE FUNCTION %1_refuses() RETURNS trigger LANGUAGE plpgsql AS "
+                          "$$BEGIN RAISE EXCEPTION '%2'; END$$;"
+                          "CREATE TRIGGER %1 %3 ON %4 FOR EACH ROW %5EXECUTE FUNCTION %1_refuses();")
+        .arg(name, message, event, table, when.isEmpty() ? QString() : QStringLiteral("WHEN (%1) ").arg(when));
+}
+
+QString droppedTriggerSql(const QString& name, const QString& table)
+{
+    return onSharedBackend() ? QStringLiteral("DROP TRIGGER %1 ON %2;").arg(name, table)
+                             : QStringLiteral("DROP TRIGGER %1;").arg(name);
 }

@@ -35,6 +35,19 @@ public:
     QByteArray readFile(const QString& name) const;
     /// Runs a query on the test's database and gives each row as its columns joined by "|".
     QStringList rows(const QString& sql) const;
+    /// How a lock on the test's database is named in what the user is told: "timer.dat", or the shared
+    /// database's host (the test server's socket folder).
+    static QString lockedPlace();
+
+    /// What a second connection locks, as another program would hold it.
+    enum class Lock {
+        Writes, ///< others may read but not write: BEGIN IMMEDIATE; LOCK TABLE ... IN EXCLUSIVE MODE
+        All,    ///< others may neither read nor write: BEGIN EXCLUSIVE; LOCK TABLE ... IN ACCESS EXCLUSIVE MODE
+    };
+    /// Opens other on the test's database and holds the lock in a transaction until other rolls back or
+    /// closes. On the shared database the lock is taken on the given tables (refs, jobs, system by default).
+    bool holdLock(store::Database& other, Lock lock,
+                  const QString& tables = QStringLiteral("refs, jobs, system")) const;
 
 private:
     QTemporaryDir m_dir;
@@ -47,3 +60,18 @@ private:
 /// SQL that builds the current layout with the default system row, as a first run leaves it; on the shared
 /// backend, the shared database's tables as start-up makes them (without their triggers).
 QString currentSchemaSql(int defaultRate = 60, int roundingStep = 10);
+
+/// Fixture SQL written for timer.dat as the test's database reads it: on the shared backend the tables' own
+/// columns named where a file's statements leave them out, "id" for "rowid", the quoted "desc".
+QString inSharedDialect(QString sql);
+
+/// What the backend says of a statement on a table that is not there, as the user is told it.
+QString missingTableCause(const QString& table);
+
+/// SQL (a script: run it with executeScript) that makes a trigger called name refuse each row of an event
+/// ("BEFORE INSERT", "BEFORE UPDATE", ...) on table with message, only where the condition on NEW holds
+/// when one is given; in the test backend's dialect.
+QString refusingTriggerSql(const QString& name, const QString& event, const QString& table, const QString& message,
+                           const QString& when = {});
+/// SQL that drops that trigger again.
+QString droppedTriggerSql(const QString& name, const QString& table);

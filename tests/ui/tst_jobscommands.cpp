@@ -21,7 +21,8 @@ const QString data = QStringLiteral("INSERT INTO refs VALUES ('Acme', 45);"
                                     "INSERT INTO jobs VALUES (1, '20250102', 120000, NULL, 'second');"
                                     "INSERT INTO jobs VALUES (1, '20250103', 180000, 1, 'billed');");
 
-const QString everyJob = QStringLiteral("SELECT rowid, * FROM jobs ORDER BY rowid;");
+const QString everyJob =
+    QStringLiteral("SELECT rowid, refid, datetime, duration, checked, desc FROM jobs ORDER BY rowid;");
 
 QStringList rowIdsOf(const ui::JobsListed& listed)
 {
@@ -97,7 +98,7 @@ void TestJobsCommands::addWritesAJobAndMakesANewReference()
         commands.add(f.collecting, QStringLiteral("Cobalt"), QStringLiteral("20250110"), 5'400'000, notes);
     QVERIFY2(added.outcome.ok, qPrintable(added.outcome.message));
     QCOMPARE(added.rowId, qint64(4));
-    QCOMPARE(f.home.rows(QStringLiteral("SELECT rowid, * FROM refs WHERE name = 'Cobalt';")),
+    QCOMPARE(f.home.rows(QStringLiteral("SELECT rowid, name, rate FROM refs WHERE name = 'Cobalt';")),
              QStringList{"3|Cobalt|60"});
     QCOMPARE(f.home.rows(QStringLiteral("SELECT refid, datetime, duration, checked FROM jobs WHERE rowid = 4;")),
              QStringList{"3|20250110|5400000|0"});
@@ -122,7 +123,7 @@ void TestJobsCommands::updateRemoveAndMoveChangeTheJob()
     CommandOutcome outcome =
         commands.update(f.collecting, 1, QStringLiteral("20250201"), 90'000, QStringLiteral("changed"), true);
     QVERIFY2(outcome.ok, qPrintable(outcome.message));
-    QCOMPARE(f.home.rows(QStringLiteral("SELECT * FROM jobs WHERE rowid = 1;")),
+    QCOMPARE(f.home.rows(QStringLiteral("SELECT refid, datetime, duration, checked, desc FROM jobs WHERE rowid = 1;")),
              QStringList{"1|20250201|90000|1|changed"});
     // A call that changes nothing changes nothing, and is no refusal.
     outcome = commands.update(f.collecting, 1, QStringLiteral("20250201"), 90'000, QStringLiteral("changed"), true);
@@ -194,7 +195,7 @@ void TestJobsCommands::refusalsSayWhyAndChangeNothing()
     Fixture f(data);
     ui::JobsCommands& commands = f.program->jobsCommands();
     const QStringList jobsBefore = f.home.rows(everyJob);
-    const QStringList refsBefore = f.home.rows(QStringLiteral("SELECT rowid, * FROM refs;"));
+    const QStringList refsBefore = f.home.rows(QStringLiteral("SELECT rowid, name, rate FROM refs;"));
     CommandOutcome outcome;
     if (call == QLatin1String("list"))
         outcome = commands.list(text, QStringLiteral("all"), {}, {}).outcome;
@@ -216,7 +217,7 @@ void TestJobsCommands::refusalsSayWhyAndChangeNothing()
     QVERIFY(!outcome.ok);
     QCOMPARE(outcome.message, reason);
     QCOMPARE(f.home.rows(everyJob), jobsBefore);
-    QCOMPARE(f.home.rows(QStringLiteral("SELECT rowid, * FROM refs;")), refsBefore);
+    QCOMPARE(f.home.rows(QStringLiteral("SELECT rowid, name, rate FROM refs;")), refsBefore);
     QVERIFY(f.dialogs.shown.isEmpty());
 }
 
@@ -241,12 +242,12 @@ void TestJobsCommands::aReportedJobChangesOnlyWhenTheCallSaysItIsReported()
 
     outcome = commands.update(f.collecting, 3, QStringLiteral("20250104"), 240'000, QStringLiteral("billed"), true);
     QVERIFY2(outcome.ok, qPrintable(outcome.message));
-    QCOMPARE(f.home.rows(QStringLiteral("SELECT * FROM jobs WHERE rowid = 3;")),
+    QCOMPARE(f.home.rows(QStringLiteral("SELECT refid, datetime, duration, checked, desc FROM jobs WHERE rowid = 3;")),
              QStringList{"1|20250104|240000|1|billed"});
     // Its notes and its mark ask nothing.
     outcome = commands.update(f.collecting, 3, QStringLiteral("20250104"), 240'000, QStringLiteral("unbilled"), false);
     QVERIFY2(outcome.ok, qPrintable(outcome.message));
-    QCOMPARE(f.home.rows(QStringLiteral("SELECT * FROM jobs WHERE rowid = 3;")),
+    QCOMPARE(f.home.rows(QStringLiteral("SELECT refid, datetime, duration, checked, desc FROM jobs WHERE rowid = 3;")),
              QStringList{"1|20250104|240000|0|unbilled"});
     QVERIFY(f.dialogs.shown.isEmpty());
 }
@@ -277,7 +278,7 @@ void TestJobsCommands::aCommandsChangeIsUndoneByTheRunsHistory()
     QCOMPARE(f.home.rows(everyJob), before);
     QVERIFY(!f.program->jobsHistory().canUndo());
     QVERIFY(operations.redo());
-    QCOMPARE(f.home.rows(QStringLiteral("SELECT * FROM jobs WHERE rowid = 1;")),
+    QCOMPARE(f.home.rows(QStringLiteral("SELECT refid, datetime, duration, checked, desc FROM jobs WHERE rowid = 1;")),
              QStringList{"1|20250201|90000|1|changed"});
     QVERIFY(operations.undo());
     QCOMPARE(f.home.rows(everyJob), before);
@@ -289,8 +290,9 @@ void TestJobsCommands::aCommandsChangeIsUndoneByTheRunsHistory()
 void TestJobsCommands::anUpdateRefusedHalfWayIsTakenBack()
 {
     Fixture f(data);
-    QVERIFY(f.db.execute(QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON jobs WHEN NEW.\"desc\" = 'refused' "
-                                        "BEGIN SELECT RAISE(ABORT, 'not these notes'); END;")));
+    QVERIFY(f.db.executeScript(refusingTriggerSql(QStringLiteral("refuse"), QStringLiteral("BEFORE UPDATE"),
+                                                  QStringLiteral("jobs"), QStringLiteral("not these notes"),
+                                                  QStringLiteral("NEW.\"desc\" = 'refused'"))));
     const QStringList before = f.home.rows(everyJob);
     const CommandOutcome outcome = f.program->jobsCommands().update(f.collecting, 1, QStringLiteral("20250301"), 60000,
                                                                     QStringLiteral("refused"), false);
@@ -332,7 +334,8 @@ void TestJobsCommands::aListingTooBigForOneAnswerIsRefused()
     Fixture f(data);
     const QString notes(timing::longestNotes, u'n');
     QVERIFY(f.db.execute(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < "
-                                        "300) INSERT INTO jobs SELECT 2, '20250101', 1000, 0, ? FROM n;"),
+                                        "300) INSERT INTO jobs (refid, datetime, duration, checked, \"desc\") "
+                                        "SELECT 2, '20250101', 1000, 0, ? FROM n;"),
                          {notes}));
     const ui::JobsListed listed = f.program->jobsCommands().list(QStringLiteral("Bolt"), QStringLiteral("all"), {}, {});
     QVERIFY(!listed.outcome.ok);
@@ -340,7 +343,8 @@ void TestJobsCommands::aListingTooBigForOneAnswerIsRefused()
              QStringLiteral("The jobs of Bolt are too many to list at once; choose a date range."));
     QVERIFY(listed.jobs.empty());
     // A range of fewer fits.
-    QVERIFY(f.db.execute(QStringLiteral("UPDATE jobs SET datetime = '20250102' WHERE rowid > 100;")));
+    QVERIFY(f.db.execute(f.db.sqlFor(QStringLiteral("UPDATE jobs SET datetime = '20250102' WHERE rowid > 100;"),
+                                     QStringLiteral("UPDATE jobs SET datetime = '20250102' WHERE id > 100;"))));
     const ui::JobsListed fewer = f.program->jobsCommands().list(QStringLiteral("Bolt"), QStringLiteral("range"),
                                                                 QStringLiteral("20250101"), QStringLiteral("20250101"));
     QVERIFY2(fewer.outcome.ok, qPrintable(fewer.outcome.message));

@@ -31,7 +31,7 @@ struct Fixture {
     Fixture()
     {
         QVERIFY(home.writeDatabase(currentSchemaSql(60, 15) + data));
-        QVERIFY(db.open(home.dataFolder() + QStringLiteral("timer.dat")));
+        QVERIFY(home.openDatabase(db));
         settings.roundingStep = 15;
         settings.dateFormat = QStringLiteral("dd/mm/yy");
         operations.setDatabase(&db);
@@ -158,7 +158,8 @@ void TestJobsModel::longListingComesInParts()
     Fixture f;
     QVERIFY(f.db.executeScript(
         QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1000) "
-                       "INSERT INTO jobs SELECT 1, '20240501', 60000, 0, 'job ' || i FROM n;")));
+                       "INSERT INTO jobs (refid, datetime, duration, checked, \"desc\") SELECT 1, '20240501', 60000, "
+                       "0, 'job ' || i FROM n;")));
     QSignalSpy totals(&f.model, &JobsModel::totalsChanged);
     QVERIFY(f.model.load(1, QStringLiteral("Acme"), {report::Selection::AllRecords, {}, {}}));
     QCOMPARE(f.model.rowCount(), JobsModel::pageSize);
@@ -220,7 +221,8 @@ void TestJobsModel::restAfterTheFirstPaint()
     Fixture f;
     QVERIFY(f.db.executeScript(
         QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1000) "
-                       "INSERT INTO jobs SELECT 1, '20240501', 60000, 0, 'job ' || i FROM n;")));
+                       "INSERT INTO jobs (refid, datetime, duration, checked, \"desc\") SELECT 1, '20240501', 60000, "
+                       "0, 'job ' || i FROM n;")));
     QTableView view;
     view.setModel(&f.model);
     f.model.setView(view.viewport());

@@ -4,6 +4,7 @@
 #include "store/database.h"
 #include "store/settings.h"
 #include "tempdatahome.h"
+#include "testserver.h"
 #include "timing/jobs.h"
 #include "tracecapture.h"
 #include "ui/desktop/translations.h"
@@ -31,13 +32,20 @@ struct Fixture {
     Fixture()
     {
         QVERIFY(home.writeDatabase(currentSchemaSql(45, 15) + data));
-        QVERIFY(db.open(home.dataFolder() + QStringLiteral("timer.dat")));
+        QVERIFY(home.openDatabase(db));
         operations.setDatabase(&db);
         operations.setSettings(&settings);
     }
-    // timer.dat as it stands, every value with its type, row ids included.
+    // The database as it stands, every value with its type, row ids included (a shared database's columns
+    // have one type each: numbers as they are, texts quoted, as SQLite quotes them).
     QStringList file() const
     {
+        if (onSharedBackend())
+            return home.rows(QStringLiteral(
+                "SELECT 'job', id, coalesce(refid::text, 'NULL'), quote_nullable(datetime), "
+                "coalesce(duration::text, 'NULL'), coalesce(checked::text, 'NULL'), quote_nullable(desc) FROM jobs "
+                "UNION ALL SELECT 'ref', id, quote_nullable(name), coalesce(rate::text, 'NULL'), '', '', '' FROM refs "
+                "ORDER BY 1, 2;"));
         return home.rows(QStringLiteral("SELECT 'job', rowid, quote(refid), quote(datetime), quote(duration), "
                                         "quote(checked), quote(desc) FROM jobs UNION ALL SELECT 'ref', rowid, "
                                         "quote(name), quote(rate), '', '', '' FROM refs ORDER BY 1, 2;"));
@@ -212,8 +220,9 @@ void TestJobsOperations::moveToANewNameMakesTheReference()
     QCOMPARE(changed[0][0].value<std::vector<qint64>>(), (std::vector<qint64>{1, 4}));
     QCOMPARE(changed[0][1].value<std::vector<qint64>>(), (std::vector<qint64>{1, 3}));
     QVERIFY(capture.lines.contains(QStringLiteral("Added Rec:3>>OBrien rate 75")));
-    QVERIFY(capture.lines.contains(QStringLiteral(
-        "UPDATE jobs SET refid=3, datetime='20240101', duration=3600000, checked=0, \"desc\"='one' WHERE rowid=1;")));
+    QVERIFY(capture.lines.contains(
+        QStringLiteral("UPDATE jobs SET refid=3, datetime='20240101', duration=3600000, checked=0, \"desc\"='one' ") +
+        f.db.sqlFor(QStringLiteral("WHERE rowid=1;"), QStringLiteral("WHERE id=1;"))));
 
     // The undo takes the reference away again, and the lists refill.
     QVERIFY(f.operations.undo());
@@ -225,6 +234,8 @@ void TestJobsOperations::moveToANewNameMakesTheReference()
 // history finds it there for every later step, and the Save's job under the old one.
 void TestJobsOperations::undoFindsARowTakenSince()
 {
+    if (onSharedBackend())
+        QSKIP("a shared database never gives a deleted job's id to a new one");
     Fixture f;
     const QString sql = QStringLiteral("SELECT rowid, desc FROM jobs WHERE rowid>=4;");
     QVERIFY(f.operations.remove({4}, QStringLiteral("Acme"), false));
@@ -252,7 +263,8 @@ void TestJobsOperations::undoFindsARowTakenSince()
 void TestJobsOperations::jobWrittenElsewhereIsFollowed()
 {
     Fixture f;
-    QVERIFY(f.db.execute(QStringLiteral("INSERT INTO jobs VALUES (2, '20240105', 60000, 0, 'saved');")));
+    QVERIFY(f.db.execute(QStringLiteral(
+        "INSERT INTO jobs (refid, datetime, duration, checked, \"desc\") VALUES (2, '20240105', 60000, 0, 'saved');")));
     QSignalSpy changed(&f.operations, &JobsOperations::jobsChanged);
     f.operations.jobWritten(5);
     QCOMPARE(changed.size(), 1);
@@ -268,14 +280,14 @@ void TestJobsOperations::failedChangeIsTold()
     Fixture f;
     const QStringList original = f.file();
     store::Database other;
-    QVERIFY(other.open(f.home.dataFolder() + QStringLiteral("timer.dat")));
-    QVERIFY(other.execute(QStringLiteral("BEGIN IMMEDIATE;")));
+    QVERIFY(f.home.holdLock(other, TempDataHome::Lock::Writes));
     f.db.setLockWaitMs(50);
     QVERIFY(!f.operations.move({1, 4}, QStringLiteral("Cato")));
     QVERIFY(!f.operations.add(QStringLiteral("Cato"), QDate(2024, 1, 1), 1000, QString()));
     QVERIFY(!f.operations.setReported({1}, true));
     const QString error = QStringLiteral("error: Error changing the jobs!\nNothing was changed.\nAnother program holds "
-                                         "a lock on timer.dat.");
+                                         "a lock on %1.")
+                              .arg(f.home.lockedPlace());
     QCOMPARE(f.dialogs.shown, (QStringList{error, error, error}));
     QVERIFY(other.execute(QStringLiteral("ROLLBACK;")));
     QCOMPARE(f.file(), original);
@@ -289,14 +301,14 @@ void TestJobsOperations::failedUndoLeavesTheStack()
     QVERIFY(f.operations.setNotes(1, QStringLiteral("changed")));
     const QStringList changed = f.file();
     store::Database other;
-    QVERIFY(other.open(f.home.dataFolder() + QStringLiteral("timer.dat")));
-    QVERIFY(other.execute(QStringLiteral("BEGIN IMMEDIATE;")));
+    QVERIFY(f.home.holdLock(other, TempDataHome::Lock::Writes));
     f.db.setLockWaitMs(50);
 
     QVERIFY(!f.operations.undo());
     QCOMPARE(f.history.stack().index(), 1);
     QCOMPARE(f.dialogs.shown, QStringList{QStringLiteral("error: Error undoing Change the notes!\nNothing was "
-                                                         "changed.\nAnother program holds a lock on timer.dat.")});
+                                                         "changed.\nAnother program holds a lock on %1.")
+                                              .arg(f.home.lockedPlace())});
     // The stack's own action (as a menu runs it): put back once the event loop turns.
     f.history.stack().undo();
     QTRY_COMPARE(f.history.stack().index(), 1);

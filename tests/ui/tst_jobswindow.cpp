@@ -476,12 +476,12 @@ void TestJobsWindow::aLockHeldElsewhereLeavesTableAndFileAsTheyWere()
     const QStringList rows = shownRows(*jobs);
     f.db.setLockWaitMs(50);
     store::Database elsewhere;
-    QVERIFY(elsewhere.open(f.home.dataFolder() + QStringLiteral("timer.dat")));
-    QVERIFY(elsewhere.execute(QStringLiteral("BEGIN EXCLUSIVE;")));
+    QVERIFY(f.home.holdLock(elsewhere, TempDataHome::Lock::All));
     QVERIFY(typeDuration(*jobs, 0, QStringLiteral("1h")));
     QTRY_COMPARE(f.dialogs.shown.size(), 1);
     QVERIFY2(f.dialogs.shown.first().startsWith(QStringLiteral("error: ")), qPrintable(f.dialogs.shown.first()));
-    QVERIFY2(f.dialogs.shown.first().contains(QStringLiteral("Another program holds a lock on timer.dat.")),
+    QVERIFY2(f.dialogs.shown.first().contains(
+                 QStringLiteral("Another program holds a lock on %1.").arg(f.home.lockedPlace())),
              qPrintable(f.dialogs.shown.first()));
     QVERIFY(elsewhere.execute(QStringLiteral("COMMIT;")));
     elsewhere.close();

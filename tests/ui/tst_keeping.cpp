@@ -224,6 +224,8 @@ void TestKeeping::longTextsAreTakenUpCut()
 // The program a restore starts takes the timers up where this one left them.
 void TestKeeping::keptThroughARestore()
 {
+    if (onSharedBackend())
+        QSKIP("a restore replaces timer.dat; a shared database refuses it");
     Fixture f;
     f.click(Control::Start1);
     f.typeInto(Control::Notes1, QStringLiteral("still typing"));
@@ -328,6 +330,8 @@ void TestKeeping::failedKeepingIsToldOnceASpell()
 // loses the job nor saves it twice once the program is started again.
 void TestKeeping::saveCutShortIsSettled_data()
 {
+    if (onSharedBackend())
+        QSKIP("the program killed mid-Save is timer.dat's files copied at that moment; a shared database has none");
     QTest::addColumn<timing::SaveStep>("step");
     QTest::addColumn<TimerState>("after");
     QTest::newRow("the job written, not committed") << timing::SaveStep::JobWritten << TimerState::Stopped;

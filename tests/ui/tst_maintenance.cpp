@@ -182,14 +182,12 @@ void TestMaintenance::referencesLockedAtStartLeaveTheListsEmpty()
     QFETCH(bool, traced);
     Fixture f(data);
     f.close();
-    const QString file = f.home.dataFolder() + QStringLiteral("timer.dat");
     store::Database other;
-    QVERIFY(other.open(file));
-    QVERIFY(other.executeScript(QStringLiteral("BEGIN EXCLUSIVE;")));
+    QVERIFY(f.home.holdLock(other, TempDataHome::Lock::All));
     QStringList traceLines;
     if (traced)
         store::enableTrace([&traceLines](const QString& line) { traceLines << line; });
-    QVERIFY(f.db.open(file));
+    QVERIFY(f.home.openDatabase(f.db));
     f.db.setLockWaitMs(50);
     f.program = std::make_unique<ui::Program>(
         f.settings, ui::readReferencesAside(f.db), f.collecting, [&f] { return f.now; }, [&f] { return f.wallNow; });
@@ -239,7 +237,7 @@ void TestMaintenance::deletionUnderALockSaysWhyAndDeletesNothing_data()
 {
     QTest::addColumn<Control>("button");
     QTest::addColumn<QString>("message");
-    const QString cause = QStringLiteral("\nAnother program holds a lock on timer.dat.");
+    const QString cause = QStringLiteral("\nAnother program holds a lock on %1.").arg(TempDataHome::lockedPlace());
     // Acme fails first, so Bolt, ticked after it, is not tried.
     QTest::newRow("Delete Ticked") << Control::DeleteTicked
                                    << "error: Error deleting Acme!\nIt and the ticked references not yet deleted are "
@@ -262,8 +260,7 @@ void TestMaintenance::deletionUnderALockSaysWhyAndDeletesNothing()
     f.window->control<QDateEdit>(Control::BeforeDate)->setDate(QDate(2024, 1, 3));
     f.db.setLockWaitMs(50);
     store::Database other;
-    QVERIFY(other.open(f.home.dataFolder() + QStringLiteral("timer.dat")));
-    QVERIFY(other.execute(QStringLiteral("BEGIN EXCLUSIVE;")));
+    QVERIFY(f.home.holdLock(other, TempDataHome::Lock::All));
     f.click(button);
     QCOMPARE(f.dialogs.shown.size(), 2); // the question, then the failure
     QCOMPARE(f.dialogs.shown.last(), message);
@@ -318,7 +315,7 @@ void TestMaintenance::deleteQuestionsAnswerNoToEnter()
     Fixture f(data);
     // The same data, on a program that asks with real message boxes.
     f.close();
-    QVERIFY(f.db.open(f.home.dataFolder() + QStringLiteral("timer.dat")));
+    QVERIFY(f.home.openDatabase(f.db));
     ui::StandardDialogs real;
     ui::Program program(
         f.settings, ui::readReferencesAside(f.db), real, [] { return qint64(0); }, [] { return qint64(0); });
@@ -361,6 +358,8 @@ void TestMaintenance::beforeAsksWithTheDisplayDate()
 
 void TestMaintenance::backupProposesDocumentsThenTheRememberedPath()
 {
+    if (onSharedBackend())
+        QSKIP("a backup here copies timer.dat; a shared database's is its own case");
     Fixture f(data);
     f.db.close(); // as the settings save leaves it at exit
     QVERIFY(QDir().mkpath(f.home.base() + QStringLiteral("/Documents")));
@@ -386,6 +385,8 @@ void TestMaintenance::backupProposesDocumentsThenTheRememberedPath()
 // timer.dat itself.
 void TestMaintenance::backupWithoutDocumentsProposesTheHomeFolder()
 {
+    if (onSharedBackend())
+        QSKIP("a backup here copies timer.dat; a shared database's is its own case");
     Fixture f(data);
     f.db.close();
     QVERIFY(!QFileInfo::exists(f.home.base() + QStringLiteral("/Documents")));
@@ -401,6 +402,8 @@ void TestMaintenance::backupWithoutDocumentsProposesTheHomeFolder()
 
 void TestMaintenance::failedBackupIsReportedAndNotRemembered()
 {
+    if (onSharedBackend())
+        QSKIP("a backup here copies timer.dat; a shared database's is its own case");
     Fixture f(data);
     f.settings.backupPath = QStringLiteral("/earlier/timer.dat");
     f.dialogs.fileToChoose = f.home.base() + QStringLiteral("/no/such/folder/timer.dat");
@@ -435,6 +438,8 @@ QByteArray databaseWithADamagedPage()
 
 void TestMaintenance::restoreRefused_data()
 {
+    if (onSharedBackend())
+        QSKIP("a restore replaces timer.dat; a shared database refuses it");
     QTest::addColumn<QString>("name");
     QTest::addColumn<QByteArray>("content"); // empty: a copy of a real database
     QTest::addColumn<QString>("message");
@@ -497,6 +502,8 @@ void TestMaintenance::restoreRefused()
 // replaced, and the program goes on working on its own database, reopened for it.
 void TestMaintenance::restoreThatCannotKeepTheDataGoesOn()
 {
+    if (onSharedBackend())
+        QSKIP("a restore replaces timer.dat; a shared database refuses it");
     Fixture f(data);
     TempDataHome other;
     QVERIFY(other.writeDatabase(currentSchemaSql(80, 30) + QStringLiteral("INSERT INTO refs VALUES ('Zed', 9);")));
@@ -519,6 +526,8 @@ void TestMaintenance::restoreThatCannotKeepTheDataGoesOn()
 
 void TestMaintenance::restoreReplacesTheDatabase_data()
 {
+    if (onSharedBackend())
+        QSKIP("a restore replaces timer.dat; a shared database refuses it");
     QTest::addColumn<QString>("sql");
     QTest::addColumn<bool>("startsAgain");
     QTest::newRow("a good file") << "INSERT INTO refs VALUES ('Zed', 9);" << true;
@@ -577,6 +586,8 @@ QMap<QString, QByteArray> filesIn(const QString& folder)
 
 void TestMaintenance::restoreTakesAWalBackupWhole_data()
 {
+    if (onSharedBackend())
+        QSKIP("a restore replaces timer.dat; a shared database refuses it");
     QTest::addColumn<bool>("keptOpen");
     QTest::addColumn<bool>("walBeside");
     QTest::newRow("kept open by its program: -wal and -shm beside it") << true << true;
@@ -638,6 +649,8 @@ void TestMaintenance::restoreTakesAWalBackupWhole()
 // Another program in the middle of a write on timer.dat: its commit would land in the file a restore replaced.
 void TestMaintenance::restoreWaitsForTheDatabaseLock()
 {
+    if (onSharedBackend())
+        QSKIP("a restore replaces timer.dat; a shared database refuses it");
     Fixture f(data);
     f.db.setLockWaitMs(100);
     TempDataHome other;

@@ -406,6 +406,8 @@ void TestPreferences::currencyRefusedWithTheReason()
 // the next start, and this run goes on with the data it started on.
 void TestPreferences::sharedDatabaseWrittenForTheNextStart()
 {
+    if (onSharedBackend())
+        QSKIP("the case starts on timer.dat and chooses a shared database for the next start");
     PreferencesFixture p("[General]\nIdleMinutes=25\nCurrency=\\x20ac\n");
     ui::PreferencesDialog* dialog = p.open();
     QVERIFY(dialog);

@@ -291,11 +291,11 @@ void TestReports::lockElsewhereFailsTheReportAndSaysWhy()
     f.click(Control::Unreported);
     f.db.setLockWaitMs(50);
     store::Database elsewhere;
-    QVERIFY(elsewhere.open(f.home.dataFolder() + QStringLiteral("timer.dat")));
-    QVERIFY(elsewhere.execute(QStringLiteral("BEGIN EXCLUSIVE;")));
+    QVERIFY(f.home.holdLock(elsewhere, TempDataHome::Lock::All));
     f.click(button);
     QCOMPARE(f.dialogs.shown,
-             QStringList{"error: Error reading the jobs of Acme: Another program holds a lock on timer.dat."});
+             QStringList{QStringLiteral("error: Error reading the jobs of Acme: Another program holds a lock on %1.")
+                             .arg(f.home.lockedPlace())});
     QCOMPARE(listing(f), QString());
     QCOMPARE(f.home.readFile(QStringLiteral("report.pdf")), QByteArray("an earlier report"));
     QVERIFY(!QFile::exists(csv));
@@ -318,6 +318,8 @@ void TestReports::csvNeverReplacesTheProgramsOwnFiles_data()
 void TestReports::csvNeverReplacesTheProgramsOwnFiles()
 {
     QFETCH(QString, chosen);
+    if (onSharedBackend() && chosen == QLatin1String("link.csv"))
+        QSKIP("the link points at a timer.dat file; a shared database has none");
     Fixture f(twoJobs);
     const QString folder = f.home.dataFolder();
     QVERIFY(QFile::link(folder + QStringLiteral("timer.dat"), folder + QStringLiteral("link.csv")));

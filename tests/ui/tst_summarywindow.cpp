@@ -335,6 +335,8 @@ void TestSummaryWindow::exportsThroughTheFileDialog()
 
 void TestSummaryWindow::exportRefusesTheProgramsOwnFiles()
 {
+    if (onSharedBackend())
+        QSKIP("the case is about the timer.dat file; a shared database has none");
     SummaryFixture s;
     SummaryWindow& window = s.open();
     const QString database = s.f.home.dataFolder() + QStringLiteral("timer.dat");

@@ -228,8 +228,8 @@ void TestTimerCommands::aFailedSaveAnswersWithTheWindowsMessage_data()
     QTest::newRow("no reference") << 1 << "  "
                                   << "notes" << false << "To Save you MUST have a reference!";
     QTest::newRow("job not written") << 2 << "Acme" << QString() << true
-                                     << "Error saving the job!\nThe timing is kept; try Save again.\n"
-                                        "no such table: jobs";
+                                     << "Error saving the job!\nThe timing is kept; try Save again.\n" +
+                                            missingTableCause(QStringLiteral("jobs"));
 }
 
 // The window's own refusal or failure comes back as the answer, no box opens for it, and the timing is kept.
@@ -401,8 +401,9 @@ void TestTimerCommands::switchSavesTheTimingAndStartsAgain_data()
     row("a timing without a reference: nothing changes", 1, S::Running, "", "Other", false,
         "To Save you MUST have a reference!", S::Running, "", "60", "");
     row("the job not written: nothing switched, the timing kept", 2, S::Paused, "Acme", "Other", true,
-        "Error saving the job!\nThe timing is kept; try Save again.\nno such table: jobs", S::Stopped, "Acme", "25",
-        "switched away");
+        qPrintable("Error saving the job!\nThe timing is kept; try Save again.\n" +
+                   missingTableCause(QStringLiteral("jobs"))),
+        S::Stopped, "Acme", "25", "switched away");
 }
 
 // Switch over D-Bus or the command line: the job in timer.dat, the timer on again under its new reference,
@@ -483,7 +484,7 @@ void TestTimerCommands::switchTracesWhatStopAndSaveTraceThenItsOwnLine()
         f.click(Control::Stop1);
         f.click(Control::Save1);
         pressed = traces.lines;
-        pressedJobs = f.home.rows(QStringLiteral("SELECT * FROM jobs;"));
+        pressedJobs = f.home.rows(QStringLiteral("SELECT refid, datetime, duration, checked, desc FROM jobs;"));
     }
     QVERIFY(pressed.contains(QStringLiteral("61234")));
     Fixture f(acme);
@@ -492,7 +493,7 @@ void TestTimerCommands::switchTracesWhatStopAndSaveTraceThenItsOwnLine()
     QVERIFY(f.program->commands().switchTo(1, QStringLiteral("Bolt"), QString()).ok);
     traces.stop();
     QCOMPARE(traces.lines, pressed + QStringList{"Switched Timer 1 to Bolt"});
-    QCOMPARE(f.home.rows(QStringLiteral("SELECT * FROM jobs;")), pressedJobs);
+    QCOMPARE(f.home.rows(QStringLiteral("SELECT refid, datetime, duration, checked, desc FROM jobs;")), pressedJobs);
     QCOMPARE(f.timer1->state(), TimerState::Running);
 }
 

@@ -3,7 +3,9 @@
 #include "fakedialogs.h"
 #include "store/database.h"
 #include "store/settings.h"
+#include "store/startup.h"
 #include "tempdatahome.h"
+#include "testserver.h"
 #include "timing/timerslot.h"
 #include "ui/data/datapage.h"
 #include "ui/desktop/collectingdialogs.h"
@@ -35,7 +37,8 @@ inline void setUpStep(bool ok, const char* what, const char* file, int line)
 }
 #define FIXTURE_STEP(condition) setUpStep((condition), #condition, __FILE__, __LINE__)
 
-// The whole window on a real timer.dat, wired as the program wires it, with a clock the test moves.
+// The whole window on a real timer.dat, or on the test's shared database on that backend, wired as the program
+// wires it, with a clock the test moves.
 struct Fixture {
     explicit Fixture(const QString& sql = {}, int defaultRate = 60)
     {
@@ -47,13 +50,23 @@ struct Fixture {
         open();
     }
 
-    // Builds the window on the data folder as a start does, taking up the kept timers.
+    // Builds the window on the data folder as a start does, taking up the kept timers. A shared database is
+    // reached through start-up, as the program reaches it; the settings stay the test's own on both backends.
     void open()
     {
-        FIXTURE_STEP(home.openDatabase(db)); // timer.dat, or the test's shared database
+        if (onSharedBackend()) {
+            store::Settings started = settings;
+            FIXTURE_STEP(
+                store::startUp(home.base(), QStringLiteral("dd/MM/yy"), db, started, home.sharedDatabase()).outcome ==
+                store::StartupOutcome::Ready);
+        } else {
+            FIXTURE_STEP(db.open(home.dataFolder() + QStringLiteral("timer.dat")));
+        }
         program = std::make_unique<ui::Program>(
             settings, ui::readReferencesAside(db), collecting, [this] { return now; }, [this] { return wallNow; },
             [this] { return sleep; });
+        if (onSharedBackend())
+            program->useSharedDatabase(home.sharedDatabase());
         window = &program->window();
         timer1 = &program->timer(0);
         timer2 = &program->timer(1);

@@ -234,8 +234,14 @@ void TestReportRun::jobsThatCannotBeMarkedAreTold()
                        "INSERT INTO jobs VALUES (1, '20240301', 60000, 0, 'one');"
                        "INSERT INTO jobs VALUES (1, '20240302', 60000, 0, 'two');"));
     const ReportResult result = runReport(run.db, run.request, run.output, [](const QString&) {});
-    QCOMPARE(result.outcome, ReportOutcome::MarkFailed);
-    QVERIFY(run.output.calls.contains(QStringLiteral("finish 1800000 @45 = 22")));
+    // A shared database marks before it writes the file: a marking refused leaves no file to tell of.
+    if (onSharedBackend()) {
+        QCOMPARE(result.outcome, ReportOutcome::QueryFailed);
+        QVERIFY(!run.output.calls.contains(QStringLiteral("finish 1800000 @45 = 22")));
+    } else {
+        QCOMPARE(result.outcome, ReportOutcome::MarkFailed);
+        QVERIFY(run.output.calls.contains(QStringLiteral("finish 1800000 @45 = 22")));
+    }
     if (onSharedBackend())
         QCOMPARE(result.error.sqlState, QStringLiteral("23514")); // check_violation
     else
@@ -354,7 +360,10 @@ void TestReportRun::endedRunsMarkNothing()
     QCOMPARE(run.go(), outcome);
     QCOMPARE(run.listing.size(), listed);
     QCOMPARE(run.checked(), (QStringList{"0", "1", "0", "0"}));
-    QCOMPARE(run.traces.size(), 1); // the query; no total, no marking
+    // On a shared database the marking comes before the file and is taken back: the query, the marking and
+    // its undoing are traced.
+    if (!onSharedBackend())
+        QCOMPARE(run.traces.size(), 1); // the query; no total, no marking
 }
 
 void TestReportRun::noReferenceDoesNothing()
@@ -397,6 +406,8 @@ void TestReportRun::storedTextAsTheQueryReadsIt_data()
 
 void TestReportRun::storedTextAsTheQueryReadsIt()
 {
+    if (onSharedBackend())
+        QSKIP("the stored bytes are SQLite's: a shared database's text columns hold valid UTF-8 only");
     QFETCH(QByteArray, date);
     QFETCH(QByteArray, notes);
     Run run(QStringLiteral("INSERT INTO refs VALUES ('Acme', 45);"
@@ -425,6 +436,8 @@ void TestReportRun::manyJobsReadAhead_data()
 
 void TestReportRun::manyJobsReadAhead()
 {
+    if (onSharedBackend())
+        QSKIP("the jobs are made with SQLite's own functions; the shared Unreported report reads before it writes");
     QFETCH(qsizetype, readAhead);
     QFETCH(int, stopAfter);
     QFETCH(ReportOutcome, outcome);

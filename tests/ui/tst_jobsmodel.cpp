@@ -71,7 +71,7 @@ void TestJobsModel::showsTheJobs()
 {
     Fixture f;
     QCOMPARE(f.model.rowCount(), 2);
-    QCOMPARE(f.model.columnCount(), 5);
+    QCOMPARE(f.model.columnCount(), onSharedBackend() ? 6 : 5); // a shared database's Saved by
     QCOMPARE(f.shown(0, JobsModel::DateColumn), QStringLiteral("15/03/24"));
     QCOMPARE(f.model.data(f.model.index(0, JobsModel::DateColumn), Qt::EditRole).toDate(), QDate(2024, 3, 15));
     QCOMPARE(f.shown(0, JobsModel::DurationColumn), QStringLiteral("01:30:00"));

@@ -377,12 +377,12 @@ void TestSummaryWindow::placeIsKeptInVerdaloConf()
     SummaryFixture s("IdleMinutes=7\n");
     SummaryWindow& window = s.open();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    window.resize(800, 520);
+    window.resize(900, 520);
     window.move(30, 40);
     window.close();
     const std::optional<QRect> kept = store::readWindowPlace(s.configPath, QStringLiteral("SummaryWindow"));
     QVERIFY(kept);
-    QCOMPARE(kept->size(), QSize(800, 520));
+    QCOMPARE(kept->size(), QSize(900, 520));
     QCOMPARE(kept->topLeft(), window.frameGeometry().topLeft());
     // Every other key stays.
     QCOMPARE(QSettings(s.configPath, QSettings::IniFormat).value(QStringLiteral("IdleMinutes")).toInt(), 7);
@@ -391,7 +391,7 @@ void TestSummaryWindow::placeIsKeptInVerdaloConf()
     s.f.reopen();
     s.follow();
     SummaryWindow& again = s.open();
-    QCOMPARE(again.size(), QSize(800, 520));
+    QCOMPARE(again.size(), QSize(900, 520));
     QCOMPARE(again.frameGeometry().topLeft(), kept->topLeft());
 }
 

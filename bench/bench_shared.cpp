@@ -229,6 +229,11 @@ int runSaves(const QString& target, int saves)
         return 1;
     }
     QTest::qWait(200);
+    const auto jobCount = [&setup] {
+        store::Query count(setup.db, QStringLiteral("SELECT count(*) FROM jobs;"));
+        return count.next() ? count.int64(0) : -1;
+    };
+    const qint64 jobsBefore = jobCount();
     for (int i = 0; i < saves; ++i) {
         reference->setEditText(referenceName(1 + (i * 37) % 9000));
         if (notes != nullptr)
@@ -240,13 +245,11 @@ int runSaves(const QString& target, int saves)
         QTest::mouseClick(stop, Qt::LeftButton);
         QTest::mouseClick(save, Qt::LeftButton);
         const double ms = elapsedMs(clock);
-        if (window.control<QPushButton>(ui::Control::Start1)->isEnabled() && !stop->isEnabled())
-            std::printf("save %.3f\n", ms);
-        else
-            std::printf("unsaved %.3f\n", ms);
+        std::printf("save %.3f\n", ms);
         // What the Save set off afterwards (a change told by the server, the lists) settles untimed.
         QTest::qWait(30);
     }
+    std::printf("unsaved %lld\n", static_cast<long long>(saves - (jobCount() - jobsBefore)));
     std::fflush(stdout);
     return 0;
 }
@@ -267,10 +270,10 @@ std::vector<double> savesOf(const QString& self, const QString& target, int save
         if (line.startsWith("save "))
             ms.push_back(line.mid(5).toDouble());
         else if (line.startsWith("unsaved "))
-            ++unsaved;
+            unsaved = line.mid(8).toInt();
     }
     if (unsaved > 0)
-        std::printf("  %d Saves left the timer stopped on %s\n", unsaved, isUri(target) ? "the server" : "timer.dat");
+        std::printf("  %d of the Saves wrote no job on %s\n", unsaved, isUri(target) ? "the server" : "timer.dat");
     return ms;
 }
 

@@ -19,6 +19,9 @@
 //   bench_shared [rounds [references [jobs]]]      9, 10000 and 100000 unless given
 //   bench_shared program [arguments]               the program itself with the first-paint probe
 //   bench_shared save <timer.dat or URI> <saves>   one process's Saves, printing each one's milliseconds
+//   bench_shared --build <folder> [references [jobs]]
+//                  only builds <folder>/data/timer/ and a server in <folder>/pg filled alike, left running
+//                  (pgserver.sh stop <folder>/pg ends it), and prints its URI: to profile one of the runs
 #include "app/application.h"
 #include "benchdata.h"
 #include "benchwindow.h"
@@ -139,7 +142,8 @@ bool copyTable(store::Database& file, store::Database& shared, const QString& ta
             return false;
     }
     return !rows.failed() &&
-           shared.execute(QStringLiteral("SELECT setval(pg_get_serial_sequence('%1', 'id'), max(id)) FROM %1;").arg(table));
+           shared.execute(
+               QStringLiteral("SELECT setval(pg_get_serial_sequence('%1', 'id'), max(id)) FROM %1;").arg(table));
 }
 
 // The shared database's tables made as a first start makes them, then the file's references and jobs.
@@ -147,11 +151,9 @@ bool fillShared(const QString& uri, const QString& dataHome, const QString& time
 {
     store::Database shared;
     store::Settings settings;
-    const store::StartupResult started =
-        store::startUp(dataHome, QStringLiteral("dd/MM/yy"), shared, settings, uri);
+    const store::StartupResult started = store::startUp(dataHome, QStringLiteral("dd/MM/yy"), shared, settings, uri);
     if (started.outcome != store::StartupOutcome::Ready) {
-        std::fprintf(stderr, "the shared database could not be set up: %s\n",
-                     qPrintable(shared.lastError().message));
+        std::fprintf(stderr, "the shared database could not be set up: %s\n", qPrintable(shared.lastError().message));
         return false;
     }
     store::Database file;
@@ -170,9 +172,11 @@ bool fillShared(const QString& uri, const QString& dataHome, const QString& time
 class Server {
 public:
     explicit Server(QString script) : m_script(std::move(script)), m_dir(QStringLiteral("/tmp/verdalo-pgb-XXXXXX")) {}
+    /// A server in folder, kept running at the end.
+    Server(QString script, const QString& folder) : m_script(std::move(script)), m_folder(folder) {}
     ~Server()
     {
-        if (!m_uri.isEmpty())
+        if (!m_uri.isEmpty() && m_folder.isEmpty())
             run(QStringLiteral("stop"));
     }
     bool start()
@@ -186,14 +190,16 @@ private:
     QString run(const QString& command)
     {
         QProcess script;
-        script.start(QStringLiteral("bash"), {m_script, command, m_dir.path()});
+        script.start(QStringLiteral("bash"), {m_script, command, m_folder.isEmpty() ? m_dir.path() : m_folder});
         if (!script.waitForFinished(120000) || script.exitCode() != 0) {
-            std::fprintf(stderr, "pgserver.sh %s: %s\n", qPrintable(command), script.readAllStandardError().constData());
+            std::fprintf(stderr, "pgserver.sh %s: %s\n", qPrintable(command),
+                         script.readAllStandardError().constData());
             return {};
         }
         return QString::fromUtf8(script.readAllStandardOutput()).trimmed();
     }
     QString m_script;
+    QString m_folder;
     QTemporaryDir m_dir;
     QString m_uri;
 };
@@ -456,8 +462,8 @@ void compareStarts(std::vector<Contender>& contenders, const QProcessEnvironment
             std::printf("  %-28s no figures (every start failed)\n", c.name);
             continue;
         }
-        std::printf("  %-28s %zu starts: to first paint %.0f ms (%.2fx timer.dat's), peak %.1f MiB (%.2fx); ",
-                    c.name, c.ms.size(), median(c.ms), median(c.ms) / median(file.ms), median(c.mib),
+        std::printf("  %-28s %zu starts: to first paint %.0f ms (%.2fx timer.dat's), peak %.1f MiB (%.2fx); ", c.name,
+                    c.ms.size(), median(c.ms), median(c.ms) / median(file.ms), median(c.mib),
                     median(c.mib) / median(file.mib));
         if (c.libpqUnknown > 0)
             std::printf("libpq not told\n");
@@ -486,6 +492,18 @@ int main(int argc, char** argv)
     }
 
     QCoreApplication app(argc, argv);
+    if (argc > 2 && std::strcmp(argv[1], "--build") == 0) {
+        const QString root = QDir(QString::fromLocal8Bit(argv[2])).absolutePath();
+        const int references = argc > 3 ? std::max(1, std::atoi(argv[3])) : 10000;
+        const int jobs = argc > 4 ? std::max(1, std::atoi(argv[4])) : 100000;
+        Server server(QStringLiteral(VERDALO_PGSERVER_SCRIPT), root + QStringLiteral("/pg"));
+        const QString folder = root + QStringLiteral("/data/timer/");
+        if (!server.start() || !writeDataFolder(folder, references, jobs) ||
+            !fillShared(server.uri(), root + QStringLiteral("/shared-home"), folder + QStringLiteral("timer.dat")))
+            return 1;
+        std::printf("%s\n", qPrintable(server.uri()));
+        return 0;
+    }
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 9;
     const int references = argc > 2 ? std::max(1, std::atoi(argv[2])) : 10000;
     const int jobs = argc > 3 ? std::max(1, std::atoi(argv[3])) : 100000;
@@ -537,8 +555,8 @@ int main(int argc, char** argv)
     QFile::remove(folder + QStringLiteral("timers.state"));
     std::vector<Contender> contenders;
     contenders.push_back({"timer.dat", self, {QStringLiteral("program")}, {}, {}});
-    contenders.push_back({"shared (--database)", self, {QStringLiteral("program"), QStringLiteral("--database"),
-                                                        server.uri()}, {}, {}});
+    contenders.push_back(
+        {"shared (--database)", self, {QStringLiteral("program"), QStringLiteral("--database"), server.uri()}, {}, {}});
     contenders.push_back({"bare window", bare, {}, {}, {}});
     const QString before = qEnvironmentVariable("VERDALO_BENCH_BEFORE");
     if (!before.isEmpty())

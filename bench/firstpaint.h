@@ -7,8 +7,8 @@
 #include "peakmemory.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QEvent>
+#include <QFile>
 #include <QObject>
 #include <QTimer>
 

@@ -10,11 +10,11 @@ namespace timing {
 
 std::optional<std::vector<Reference>> listReferences(store::Database& db)
 {
-    // The server sorts as SQLite does: ASCII letters folded, then byte by byte.
+    // The server sorts as SQLite does: ASCII letters folded, then byte by byte. Under the "C" collation
+    // upper() folds the ASCII letters alone, byte by byte, several times faster than translate() would.
     store::Query rows(db, db.sqlFor(QStringLiteral("SELECT name,rate, rowid FROM refs order by upper(name);"),
                                     QStringLiteral("SELECT name,rate, id FROM refs order by "
-                                                   "translate(name COLLATE \"C\", 'abcdefghijklmnopqrstuvwxyz', "
-                                                   "'ABCDEFGHIJKLMNOPQRSTUVWXYZ') COLLATE \"C\", id;")));
+                                                   "upper(name COLLATE \"C\") COLLATE \"C\", id;")));
     // The caller traces the failure, then its cause.
     if (!rows.isValid())
         return std::nullopt;

@@ -36,6 +36,8 @@ class TestReferences : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void listedInUpperCaseNameOrder();
+    void foldsOnlyAsciiLetters_data();
+    void foldsOnlyAsciiLetters();
     void lookUp_data();
     void lookUp();
     void namesAreBoundNotSpliced();
@@ -59,6 +61,33 @@ void TestReferences::listedInUpperCaseNameOrder()
 
     (void)t.db.execute(QStringLiteral("DROP TABLE refs;"));
     QVERIFY(!listReferences(t.db));
+}
+
+// Either database gives the order SQLite's upper() gives: the ASCII letters folded and nothing else, then
+// byte by byte, names that fold alike in the order they were added.
+void TestReferences::foldsOnlyAsciiLetters_data()
+{
+    QTest::addColumn<QStringList>("added");
+    QTest::addColumn<QStringList>("listed");
+    QTest::newRow("underscore after the letters") << QStringList{"_b", "a", "Z"} << QStringList{"a", "Z", "_b"};
+    QTest::newRow("accented letters not folded") << QStringList{"\u00e9clair", "Eclair", "zebra", "\u00c9clair"}
+                                                 << QStringList{"Eclair", "zebra", "\u00c9clair", "\u00e9clair"};
+    QTest::newRow("same letters in other cases as added")
+        << QStringList{"abc", "ABC", "Abc", "abd"} << QStringList{"abc", "ABC", "Abc", "abd"};
+    QTest::newRow("digits and sharp s") << QStringList{"stra\u00dfe", "Strasse", "1st"}
+                                        << QStringList{"1st", "Strasse", "stra\u00dfe"};
+}
+
+void TestReferences::foldsOnlyAsciiLetters()
+{
+    QFETCH(QStringList, added);
+    QFETCH(QStringList, listed);
+    OpenDatabase t(QString{});
+    for (const QString& name : added)
+        QVERIFY(t.db.execute(QStringLiteral("INSERT INTO refs (name, rate) VALUES (?, 1);"), {name}));
+    const auto refs = listReferences(t.db);
+    QVERIFY(refs);
+    QCOMPARE(names(*refs), listed);
 }
 
 void TestReferences::lookUp_data()

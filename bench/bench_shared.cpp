@@ -6,7 +6,9 @@
 // first in every other round); figures and ratios are printed, never judged.
 //
 //  1. A Save in the real window, offscreen: Stop and then Save pressed on Timer 1 with an existing
-//     reference, each backend in a process of its own per round. Target: at most 5 ms on the server.
+//     reference, each backend in a process of its own per round; then the same Stop and Save of a
+//     timing::TimerSlot alone on the same connection (the database's part, without timers.state). Target:
+//     at most 5 ms on the server.
 //  2. The unreported PDF report of the 100,000 jobs, marking included (report::runReport, as bench_report
 //     runs it), the jobs unmarked again between rounds; and the all-records CSV export of them. Target: at
 //     most 1.5x the same on timer.dat.
@@ -34,6 +36,8 @@
 #include "store/datetext.h"
 #include "store/settings.h"
 #include "store/startup.h"
+#include "timing/stopwatch.h"
+#include "timing/timerslot.h"
 #include "ui/mainwindow.h"
 #include "ui/shared/control.h"
 
@@ -255,26 +259,48 @@ int runSaves(const QString& target, int saves)
         // What the Save set off afterwards (a change told by the server, the lists) settles untimed.
         QTest::qWait(30);
     }
-    std::printf("unsaved %lld\n", static_cast<long long>(saves - (jobCount() - jobsBefore)));
+    // The same Stop and Save on a timer of its own, without the window: the database's part alone (no
+    // timers.state written and synced, nothing shown).
+    timing::TimerSlot slot(1, timing::steadyClock());
+    for (int i = 0; i < saves; ++i) {
+        const int index = 1 + (i * 53) % 9000;
+        slot.setReference(referenceName(index));
+        slot.setRateText(QString::number(40 + index % 60));
+        slot.setNotes(QStringLiteral("call with client about the invoice template"));
+        (void)slot.start();
+        QElapsedTimer clock;
+        clock.start();
+        (void)slot.stop(setup.db, setup.settings);
+        const bool saved = slot.save(setup.db, setup.settings, QDate::currentDate()).done();
+        std::printf("%s %.3f\n", saved ? "slot" : "slot-unsaved", elapsedMs(clock));
+    }
+    std::printf("unsaved %lld\n", static_cast<long long>(2 * saves - (jobCount() - jobsBefore)));
     std::fflush(stdout);
     return 0;
 }
 
-std::vector<double> savesOf(const QString& self, const QString& target, int saves, const QProcessEnvironment& env,
-                            const QString& folder)
+struct Saves {
+    std::vector<double> window;
+    std::vector<double> slot;
+};
+
+Saves savesOf(const QString& self, const QString& target, int saves, const QProcessEnvironment& env,
+              const QString& folder)
 {
     QProcess child;
     child.setProcessEnvironment(env);
     child.setWorkingDirectory(folder);
     child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     child.start(self, {QStringLiteral("save"), target, QString::number(saves)});
-    std::vector<double> ms;
+    Saves ms;
     if (!child.waitForFinished(300000))
         return ms;
     int unsaved = 0;
     for (const QByteArray& line : child.readAllStandardOutput().split('\n')) {
         if (line.startsWith("save "))
-            ms.push_back(line.mid(5).toDouble());
+            ms.window.push_back(line.mid(5).toDouble());
+        else if (line.startsWith("slot "))
+            ms.slot.push_back(line.mid(5).toDouble());
         else if (line.startsWith("unsaved "))
             unsaved = line.mid(8).toInt();
     }
@@ -283,30 +309,44 @@ std::vector<double> savesOf(const QString& self, const QString& target, int save
     return ms;
 }
 
+void printSaves(const char* what, const std::vector<double>& shared, const std::vector<double>& file,
+                const std::vector<double>& sharedRounds, const std::vector<double>& fileRounds)
+{
+    if (file.empty() || shared.empty()) {
+        std::printf("%s: no figures (a run failed)\n", what);
+        return;
+    }
+    const auto [sharedLow, sharedHigh] = std::minmax_element(sharedRounds.begin(), sharedRounds.end());
+    const auto [fileLow, fileHigh] = std::minmax_element(fileRounds.begin(), fileRounds.end());
+    std::printf("%s, %zu and %zu Saves: shared %.2f ms (rounds' medians %.2f-%.2f), timer.dat %.2f ms "
+                "(%.2f-%.2f), ratio %.2f; target on the server <= 5 ms\n",
+                what, shared.size(), file.size(), median(shared), *sharedLow, *sharedHigh, median(file), *fileLow,
+                *fileHigh, median(shared) / median(file));
+}
+
 void compareSaves(const QString& self, const QString& timerDat, const QString& uri, const QProcessEnvironment& env,
                   const QString& folder, int rounds)
 {
     constexpr int savesARound = 20;
-    std::vector<double> file, shared, fileRounds, sharedRounds;
+    Saves file, shared, fileRounds, sharedRounds;
     for (int round = 0; round < rounds; ++round) {
         for (int turn = 0; turn < 2; ++turn) {
             const bool onServer = (turn == 0) == (round % 2 == 0);
-            const std::vector<double> ms = savesOf(self, onServer ? uri : timerDat, savesARound, env, folder);
-            (onServer ? shared : file).insert((onServer ? shared : file).end(), ms.begin(), ms.end());
-            if (!ms.empty())
-                (onServer ? sharedRounds : fileRounds).push_back(median(ms));
+            const Saves ms = savesOf(self, onServer ? uri : timerDat, savesARound, env, folder);
+            Saves& all = onServer ? shared : file;
+            Saves& medians = onServer ? sharedRounds : fileRounds;
+            all.window.insert(all.window.end(), ms.window.begin(), ms.window.end());
+            all.slot.insert(all.slot.end(), ms.slot.begin(), ms.slot.end());
+            if (!ms.window.empty())
+                medians.window.push_back(median(ms.window));
+            if (!ms.slot.empty())
+                medians.slot.push_back(median(ms.slot));
         }
     }
-    if (file.empty() || shared.empty()) {
-        std::printf("Save: no figures (a run failed)\n");
-        return;
-    }
-    std::printf("Save (Stop and Save pressed), %zu and %zu Saves: shared %.2f ms (rounds' medians %.2f-%.2f), "
-                "timer.dat %.2f ms (%.2f-%.2f), ratio %.2f; target on the server <= 5 ms\n",
-                shared.size(), file.size(), median(shared), *std::min_element(sharedRounds.begin(), sharedRounds.end()),
-                *std::max_element(sharedRounds.begin(), sharedRounds.end()), median(file),
-                *std::min_element(fileRounds.begin(), fileRounds.end()),
-                *std::max_element(fileRounds.begin(), fileRounds.end()), median(shared) / median(file));
+    printSaves("Save in the window (Stop and Save pressed, timers.state synced)", shared.window, file.window,
+               sharedRounds.window, fileRounds.window);
+    printSaves("Save of the timer alone (TimerSlot stop and save)", shared.slot, file.slot, sharedRounds.slot,
+               fileRounds.slot);
     std::fflush(stdout);
 }
 

@@ -109,7 +109,11 @@ Registration registerReference(store::Database& db, const QString& name, int rat
     result.rowId = found.rowId;
     // Run whenever a rate is given, even for a name not yet stored (it then changes nothing): the trace
     // has always said "Updated rate" there.
-    if (rate > 0)
+    // On a shared database a rate that is already stored is not written again: the statement would cost a
+    // round trip and a new row version, and tell every window of the team that the references changed.
+    if (rate > 0 && db.isShared() && found.exists && found.rate == rate)
+        store::trace(QStringLiteral("Updated rate"));
+    else if (rate > 0)
         result.rateFailed = !storeRate(db, found.rowId, rate);
     if (!found.exists) {
         result.rowId = addReference(db, name, rate);

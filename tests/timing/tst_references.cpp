@@ -44,6 +44,8 @@ private Q_SLOTS:
     void lockedLookUpIsAFailureNotAMiss();
     void registerAtStop_data();
     void registerAtStop();
+    void sharedRateWrittenOnlyWhenChanged_data();
+    void sharedRateWrittenOnlyWhenChanged();
     void cleaning();
 };
 
@@ -204,6 +206,40 @@ void TestReferences::registerAtStop()
     QCOMPARE(r.added, added);
     QCOMPARE(r.rowId, qint64(added ? 2 : 1));
     QCOMPARE(t.home.rows(QStringLiteral("SELECT name, rate FROM refs ORDER BY rowid;")), rows);
+}
+
+// On a shared database a rate already stored is not written again (the row keeps its version), yet the
+// trace reads as it does for a file.
+void TestReferences::sharedRateWrittenOnlyWhenChanged_data()
+{
+    QTest::addColumn<int>("rate");
+    QTest::addColumn<bool>("written");
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QStringList>("traces");
+    QTest::newRow("the stored rate") << 25 << false << "25" << QStringList{"Updated rate"};
+    QTest::newRow("another rate") << 40 << true << "40" << QStringList{"Updated rate"};
+    QTest::newRow("no rate given") << 0 << false << "25" << QStringList{};
+}
+
+void TestReferences::sharedRateWrittenOnlyWhenChanged()
+{
+    if (!onSharedBackend())
+        QSKIP("a shared database's row versions");
+    QFETCH(int, rate);
+    QFETCH(bool, written);
+    QFETCH(QString, stored);
+    QFETCH(QStringList, traces);
+    OpenDatabase t(QStringLiteral("INSERT INTO refs VALUES ('Acme', 25);"));
+    const QString version = QStringLiteral("SELECT xmin::text, rate FROM refs WHERE name='Acme';");
+    const QStringList before = t.home.rows(version);
+    t.traces.clear();
+    const Registration r = registerReference(t.db, QStringLiteral("Acme"), rate);
+    QVERIFY(!r.failed && !r.rateFailed && !r.added);
+    const QStringList after = t.home.rows(version);
+    QCOMPARE(after.size(), 1);
+    QCOMPARE(after != before, written);
+    QCOMPARE(after.first().section(u'|', 1), stored);
+    QCOMPARE(t.traces, traces);
 }
 
 void TestReferences::cleaning()

@@ -222,6 +222,9 @@ int run(int argc, char** argv)
         return *ended;
     // The window program's file has a name of its own; the program keeps the one Qt would take from it.
     QCoreApplication::setApplicationName(QStringLiteral("verdalo"));
+    // A shared database's client library loads while the display is opened.
+    if (!databaseOption(arguments).value_or(store::readDatabase(store::userConfigPath())).isEmpty())
+        store::loadSharedModuleAside();
     holdMessagesWhileOpeningDisplay();
     QApplication application(argc, argv);
     passOnHeldMessages();

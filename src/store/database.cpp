@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <future>
 #include <mutex>
 
 namespace store {
@@ -210,6 +211,12 @@ bool bindValues(sqlite3_stmt* stmt, const QVariantList& values)
     return true;
 }
 } // namespace
+
+void loadSharedModuleAside()
+{
+    // Waited for at the exit, so the program never ends in the middle of loading a library.
+    static const std::future<void> loading = std::async(std::launch::async, [] { (void)sharedModule(); });
+}
 
 bool isLockError(const DbError& error)
 {

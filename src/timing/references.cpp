@@ -11,7 +11,8 @@ namespace timing {
 std::optional<std::vector<Reference>> listReferences(store::Database& db)
 {
     // The server sorts as SQLite does: ASCII letters folded, then byte by byte. Under the "C" collation
-    // upper() folds the ASCII letters alone, byte by byte, several times faster than translate() would.
+    // upper() folds the ASCII letters alone, byte by byte, several times faster than translate() would; the
+    // shared schema's index refs_order holds this order, so the statement must keep its expression.
     store::Query rows(db, db.sqlFor(QStringLiteral("SELECT name,rate, rowid FROM refs order by upper(name);"),
                                     QStringLiteral("SELECT name,rate, id FROM refs order by "
                                                    "upper(name COLLATE \"C\") COLLATE \"C\", id;")));

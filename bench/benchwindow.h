@@ -31,13 +31,20 @@ public:
         const QString path = dataFolder + QStringLiteral("timer.dat");
         if (jobs < 1 || !writeTimerDat(path, jobs) || !db.open(path))
             return false;
+        adopt(dataFolder, dialogs);
+        return true;
+    }
+
+    /// Builds the program over db, opened by the caller (a timer.dat or a shared database), with the current
+    /// folder at dataFolder as start-up leaves it.
+    void adopt(const QString& dataFolder, ui::Dialogs& dialogs)
+    {
         QDir::setCurrent(dataFolder);
         settings.defaultRate = 60;
         settings.roundingStep = roundingStep;
         settings.dateFormat = store::dayFirstFormat;
         m_program.emplace(settings, ui::readReferencesAside(db), dialogs, timing::steadyClock(),
                           [] { return QDateTime::currentMSecsSinceEpoch(); });
-        return true;
     }
 
     /// Starts the program and shows its window, as start-up does; false when the window was never exposed.

@@ -14,7 +14,7 @@ if [[ ! -f $build/CMakeCache.txt ]]; then
     cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release
 fi
 cmake --build "$build" -j "$(nproc)" --target verdalo verdalo_window bench_refill bench_report bench_rowformat bench_listing \
-    bench_pdfwindow bench_pdfwriter bench_startup bench_bare_window bench_timer_display bench_summary
+    bench_pdfwindow bench_pdfwriter bench_startup bench_bare_window bench_timer_display bench_summary bench_shared
 
 figures=$build/bench-figures.txt
 : >"$figures"
@@ -33,6 +33,11 @@ run "$build/bench/bench_startup"
 run "$build/bench/bench_timer_display"
 run "$build/bench/bench_rowformat"
 run "$build/bench/bench_summary"
+if ls /usr/lib/postgresql/*/bin/pg_ctl >/dev/null 2>&1 || [[ -n ${VERDALO_PG_BIN:-} ]]; then
+    run "$build/bench/bench_shared"
+else
+    echo "bench_shared skipped: no PostgreSQL server is installed (apt-get install postgresql-15)" | tee -a "$figures"
+fi
 if command -v Xvfb >/dev/null; then
     run "$root/bench/timer_cost.sh" "$build/verdalo"
 else

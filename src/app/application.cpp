@@ -241,6 +241,10 @@ int run(int argc, char** argv)
         return *ended;
     // The window program's file has a name of its own; the program keeps the one Qt would take from it.
     QCoreApplication::setApplicationName(QStringLiteral("verdalo"));
+    // A shared database's client library loads, and the server is reached, while the display is opened.
+    if (const QString shared = databaseOption(arguments).value_or(store::readDatabase(store::userConfigPath()));
+        !shared.isEmpty())
+        store::connectSharedAside(shared);
     holdMessagesWhileOpeningDisplay();
     QApplication application(argc, argv);
     passOnHeldMessages();

@@ -13,7 +13,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <future>
 #include <mutex>
+#include <utility>
 
 namespace store {
 
@@ -211,6 +213,45 @@ bool bindValues(sqlite3_stmt* stmt, const QVariantList& values)
 }
 } // namespace
 
+namespace {
+struct AsideConnection {
+    QString connection;
+    std::unique_ptr<shared::Connection> made; ///< null when the module could not be loaded
+    bool opened = false;                      ///< false: made holds the failure
+};
+
+std::mutex asideLock;
+// Waited for at the exit, so the program never ends in the middle of loading a library.
+std::future<AsideConnection> aside;
+
+// What connectSharedAside() made for connection, once; nothing made when there is none.
+AsideConnection takeAsideConnection(const QString& connection)
+{
+    const std::lock_guard lock(asideLock);
+    if (!aside.valid())
+        return {};
+    AsideConnection made = aside.get();
+    return made.connection == connection ? std::move(made) : AsideConnection{};
+}
+} // namespace
+
+void connectSharedAside(const QString& connection)
+{
+    const std::lock_guard lock(asideLock);
+    static bool started = false;
+    if (std::exchange(started, true))
+        return;
+    aside = std::async(std::launch::async, [connection] {
+        AsideConnection made{connection, nullptr, false};
+        const SharedModule module = sharedModule();
+        if (!module.factory)
+            return made;
+        made.made.reset(module.factory(shared::interfaceVersion));
+        made.opened = made.made && made.made->open(connection);
+        return made;
+    });
+}
+
 bool isLockError(const DbError& error)
 {
     if (!error.sqlState.isEmpty())
@@ -330,6 +371,19 @@ bool Database::openShared(const QString& connection)
 {
     close();
     m_fileName.clear();
+    // A server that could not be reached there is not waited for a second time.
+    if (AsideConnection early = takeAsideConnection(connection); early.made) {
+        m_shared = std::move(early.made);
+        if (!early.opened) {
+            keepSharedError();
+            m_shared.reset();
+            return false;
+        }
+        m_shared->setLockTimeout(m_lockWaitMs);
+        m_connection = connection;
+        m_lastError = {};
+        return true;
+    }
     const SharedModule module = sharedModule();
     if (!module.factory) {
         m_lastError = {SQLITE_CANTOPEN, module.problem, 0, {}, {}, {}};

@@ -46,6 +46,12 @@ QString withCause(const QString& message, const DbError& error);
 /// or "PostgreSQL error <SQLSTATE> (<message>)" for a shared database.
 QString errorTraceLine(const DbError& error);
 
+/// Loads the shared-database module (the PostgreSQL client library and the two dozen libraries it brings)
+/// and connects to connection on a thread of its own, so that the first openShared() of that connection
+/// takes this one, waiting for it if need be, instead of connecting itself; a connection that failed there
+/// is that openShared()'s failure. Only the first call does anything; openShared() needs no call of it.
+void connectSharedAside(const QString& connection);
+
 /// Where a Database is open, for another thread to open a connection of its own to the same database.
 struct DatabaseAddress {
     QString target; ///< the file's full path, or the shared database's connection string

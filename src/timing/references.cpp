@@ -10,11 +10,12 @@ namespace timing {
 
 std::optional<std::vector<Reference>> listReferences(store::Database& db)
 {
-    // The server sorts as SQLite does: ASCII letters folded, then byte by byte.
+    // The server sorts as SQLite does: ASCII letters folded, then byte by byte. Under the "C" collation
+    // upper() folds the ASCII letters alone, byte by byte, several times faster than translate() would; the
+    // shared schema's index refs_order holds this order, so the statement must keep its expression.
     store::Query rows(db, db.sqlFor(QStringLiteral("SELECT name,rate, rowid FROM refs order by upper(name);"),
                                     QStringLiteral("SELECT name,rate, id FROM refs order by "
-                                                   "translate(name COLLATE \"C\", 'abcdefghijklmnopqrstuvwxyz', "
-                                                   "'ABCDEFGHIJKLMNOPQRSTUVWXYZ') COLLATE \"C\", id;")));
+                                                   "upper(name COLLATE \"C\") COLLATE \"C\", id;")));
     // The caller traces the failure, then its cause.
     if (!rows.isValid())
         return std::nullopt;
@@ -137,7 +138,11 @@ Registration registerReference(store::Database& db, const QString& name, int rat
     result.rowId = found.rowId;
     // Run whenever a rate is given, even for a name not yet stored (it then changes nothing): the trace
     // has always said "Updated rate" there.
-    if (rate > 0)
+    // On a shared database a rate that is already stored is not written again: the statement would cost a
+    // round trip and a new row version, and tell every window of the team that the references changed.
+    if (rate > 0 && db.isShared() && found.exists && found.rate == rate)
+        store::trace(QStringLiteral("Updated rate"));
+    else if (rate > 0)
         result.rateFailed = !storeRate(db, found.rowId, rate);
     if (!found.exists) {
         result.rowId = addReference(db, name, rate);

@@ -25,6 +25,7 @@ private Q_SLOTS:
     void valuesKeepTheirTypes_data();
     void valuesKeepTheirTypes();
     void traceShowsTheStatementAsRun();
+    void connectionMadeAsideIsTaken();
 };
 
 void TestSharedDatabase::initTestCase()
@@ -250,6 +251,33 @@ void TestSharedDatabase::traceShowsTheStatementAsRun()
     QCOMPARE(capture.lines,
              QStringList{QStringLiteral("PostgreSQL error 42P01 (relation \"nowhere\" does not exist)")});
     QCOMPARE(causeText(db.lastError()), QStringLiteral("relation \"nowhere\" does not exist"));
+}
+
+// The connection a start makes while the display is opened is the one its first openShared() gets: no
+// second connection reaches the server, and the next openShared() makes one of its own.
+void TestSharedDatabase::connectionMadeAsideIsTaken()
+{
+    const QString uri = TestServer::instance().uri();
+    Database observer;
+    QVERIFY(observer.openShared(uri));
+    const auto connections = [&observer] {
+        Query count(observer, QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE backend_type = 'client "
+                                             "backend' AND datname = current_database();"));
+        return count.next() ? count.int64(0) : -1;
+    };
+    // The connections of the cases before have gone.
+    QTRY_COMPARE(connections(), qint64(1));
+    connectSharedAside(uri);
+    QTRY_COMPARE(connections(), qint64(2));
+    Database taken;
+    QVERIFY(taken.openShared(uri));
+    QCOMPARE(connections(), qint64(2));
+    Query one(taken, QStringLiteral("SELECT 1;"));
+    QVERIFY(one.next());
+    QCOMPARE(one.int64(0), qint64(1));
+    Database own;
+    QVERIFY(own.openShared(uri));
+    QCOMPARE(connections(), qint64(3));
 }
 
 QTEST_GUILESS_MAIN(TestSharedDatabase)

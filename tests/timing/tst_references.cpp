@@ -36,12 +36,16 @@ class TestReferences : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void listedInUpperCaseNameOrder();
+    void foldsOnlyAsciiLetters_data();
+    void foldsOnlyAsciiLetters();
     void lookUp_data();
     void lookUp();
     void namesAreBoundNotSpliced();
     void lockedLookUpIsAFailureNotAMiss();
     void registerAtStop_data();
     void registerAtStop();
+    void sharedRateWrittenOnlyWhenChanged_data();
+    void sharedRateWrittenOnlyWhenChanged();
     void cleaning();
 };
 
@@ -59,6 +63,33 @@ void TestReferences::listedInUpperCaseNameOrder()
 
     (void)t.db.execute(QStringLiteral("DROP TABLE refs;"));
     QVERIFY(!listReferences(t.db));
+}
+
+// Either database gives the order SQLite's upper() gives: the ASCII letters folded and nothing else, then
+// byte by byte, names that fold alike in the order they were added.
+void TestReferences::foldsOnlyAsciiLetters_data()
+{
+    QTest::addColumn<QStringList>("added");
+    QTest::addColumn<QStringList>("listed");
+    QTest::newRow("underscore after the letters") << QStringList{"_b", "a", "Z"} << QStringList{"a", "Z", "_b"};
+    QTest::newRow("accented letters not folded") << QStringList{"\u00e9clair", "Eclair", "zebra", "\u00c9clair"}
+                                                 << QStringList{"Eclair", "zebra", "\u00c9clair", "\u00e9clair"};
+    QTest::newRow("same letters in other cases as added")
+        << QStringList{"abc", "ABC", "Abc", "abd"} << QStringList{"abc", "ABC", "Abc", "abd"};
+    QTest::newRow("digits and sharp s") << QStringList{"stra\u00dfe", "Strasse", "1st"}
+                                        << QStringList{"1st", "Strasse", "stra\u00dfe"};
+}
+
+void TestReferences::foldsOnlyAsciiLetters()
+{
+    QFETCH(QStringList, added);
+    QFETCH(QStringList, listed);
+    OpenDatabase t(QString{});
+    for (const QString& name : added)
+        QVERIFY(t.db.execute(QStringLiteral("INSERT INTO refs (name, rate) VALUES (?, 1);"), {name}));
+    const auto refs = listReferences(t.db);
+    QVERIFY(refs);
+    QCOMPARE(names(*refs), listed);
 }
 
 void TestReferences::lookUp_data()
@@ -175,6 +206,40 @@ void TestReferences::registerAtStop()
     QCOMPARE(r.added, added);
     QCOMPARE(r.rowId, qint64(added ? 2 : 1));
     QCOMPARE(t.home.rows(QStringLiteral("SELECT name, rate FROM refs ORDER BY rowid;")), rows);
+}
+
+// On a shared database a rate already stored is not written again (the row keeps its version), yet the
+// trace reads as it does for a file.
+void TestReferences::sharedRateWrittenOnlyWhenChanged_data()
+{
+    QTest::addColumn<int>("rate");
+    QTest::addColumn<bool>("written");
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QStringList>("traces");
+    QTest::newRow("the stored rate") << 25 << false << "25" << QStringList{"Updated rate"};
+    QTest::newRow("another rate") << 40 << true << "40" << QStringList{"Updated rate"};
+    QTest::newRow("no rate given") << 0 << false << "25" << QStringList{};
+}
+
+void TestReferences::sharedRateWrittenOnlyWhenChanged()
+{
+    if (!onSharedBackend())
+        QSKIP("a shared database's row versions");
+    QFETCH(int, rate);
+    QFETCH(bool, written);
+    QFETCH(QString, stored);
+    QFETCH(QStringList, traces);
+    OpenDatabase t(QStringLiteral("INSERT INTO refs VALUES ('Acme', 25);"));
+    const QString version = QStringLiteral("SELECT xmin::text, rate FROM refs WHERE name='Acme';");
+    const QStringList before = t.home.rows(version);
+    t.traces.clear();
+    const Registration r = registerReference(t.db, QStringLiteral("Acme"), rate);
+    QVERIFY(!r.failed && !r.rateFailed && !r.added);
+    const QStringList after = t.home.rows(version);
+    QCOMPARE(after.size(), 1);
+    QCOMPARE(after != before, written);
+    QCOMPARE(after.first().section(u'|', 1), stored);
+    QCOMPARE(t.traces, traces);
 }
 
 void TestReferences::cleaning()

@@ -80,8 +80,10 @@ window=$prefix/libexec/verdalo/verdalo-window
 needed() {
     readelf -d "$1" | sed -n 's/.*(NEEDED).*\[\(.*\)\]$/\1/p' | sort | tr '\n' ' '
 }
-# Of Qt, exactly QtCore and QtDBus; beside them only the C and C++ runtime (libm too, as clang links it).
-qt_needed=$(needed "$prefix/bin/verdalo" | tr ' ' '\n' | grep -v -E '^(libc|libm|libgcc_s|libstdc\+\+)\.so\.[0-9]+$' |
+# Of Qt, exactly QtCore and QtDBus; beside them only the C and C++ runtime (libm too, as clang links it) and, in
+# a sanitizer build, the sanitizers' own.
+qt_needed=$(needed "$prefix/bin/verdalo" | tr ' ' '\n' |
+    grep -v -E '^(libc|libm|libgcc_s|libstdc\+\+|libasan|libubsan|libtsan|liblsan)\.so\.[0-9]+$' |
     tr '\n' ' ' || true)
 [[ $qt_needed == "libQt6Core.so.6 libQt6DBus.so.6 " ]] || fail "bin/verdalo links $(needed "$prefix/bin/verdalo")"
 loaded=$(ldd "$prefix/bin/verdalo")

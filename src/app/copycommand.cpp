@@ -80,9 +80,16 @@ int runCopyCommand(const CopyCommand& command)
     if (command.toShared) {
         // A first use makes the tables, with the file's settings written over the defaults by the copy.
         store::Settings settings;
-        if (store::createSharedTablesIfNew(shared, settings) == store::SharedSchema::Newer)
+        switch (store::createSharedTablesIfNew(shared, settings)) {
+        case store::SharedSchema::Newer:
             return refused(tr("The shared database was set up by a newer version of Verdalo; this version cannot "
                               "use it."));
+        case store::SharedSchema::Failed:
+            return refused(store::withCause(tr("Nothing was copied."), shared.lastError()));
+        case store::SharedSchema::Created:
+        case store::SharedSchema::Present:
+            break;
+        }
         outcome = store::copyFileToShared(command.file, shared);
     } else {
         outcome = store::copySharedToFile(shared, command.file);

@@ -156,16 +156,19 @@ CopyOutcome copyFileToShared(const QString& fileName, Database& shared)
         return outcome;
     }
     Database file;
-    if (!file.openReadOnly(fileName))
+    const auto unreadable = [&] {
         return failedWith(file, tr("%1 could not be read, so nothing was copied.").arg(fileName));
+    };
+    if (!file.openReadOnly(fileName))
+        return unreadable();
     // One read transaction: the file is copied as it was at one moment, even if the program writes to it.
     if (!file.execute(QStringLiteral("BEGIN;")))
-        return failedWith(file, tr("%1 could not be read, so nothing was copied.").arg(fileName));
+        return unreadable();
 
     bool readFailed = false;
     const QStringList twice = duplicateNames(file, &readFailed);
     if (readFailed)
-        return failedWith(file, tr("%1 could not be read, so nothing was copied.").arg(fileName));
+        return unreadable();
     if (!twice.isEmpty()) {
         CopyOutcome outcome;
         outcome.problem = tr("A shared database holds each reference name once, and %1 holds these more than "
@@ -175,7 +178,7 @@ CopyOutcome copyFileToShared(const QString& fileName, Database& shared)
     }
     const bool withRate = refsHaveRate(file, &readFailed);
     if (readFailed)
-        return failedWith(file, tr("%1 could not be read, so nothing was copied.").arg(fileName));
+        return unreadable();
 
     const QString notCopied = tr("Nothing was copied to the shared database.");
     Transaction copy(shared);
@@ -205,7 +208,7 @@ CopyOutcome copyFileToShared(const QString& fileName, Database& shared)
             return true;
         });
     if (!settingsRead)
-        return failedWith(file, tr("%1 could not be read, so nothing was copied.").arg(fileName));
+        return unreadable();
     if (!settings.isEmpty() &&
         !shared.execute(QStringLiteral("UPDATE system SET rate=?, rnding=?, datefmt=?, username=?, pref=?;"), settings))
         return failedWith(shared, notCopied);
@@ -221,7 +224,7 @@ CopyOutcome copyFileToShared(const QString& fileName, Database& shared)
     if (writeFailed || (refsRead && !refs.flush()))
         return failedWith(shared, notCopied);
     if (!refsRead)
-        return failedWith(file, tr("%1 could not be read, so nothing was copied.").arg(fileName));
+        return unreadable();
 
     BatchInsert jobs(shared,
                      QStringLiteral("INSERT INTO jobs (id, refid, datetime, duration, checked, \"desc\") VALUES "), 6);
@@ -235,7 +238,7 @@ CopyOutcome copyFileToShared(const QString& fileName, Database& shared)
     if (writeFailed || (jobsRead && !jobs.flush()))
         return failedWith(shared, notCopied);
     if (!jobsRead)
-        return failedWith(file, tr("%1 could not be read, so nothing was copied.").arg(fileName));
+        return unreadable();
 
     if (!moveIdentitiesOn(shared) || !copy.commit())
         return failedWith(shared, notCopied);
